@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Configures and builds one flavour into build/<flavour>: release (default) or asan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+flavour=${1:-release}
+case "$flavour" in
+  release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
+  asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON) ;;
+  *) echo "usage: $0 [release|asan]" >&2; exit 2 ;;
+esac
+shift || true
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "build/$flavour" "${flags[@]}" "$@" >/dev/null
+cmake --build "build/$flavour" -j "$jobs"

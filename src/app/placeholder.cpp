@@ -1,0 +1,1 @@
+// Application state and commands live here.

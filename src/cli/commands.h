@@ -1,0 +1,20 @@
+// The subcommands of morvane-cli. Each returns the process exit status: 0 done,
+// 1 error ("error: <message>" on standard error), 2 wrong usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvane::cli {
+
+using Args = std::vector<std::string>;  // the arguments after the subcommand's name
+
+int run_info(const Args& args);
+int run_convert(const Args& args);
+int run_dump(const Args& args);
+int run_line(const Args& args);  // line parse {notation|sgf|url} TEXT / line export {notation|sgf|v1|v2} [x,y ...]
+
+// Parses an encoding name as the settings file spells it: ShiftJIS, UTF8, GBK, Big5, EucKR.
+bool parse_encoding_name(const std::string& name, int& encoding_out);
+
+}  // namespace morvane::cli

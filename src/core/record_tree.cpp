@@ -1,0 +1,163 @@
+#include "core/record_tree.h"
+
+#include "absl/container/flat_hash_set.h"
+
+namespace morvane {
+
+RecordTree RecordTree::root_only() {
+  RecordTree tree;
+  tree.nodes.push_back(RecordNode{});
+  tree.position_index.set(0, kRootNode);
+  return tree;
+}
+
+NodeIndex RecordTree::append_node(const RecordNode& node) {
+  nodes.push_back(node);
+  return static_cast<NodeIndex>(nodes.size() - 1);
+}
+
+NodeIndex RecordTree::add_child(NodeIndex parent, int x, int y, PositionKey key) {
+  RecordNode node;
+  node.key = key;
+  node.parent = parent;
+  node.next_sibling = nodes[parent].first_child;
+  node.mv = Move::at(x, y);
+  node.move_number = static_cast<std::uint8_t>(nodes[parent].move_number + 1);
+  const NodeIndex index = append_node(node);
+  nodes[parent].first_child = index;
+  index_node(index);
+  clear_cache();
+  return index;
+}
+
+void RecordTree::index_node(NodeIndex node) {
+  RecordNode& n = nodes[node];
+  n.same_position_next = position_index.find(n.key);
+  position_index.set(n.key, node);
+}
+
+std::optional<NodeIndex> RecordTree::find_child(NodeIndex parent, int x, int y) const {
+  const Move wanted = Move::at(x, y);
+  for (NodeIndex c = nodes[parent].first_child; c != kNoNode; c = nodes[c].next_sibling) {
+    if (nodes[c].mv == wanted) return c;
+  }
+  return std::nullopt;
+}
+
+std::vector<NodeIndex> RecordTree::collect_subtree(NodeIndex node) const {
+  std::vector<NodeIndex> out;
+  if (!contains(node)) return out;
+  out.push_back(node);
+  // A stack of "next node to visit": each entry, once visited, is replaced by its sibling,
+  // and its first child goes on top, which yields preorder without recursion.
+  std::vector<NodeIndex> stack;
+  stack.push_back(nodes[node].first_child);
+  // Links of a corrupt database can loop among unreachable nodes; no real subtree is
+  // larger than the arena.
+  while (!stack.empty() && out.size() <= nodes.size()) {
+    const NodeIndex top = stack.back();
+    if (top == kNoNode) {
+      stack.pop_back();
+      continue;
+    }
+    out.push_back(top);
+    stack.back() = nodes[top].next_sibling;
+    stack.push_back(nodes[top].first_child);
+  }
+  return out;
+}
+
+void RecordTree::unlink_from_chain(NodeIndex node) {
+  const PositionKey key = nodes[node].key;
+  const NodeIndex head = position_index.find(key);
+  if (head == kNoNode) return;
+  const NodeIndex next = nodes[node].same_position_next;
+  if (head == node) {
+    if (next == kNoNode) {
+      position_index.erase(key);
+    } else {
+      position_index.set(key, next);
+    }
+    return;
+  }
+  for (NodeIndex n = head; n != kNoNode; n = nodes[n].same_position_next) {
+    if (nodes[n].same_position_next == node) {
+      nodes[n].same_position_next = next;
+      return;
+    }
+  }
+}
+
+void RecordTree::unlink_from_parent(NodeIndex target) {
+  const NodeIndex parent = nodes[target].parent;
+  if (parent == kNoNode) return;
+  if (nodes[parent].first_child == target) {
+    nodes[parent].first_child = nodes[target].next_sibling;
+    return;
+  }
+  for (NodeIndex c = nodes[parent].first_child; c != kNoNode; c = nodes[c].next_sibling) {
+    if (nodes[c].next_sibling == target) {
+      nodes[c].next_sibling = nodes[target].next_sibling;
+      return;
+    }
+  }
+}
+
+void RecordTree::delete_subtree(NodeIndex target) {
+  if (target == kRootNode || !contains(target)) return;
+  const std::vector<NodeIndex> doomed = collect_subtree(target);
+  for (NodeIndex n : doomed) unlink_from_chain(n);
+  unlink_from_parent(target);
+  for (NodeIndex n : doomed) nodes[n].mv = Move::deleted();
+  clear_cache();
+}
+
+std::vector<NodeIndex> RecordTree::ancestors(NodeIndex node) const {
+  std::vector<NodeIndex> out;
+  if (!contains(node)) return out;
+  // A parent chain is never longer than the arena; anything longer is a loop.
+  for (NodeIndex p = nodes[node].parent; p != kNoNode && out.size() < nodes.size(); p = nodes[p].parent) {
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::optional<NodeIndex> RecordTree::lookup_position(PositionKey key) const {
+  const NodeIndex head = position_index.find(key);
+  if (head == kNoNode) return std::nullopt;
+  for (NodeIndex n = head; n != kNoNode; n = nodes[n].same_position_next) {
+    if (nodes[n].texts != kNoTexts) return n;
+  }
+  return head;
+}
+
+void RecordTree::set_comment(NodeIndex node, std::uint16_t id) {
+  nodes[node].texts = (nodes[node].texts & 0xFFFF0000u) | id;
+  clear_cache();
+}
+
+void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
+  nodes[node].texts = (nodes[node].texts & 0x0000FFFFu) | (static_cast<std::uint32_t>(id) << 16);
+  clear_cache();
+}
+
+std::uint64_t RecordTree::below(NodeIndex node) {
+  if (auto it = subtree_count_cache.find(node); it != subtree_count_cache.end()) return it->second;
+  std::uint64_t count = 0;
+  std::vector<NodeIndex> stack;
+  stack.push_back(nodes[node].first_child);
+  while (!stack.empty() && count <= nodes.size()) {
+    const NodeIndex top = stack.back();
+    if (top == kNoNode) {
+      stack.pop_back();
+      continue;
+    }
+    stack.back() = nodes[top].next_sibling;
+    stack.push_back(nodes[top].first_child);
+    ++count;
+  }
+  subtree_count_cache.emplace(node, count);
+  return count;
+}
+
+}  // namespace morvane

@@ -1,0 +1,48 @@
+// Result<T>: a value or an IoError. File operations report failures as values, never by
+// throwing across the core API.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace morvane {
+
+enum class ErrorKind {
+  UnexpectedEof,  // the data ended inside something that had to be complete
+  InvalidData,    // the data is not what it claims to be
+  Io,             // the operating system refused (open, read, write, rename)
+  Other,          // limits and everything else
+};
+
+struct IoError {
+  ErrorKind kind = ErrorKind::Other;
+  std::string message;  // short and fixed: "EOF", "NODE_LIMIT_REACHED", ...
+
+  static IoError eof() { return {ErrorKind::UnexpectedEof, "EOF"}; }
+};
+
+template <class T>
+class [[nodiscard]] Result {
+ public:
+  Result(T value) : state_(std::move(value)) {}            // NOLINT(google-explicit-constructor)
+  Result(IoError error) : state_(std::move(error)) {}      // NOLINT(google-explicit-constructor)
+
+  bool ok() const { return state_.index() == 0; }
+  explicit operator bool() const { return ok(); }
+
+  T& value() & { return std::get<0>(state_); }
+  const T& value() const& { return std::get<0>(state_); }
+  T&& value() && { return std::get<0>(std::move(state_)); }
+  const IoError& error() const { return std::get<1>(state_); }
+
+ private:
+  std::variant<T, IoError> state_;
+};
+
+// For operations that produce nothing but can fail.
+struct Done {};
+using Status = Result<Done>;
+inline Status success() { return Done{}; }
+
+}  // namespace morvane

@@ -1,0 +1,68 @@
+#include "core/text_pool.h"
+
+#include <cstring>
+
+namespace morvane {
+
+namespace {
+
+// FNV-1a over the bytes, then a final mix; texts are short and the hash never leaves memory.
+std::uint64_t content_hash(std::string_view bytes) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (unsigned char b : bytes) {
+    h ^= b;
+    h *= 0x100000001b3ULL;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+TextPool::TextPool() { reserve(0x100000, 10000); }
+
+void TextPool::reserve(std::size_t text_bytes, std::size_t text_count) {
+  bytes_.reserve(text_bytes);
+  spans_.reserve(text_count);
+  same_hash_prev_.reserve(text_count);
+}
+
+TextId TextPool::intern(std::string_view text) {
+  const std::uint64_t hash = content_hash(text);
+  std::uint32_t newest = kNone;
+  if (auto it = hash_index_.find(hash); it != hash_index_.end()) {
+    newest = it->second;
+    for (std::uint32_t id = newest; id != kNone; id = same_hash_prev_[id]) {
+      if (raw_bytes(id) == text) return id;
+    }
+  }
+  const auto id = static_cast<TextId>(spans_.size());
+  spans_.push_back({static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(text.size())});
+  bytes_.append(text);
+  same_hash_prev_.push_back(newest);
+  hash_index_[hash] = id;
+  return id;
+}
+
+std::string_view TextPool::raw_bytes(TextId id) const {
+  if (id >= spans_.size()) return {};
+  const Span s = spans_[id];
+  return std::string_view(bytes_).substr(s.offset, s.length);
+}
+
+std::optional<std::string> TextPool::decoded(std::uint16_t id, TextEncoding encoding) const {
+  if (id == kNoText16 || id >= spans_.size()) return std::nullopt;
+  return decode_stored_text(raw_bytes(id), encoding);
+}
+
+std::optional<std::string> TextPool::comment_text(std::uint32_t texts, TextEncoding encoding) const {
+  return decoded(comment_half(texts), encoding);
+}
+
+std::optional<std::string> TextPool::board_text(std::uint32_t texts, TextEncoding encoding) const {
+  return decoded(board_text_half(texts), encoding);
+}
+
+}  // namespace morvane

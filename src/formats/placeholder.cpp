@@ -1,0 +1,1 @@
+// Readers and writers of record files live here.

@@ -1,0 +1,123 @@
+#include "platform/mapped_file.h"
+
+#include <fstream>
+#include <iterator>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace morvane {
+
+namespace {
+
+Result<std::string> read_whole_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return IoError{ErrorKind::Io, "cannot open file"};
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return IoError{ErrorKind::Io, "cannot read file"};
+  return bytes;
+}
+
+}  // namespace
+
+MappedFile::MappedFile(MappedFile&& other) noexcept { *this = std::move(other); }
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
+  if (this == &other) return *this;
+  release();
+  const bool other_uses_fallback = other.mapping_ == nullptr;
+  fallback_ = std::move(other.fallback_);
+  mapping_ = other.mapping_;
+  size_ = other.size_;
+  data_ = other_uses_fallback ? reinterpret_cast<const std::uint8_t*>(fallback_.data()) : other.data_;
+  other.mapping_ = nullptr;
+  other.data_ = nullptr;
+  other.size_ = 0;
+  return *this;
+}
+
+MappedFile::~MappedFile() { release(); }
+
+#ifdef _WIN32
+
+Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
+  MappedFile file;
+  HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return IoError{ErrorKind::Io, "cannot open file"};
+  LARGE_INTEGER size{};
+  if (GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
+    HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping != nullptr) {
+      void* view = MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+      CloseHandle(mapping);
+      if (view != nullptr) {
+        file.mapping_ = view;
+        file.data_ = static_cast<const std::uint8_t*>(view);
+        file.size_ = static_cast<std::size_t>(size.QuadPart);
+        CloseHandle(handle);
+        return file;
+      }
+    }
+  }
+  CloseHandle(handle);
+  auto bytes = read_whole_file(path);
+  if (!bytes) return bytes.error();
+  file.fallback_ = std::move(bytes).value();
+  file.data_ = reinterpret_cast<const std::uint8_t*>(file.fallback_.data());
+  file.size_ = file.fallback_.size();
+  return file;
+}
+
+void MappedFile::release() {
+  if (mapping_ != nullptr) UnmapViewOfFile(mapping_);
+  mapping_ = nullptr;
+  data_ = nullptr;
+  size_ = 0;
+  fallback_.clear();
+}
+
+#else
+
+Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
+  MappedFile file;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return IoError{ErrorKind::Io, "cannot open file"};
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    void* view = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view != MAP_FAILED) {
+      file.mapping_ = view;
+      file.data_ = static_cast<const std::uint8_t*>(view);
+      file.size_ = static_cast<std::size_t>(info.st_size);
+      ::close(fd);
+      return file;
+    }
+  }
+  ::close(fd);
+  auto bytes = read_whole_file(path);
+  if (!bytes) return bytes.error();
+  file.fallback_ = std::move(bytes).value();
+  file.data_ = reinterpret_cast<const std::uint8_t*>(file.fallback_.data());
+  file.size_ = file.fallback_.size();
+  return file;
+}
+
+void MappedFile::release() {
+  if (mapping_ != nullptr) ::munmap(mapping_, size_);
+  mapping_ = nullptr;
+  data_ = nullptr;
+  size_ = 0;
+  fallback_.clear();
+}
+
+#endif
+
+}  // namespace morvane
