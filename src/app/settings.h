@@ -1,0 +1,71 @@
+// The user's preferences, kept in "renju_settings.json" next to the program file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/text_codec.h"
+
+namespace morvane {
+
+enum class UiLanguage : std::uint8_t {
+  Japanese = 0,
+  English = 1,
+  ChineseSimplified = 2,
+  ChineseTraditional = 3,
+  Korean = 4,
+};
+inline constexpr int kUiLanguageCount = 5;
+
+struct FontEntry {
+  std::string path;
+  std::string display_name;
+  friend bool operator==(const FontEntry&, const FontEntry&) = default;
+};
+
+struct SettingsData {
+  // Persisted, in the order the file writes them.
+  std::array<float, 3> board_color{250.0f / 255.0f, 230.0f / 255.0f, 166.0f / 255.0f};
+  TextEncoding text_encoding = TextEncoding::ShiftJIS;
+  UiLanguage ui_language = UiLanguage::Japanese;
+  bool stone_shading = true;
+  bool show_numbers = true;
+  std::uint64_t max_nodes = 80000000;
+  std::string font_path = "C:\\Windows\\Fonts\\msgothic.ttc";
+  float wasm_button_size = 40.0f;
+  bool show_branches = true;
+  bool show_branch_text = true;
+  bool show_branch_count = true;
+  std::uint64_t top_branch_highlight_count = 3;
+
+  // Never written.
+  std::vector<FontEntry> font_list;
+  bool settings_open = false;
+};
+
+inline constexpr std::string_view kSettingsFileName = "renju_settings.json";
+
+// The defaults of a first start; `default_font_path` replaces the Windows font path on
+// systems where that file cannot exist (empty keeps it).
+SettingsData default_settings(std::string default_font_path = {});
+
+// Parses a settings file's text. Any fault makes the whole file count as absent: the
+// result is then the defaults (with the font list given).
+SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_list,
+                            const SettingsData& defaults);
+std::string serialize_settings(const SettingsData& settings);
+
+// The file next to the program; failures fall back to defaults / are ignored.
+SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
+                           const SettingsData& defaults);
+void save_settings(const std::filesystem::path& file, const SettingsData& settings);
+
+std::string_view encoding_name(TextEncoding encoding);   // "ShiftJIS", "UTF8", ...
+std::string_view language_name(UiLanguage language);     // "Japanese", "English", ...
+
+}  // namespace morvane
