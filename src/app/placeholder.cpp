@@ -1,1 +1,0 @@
-// Application state and commands live here.
