@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace morvane {
 
@@ -10,11 +16,26 @@ namespace {
 constexpr std::size_t kMaxLoadNumerator = 7;
 constexpr std::size_t kMaxLoadDenominator = 10;
 constexpr std::size_t kMinCapacity = 16;
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Lookups land on random slots of a table that can span hundreds of megabytes; backing
+// large tables with huge pages spares most lookups a TLB miss.
+void* allocate_slots(std::size_t bytes) {
+  if (bytes < kHugePage) return std::malloc(bytes);
+  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* memory = std::aligned_alloc(kHugePage, rounded);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
+#endif
+  return memory;
+}
 }  // namespace
 
+void PositionIndex::SlotsDeleter::operator()(Slot* slots) const { std::free(slots); }
+
 void PositionIndex::set(std::uint64_t key, NodeIndex node) {
-  if ((size_ + 1) * kMaxLoadDenominator > slots_.size() * kMaxLoadNumerator) {
-    rehash(slots_.empty() ? kMinCapacity : slots_.size() * 2);
+  if ((size_ + 1) * kMaxLoadDenominator > capacity_ * kMaxLoadNumerator) {
+    rehash(capacity_ == 0 ? kMinCapacity : capacity_ * 2);
   }
   for (std::size_t i = home(key);; i = (i + 1) & mask_) {
     Slot& s = slots_[i];
@@ -31,7 +52,7 @@ void PositionIndex::set(std::uint64_t key, NodeIndex node) {
 }
 
 void PositionIndex::erase(std::uint64_t key) {
-  if (slots_.empty()) return;
+  if (capacity_ == 0) return;
   std::size_t i = home(key);
   for (;; i = (i + 1) & mask_) {
     if (slots_[i].node == kNoNode) return;
@@ -56,25 +77,30 @@ void PositionIndex::erase(std::uint64_t key) {
 
 void PositionIndex::reserve(std::size_t count) {
   const std::size_t needed = count * kMaxLoadDenominator / kMaxLoadNumerator + 1;
-  if (needed > slots_.size()) rehash(std::bit_ceil(std::max(needed, kMinCapacity)));
+  if (needed > capacity_) rehash(std::bit_ceil(std::max(needed, kMinCapacity)));
 }
 
 void PositionIndex::clear() {
-  slots_.clear();
-  slots_.shrink_to_fit();
+  slots_.reset();
+  capacity_ = 0;
   mask_ = 0;
   shift_ = 64;
   size_ = 0;
 }
 
 void PositionIndex::rehash(std::size_t capacity) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(capacity, Slot{0, kNoNode});
+  auto old = std::move(slots_);
+  const std::size_t old_capacity = capacity_;
+  Slot* fresh = static_cast<Slot*>(allocate_slots(capacity * sizeof(Slot)));
+  if (fresh == nullptr) throw std::bad_alloc();
+  std::uninitialized_fill_n(fresh, capacity, Slot{0, kNoNode});
+  slots_.reset(fresh);
+  capacity_ = capacity;
   mask_ = capacity - 1;
   shift_ = 64 - std::countr_zero(capacity);
   size_ = 0;
-  for (const Slot& s : old) {
-    if (s.node != kNoNode) set(s.key, s.node);
+  for (std::size_t i = 0; i < old_capacity; ++i) {
+    if (old[i].node != kNoNode) set(old[i].key, old[i].node);
   }
 }
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace morvane {
 
@@ -18,10 +18,12 @@ inline constexpr NodeIndex kNoNode = 0xFFFFFFFF;
 class PositionIndex {
  public:
   PositionIndex() = default;
+  PositionIndex(PositionIndex&&) noexcept = default;
+  PositionIndex& operator=(PositionIndex&&) noexcept = default;
 
   // The newest node with this key, or kNoNode.
   NodeIndex find(std::uint64_t key) const {
-    if (slots_.empty()) return kNoNode;
+    if (capacity_ == 0) return kNoNode;
     for (std::size_t i = home(key);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.node == kNoNode) return kNoNode;
@@ -47,7 +49,11 @@ class PositionIndex {
   }
   void rehash(std::size_t capacity);
 
-  std::vector<Slot> slots_;
+  struct SlotsDeleter {
+    void operator()(Slot* slots) const;
+  };
+  std::unique_ptr<Slot[], SlotsDeleter> slots_;
+  std::size_t capacity_ = 0;
   std::size_t mask_ = 0;
   int shift_ = 64;
   std::size_t size_ = 0;
