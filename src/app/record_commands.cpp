@@ -1,0 +1,64 @@
+#include "app/record_commands.h"
+
+#include <utility>
+#include <vector>
+
+#include "formats/lib_format.h"
+
+namespace morvane {
+
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+  app.file_name = std::move(loaded.display_name);
+  app.tree = std::move(loaded.tree);
+  app.tree.clear_cache();
+  app.current_node = kRootNode;
+  app.board.reset();
+  app.db_mode = loaded.kind == RecordFileKind::Database;
+  app.load_time = loaded.load_seconds;
+  app.file_path = std::move(loaded.path);
+  // A confirmation still open would name a node of the old tree.
+  app.pending_delete.reset();
+}
+
+Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
+  Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
+  if (!loaded) return loaded.error();
+  install_loaded_record(app, std::move(loaded).value());
+  return success();
+}
+
+namespace {
+
+Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path) {
+  return save_record_file(path, app.tree.nodes, app.tree.text_pool, app.settings.text_encoding,
+                          app.tree.unlinked_positions);
+}
+
+}  // namespace
+
+SaveOutcome save(ViewerApp& app) {
+  if (!app.file_path) return SaveOutcome::NeedsSaveAs;
+  return write_whole_tree(app, *app.file_path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+}
+
+Status save_as(ViewerApp& app, const std::filesystem::path& path) {
+  Status written = write_whole_tree(app, path);
+  if (!written) return written;
+  app.file_path = path;
+  app.file_name = display_name_of(path);
+  return success();
+}
+
+bool can_save_branch(const ViewerApp& app) {
+  const std::optional<NodeIndex> node = shown_node(app);
+  return node && app.tree.contains(*node);
+}
+
+Status save_branch(ViewerApp& app, const std::filesystem::path& path) {
+  const std::optional<NodeIndex> node = shown_node(app);
+  if (!node || !app.tree.contains(*node)) return IoError{ErrorKind::Other, "NO_NODE"};
+  const std::vector<RecordNode> branch = mark_branch(app.tree, *node);
+  return save_record_file(path, branch, app.tree.text_pool, app.settings.text_encoding);
+}
+
+}  // namespace morvane

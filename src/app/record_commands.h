@@ -1,0 +1,35 @@
+// Opening and saving at the level of the app: the window picks the path with its dialog
+// and hands it here. A failure leaves the app exactly as it was.
+#pragma once
+
+#include <filesystem>
+
+#include "app/viewer_app.h"
+#include "core/result.h"
+#include "formats/record_file.h"
+
+namespace morvane {
+
+// Replaces the record with a loaded one, in this order: display name, tree (with an
+// empty count cache), current node = the root, empty board, mode, load time, path.
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
+
+// Loads with the current node limit and text encoding, then installs.
+Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
+
+enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
+
+// Writes the whole tree to `file_path` in the format its extension selects; without a
+// file path the caller has to ask for one and call save_as.
+SaveOutcome save(ViewerApp& app);
+// On success the path becomes the current file and its name the display name.
+Status save_as(ViewerApp& app, const std::filesystem::path& path);
+
+// Whether there is a branch to save: the shown node (in database mode the stored node of
+// the board's position). The window asks before it shows a dialog.
+bool can_save_branch(const ViewerApp& app);
+// The line from the root to the shown node and everything below it; the current file
+// does not change.
+Status save_branch(ViewerApp& app, const std::filesystem::path& path);
+
+}  // namespace morvane

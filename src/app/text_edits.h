@@ -1,0 +1,42 @@
+// Editing the texts a position carries: its comment (record panel) and the board text of
+// a continuation (board-text window).
+//
+// Both belong to the position rather than to one node: an edit reaches every node of the
+// same position, so transpositions show the same texts. Ids are 16 bits with 0xFFFF for
+// none; once the pool has no id left, an edit changes nothing rather than storing an id
+// that would name no text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "app/viewer_app.h"
+
+namespace morvane {
+
+// The comment of the shown node, decoded; empty when there is none.
+std::string shown_comment(const ViewerApp& app);
+
+// Stores the typed comment (UTF-8) on the shown node's position; empty text removes it.
+// False when nothing was stored (no shown node, or no text id left).
+bool edit_comment(ViewerApp& app, std::string_view utf8);
+
+// Width of a board text: 1 for each character below U+0080, 2 for any other.
+std::size_t board_text_width(std::string_view utf8);
+inline constexpr std::size_t kBoardTextMaxWidth = 4;
+// The longest prefix of at most kBoardTextMaxWidth, cut between characters.
+std::string cut_to_board_text_width(std::string_view utf8);
+
+// The board text of the position one stone on (x, y) reaches, from its newest node that
+// has one; empty on an occupied point or a position the tree does not hold.
+std::string board_text_prefill(const ViewerApp& app, int x, int y);
+// Opens the board-text window on (x, y) with the point's current text.
+void open_board_text_editor(ViewerApp& app, int x, int y);
+
+// Stores `text_edit_buffer` as the board text of the position reached by a stone on
+// `text_edit_point`, adding that continuation when the shown node lacks it. On a point
+// that holds a stone nothing changes. Returns whether the tree was changed.
+bool apply_board_text(ViewerApp& app);
+
+}  // namespace morvane
