@@ -1,1 +1,0 @@
-// Readers and writers of record files live here.

@@ -1,0 +1,105 @@
+#include "formats/record_file.h"
+
+#include <chrono>
+
+#include "core/text_codec.h"
+#include "formats/db_format.h"
+#include "formats/lib_format.h"
+#include "platform/atomic_write.h"
+#include "platform/mapped_file.h"
+
+namespace morvane {
+
+namespace {
+
+#ifndef _WIN32
+bool is_valid_utf8(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    std::size_t length = 0;
+    std::uint32_t min_value = 0;
+    std::uint32_t value = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    } else if ((lead & 0xE0) == 0xC0) {
+      length = 2, min_value = 0x80, value = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3, min_value = 0x800, value = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4, min_value = 0x10000, value = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      value = (value << 6) | (next & 0x3F);
+    }
+    // Overlong forms, UTF-16 surrogates and values past U+10FFFF are not UTF-8.
+    if (value < min_value || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+#endif
+
+}  // namespace
+
+RecordFileKind kind_of_path(const std::filesystem::path& path) {
+  // Compared in the system's own spelling of names, so no conversion can fail.
+  using Name = std::filesystem::path::string_type;
+  const Name name = path.filename().native();
+  const std::size_t dot = name.rfind('.');
+  if (dot == Name::npos || dot == 0) return RecordFileKind::Library;
+  const Name extension = name.substr(dot + 1);
+  return extension.size() == 2 && extension[0] == 'd' && extension[1] == 'b' ? RecordFileKind::Database
+                                                                             : RecordFileKind::Library;
+}
+
+std::string display_name_of(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // Windows names are UTF-16; a lone surrogate makes the conversion throw.
+  try {
+    const std::u8string name = path.filename().u8string();
+    return std::string(name.begin(), name.end());
+  } catch (...) {
+    return "Unknown";
+  }
+#else
+  std::string name = path.filename().native();
+  return is_valid_utf8(name) ? name : "Unknown";
+#endif
+}
+
+Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
+                                      TextEncoding encoding) {
+  const RecordFileKind kind = kind_of_path(path);
+  auto file = MappedFile::open(path);
+  if (!file) return file.error();
+  const std::span<const std::uint8_t> bytes = file.value().bytes();
+
+  const auto started = std::chrono::steady_clock::now();
+  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding)
+                                                             : read_lib(bytes, max_nodes);
+  if (!tree) return tree.error();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
+
+  LoadedRecord loaded{std::move(tree).value(), kind, display_name_of(path), elapsed.count(), path};
+  return loaded;
+}
+
+std::string encode_record_file(RecordFileKind kind, std::span<const RecordNode> nodes, const TextPool& pool,
+                               TextEncoding encoding, std::span<const UnlinkedPosition> unlinked) {
+  if (kind == RecordFileKind::Database) return write_db(nodes, pool, encoding, unlinked);
+  return write_lib(nodes, pool);
+}
+
+Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
+                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked) {
+  return write_file_atomically(path, encode_record_file(kind_of_path(path), nodes, pool, encoding, unlinked));
+}
+
+}  // namespace morvane

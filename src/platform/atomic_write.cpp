@@ -1,0 +1,170 @@
+#include "platform/atomic_write.h"
+
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
+namespace morvane {
+
+namespace {
+
+// Saving through a symbolic link replaces the file it points to, not the link.
+std::filesystem::path resolved_target(const std::filesystem::path& target) {
+  std::error_code error;
+  if (std::filesystem::is_symlink(target, error)) {
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(target, error);
+    if (!error) return resolved;
+  }
+  return target;
+}
+
+std::filesystem::path folder_of(const std::filesystem::path& target) {
+  const std::filesystem::path parent = target.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Unique among the saves of this process; the pid and O_EXCL take care of the others.
+std::filesystem::path temporary_name(const std::filesystem::path& target, unsigned attempt) {
+  static std::atomic<unsigned> counter{0};
+#ifdef _WIN32
+  const unsigned long pid = GetCurrentProcessId();
+#else
+  const unsigned long pid = static_cast<unsigned long>(::getpid());
+#endif
+  std::filesystem::path name(".");
+  name += target.filename();
+  name += ".tmp-" + std::to_string(pid) + "-" + std::to_string(counter.fetch_add(1)) + "-" + std::to_string(attempt);
+  return name;
+}
+
+constexpr unsigned kNameAttempts = 16;
+
+IoError io_error(const std::string& what) { return IoError{ErrorKind::Io, what}; }
+
+}  // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+bool write_all(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+  const std::filesystem::path target = resolved_target(requested);
+  const DWORD target_attributes = GetFileAttributesW(target.c_str());
+  if (target_attributes != INVALID_FILE_ATTRIBUTES && (target_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    return io_error("target is a folder");
+  }
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::filesystem::path temporary;
+  for (unsigned attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
+    temporary = folder_of(target) / temporary_name(target, attempt);
+    file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
+  }
+  if (file == INVALID_HANDLE_VALUE) return io_error("cannot create temporary file");
+
+  const bool written = write_all(file, bytes) && FlushFileBuffers(file);
+  const bool closed = CloseHandle(file) != 0;
+  if (!written || !closed) {
+    DeleteFileW(temporary.c_str());
+    return io_error("cannot write temporary file");
+  }
+  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileW(temporary.c_str());
+    return io_error("cannot replace file");
+  }
+  return success();
+}
+
+#else
+
+namespace {
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+IoError errno_error(const char* what) { return io_error(std::string(what) + ": " + std::strerror(errno)); }
+
+// The rename is already done when this runs; a folder that cannot be flushed (some file
+// systems refuse) does not make the save a failure.
+void flush_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+  const std::filesystem::path target = resolved_target(requested);
+  const std::filesystem::path folder = folder_of(target);
+
+  struct stat existing {};
+  const bool target_exists = ::stat(target.c_str(), &existing) == 0;
+  if (target_exists && S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return errno_error("cannot replace file");
+  }
+
+  int fd = -1;
+  std::filesystem::path temporary;
+  for (unsigned attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    temporary = folder / temporary_name(target, attempt);
+    // 0666 lets the umask decide, as for any newly created file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return errno_error("cannot create temporary file");
+
+  const auto fail = [&](const char* what) {
+    const IoError error = errno_error(what);
+    if (fd >= 0) ::close(fd);
+    ::unlink(temporary.c_str());
+    return error;
+  };
+  if (target_exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("cannot set file mode");
+  if (!write_all(fd, bytes)) return fail("cannot write temporary file");
+  if (::fsync(fd) != 0) return fail("cannot flush temporary file");
+  const int closed = ::close(fd);
+  fd = -1;
+  if (closed != 0) return fail("cannot close temporary file");
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace file");
+  flush_folder(folder);
+  return success();
+}
+
+#endif
+
+}  // namespace morvane
