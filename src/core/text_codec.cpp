@@ -1,7 +1,557 @@
-// Placeholder until the real codecs land: bytes pass through unchanged.
+// [SECTION] UTF-8 output
+// [SECTION] UTF-8 input
+// [SECTION] Decoders: UTF-8, UTF-16, Shift_JIS, gb18030, Big5, EUC-KR
+// [SECTION] Encoders: Shift_JIS, gb18030/GBK, Big5, EUC-KR
+// [SECTION] Stored texts
+//
+// The decoders see the whole input at once, so the standard's "restore the byte to the
+// stream" is simply not stepping past it; at the end of the input an unfinished sequence
+// is one U+FFFD, as the streaming decoders report it.
 #include "core/text_codec.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "core/codec_tables.h"
+
 namespace morvane {
+
+namespace tables = codec_tables;
+
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// [SECTION] UTF-8 output
+
+// Collects output in a small buffer and appends it to the caller's string in blocks, so a
+// character costs a few stores and one bounds check.
+class Utf8Sink {
+ public:
+  explicit Utf8Sink(std::string& out) : out_(out) {}
+  Utf8Sink(const Utf8Sink&) = delete;
+  Utf8Sink& operator=(const Utf8Sink&) = delete;
+  ~Utf8Sink() { flush(); }
+
+  void put_byte(unsigned char byte) {
+    make_room(1);
+    buffer_[length_++] = static_cast<char>(byte);
+  }
+
+  void put_ascii8(const unsigned char* bytes) {
+    make_room(8);
+    std::memcpy(buffer_ + length_, bytes, 8);
+    length_ += 8;
+  }
+
+  void put(char32_t cp) {
+    make_room(4);
+    char* o = buffer_ + length_;
+    if (cp < 0x80) {
+      o[0] = static_cast<char>(cp);
+      length_ += 1;
+    } else if (cp < 0x800) {
+      o[0] = static_cast<char>(0xC0 | (cp >> 6));
+      o[1] = static_cast<char>(0x80 | (cp & 0x3F));
+      length_ += 2;
+    } else if (cp < 0x10000) {
+      o[0] = static_cast<char>(0xE0 | (cp >> 12));
+      o[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      o[2] = static_cast<char>(0x80 | (cp & 0x3F));
+      length_ += 3;
+    } else {
+      o[0] = static_cast<char>(0xF0 | (cp >> 18));
+      o[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      o[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      o[3] = static_cast<char>(0x80 | (cp & 0x3F));
+      length_ += 4;
+    }
+  }
+
+  void replacement() { put(kReplacement); }
+
+ private:
+  static constexpr std::size_t kCapacity = 4096;
+
+  void make_room(std::size_t n) {
+    if (length_ + n > kCapacity) flush();
+  }
+  void flush() {
+    out_.append(buffer_, length_);
+    length_ = 0;
+  }
+
+  std::string& out_;
+  std::size_t length_ = 0;
+  char buffer_[kCapacity];
+};
+
+bool is_ascii(unsigned byte) { return byte < 0x80; }
+bool in_range(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
+
+bool eight_ascii(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  return (word & 0x8080808080808080ULL) == 0;
+}
+
+// Copies ASCII eight bytes at a time while it can; the caller handles what is left.
+std::size_t copy_ascii_words(const unsigned char* p, std::size_t n, std::size_t i, Utf8Sink& out) {
+  while (i + 8 <= n && eight_ascii(p + i)) {
+    out.put_ascii8(p + i);
+    i += 8;
+  }
+  return i;
+}
+
+// [SECTION] UTF-8 input
+
+// One step of the UTF-8 decoder from a non-ASCII byte at p[i]: either a well-formed
+// sequence of `length` bytes, or an error that consumes `length` bytes (the maximal
+// subpart; the byte that broke it is read again as the start of what follows).
+struct Utf8Step {
+  std::size_t length;
+  bool valid;
+};
+
+Utf8Step utf8_step(const unsigned char* p, std::size_t n, std::size_t i) {
+  const unsigned lead = p[i];
+  std::size_t needed;
+  unsigned lower = 0x80;
+  unsigned upper = 0xBF;
+  if (in_range(lead, 0xC2, 0xDF)) {
+    needed = 1;
+  } else if (in_range(lead, 0xE0, 0xEF)) {
+    needed = 2;
+    if (lead == 0xE0) lower = 0xA0;  // overlong
+    if (lead == 0xED) upper = 0x9F;  // surrogates
+  } else if (in_range(lead, 0xF0, 0xF4)) {
+    needed = 3;
+    if (lead == 0xF0) lower = 0x90;  // overlong
+    if (lead == 0xF4) upper = 0x8F;  // beyond U+10FFFF
+  } else {
+    return {1, false};
+  }
+  for (std::size_t seen = 1; seen <= needed; ++seen) {
+    if (i + seen == n) return {seen, false};
+    if (!in_range(p[i + seen], lower, upper)) return {seen, false};
+    lower = 0x80;
+    upper = 0xBF;
+  }
+  return {needed + 1, true};
+}
+
+char32_t utf8_value(const unsigned char* s, std::size_t length) {
+  switch (length) {
+    case 2: return (char32_t(s[0] & 0x1F) << 6) | (s[1] & 0x3F);
+    case 3: return (char32_t(s[0] & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
+    default:
+      return (char32_t(s[0] & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12) | (char32_t(s[2] & 0x3F) << 6) |
+             (s[3] & 0x3F);
+  }
+}
+
+// Calls f with each scalar value of `utf8`; malformed input reads as U+FFFD.
+template <class F>
+void for_each_code_point(std::string_view utf8, F&& f) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const std::size_t n = utf8.size();
+  std::size_t i = 0;
+  while (i < n) {
+    if (is_ascii(p[i])) {
+      f(char32_t(p[i]));
+      ++i;
+      continue;
+    }
+    const Utf8Step step = utf8_step(p, n, i);
+    f(step.valid ? utf8_value(p + i, step.length) : kReplacement);
+    i += step.length;
+  }
+}
+
+// [SECTION] Decoders: UTF-8, UTF-16, Shift_JIS, gb18030, Big5, EUC-KR
+
+// Well-formed stretches are copied as they are; only the errors are rewritten.
+void decode_utf8(const unsigned char* p, std::size_t n, std::string& out) {
+  std::size_t i = 0;
+  std::size_t run_start = 0;
+  while (i < n) {
+    while (i + 8 <= n && eight_ascii(p + i)) i += 8;
+    if (i >= n) break;
+    if (is_ascii(p[i])) {
+      ++i;
+      continue;
+    }
+    const Utf8Step step = utf8_step(p, n, i);
+    if (!step.valid) {
+      out.append(reinterpret_cast<const char*>(p + run_start), i - run_start);
+      out.append("\xEF\xBF\xBD");
+      run_start = i + step.length;
+    }
+    i += step.length;
+  }
+  out.append(reinterpret_cast<const char*>(p + run_start), n - run_start);
+}
+
+void decode_utf16(const unsigned char* p, std::size_t n, bool big_endian, Utf8Sink& out) {
+  const auto unit_at = [&](std::size_t i) -> char32_t {
+    return big_endian ? (char32_t(p[i]) << 8) | p[i + 1] : (char32_t(p[i + 1]) << 8) | p[i];
+  };
+  std::size_t i = 0;
+  while (i < n) {
+    if (n - i < 2) {  // an odd byte at the end
+      out.replacement();
+      break;
+    }
+    const char32_t unit = unit_at(i);
+    i += 2;
+    if (unit < 0xD800 || unit > 0xDFFF) {
+      out.put(unit);
+      continue;
+    }
+    if (unit >= 0xDC00) {  // a trail surrogate without a lead
+      out.replacement();
+      continue;
+    }
+    if (n - i < 2) {  // a lead surrogate at the end, with or without an odd byte after it
+      out.replacement();
+      break;
+    }
+    const char32_t next = unit_at(i);
+    if (in_range(next, 0xDC00, 0xDFFF)) {
+      out.put(0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+      i += 2;
+    } else {
+      out.replacement();  // the unit after the lone lead is read again
+    }
+  }
+}
+
+// The legacy decoders share one shape: ASCII, single non-ASCII bytes, and a lead byte
+// whose trail either completes a character or is an error, where an ASCII trail is read
+// again on its own.
+void decode_shift_jis(const unsigned char* p, std::size_t n, Utf8Sink& out) {
+  std::size_t i = 0;
+  while (i < n) {
+    i = copy_ascii_words(p, n, i, out);
+    if (i >= n) break;
+    const unsigned byte = p[i];
+    if (is_ascii(byte) || byte == 0x80) {
+      out.put(byte);
+      ++i;
+      continue;
+    }
+    if (in_range(byte, 0xA1, 0xDF)) {  // half-width katakana
+      out.put(0xFF61 - 0xA1 + byte);
+      ++i;
+      continue;
+    }
+    if (!in_range(byte, 0x81, 0x9F) && !in_range(byte, 0xE0, 0xFC)) {
+      out.replacement();
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      out.replacement();
+      break;
+    }
+    const unsigned trail = p[i + 1];
+    char32_t cp = 0;
+    if (in_range(trail, 0x40, 0x7E) || in_range(trail, 0x80, 0xFC)) {
+      const unsigned lead_offset = byte < 0xA0 ? 0x81 : 0xC1;
+      const unsigned offset = trail < 0x7F ? 0x40 : 0x41;
+      const unsigned pointer = (byte - lead_offset) * 188 + trail - offset;
+      if (in_range(pointer, 8836, 10715)) {
+        cp = 0xE000 - 8836 + pointer;  // user-defined area
+      } else if (pointer < tables::kJis0208Size) {
+        cp = tables::kJis0208[pointer];
+      }
+    }
+    if (cp != 0) {
+      out.put(cp);
+      i += 2;
+    } else {
+      out.replacement();
+      i += is_ascii(trail) ? 1 : 2;
+    }
+  }
+}
+
+char32_t gb18030_ranges_code_point(std::uint32_t pointer) {
+  if ((pointer > 39419 && pointer < 189000) || pointer > 1237575) return 0;
+  if (pointer == 7457) return 0xE7C7;
+  const auto* begin = tables::kGb18030Ranges;
+  const auto* end = begin + tables::kGb18030RangesSize;
+  const auto* after = std::upper_bound(begin, end, pointer,
+                                       [](std::uint32_t p, const tables::RangeEntry& e) { return p < e.pointer; });
+  const tables::RangeEntry& entry = *(after - 1);  // the first entry has pointer 0
+  return entry.code_point + (pointer - entry.pointer);
+}
+
+std::uint32_t gb18030_ranges_pointer(char32_t cp) {
+  if (cp == 0xE7C7) return 7457;
+  const auto* begin = tables::kGb18030Ranges;
+  const auto* end = begin + tables::kGb18030RangesSize;
+  const auto* after = std::upper_bound(begin, end, cp,
+                                       [](char32_t c, const tables::RangeEntry& e) { return c < e.code_point; });
+  const tables::RangeEntry& entry = *(after - 1);  // the first entry has code point 0
+  return entry.pointer + (cp - entry.code_point);
+}
+
+void decode_gb18030(const unsigned char* p, std::size_t n, Utf8Sink& out) {
+  std::size_t i = 0;
+  while (i < n) {
+    i = copy_ascii_words(p, n, i, out);
+    if (i >= n) break;
+    const unsigned first = p[i];
+    if (is_ascii(first)) {
+      out.put_byte(static_cast<unsigned char>(first));
+      ++i;
+      continue;
+    }
+    if (first == 0x80) {
+      out.put(0x20AC);
+      ++i;
+      continue;
+    }
+    if (first == 0xFF) {
+      out.replacement();
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      out.replacement();
+      break;
+    }
+    const unsigned second = p[i + 1];
+    if (in_range(second, 0x30, 0x39)) {
+      // Four bytes. A broken sequence is one error for its first byte; the bytes after it
+      // are read again.
+      if (i + 2 == n) {
+        out.replacement();
+        break;
+      }
+      const unsigned third = p[i + 2];
+      if (!in_range(third, 0x81, 0xFE)) {
+        out.replacement();
+        ++i;
+        continue;
+      }
+      if (i + 3 == n) {
+        out.replacement();
+        break;
+      }
+      const unsigned fourth = p[i + 3];
+      if (!in_range(fourth, 0x30, 0x39)) {
+        out.replacement();
+        ++i;
+        continue;
+      }
+      const std::uint32_t pointer =
+          (first - 0x81) * (10 * 126 * 10) + (second - 0x30) * (10 * 126) + (third - 0x81) * 10 + fourth - 0x30;
+      const char32_t cp = gb18030_ranges_code_point(pointer);
+      if (cp != 0) {
+        out.put(cp);
+      } else {
+        out.replacement();
+      }
+      i += 4;
+      continue;
+    }
+    char32_t cp = 0;
+    if (in_range(second, 0x40, 0x7E) || in_range(second, 0x80, 0xFE)) {
+      const unsigned offset = second < 0x7F ? 0x40 : 0x41;
+      const unsigned pointer = (first - 0x81) * 190 + second - offset;
+      if (pointer < tables::kGb18030Size) cp = tables::kGb18030[pointer];
+    }
+    if (cp != 0) {
+      out.put(cp);
+      i += 2;
+    } else {
+      out.replacement();
+      i += is_ascii(second) ? 1 : 2;
+    }
+  }
+}
+
+void decode_big5(const unsigned char* p, std::size_t n, Utf8Sink& out) {
+  std::size_t i = 0;
+  while (i < n) {
+    i = copy_ascii_words(p, n, i, out);
+    if (i >= n) break;
+    const unsigned lead = p[i];
+    if (is_ascii(lead)) {
+      out.put_byte(static_cast<unsigned char>(lead));
+      ++i;
+      continue;
+    }
+    if (!in_range(lead, 0x81, 0xFE)) {
+      out.replacement();
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      out.replacement();
+      break;
+    }
+    const unsigned trail = p[i + 1];
+    if (in_range(trail, 0x40, 0x7E) || in_range(trail, 0xA1, 0xFE)) {
+      const unsigned offset = trail < 0x7F ? 0x40 : 0x62;
+      const unsigned pointer = (lead - 0x81) * 157 + trail - offset;
+      // Four pointers stand for a letter followed by a combining mark.
+      char32_t second_cp = 0;
+      char32_t cp = 0;
+      switch (pointer) {
+        case 1133: cp = 0x00CA, second_cp = 0x0304; break;
+        case 1135: cp = 0x00CA, second_cp = 0x030C; break;
+        case 1164: cp = 0x00EA, second_cp = 0x0304; break;
+        case 1166: cp = 0x00EA, second_cp = 0x030C; break;
+        default:
+          if (pointer < tables::kBig5Size) cp = tables::kBig5[pointer];
+      }
+      if (cp != 0) {
+        out.put(cp);
+        if (second_cp != 0) out.put(second_cp);
+        i += 2;
+        continue;
+      }
+    }
+    out.replacement();
+    i += is_ascii(trail) ? 1 : 2;
+  }
+}
+
+void decode_euc_kr(const unsigned char* p, std::size_t n, Utf8Sink& out) {
+  std::size_t i = 0;
+  while (i < n) {
+    i = copy_ascii_words(p, n, i, out);
+    if (i >= n) break;
+    const unsigned lead = p[i];
+    if (is_ascii(lead)) {
+      out.put_byte(static_cast<unsigned char>(lead));
+      ++i;
+      continue;
+    }
+    if (!in_range(lead, 0x81, 0xFE)) {
+      out.replacement();
+      ++i;
+      continue;
+    }
+    if (i + 1 == n) {
+      out.replacement();
+      break;
+    }
+    const unsigned trail = p[i + 1];
+    char32_t cp = 0;
+    if (in_range(trail, 0x41, 0xFE)) {
+      const unsigned pointer = (lead - 0x81) * 190 + trail - 0x41;
+      if (pointer < tables::kEucKrSize) cp = tables::kEucKr[pointer];
+    }
+    if (cp != 0) {
+      out.put(cp);
+      i += 2;
+    } else {
+      out.replacement();
+      i += is_ascii(trail) ? 1 : 2;
+    }
+  }
+}
+
+// [SECTION] Encoders: Shift_JIS, gb18030/GBK, Big5, EUC-KR
+
+std::uint16_t bmp_pointer(const std::uint16_t* page_of, const std::uint16_t* cells, char32_t cp) {
+  if (cp > 0xFFFF) return tables::kNoPointer;
+  const std::uint32_t page = page_of[cp >> tables::kEncodePageBits];
+  return cells[page * tables::kEncodePageSize + (cp & (tables::kEncodePageSize - 1))];
+}
+
+void put_byte(std::string& out, unsigned byte) { out.push_back(static_cast<char>(byte)); }
+
+// HTML error mode: what the encoding cannot hold is written as "&#<decimal>;".
+void put_character_reference(std::string& out, char32_t cp) {
+  char digits[8];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + cp % 10);
+    cp /= 10;
+  } while (cp != 0);
+  out += "&#";
+  while (count > 0) out.push_back(digits[--count]);
+  out.push_back(';');
+}
+
+void put_shift_jis(char32_t cp, std::string& out) {
+  if (cp <= 0x80) return put_byte(out, cp);
+  if (cp == 0xA5) return put_byte(out, 0x5C);
+  if (cp == 0x203E) return put_byte(out, 0x7E);
+  if (in_range(cp, 0xFF61, 0xFF9F)) return put_byte(out, cp - 0xFF61 + 0xA1);
+  if (cp == 0x2212) cp = 0xFF0D;
+  const unsigned pointer = bmp_pointer(tables::kShiftJisEncodePage, tables::kShiftJisEncodeCells, cp);
+  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  const unsigned lead = pointer / 188;
+  const unsigned trail = pointer % 188;
+  put_byte(out, lead + (lead < 0x1F ? 0x81 : 0xC1));
+  put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+}
+
+void put_gb18030(char32_t cp, bool gbk, std::string& out) {
+  if (is_ascii(cp)) return put_byte(out, cp);
+  if (cp == 0xE5E5) return put_character_reference(out, cp);
+  if (gbk && cp == 0x20AC) return put_byte(out, 0x80);
+  const unsigned pointer = bmp_pointer(tables::kGbkEncodePage, tables::kGbkEncodeCells, cp);
+  if (pointer != tables::kNoPointer) {
+    const unsigned trail = pointer % 190;
+    put_byte(out, pointer / 190 + 0x81);
+    put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+    return;
+  }
+  if (gbk) return put_character_reference(out, cp);
+  std::uint32_t four = gb18030_ranges_pointer(cp);
+  const unsigned byte1 = four / (10 * 126 * 10);
+  four %= 10 * 126 * 10;
+  const unsigned byte2 = four / (10 * 126);
+  four %= 10 * 126;
+  put_byte(out, byte1 + 0x81);
+  put_byte(out, byte2 + 0x30);
+  put_byte(out, four / 10 + 0x81);
+  put_byte(out, four % 10 + 0x30);
+}
+
+unsigned big5_pointer(char32_t cp) {
+  if (cp <= 0xFFFF) return bmp_pointer(tables::kBig5EncodePage, tables::kBig5EncodeCells, cp);
+  const auto* begin = tables::kBig5AstralCodePoints;
+  const auto* end = begin + tables::kBig5AstralSize;
+  const auto* found = std::lower_bound(begin, end, static_cast<std::uint32_t>(cp));
+  if (found == end || *found != cp) return tables::kNoPointer;
+  return tables::kBig5AstralPointers[found - begin];
+}
+
+void put_big5(char32_t cp, std::string& out) {
+  if (is_ascii(cp)) return put_byte(out, cp);
+  const unsigned pointer = big5_pointer(cp);
+  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  const unsigned trail = pointer % 157;
+  put_byte(out, pointer / 157 + 0x81);
+  put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x62));
+}
+
+void put_euc_kr(char32_t cp, std::string& out) {
+  if (is_ascii(cp)) return put_byte(out, cp);
+  const unsigned pointer = bmp_pointer(tables::kEucKrEncodePage, tables::kEucKrEncodeCells, cp);
+  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  put_byte(out, pointer / 190 + 0x81);
+  put_byte(out, pointer % 190 + 0x41);
+}
+
+template <class EncodeOne>
+std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
+  std::string out;
+  out.reserve(utf8.size());
+  for_each_code_point(utf8, [&](char32_t cp) { encode_one(cp, out); });
+  return out;
+}
+
+}  // namespace
 
 Charset charset_of(TextEncoding encoding) {
   switch (encoding) {
@@ -14,7 +564,22 @@ Charset charset_of(TextEncoding encoding) {
   return Charset::Utf8;
 }
 
-void decode_append(std::string_view bytes, Charset, std::string& out) { out.append(bytes); }
+void decode_append(std::string_view bytes, Charset charset, std::string& out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  if (charset == Charset::Utf8) return decode_utf8(p, n, out);
+  out.reserve(out.size() + n + n / 2);  // two-byte characters mostly become three
+  Utf8Sink sink(out);
+  switch (charset) {
+    case Charset::Utf8: break;
+    case Charset::ShiftJis: decode_shift_jis(p, n, sink); break;
+    case Charset::Gb18030: decode_gb18030(p, n, sink); break;
+    case Charset::Big5: decode_big5(p, n, sink); break;
+    case Charset::EucKr: decode_euc_kr(p, n, sink); break;
+    case Charset::Utf16Le: decode_utf16(p, n, false, sink); break;
+    case Charset::Utf16Be: decode_utf16(p, n, true, sink); break;
+  }
+}
 
 std::string decode(std::string_view bytes, Charset charset) {
   std::string out;
@@ -22,10 +587,29 @@ std::string decode(std::string_view bytes, Charset charset) {
   return out;
 }
 
+// [SECTION] Stored texts
+
 std::string decode_stored_text(std::string_view bytes, TextEncoding encoding) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) return decode(bytes.substr(3), Charset::Utf8);
+  if (bytes.starts_with("\xFF\xFE")) return decode(bytes.substr(2), Charset::Utf16Le);
+  if (bytes.starts_with("\xFE\xFF")) return decode(bytes.substr(2), Charset::Utf16Be);
   return decode(bytes, charset_of(encoding));
 }
 
-std::string encode_for_storage(std::string_view utf8, TextEncoding) { return std::string(utf8); }
+std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::UTF8: return std::string(utf8);
+    case TextEncoding::ShiftJIS: return encode_each(utf8, put_shift_jis);
+    case TextEncoding::GBK:
+      return encode_each(utf8, [](char32_t cp, std::string& out) { put_gb18030(cp, true, out); });
+    case TextEncoding::Big5: return encode_each(utf8, put_big5);
+    case TextEncoding::EucKR: return encode_each(utf8, put_euc_kr);
+  }
+  return std::string(utf8);
+}
+
+std::string encode_gb18030(std::string_view utf8) {
+  return encode_each(utf8, [](char32_t cp, std::string& out) { put_gb18030(cp, false, out); });
+}
 
 }  // namespace morvane
