@@ -60,6 +60,9 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
                             const SettingsData& defaults);
 std::string serialize_settings(const SettingsData& settings);
 
+// "renju_settings.json" in the program's folder (or in "." when that is unknown).
+std::filesystem::path settings_file_path();
+
 // The file next to the program; failures fall back to defaults / are ignored.
 SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
                            const SettingsData& defaults);

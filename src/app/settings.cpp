@@ -1,0 +1,487 @@
+// [SECTION] Names of the enumeration values
+// [SECTION] Reading: a SAX handler that fills the twelve fields
+// [SECTION] Writing
+// [SECTION] The file
+#include "app/settings.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/program_dir.h"
+
+namespace morvane {
+namespace {
+
+// [SECTION] Names of the enumeration values
+
+constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames{
+    "ShiftJIS", "UTF8", "GBK", "Big5", "EucKR"};
+constexpr std::array<std::string_view, kUiLanguageCount> kLanguageNames{
+    "Japanese", "English", "ChineseSimplified", "ChineseTraditional", "Korean"};
+
+std::optional<TextEncoding> encoding_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < kEncodingNames.size(); ++i) {
+    if (kEncodingNames[i] == name) return static_cast<TextEncoding>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<UiLanguage> language_from_name(std::string_view name) {
+  // An older spelling, read but never written.
+  if (name == "Chinese") return UiLanguage::ChineseSimplified;
+  for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
+    if (kLanguageNames[i] == name) return static_cast<UiLanguage>(i);
+  }
+  return std::nullopt;
+}
+
+// [SECTION] Reading: a SAX handler that fills the twelve fields
+//
+// The file is read through SAX events rather than into a DOM so that a key given twice is
+// seen (a DOM keeps one of the two) and a number keeps the form it was written in (an
+// integer field must reject 1.0 and 1e6). Every handler returns false on the first fault,
+// which ends the parse; the caller then ignores the whole file.
+
+enum class Field : int {
+  BoardColor, TextEncoding, UiLanguage, StoneShading, ShowNumbers, MaxNodes, FontPath,
+  WasmButtonSize, ShowBranches, ShowBranchText, ShowBranchCount, TopBranchHighlightCount,
+};
+inline constexpr int kFieldCount = 12;
+inline constexpr int kRequiredFieldCount = 2;  // board_color and text_encoding
+
+constexpr std::array<std::string_view, kFieldCount> kKeys{
+    "board_color",   "text_encoding", "ui_language",      "stone_shading",
+    "show_numbers",  "max_nodes",     "font_path",        "wasm_button_size",
+    "show_branches", "show_branch_text", "show_branch_count", "top_branch_highlight_count"};
+
+std::optional<Field> field_of_key(std::string_view key) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (kKeys[static_cast<std::size_t>(i)] == key) return static_cast<Field>(i);
+  }
+  return std::nullopt;
+}
+
+// A JSON number as it arrived: integers exactly, floats with the text they were written as.
+struct JsonNumber {
+  enum class Form { Unsigned, Negative, Fraction } form;
+  std::uint64_t unsigned_value = 0;
+  std::int64_t signed_value = 0;
+  double fraction_value = 0;  // the library's reading of `text`
+  std::string_view text;
+};
+
+std::optional<float> to_float(const JsonNumber& number) {
+  switch (number.form) {
+    case JsonNumber::Form::Unsigned: return static_cast<float>(number.unsigned_value);
+    case JsonNumber::Form::Negative: return static_cast<float>(number.signed_value);
+    case JsonNumber::Form::Fraction: break;
+  }
+  // Straight from the text: going through double first could round twice.
+  float value = 0;
+  const char* end = number.text.data() + number.text.size();
+  const auto [ptr, error] = std::from_chars(number.text.data(), end, value);
+  if (ptr != end) return std::nullopt;
+  if (error == std::errc::result_out_of_range && std::fabs(number.fraction_value) < 1.0) {
+    return std::copysign(0.0f, static_cast<float>(number.fraction_value));  // too small: zero
+  }
+  if (error != std::errc{} || !std::isfinite(value)) return std::nullopt;  // too large
+  return value;
+}
+
+std::optional<std::uint64_t> to_unsigned(const JsonNumber& number) {
+  switch (number.form) {
+    case JsonNumber::Form::Unsigned: return number.unsigned_value;
+    case JsonNumber::Form::Negative:  // only "-0" is a non-negative integer with a sign
+      if (number.signed_value == 0) return 0;
+      return std::nullopt;
+    case JsonNumber::Form::Fraction: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit SettingsReader(SettingsData& fields) : fields_(fields) {}
+
+  // True when the value was complete and every required field was present.
+  bool complete() const { return finished_ && seen_[0] && seen_[1]; }
+
+  bool null() override { return scalar([](SettingsReader&, Field) { return false; }); }
+
+  bool boolean(bool value) override {
+    return scalar([value](SettingsReader& r, Field field) { return r.set_flag(field, value); });
+  }
+
+  bool number_integer(number_integer_t value) override {
+    return number({JsonNumber::Form::Negative, 0, value, 0, {}});
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    return number({JsonNumber::Form::Unsigned, value, 0, 0, {}});
+  }
+  bool number_float(number_float_t value, const string_t& text) override {
+    return number({JsonNumber::Form::Fraction, 0, 0, value, text});
+  }
+
+  bool string(string_t& value) override {
+    return scalar([&value](SettingsReader& r, Field field) { return r.set_string(field, value); });
+  }
+
+  bool binary(binary_t&) override { return false; }  // not produced by the JSON lexer
+
+  bool start_object(std::size_t) override { return open(Layout::Object); }
+  bool start_array(std::size_t) override { return open(Layout::Array); }
+  bool end_object() override { return close(); }
+  bool end_array() override { return close(); }
+
+  bool key(string_t& key) override {
+    if (skip_depth_ > 0) return true;
+    const std::optional<Field> field = field_of_key(key);
+    if (!field) {
+      skipping_value_ = true;  // a foreign key: its value, however deep, is passed over
+      return true;
+    }
+    if (seen_[index(*field)]) return false;
+    pending_ = field;
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  enum class Layout { None, Object, Array };
+
+  static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
+
+  // In the array form the values are the fields in key order.
+  bool take_array_slot() {
+    if (top_ != Layout::Array || in_color_ || skip_depth_ > 0) return true;
+    if (array_index_ >= kFieldCount) return false;
+    pending_ = static_cast<Field>(array_index_++);
+    return true;
+  }
+
+  template <class Assign>
+  bool scalar(Assign assign) {
+    if (skip_depth_ > 0) return true;
+    if (skipping_value_) {
+      skipping_value_ = false;
+      return true;
+    }
+    if (top_ == Layout::None || in_color_) return false;  // a bare scalar, or a non-number colour
+    if (!take_array_slot() || !pending_) return false;
+    const Field field = *pending_;
+    pending_.reset();
+    seen_[index(field)] = true;
+    return assign(*this, field);
+  }
+
+  bool number(const JsonNumber& value) {
+    if (skip_depth_ == 0 && !skipping_value_ && in_color_) return add_color(value);
+    return scalar([&value](SettingsReader& r, Field field) { return r.set_number(field, value); });
+  }
+
+  bool open(Layout layout) {
+    if (skip_depth_ > 0) {
+      ++skip_depth_;
+      return true;
+    }
+    if (skipping_value_) {
+      skipping_value_ = false;
+      skip_depth_ = 1;
+      return true;
+    }
+    if (top_ == Layout::None) {
+      top_ = layout;
+      return true;
+    }
+    if (in_color_ || !take_array_slot()) return false;
+    // The only nested value of the twelve is board_color's array.
+    if (layout != Layout::Array || pending_ != Field::BoardColor) return false;
+    pending_.reset();
+    seen_[index(Field::BoardColor)] = true;
+    in_color_ = true;
+    color_count_ = 0;
+    return true;
+  }
+
+  bool close() {
+    if (skip_depth_ > 0) {
+      --skip_depth_;
+      return true;
+    }
+    if (in_color_) {
+      in_color_ = false;
+      return color_count_ == 3;
+    }
+    finished_ = true;
+    return true;
+  }
+
+  bool add_color(const JsonNumber& value) {
+    if (color_count_ >= 3) return false;
+    const std::optional<float> component = to_float(value);
+    // A colour component's range is 0..1; anything else is not a colour.
+    if (!component || !(*component >= 0.0f && *component <= 1.0f)) return false;
+    fields_.board_color[color_count_++] = *component;
+    return true;
+  }
+
+  bool set_flag(Field field, bool value) {
+    switch (field) {
+      case Field::StoneShading: fields_.stone_shading = value; return true;
+      case Field::ShowNumbers: fields_.show_numbers = value; return true;
+      case Field::ShowBranches: fields_.show_branches = value; return true;
+      case Field::ShowBranchText: fields_.show_branch_text = value; return true;
+      case Field::ShowBranchCount: fields_.show_branch_count = value; return true;
+      default: return false;
+    }
+  }
+
+  bool set_string(Field field, const std::string& value) {
+    switch (field) {
+      case Field::TextEncoding: {
+        const std::optional<TextEncoding> encoding = encoding_from_name(value);
+        if (encoding) fields_.text_encoding = *encoding;
+        return encoding.has_value();
+      }
+      case Field::UiLanguage: {
+        const std::optional<UiLanguage> language = language_from_name(value);
+        if (language) fields_.ui_language = *language;
+        return language.has_value();
+      }
+      case Field::FontPath: fields_.font_path = value; return true;
+      default: return false;
+    }
+  }
+
+  bool set_number(Field field, const JsonNumber& value) {
+    switch (field) {
+      case Field::MaxNodes:
+      case Field::TopBranchHighlightCount: {
+        const std::optional<std::uint64_t> count = to_unsigned(value);
+        if (!count) return false;
+        (field == Field::MaxNodes ? fields_.max_nodes : fields_.top_branch_highlight_count) = *count;
+        return true;
+      }
+      case Field::WasmButtonSize: {
+        const std::optional<float> size = to_float(value);
+        if (size) fields_.wasm_button_size = *size;
+        return size.has_value();
+      }
+      default: return false;
+    }
+  }
+
+  SettingsData& fields_;
+  Layout top_ = Layout::None;
+  std::optional<Field> pending_;      // the field the next value belongs to
+  bool skipping_value_ = false;       // the next value belongs to a foreign key
+  int skip_depth_ = 0;                // nesting inside a foreign key's value
+  bool in_color_ = false;
+  std::size_t color_count_ = 0;
+  int array_index_ = 0;
+  bool finished_ = false;
+  std::array<bool, kFieldCount> seen_{};
+};
+
+// The length of the well-formed UTF-8 sequence at `pos`, or 0 where none begins.
+std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[pos + k]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
+  if (lead < 0x80) {
+    return 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // overlong
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;   // overlong
+    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (pos + length > text.size()) return 0;
+  if (byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
+bool is_valid_utf8(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = utf8_sequence_length(text, pos);
+    if (length == 0) return false;
+    pos += length;
+  }
+  return true;
+}
+
+// [SECTION] Writing
+
+void append_float(std::string& out, float value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const std::string_view digits(buffer, static_cast<std::size_t>(result.ptr - buffer));
+  out += digits;
+  // A float is always written as one, so it reads back as a float and not an integer.
+  if (digits.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+// JSON string escaping. A string that is not valid UTF-8 would make the whole file
+// unreadable next time, so malformed bytes are written as U+FFFD instead.
+void append_string(std::string& out, std::string_view value) {
+  out += '"';
+  std::size_t i = 0;
+  while (i < value.size()) {
+    const unsigned char c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x80) {
+      const std::size_t length = utf8_sequence_length(value, i);
+      out += length == 0 ? std::string_view("\xEF\xBF\xBD") : value.substr(i, length);
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char escape[8];
+          std::snprintf(escape, sizeof escape, "\\u%04x", c);
+          out += escape;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  out += '"';
+}
+
+void append_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+
+void append_member(std::string& out, std::string_view key, bool last, auto append_value) {
+  out += "  ";
+  append_string(out, key);
+  out += ": ";
+  append_value(out);
+  out += last ? "\n" : ",\n";
+}
+
+}  // namespace
+
+// [SECTION] Names of the enumeration values
+
+std::string_view encoding_name(TextEncoding encoding) {
+  const auto i = static_cast<std::size_t>(encoding);
+  return i < kEncodingNames.size() ? kEncodingNames[i] : kEncodingNames[0];
+}
+
+std::string_view language_name(UiLanguage language) {
+  const auto i = static_cast<std::size_t>(language);
+  return i < kLanguageNames.size() ? kLanguageNames[i] : kLanguageNames[0];
+}
+
+SettingsData default_settings(std::string default_font_path) {
+  SettingsData settings;
+  if (!default_font_path.empty()) settings.font_path = std::move(default_font_path);
+  return settings;
+}
+
+// [SECTION] Reading
+
+SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_list,
+                            const SettingsData& defaults) {
+  // A missing key takes the defaults' value, except the two switches that read as off.
+  SettingsData parsed = defaults;
+  parsed.stone_shading = false;
+  parsed.show_numbers = false;
+  parsed.settings_open = false;
+
+  // The JSON library skips a byte-order mark on its own; this file must not have one.
+  bool valid = is_valid_utf8(text) && !text.starts_with("\xEF\xBB\xBF");
+  if (valid) {
+    SettingsReader reader(parsed);
+    valid = nlohmann::json::sax_parse(text.begin(), text.end(), &reader) && reader.complete();
+  }
+
+  SettingsData result = valid ? std::move(parsed) : defaults;
+  result.font_list = std::move(font_list);
+  result.settings_open = false;
+  return result;
+}
+
+// [SECTION] Writing
+
+std::string serialize_settings(const SettingsData& s) {
+  std::string out = "{\n";
+  append_member(out, "board_color", false, [&](std::string& o) {
+    o += "[\n";
+    for (std::size_t i = 0; i < s.board_color.size(); ++i) {
+      o += "    ";
+      append_float(o, s.board_color[i]);
+      o += i + 1 < s.board_color.size() ? ",\n" : "\n";
+    }
+    o += "  ]";
+  });
+  append_member(out, "text_encoding", false, [&](std::string& o) { append_string(o, encoding_name(s.text_encoding)); });
+  append_member(out, "ui_language", false, [&](std::string& o) { append_string(o, language_name(s.ui_language)); });
+  append_member(out, "stone_shading", false, [&](std::string& o) { append_bool(o, s.stone_shading); });
+  append_member(out, "show_numbers", false, [&](std::string& o) { append_bool(o, s.show_numbers); });
+  append_member(out, "max_nodes", false, [&](std::string& o) { o += std::to_string(s.max_nodes); });
+  append_member(out, "font_path", false, [&](std::string& o) { append_string(o, s.font_path); });
+  append_member(out, "wasm_button_size", false, [&](std::string& o) { append_float(o, s.wasm_button_size); });
+  append_member(out, "show_branches", false, [&](std::string& o) { append_bool(o, s.show_branches); });
+  append_member(out, "show_branch_text", false, [&](std::string& o) { append_bool(o, s.show_branch_text); });
+  append_member(out, "show_branch_count", false, [&](std::string& o) { append_bool(o, s.show_branch_count); });
+  append_member(out, "top_branch_highlight_count", true,
+                [&](std::string& o) { o += std::to_string(s.top_branch_highlight_count); });
+  out += "}";
+  return out;
+}
+
+// [SECTION] The file
+
+std::filesystem::path settings_file_path() { return program_directory() / kSettingsFileName; }
+
+SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
+                           const SettingsData& defaults) {
+  // A file that can't be read gives empty text, which is no valid file: the defaults.
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parse_settings(in.bad() ? std::string_view{} : std::string_view(text), std::move(font_list), defaults);
+}
+
+void save_settings(const std::filesystem::path& file, const SettingsData& settings) {
+  const std::string text = serialize_settings(settings);
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+}
+
+}  // namespace morvane
