@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/position_keys.h"
+#include "formats/lib_format.h"
+#include "formats/lib_test_bytes.h"
+
+namespace morvane {
+namespace {
+
+using test::LibBytes;
+
+constexpr std::uint64_t kNoLimit = 80'000'000;
+constexpr std::uint8_t kLeaf = 0x40;
+constexpr std::uint8_t kSibling = 0x80;
+constexpr std::uint8_t kComment = 0x08;
+constexpr std::uint8_t kBoard = 0x01;
+
+constexpr std::uint8_t at(int x, int y) { return static_cast<std::uint8_t>((x + 1) | (y << 4)); }
+
+std::vector<std::uint8_t> read_sample(const std::string& name) {
+  std::ifstream in(std::string(MORVANE_SAMPLES_DIR "/") + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+RecordTree read_ok(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes = kNoLimit) {
+  auto tree = read_lib(bytes, max_nodes);
+  EXPECT_TRUE(tree.ok()) << (tree.ok() ? "" : tree.error().message);
+  return tree.ok() ? std::move(tree).value() : RecordTree::root_only();
+}
+
+std::string comment_of(const RecordTree& tree, NodeIndex n) {
+  return std::string(tree.text_pool.raw_bytes(comment_half(tree.nodes[n].texts)));
+}
+std::string board_text_of(const RecordTree& tree, NodeIndex n) {
+  return std::string(tree.text_pool.raw_bytes(board_text_half(tree.nodes[n].texts)));
+}
+
+PositionKey key_of(std::initializer_list<std::tuple<int, int, Color>> stones) {
+  SymmetricKeys keys{};
+  for (const auto& [x, y, c] : stones) add_stone(keys, x, y, c);
+  return canonical(keys);
+}
+
+TEST(LibReader, LoadsThatFailLeaveNoTree) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t max_nodes;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"shorter than the header", std::vector<std::uint8_t>(19, 0xFF), kNoLimit, "EOF"},
+      {"header only", LibBytes().bytes(), kNoLimit, "EOF"},
+      {"half a record", LibBytes().raw({0x78}).bytes(), kNoLimit, "EOF"},
+      {"extension bytes missing", LibBytes().raw({0x78, 0x41, 0x00}).bytes(), kNoLimit, "EOF"},
+      {"comment without its NUL", LibBytes().raw({0x78, 0x48, 'a', 'b'}).bytes(), kNoLimit, "EOF"},
+      {"board text without its NUL", LibBytes().raw({0x78, 0x41, 0, 0, 'a'}).bytes(), kNoLimit, "EOF"},
+      {"limit of one node", LibBytes().record(0x78, kLeaf).bytes(), 1, "NODE_LIMIT_REACHED"},
+      {"limit of no node", LibBytes().record(0x78, kLeaf).bytes(), 0, "NODE_LIMIT_REACHED"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto tree = read_lib(c.bytes, c.max_nodes);
+    ASSERT_FALSE(tree.ok());
+    EXPECT_EQ(tree.error().message, c.message);
+  }
+}
+
+TEST(LibReader, LeadingRecordWithoutMoveBecomesTheRoot) {
+  // Root record with texts, then h8 with a sibling i9 that has a child.
+  const auto bytes = LibBytes()
+                         .record(0x00, kComment | kBoard | kSibling, "root", "rb")
+                         .record(at(7, 7), kLeaf | kSibling)
+                         .record(at(8, 8), 0)
+                         .record(at(9, 9), kLeaf);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), 4u);
+  EXPECT_EQ(comment_of(tree, kRootNode), "root");
+  EXPECT_EQ(board_text_of(tree, kRootNode), "rb");
+  EXPECT_EQ(tree.nodes[kRootNode].first_child, 1u);
+  EXPECT_EQ(tree.nodes[kRootNode].next_sibling, kNoNode);  // the record's sibling bit is ignored
+  EXPECT_EQ(tree.nodes[1].next_sibling, 2u);
+  EXPECT_EQ(tree.nodes[2].first_child, 3u);
+  EXPECT_EQ(tree.nodes[3].parent, 2u);
+  EXPECT_EQ(tree.nodes[2].parent, kRootNode);
+
+  // A root record that says "no child" ends the tree whatever follows.
+  const RecordTree alone = read_ok(LibBytes().record(0x00, kLeaf | kComment, "c").record(at(7, 7), kLeaf).span());
+  EXPECT_EQ(alone.node_count(), 1u);
+  EXPECT_EQ(comment_of(alone, kRootNode), "c");
+  EXPECT_EQ(alone.nodes[kRootNode].first_child, kNoNode);
+
+  // A first record with a move is the root's first child and the root has no texts.
+  const RecordTree moved = read_ok(LibBytes().record(at(7, 7), kLeaf | kComment, "h8").span());
+  ASSERT_EQ(moved.node_count(), 2u);
+  EXPECT_EQ(moved.nodes[kRootNode].texts, kNoTexts);
+  EXPECT_EQ(moved.nodes[kRootNode].first_child, 1u);
+  EXPECT_EQ(moved.nodes[1].mv, Move::at(7, 7));
+  EXPECT_EQ(comment_of(moved, 1), "h8");
+
+  // A root record whose child cannot be read leaves the root alone, and the load succeeds.
+  const RecordTree broken_child = read_ok(LibBytes().record(0x00, 0).raw({0x78}).span());
+  EXPECT_EQ(broken_child.node_count(), 1u);
+}
+
+TEST(LibReader, KeysAndMoveNumbersFollowTheWalk) {
+  // h8, a pass written as 0x30 (low nibble 0), then i9 and j10. The pass counts as a
+  // move, so i9 is the third move and Black's, and j10 is White's.
+  const auto bytes = LibBytes()
+                         .record(0x00, 0)
+                         .record(at(7, 7), 0)
+                         .record(0x30, 0)
+                         .record(at(8, 8), 0)
+                         .record(at(9, 9), kLeaf);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), 5u);
+  EXPECT_EQ(tree.nodes[2].mv.bits, 0x03FF);
+  EXPECT_FALSE(tree.nodes[2].mv.has_move());
+  const std::vector<std::uint8_t> numbers = {0, 1, 2, 3, 4};
+  for (NodeIndex n = 0; n < 5; ++n) EXPECT_EQ(tree.nodes[n].move_number, numbers[n]) << n;
+  const PositionKey after_h8 = key_of({{7, 7, Color::Black}});
+  EXPECT_EQ(tree.nodes[1].key, after_h8);
+  EXPECT_EQ(tree.nodes[2].key, after_h8);  // a pass leaves the stones as they are
+  EXPECT_EQ(tree.nodes[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}}));
+  EXPECT_EQ(tree.nodes[4].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}, {9, 9, Color::White}}));
+  // The pass and h8 share a position, newest first.
+  EXPECT_EQ(tree.position_index.find(after_h8), 2u);
+  EXPECT_EQ(tree.nodes[2].same_position_next, 1u);
+}
+
+TEST(LibReader, MovesThatCannotBePlacedKeepTheirNodeButNoKeyOrNumber) {
+  struct Case {
+    const char* name;
+    std::uint8_t blocked;  // position byte of the move that is not placed
+    Move mv;
+  };
+  const std::vector<Case> cases = {
+      {"row 15", 0xF5, Move{0x0F04}},
+      {"occupied point", at(7, 7), Move::at(7, 7)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // h8, then the blocked move, then i9 which must be White's second move.
+    const auto bytes = LibBytes().record(at(7, 7), 0).record(c.blocked, 0).record(at(8, 8), kLeaf);
+    const RecordTree tree = read_ok(bytes.span());
+    ASSERT_EQ(tree.node_count(), 4u);
+    EXPECT_EQ(tree.nodes[2].mv, c.mv);
+    EXPECT_EQ(tree.nodes[2].key, 0u);
+    EXPECT_EQ(tree.nodes[2].move_number, 0);
+    EXPECT_EQ(tree.nodes[2].same_position_next, kNoNode);
+    EXPECT_EQ(tree.nodes[3].move_number, 2);
+    EXPECT_EQ(tree.nodes[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::White}}));
+    EXPECT_NE(tree.position_index.find(0), 2u);
+  }
+}
+
+TEST(LibReader, LeavingASubtreeTakesItsStonesOffAgain) {
+  // h8 { i9 { j10 } , j10 }: the second j10 is White's second move, so its key must be
+  // that of h8 and a white j10 only, and the occupied j10 of the first line must be gone.
+  const auto bytes = LibBytes()
+                         .record(at(7, 7), 0)
+                         .record(at(8, 8), kSibling)
+                         .record(at(9, 9), kLeaf)
+                         .record(at(9, 9), kLeaf);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), 5u);
+  EXPECT_EQ(tree.nodes[2].next_sibling, 4u);
+  EXPECT_EQ(tree.nodes[4].parent, 1u);
+  EXPECT_EQ(tree.nodes[4].move_number, 2);
+  EXPECT_EQ(tree.nodes[4].key, key_of({{7, 7, Color::Black}, {9, 9, Color::White}}));
+}
+
+TEST(LibReader, TextFieldsArePaddedToEvenLengths) {
+  struct Case {
+    const char* name;
+    std::vector<std::uint8_t> bytes;  // one text record, then a record i9 that must line up
+    const char* comment;
+    const char* board_text;
+  };
+  const std::vector<Case> cases = {
+      {"even comment takes a pad byte", LibBytes().raw({0x78, 0x08, 'a', 'b', 0, 0xEE}).bytes(), "ab", ""},
+      {"odd comment needs none", LibBytes().raw({0x78, 0x08, 'a', 'b', 'c', 0}).bytes(), "abc", ""},
+      {"empty comment is no comment", LibBytes().raw({0x78, 0x08, 0, 0xEE}).bytes(), "", ""},
+      {"board text after the comment",
+       LibBytes().raw({0x78, 0x09, 0xAA, 0xBB, 'c', 0, 'd', 'e', 'f', 0}).bytes(), "c", "def"},
+      {"empty board text is no board text", LibBytes().raw({0x78, 0x09, 0, 0, 'c', 0, 0, 0}).bytes(), "c", ""},
+      {"board text without comment", LibBytes().raw({0x78, 0x01, 0, 0, 'a', '1', 0, 0}).bytes(), "", "a1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibBytes bytes;
+    bytes.raw(std::string_view(reinterpret_cast<const char*>(c.bytes.data()) + 20, c.bytes.size() - 20));
+    bytes.record(at(8, 8), kLeaf);
+    const RecordTree tree = read_ok(bytes.span());
+    ASSERT_EQ(tree.node_count(), 3u);
+    EXPECT_EQ(tree.nodes[2].mv, Move::at(8, 8));
+    EXPECT_EQ(comment_of(tree, 1), c.comment);
+    EXPECT_EQ(board_text_of(tree, 1), c.board_text);
+    if (std::string(c.comment).empty()) {
+      EXPECT_EQ(comment_half(tree.nodes[1].texts), kNoText16);
+    }
+    if (std::string(c.board_text).empty()) {
+      EXPECT_EQ(board_text_half(tree.nodes[1].texts), kNoText16);
+    }
+  }
+}
+
+TEST(LibReader, ReadingEndsQuietlyWhereTheDataStops) {
+  struct Case {
+    const char* name;
+    LibBytes bytes;
+    std::uint64_t max_nodes;
+    std::size_t nodes;
+  };
+  const std::vector<Case> cases = {
+      // Root record, then h8 { i9, j10 } and k11: the limit keeps the first two in preorder.
+      {"node limit", LibBytes().record(0x00, 0).record(at(7, 7), kSibling).record(at(8, 8), kSibling | kLeaf)
+                         .record(at(9, 9), kLeaf).record(at(10, 10), kLeaf), 3, 3},
+      {"a record cut short", LibBytes().record(at(7, 7), 0).record(at(8, 8), 0).raw({0x9A}), kNoLimit, 3},
+      {"a stray byte after the last record", LibBytes().record(at(7, 7), kLeaf).raw({0x0A}), kNoLimit, 2},
+      // The text runs to the end; its bytes must not come back as records for the pending
+      // sibling of h8.
+      {"a text without its NUL", LibBytes().record(at(7, 7), kSibling).raw({0x89, 0x48, 0x9A, 0x40, 0xAB, 0x40}),
+       kNoLimit, 2},
+      {"records after the last sibling are never reached",
+       LibBytes().record(at(7, 7), kLeaf).record(at(8, 8), kLeaf), kNoLimit, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordTree tree = read_ok(c.bytes.span(), c.max_nodes);
+    EXPECT_EQ(tree.node_count(), c.nodes);
+  }
+}
+
+TEST(LibReader, VeryLongLinesDoNotExhaustTheStack) {
+  // 200,000 moves deep: every move a pass, so no point is ever occupied.
+  LibBytes bytes;
+  bytes.record(0x00, 0);
+  constexpr int kDepth = 200'000;
+  for (int i = 0; i < kDepth; ++i) bytes.record(0x10, i + 1 == kDepth ? kLeaf : 0);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), static_cast<std::size_t>(kDepth) + 1);
+  EXPECT_EQ(tree.nodes.back().parent, static_cast<NodeIndex>(kDepth - 1));
+  EXPECT_EQ(tree.nodes.back().move_number, static_cast<std::uint8_t>(kDepth));  // kept in 8 bits
+}
+
+TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
+  struct Case {
+    const char* file;
+    std::size_t records;
+    bool root_record;
+    std::size_t comments;
+    std::size_t board_texts;
+  };
+  const std::vector<Case> cases = {
+      {"shuxingge_opening_guide_gbk.lib", 2829, true, 1721, 2754},
+      {"Allrenjuopenings.lib", 39884, false, 953, 0},
+      {"D4.lib", 3058, false, 145, 0},
+      {"VCF.lib", 741, false, 32, 0},
+      {"edge/lib_3_is_pass.lib", 5, true, 1, 0},
+      {"edge/lib_4_in_corner.lib", 18, true, 0, 0},
+      {"edge/lib_comment.lib", 2, false, 2, 0},
+      {"edge/lib_documented.lib", 13, false, 2, 0},
+      {"edge/example_for_science_with_variant_maybe.lib", 15, true, 8, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const auto bytes = read_sample(c.file);
+    ASSERT_FALSE(bytes.empty());
+    RecordTree tree = read_ok(bytes);
+    EXPECT_EQ(tree.node_count(), c.records + (c.root_record ? 0 : 1));
+    EXPECT_EQ(tree.below(kRootNode) + 1, tree.node_count());  // every record is reachable
+    std::size_t comments = 0;
+    std::size_t board_texts = 0;
+    for (const RecordNode& n : tree.nodes) {
+      comments += comment_half(n.texts) != kNoText16;
+      board_texts += board_text_half(n.texts) != kNoText16;
+    }
+    EXPECT_EQ(comments, c.comments);
+    EXPECT_EQ(board_texts, c.board_texts);
+  }
+}
+
+TEST(LibReader, RealLibraryTextsAndMoves) {
+  const RecordTree pass = read_ok(read_sample("edge/lib_3_is_pass.lib"));
+  ASSERT_EQ(pass.node_count(), 5u);
+  EXPECT_EQ(pass.nodes[3].mv, Move::none());
+  EXPECT_EQ(comment_of(pass, 3), "\bPass");
+  EXPECT_EQ(pass.nodes[4].move_number, 4);
+  EXPECT_EQ(pass.nodes[4].key, key_of({{7, 7, Color::Black}, {8, 6, Color::White}, {10, 7, Color::White}}));
+
+  const RecordTree corners = read_ok(read_sample("edge/lib_4_in_corner.lib"));
+  for (const Move corner : {Move::at(0, 0), Move::at(14, 0), Move::at(0, 14), Move::at(14, 14)}) {
+    const bool found = std::any_of(corners.nodes.begin(), corners.nodes.end(),
+                                   [&](const RecordNode& n) { return n.mv == corner && n.key != 0; });
+    EXPECT_TRUE(found) << corner.bits;
+  }
+
+  const RecordTree comment = read_ok(read_sample("edge/lib_comment.lib"));
+  EXPECT_EQ(comment_of(comment, 1), "\bThis comment on 78");
+  EXPECT_EQ(comment_of(comment, 2), "\bIm from 87");
+
+  const RecordTree guide = read_ok(read_sample("shuxingge_opening_guide_gbk.lib"));
+  EXPECT_EQ(guide.nodes[kRootNode].texts, kNoTexts);  // its root record carries no text
+  EXPECT_NE(comment_of(guide, 1).find("\x08\xBF\xC9\xD2\xD4\xB4\xAB\xD4\xC4"), std::string::npos);  // "可以传阅" in GBK
+  EXPECT_EQ(guide.nodes[1].mv, Move::at(7, 7));
+}
+
+}  // namespace
+}  // namespace morvane
