@@ -7,14 +7,13 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/atomic_write.h"
 #include "platform/program_dir.h"
 
 namespace morvane {
@@ -382,6 +381,25 @@ void append_string(std::string& out, std::string_view value) {
   out += '"';
 }
 
+// Read with C streams: the C++ file streams throw from inside their iterators when the
+// path names a folder, and loading must never fail.
+std::optional<std::string> read_small_file(const std::filesystem::path& file) {
+#ifdef _WIN32
+  std::FILE* in = _wfopen(file.c_str(), L"rb");
+#else
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+#endif
+  if (in == nullptr) return std::nullopt;
+  std::string text;
+  char buffer[4096];
+  std::size_t count = 0;
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) text.append(buffer, count);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return std::nullopt;
+  return text;
+}
+
 void append_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
 void append_member(std::string& out, std::string_view key, bool last, auto append_value) {
@@ -422,8 +440,10 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
   parsed.show_numbers = false;
   parsed.settings_open = false;
 
-  // The JSON library skips a byte-order mark on its own; this file must not have one.
-  bool valid = is_valid_utf8(text) && !text.starts_with("\xEF\xBB\xBF");
+  // The JSON library skips a byte-order mark on its own and takes a zero byte for the end
+  // of the text (which would let anything follow it); neither belongs in this file.
+  bool valid = is_valid_utf8(text) && !text.starts_with("\xEF\xBB\xBF") &&
+               text.find('\0') == std::string_view::npos;
   if (valid) {
     SettingsReader reader(parsed);
     valid = nlohmann::json::sax_parse(text.begin(), text.end(), &reader) && reader.complete();
@@ -470,18 +490,16 @@ std::filesystem::path settings_file_path() { return program_directory() / kSetti
 
 SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
                            const SettingsData& defaults) {
-  // A file that can't be read gives empty text, which is no valid file: the defaults.
-  std::ifstream in(file, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return parse_settings(in.bad() ? std::string_view{} : std::string_view(text), std::move(font_list), defaults);
+  const std::optional<std::string> text = read_small_file(file);
+  // Text that is no valid file gives the defaults; so does a file that can't be read.
+  return parse_settings(text ? std::string_view(*text) : std::string_view{}, std::move(font_list), defaults);
 }
 
 void save_settings(const std::filesystem::path& file, const SettingsData& settings) {
-  const std::string text = serialize_settings(settings);
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (out == nullptr) return;
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fclose(out);
+  // Written whole to a new file that then takes the old one's place, so a crash or a full
+  // disk never leaves half a settings file (which would cost every setting at the next
+  // start). A failure leaves the old file and is otherwise ignored.
+  (void)write_file_atomically(file, serialize_settings(settings));
 }
 
 }  // namespace morvane
