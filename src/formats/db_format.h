@@ -16,13 +16,31 @@
 
 namespace morvane {
 
+// Reads a plain or LZ4-compressed database. Only data too short for the record count
+// ("EOF") or a bad frame ("LZ4 decompression failed") fails; a truncated record, a count
+// larger than the records present or reaching max_nodes ends reading quietly.
+//
+// The root stands for the empty board: records without stones give it their texts and
+// labels. Nodes whose previous position is missing stay unreachable from the root; their
+// stones are kept in RecordTree::unlinked_positions so that saving writes them back.
 Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding);
 
+// Writes every position reachable from the root, then every unreached position of
+// `unlinked`, merging positions that are equal up to symmetry into one record.
 std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
                      std::span<const UnlinkedPosition> unlinked = {});
 
+// The board text a record's result and evaluation read as: "W", "L", "L" or "W" with the
+// number of moves to the end, a winning percentage such as "98%", or none.
+std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluation);
+// The comment a record text stands for: cut before "charset=", without carriage returns
+// and NUL bytes; none when nothing is left.
+std::optional<std::string> comment_bytes(std::string_view text);
+
+// Whether a board text is one that eval_label makes (and so becomes a record's result and
+// evaluation instead of a label).
 bool is_eval_label(std::string_view text);
-// (result byte 'L', 'W' or 0, evaluation)
+// (result byte 'L', 'W' or 0, evaluation) for a board text at the given depth.
 std::pair<std::uint8_t, std::int16_t> parse_eval_label(std::string_view text, int depth);
 
 }  // namespace morvane
