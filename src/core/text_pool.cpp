@@ -38,6 +38,9 @@ TextId TextPool::intern(std::string_view text) {
       if (raw_bytes(id) == text) return id;
     }
   }
+  // Spans hold 32-bit offsets. A text that would end beyond them is handed back as no text
+  // rather than stored under a span that points at the wrong bytes.
+  if (text.size() > kNone - bytes_.size()) return kNone;
   const auto id = static_cast<TextId>(spans_.size());
   spans_.push_back({static_cast<std::uint32_t>(bytes_.size()), static_cast<std::uint32_t>(text.size())});
   bytes_.append(text);
