@@ -1,5 +1,6 @@
 #include "app/record_commands.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,16 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
 }
 
 Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
-  Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
-  if (!loaded) return loaded.error();
-  install_loaded_record(app, std::move(loaded).value());
-  return success();
+  // Whatever the file does to the reader (or the reader to memory), the record on screen
+  // must survive it.
+  try {
+    Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
+    if (!loaded) return loaded.error();
+    install_loaded_record(app, std::move(loaded).value());
+    return success();
+  } catch (const std::exception&) {
+    return IoError{ErrorKind::Io, "READ_FAILED"};
+  }
 }
 
 namespace {

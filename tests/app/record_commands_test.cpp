@@ -1,0 +1,169 @@
+#include "app/record_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "formats/lib_format.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using Line = std::vector<std::pair<int, int>>;
+
+// A folder of its own per test, removed afterwards.
+class RecordCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() / (std::string("morvane_app_") + info->name() + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path path(const std::string& name) const { return dir_ / name; }
+
+  static void write_bytes(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  fs::path dir_;
+};
+
+void add_line(ViewerApp& app, const Line& line) {
+  undo_all(app);
+  for (const auto& [x, y] : line) play_move(app, x, y);
+  undo_all(app);
+  app.board.reset();
+}
+
+// A library of the lines, written the way the program writes libraries.
+std::string library_bytes(const std::vector<Line>& lines) {
+  ViewerApp source;
+  for (const Line& line : lines) add_line(source, line);
+  return write_lib(source.tree.nodes, source.tree.text_pool);
+}
+
+struct Snapshot {
+  std::size_t nodes;
+  std::optional<NodeIndex> current;
+  std::vector<Point> moves;
+  std::optional<std::string> file_name;
+  std::optional<fs::path> file_path;
+  std::optional<double> load_time;
+  bool db_mode;
+
+  explicit Snapshot(const ViewerApp& app)
+      : nodes(app.tree.node_count()), current(app.current_node), moves(app.board.moves()),
+        file_name(app.file_name), file_path(app.file_path), load_time(app.load_time), db_mode(app.db_mode) {}
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+TEST_F(RecordCommands, OpenInstallsTheRecordAtItsRoot) {
+  const fs::path file = path("two lines.lib");
+  write_bytes(file, library_bytes({{{7, 7}, {8, 8}}, {{3, 3}}}));
+
+  ViewerApp app;
+  add_line(app, {{1, 1}, {2, 2}});
+  play_move(app, 1, 1);
+  app.tree.below(kRootNode);  // fills the count cache of the old tree
+  ASSERT_TRUE(open_record_file(app, file).ok());
+
+  EXPECT_EQ(app.file_name, "two lines.lib");
+  EXPECT_EQ(app.file_path, file);
+  EXPECT_EQ(app.tree.node_count(), 4u);
+  EXPECT_TRUE(app.tree.subtree_count_cache.empty());
+  EXPECT_EQ(app.current_node, kRootNode);
+  EXPECT_TRUE(app.board.moves().empty());
+  EXPECT_TRUE(app.board.redo().empty());
+  EXPECT_FALSE(app.db_mode);
+  ASSERT_TRUE(app.load_time.has_value());
+  EXPECT_GE(*app.load_time, 0.0);
+  EXPECT_TRUE(app.tree.find_child(kRootNode, 7, 7).has_value());
+}
+
+TEST_F(RecordCommands, FailedOpenChangesNothing) {
+  write_bytes(path("header_only.lib"), std::string(20, '\0'));
+  const std::vector<fs::path> bad = {path("header_only.lib"), path("missing.lib"), dir_};
+
+  ViewerApp app;
+  write_bytes(path("good.lib"), library_bytes({{{7, 7}}}));
+  ASSERT_TRUE(open_record_file(app, path("good.lib")).ok());
+  play_move(app, 7, 7);
+  const Snapshot before(app);
+  for (const fs::path& file : bad) {
+    SCOPED_TRACE(file.string());
+    EXPECT_FALSE(open_record_file(app, file).ok());
+    EXPECT_TRUE(Snapshot(app) == before);
+  }
+}
+
+TEST_F(RecordCommands, OpeningDropsAPendingDeletionOfTheOldTree) {
+  write_bytes(path("a.lib"), library_bytes({{{7, 7}}}));
+  ViewerApp app;
+  add_line(app, {{1, 1}});
+  play_move(app, 1, 1);
+  request_delete(app);
+  ASSERT_TRUE(app.pending_delete.has_value());
+  ASSERT_TRUE(open_record_file(app, path("a.lib")).ok());
+  EXPECT_FALSE(app.pending_delete.has_value());
+}
+
+TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 8}});
+  EXPECT_EQ(save(app), SaveOutcome::NeedsSaveAs);
+
+  // A failed Save As keeps the app as it was.
+  EXPECT_FALSE(save_as(app, path("no such folder") / "x.lib").ok());
+  EXPECT_FALSE(app.file_path.has_value());
+  EXPECT_FALSE(app.file_name.has_value());
+
+  ASSERT_TRUE(save_as(app, path("saved.lib")).ok());
+  EXPECT_EQ(app.file_path, path("saved.lib"));
+  EXPECT_EQ(app.file_name, "saved.lib");
+
+  add_line(app, {{3, 3}});
+  EXPECT_EQ(save(app), SaveOutcome::Saved);
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, path("saved.lib")).ok());
+  EXPECT_EQ(reader.tree.node_count(), 4u);
+
+  fs::remove_all(dir_);  // the folder is gone: Save fails and says so
+  EXPECT_EQ(save(app), SaveOutcome::Failed);
+  EXPECT_EQ(app.file_path, path("saved.lib"));
+}
+
+TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 8}, {9, 9}});
+  add_line(app, {{7, 7}, {8, 8}, {0, 0}});
+  add_line(app, {{7, 7}, {6, 6}});
+  add_line(app, {{3, 3}});
+  play_move(app, 7, 7);
+  play_move(app, 8, 8);
+  ASSERT_TRUE(open_record_file(app, path("none.lib")).ok() == false);
+  ASSERT_TRUE(can_save_branch(app));
+  ASSERT_TRUE(save_branch(app, path("branch.lib")).ok());
+  EXPECT_FALSE(app.file_path.has_value());
+
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, path("branch.lib")).ok());
+  EXPECT_EQ(reader.tree.node_count(), 5u);  // root, (7,7), (8,8) and its two children
+  EXPECT_FALSE(reader.tree.find_child(kRootNode, 3, 3).has_value());
+
+  // Database mode on a position the file does not hold: no branch to save.
+  app.db_mode = true;
+  app.board.play(14, 14);
+  EXPECT_FALSE(can_save_branch(app));
+  EXPECT_FALSE(save_branch(app, path("nothing.lib")).ok());
+  EXPECT_FALSE(fs::exists(path("nothing.lib")));
+}
+
+}  // namespace
+}  // namespace morvane
