@@ -1,1 +1,57 @@
-# filled by the window work
+# The windowed program: Dear ImGui (Debian's libimgui-dev with its GLFW and OpenGL3
+# backends), GTK 3 for the native file dialogs, fontconfig for the installed fonts.
+
+find_package(OpenGL REQUIRED)
+pkg_check_modules(GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gtk+-3.0 fontconfig freetype2)
+find_package(X11 REQUIRED)
+
+# [SECTION] Assets built into the program
+set(MORVANE_SYMBOL_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
+    CACHE FILEPATH "Symbol font the toolbar's icon font is cut from (fonts-symbola)")
+find_program(MORVANE_FONTTOOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
+set(generated_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
+set(icon_font ${generated_dir}/icons.ttf)
+add_custom_command(
+  OUTPUT ${icon_font}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${generated_dir}
+  COMMAND ${MORVANE_FONTTOOLS_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_icon_font.py
+          ${MORVANE_SYMBOL_FONT} ${icon_font}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_icon_font.py ${MORVANE_SYMBOL_FONT}
+  COMMENT "Cutting the toolbar icons out of ${MORVANE_SYMBOL_FONT}"
+  VERBATIM)
+
+function(morvane_embed input symbol)
+  set(output ${generated_dir}/${symbol}.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output} -DSYMBOL=${symbol}
+            -P ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+    DEPENDS ${input} ${PROJECT_SOURCE_DIR}/cmake/embed_file.cmake
+    VERBATIM)
+  set(embedded_sources ${embedded_sources} ${output} PARENT_SCOPE)
+endfunction()
+set(embedded_sources)
+morvane_embed(${PROJECT_SOURCE_DIR}/assets/icon.png window_icon_png)
+morvane_embed(${icon_font} icon_font_ttf)
+add_library(morvane_assets STATIC ${embedded_sources})
+
+# [SECTION] Drawing and the desktop services it needs
+file(GLOB ui_sources CONFIGURE_DEPENDS
+     ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/desktop/*.cpp)
+add_library(morvane_ui STATIC ${ui_sources})
+target_include_directories(morvane_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(morvane_ui
+  PUBLIC morvane_app morvane_assets PkgConfig::GUI_DEPS OpenGL::GL ${X11_LIBRARIES} ${CMAKE_DL_LIBS}
+  PRIVATE morvane_warnings)
+
+add_executable(morvane ${PROJECT_SOURCE_DIR}/src/main.cpp)
+target_link_libraries(morvane PRIVATE morvane_ui morvane_warnings)
+
+# [SECTION] Installation: the program, its desktop entry and its icon
+include(GNUInstallDirs)
+install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/morvane.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/164x164/apps RENAME morvane.png)

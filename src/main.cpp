@@ -1,0 +1,248 @@
+// Morvane: the window and its loop.
+//
+// [SECTION] Start: icon, window, OpenGL context, Dear ImGui
+// [SECTION] Application creation: fonts, settings, ViewerApp
+// [SECTION] The loop: wait for input, rebuild fonts between frames, draw, run dialogs
+//
+// The loop sleeps in glfwWaitEvents while nothing happens, so an idle window costs no
+// CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
+// state over more than one frame), while the font atlas needs a rebuild, and during a
+// capture.
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include <GLFW/glfw3.h>
+#include <imgui.h>
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <stb_image.h>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
+
+#include "app/record_commands.h"
+#include "app/settings.h"
+#include "app/viewer_app.h"
+#include "platform/desktop/font_discovery.h"
+#include "platform/desktop/native_desktop.h"
+#include "ui/font_stack.h"
+#include "ui/ui_context.h"
+#include "ui/windows.h"
+
+namespace morvane::assets {
+std::span<const unsigned char> window_icon_png();
+std::span<const unsigned char> icon_font_ttf();
+}  // namespace morvane::assets
+
+namespace morvane {
+
+namespace {
+
+// [SECTION] Start
+
+std::string last_glfw_error = "unknown error";
+void remember_glfw_error(int /*code*/, const char* description) {
+  last_glfw_error = description != nullptr ? description : "unknown error";
+}
+
+int fail_to_start() {
+  std::fprintf(stderr, "Error: %s\n", last_glfw_error.c_str());
+  glfwTerminate();
+  return 1;
+}
+
+struct DecodedIcon {
+  int width = 0;
+  int height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+};
+
+DecodedIcon decode_window_icon() {
+  const auto png = assets::window_icon_png();
+  DecodedIcon icon;
+  int channels = 0;
+  icon.pixels.reset(stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &icon.width, &icon.height,
+                                          &channels, 4));
+  return icon;
+}
+
+// Input that arrived since the last frame; the window system's callbacks fill it.
+struct InputWatch {
+  FrameKeys keys;
+  int frames_to_draw = 3;
+};
+InputWatch input_watch;
+
+void keep_drawing() { input_watch.frames_to_draw = 3; }
+
+void watch_key(GLFWwindow*, int key, int, int action, int) {
+  keep_drawing();
+  if (action != GLFW_PRESS) return;
+  if (key == GLFW_KEY_DELETE) ++input_watch.keys.delete_presses;
+  if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ++input_watch.keys.enter_presses;
+  if (key == GLFW_KEY_ESCAPE) ++input_watch.keys.escape_presses;
+}
+
+// Installed before the ImGui backend, which calls them before its own handlers.
+void install_input_watch(GLFWwindow* window) {
+  glfwSetKeyCallback(window, watch_key);
+  glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { keep_drawing(); });
+  glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { keep_drawing(); });
+  glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { keep_drawing(); });
+  glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { keep_drawing(); });
+  glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { keep_drawing(); });
+  glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { keep_drawing(); });
+  glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { keep_drawing(); });
+  glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { keep_drawing(); });
+}
+
+// A request to end (Ctrl+C, logout, kill) closes the window like its close button, so the
+// settings are saved on every way out.
+std::atomic<bool> end_requested{false};
+
+void block_end_signals() {
+#ifndef _WIN32
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+#endif
+}
+
+void watch_end_signals() {
+#ifndef _WIN32
+  std::thread([] {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    int received = 0;
+    sigwait(&signals, &received);
+    end_requested = true;
+    glfwPostEmptyEvent();  // wakes glfwWaitEvents; safe from any thread
+  }).detach();
+#endif
+}
+
+// [SECTION] Application creation
+
+std::filesystem::path path_from_argument(const char* argument) {
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(argument, error);
+  return error ? std::filesystem::path(argument) : path;
+}
+
+// [SECTION] The loop
+
+bool capture_running(const ViewerApp& app) { return !std::holds_alternative<export_states::Idle>(app.export_state); }
+
+void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
+  ImGuiIO& io = ImGui::GetIO();
+  for (ImWchar typed : io.InputQueueCharacters) ui.fonts.note(typed);
+  if (ui.fonts.needs_rebuild()) {
+    ui.fonts.rebuild(*io.Fonts);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplGlfw_NewFrame();
+  ImGui::NewFrame();
+  ui.fonts.begin_frame();
+  ui.keys = input_watch.keys;
+  input_watch.keys = {};
+  draw_frame(app, ui);
+  ImGui::Render();
+
+  int width = 0;
+  int height = 0;
+  glfwGetFramebufferSize(window, &width, &height);
+  glViewport(0, 0, width, height);
+  glClearColor(0.10f, 0.10f, 0.11f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glfwSwapBuffers(window);
+
+  ui.run_between_frames();
+}
+
+int run(int argc, char** argv) {
+  DecodedIcon icon = decode_window_icon();
+  if (!icon.pixels) {
+    std::fputs("Failed to load icon\n", stderr);
+    return 1;
+  }
+
+  block_end_signals();
+  glfwSetErrorCallback(remember_glfw_error);
+  if (!glfwInit()) return fail_to_start();
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHintString(GLFW_X11_CLASS_NAME, "Morvane");
+  glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morvane");
+  GLFWwindow* window = glfwCreateWindow(1280, 860, "Morvane", nullptr, nullptr);
+  if (window == nullptr) return fail_to_start();
+  const GLFWimage image{icon.width, icon.height, icon.pixels.get()};
+  glfwSetWindowIcon(window, 1, &image);
+  glfwMakeContextCurrent(window);
+  glfwSwapInterval(1);
+  watch_end_signals();
+
+  IMGUI_CHECKVERSION();
+  ImGui::CreateContext();
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the toolkit keeps no memory of its own between runs
+  io.ConfigInputTextCursorBlink = false;  // a blinking caret would need frames while idle
+  install_input_watch(window);
+  ImGui_ImplGlfw_InitForOpenGL(window, true);
+  ImGui_ImplOpenGL3_Init("#version 130");
+
+  {
+    std::vector<FontEntry> installed = discover_installed_fonts();
+    const std::string default_font = default_interface_font_path();
+    const std::filesystem::path settings_file = settings_file_path();
+    SettingsData settings = load_settings(settings_file, std::move(installed), default_settings(default_font));
+    FontStack fonts(assets::icon_font_ttf(), default_font);
+    fonts.install(settings.font_path);
+    ViewerApp app(std::move(settings));
+    if (argc > 1) (void)open_record_file(app, path_from_argument(argv[1]));
+
+    std::unique_ptr<Desktop> desktop = make_native_desktop(window);
+    UiContext ui{*desktop, fonts, settings_file};
+    while (!glfwWindowShouldClose(window) && !end_requested) {
+      const bool busy = input_watch.frames_to_draw > 0 || fonts.needs_rebuild() || capture_running(app);
+      if (busy) {
+        glfwPollEvents();
+      } else {
+        glfwWaitEvents();
+      }
+      if (input_watch.frames_to_draw > 0) --input_watch.frames_to_draw;
+      if (end_requested) break;
+      run_frame(window, app, ui);
+    }
+    save_settings(settings_file, app.settings);
+  }
+
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplGlfw_Shutdown();
+  ImGui::DestroyContext();
+  glfwDestroyWindow(window);
+  glfwTerminate();
+  return 0;
+}
+
+}  // namespace
+
+}  // namespace morvane
+
+int main(int argc, char** argv) { return morvane::run(argc, argv); }

@@ -1,0 +1,38 @@
+// The operating-system services the window needs beyond files: native file dialogs, the
+// clipboard and the web browser. Drawing code talks to this interface only, so the tests
+// can answer dialogs with a path (or a cancel) and keep the clipboard in memory.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+// One entry of a dialog's file-type list: "Renju Files" with {"lib", "db"}.
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the full stop
+};
+
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Modal: they return when the user has chosen or cancelled (nullopt). Called between
+  // frames, never while a frame is being built.
+  virtual std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) = 0;
+  virtual std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
+                                                                   std::string_view default_name) = 0;
+
+  virtual std::string clipboard_text() = 0;
+  virtual void set_clipboard_text(const std::string& text) = 0;
+
+  // Hands the address to the system's browser; never through a shell.
+  virtual void open_url(const std::string& url) = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,254 @@
+#include "platform/desktop/font_discovery.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <map>
+
+#include "platform/desktop/utf8.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace morvane {
+
+namespace {
+
+void replace_all(std::string& text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// Lower case for the scripts font names are written in; other characters stay as they are.
+char32_t to_lower(char32_t c) {
+  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek
+  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic
+  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+  return c;
+}
+
+std::string lower_case(std::string_view text) {
+  std::string lowered;
+  lowered.reserve(text.size());
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    const std::size_t start = pos;
+    const char32_t c = next_code_point(text, pos);
+    if (c == kReplacementCharacter) {
+      lowered.append(text.substr(start, pos - start));
+    } else {
+      append_utf8(lowered, to_lower(c));
+    }
+  }
+  return lowered;
+}
+
+bool is_absolute_windows_path(std::string_view path) {
+  const bool drive = path.size() >= 3 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':' &&
+                     path[2] == '\\';
+  const bool share = path.starts_with("\\\\") && path.find('\\', 2) != std::string_view::npos;
+  return drive || share;
+}
+
+}  // namespace
+
+void sort_font_list(std::vector<FontEntry>& fonts) {
+  std::vector<std::pair<std::string, FontEntry>> keyed;
+  keyed.reserve(fonts.size());
+  for (FontEntry& font : fonts) keyed.emplace_back(lower_case(font.display_name), std::move(font));
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  fonts.clear();
+  for (auto& [key, font] : keyed) {
+    if (!fonts.empty() && fonts.back().display_name == font.display_name) continue;
+    fonts.push_back(std::move(font));
+  }
+}
+
+bool is_outline_font_file(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  const std::string extension = lower_case(dot == std::string_view::npos ? path : path.substr(dot + 1));
+  return extension == "ttf" || extension == "ttc" || extension == "otf";
+}
+
+std::optional<FontEntry> registry_font_entry(std::string_view value_name, std::string_view data,
+                                             std::string_view font_dir) {
+  FontEntry entry;
+  entry.display_name = value_name;
+  replace_all(entry.display_name, " (TrueType)", "");
+  replace_all(entry.display_name, " (OpenType)", "");
+  replace_all(entry.display_name, " & ", " / ");
+  if (is_absolute_windows_path(data)) {
+    entry.path = data;
+  } else {
+    entry.path = std::string(font_dir) + "\\" + std::string(data);
+  }
+  if (!is_outline_font_file(entry.path)) return std::nullopt;
+  return entry;
+}
+
+std::string current_font_name(std::string_view font_path, const std::vector<FontEntry>& font_list) {
+  for (const FontEntry& font : font_list) {
+    if (font.path == font_path) return font.display_name;
+  }
+  // Settings files travel between systems, so both separators end a folder name here.
+  const std::size_t slash = font_path.find_last_of("/\\");
+  const std::string_view file_name = slash == std::string_view::npos ? font_path : font_path.substr(slash + 1);
+  if (!file_name.empty() && is_valid_utf8(file_name)) return std::string(file_name);
+  return std::string(font_path);
+}
+
+#ifdef _WIN32
+
+// [SECTION] Windows: the Fonts registry keys
+
+namespace {
+
+std::optional<std::string> utf8_from_wide(const wchar_t* text, int length, bool replace_unpaired) {
+  const DWORD flags = replace_unpaired ? 0 : WC_ERR_INVALID_CHARS;
+  const int size = WideCharToMultiByte(CP_UTF8, flags, text, length, nullptr, 0, nullptr, nullptr);
+  if (size <= 0 && length > 0) return std::nullopt;
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, flags, text, length, out.data(), size, nullptr, nullptr);
+  return out;
+}
+
+std::string user_font_directory() {
+  DWORD size = GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  size = GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
+  value.resize(size);
+  const auto text = utf8_from_wide(value.data(), static_cast<int>(value.size()), false);
+  return text ? *text + "\\Microsoft\\Windows\\Fonts" : std::string();
+}
+
+void read_font_key(HKEY root, const wchar_t* subkey, const std::string& font_dir, std::vector<FontEntry>& out) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, subkey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+  for (DWORD index = 0;; ++index) {
+    wchar_t name[16384];
+    DWORD name_length = 16384;
+    DWORD type = 0;
+    DWORD data_size = 0;
+    LONG status = RegEnumValueW(key, index, name, &name_length, nullptr, &type, nullptr, &data_size);
+    if (status == ERROR_NO_MORE_ITEMS) break;
+    if (status != ERROR_SUCCESS) continue;
+    if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) continue;
+    const auto value_name = utf8_from_wide(name, static_cast<int>(name_length), false);
+    if (!value_name) continue;
+    std::wstring data(data_size / sizeof(wchar_t) + 1, L'\0');
+    DWORD data_bytes = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+    name_length = 16384;
+    if (RegEnumValueW(key, index, name, &name_length, nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                      &data_bytes) != ERROR_SUCCESS) {
+      continue;
+    }
+    data.resize(data_bytes / sizeof(wchar_t));
+    while (!data.empty() && data.back() == L'\0') data.pop_back();
+    if (type == REG_MULTI_SZ) std::replace(data.begin(), data.end(), L'\0', L'\n');
+    const auto text = utf8_from_wide(data.data(), static_cast<int>(data.size()), true);
+    if (!text) continue;
+    if (auto entry = registry_font_entry(*value_name, *text, font_dir)) out.push_back(std::move(*entry));
+  }
+  RegCloseKey(key);
+}
+
+}  // namespace
+
+std::vector<FontEntry> discover_installed_fonts() {
+  std::vector<FontEntry> fonts;
+  read_font_key(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", "C:\\Windows\\Fonts",
+                fonts);
+  read_font_key(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", user_font_directory(),
+                fonts);
+  sort_font_list(fonts);
+  return fonts;
+}
+
+std::string default_interface_font_path() { return "C:\\Windows\\Fonts\\msgothic.ttc"; }
+
+#else
+
+// [SECTION] Linux: fontconfig
+
+namespace {
+
+std::string string_of(FcPattern* pattern, const char* object) {
+  FcChar8* value = nullptr;
+  if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch || value == nullptr) return {};
+  return reinterpret_cast<const char*>(value);
+}
+
+// The name Windows would register a face under: its full name, else family and style.
+std::string face_name(FcPattern* face) {
+  std::string name = string_of(face, FC_FULLNAME);
+  if (name.empty()) {
+    name = string_of(face, FC_FAMILY);
+    const std::string style = string_of(face, FC_STYLE);
+    if (!style.empty() && style != "Regular") name += " " + style;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::vector<FontEntry> discover_installed_fonts() {
+  std::vector<FontEntry> fonts;
+  if (!FcInit()) return fonts;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, FC_FAMILY, FC_STYLE, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  // Faces of one file, by face index, so a collection reads as one entry.
+  std::map<std::string, std::map<int, std::string>> files;
+  for (int i = 0; set != nullptr && i < set->nfont; ++i) {
+    FcPattern* face = set->fonts[i];
+    const std::string file = string_of(face, FC_FILE);
+    int index = 0;
+    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    // Named instances of a variable font share a file and its first face.
+    if ((index >> 16) != 0 || file.empty() || !is_outline_font_file(file) || !is_valid_utf8(file)) continue;
+    const std::string name = face_name(face);
+    if (!name.empty() && is_valid_utf8(name)) files[file].emplace(index, name);
+  }
+  for (const auto& [file, faces] : files) {
+    FontEntry entry{file, {}};
+    std::vector<std::string> seen;
+    for (const auto& [index, name] : faces) {
+      if (std::find(seen.begin(), seen.end(), name) != seen.end()) continue;
+      if (!seen.empty()) entry.display_name += " / ";
+      entry.display_name += name;
+      seen.push_back(name);
+    }
+    fonts.push_back(std::move(entry));
+  }
+  if (set != nullptr) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  sort_font_list(fonts);
+  return fonts;
+}
+
+std::string default_interface_font_path() {
+  if (!FcInit()) return {};
+  std::string path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+  if (pattern == nullptr) return path;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    path = string_of(match, FC_FILE);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return path;
+}
+
+#endif
+
+}  // namespace morvane

@@ -1,0 +1,199 @@
+#include "platform/desktop/native_desktop.h"
+
+#include <GLFW/glfw3.h>
+
+#include <cctype>
+#include <vector>
+
+#ifdef _WIN32
+#include <shobjidl.h>
+#include <windows.h>
+#include <shellapi.h>
+#else
+#include <gtk/gtk.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace morvane {
+
+namespace {
+
+#ifdef _WIN32
+
+// [SECTION] Windows: the common item dialog and ShellExecute
+
+std::wstring wide(std::string_view text) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+  return out;
+}
+
+std::optional<std::filesystem::path> run_dialog(const CLSID& kind, std::span<const FileFilter> filters,
+                                                std::wstring_view default_name) {
+  const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  std::optional<std::filesystem::path> chosen;
+  IFileDialog* dialog = nullptr;
+  if (SUCCEEDED(CoCreateInstance(kind, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&dialog)))) {
+    std::vector<std::wstring> names, patterns;
+    for (const FileFilter& filter : filters) {
+      names.push_back(wide(filter.name));
+      std::wstring pattern;
+      for (const std::string& extension : filter.extensions) {
+        if (!pattern.empty()) pattern += L";";
+        pattern += L"*." + wide(extension);
+      }
+      patterns.push_back(pattern);
+    }
+    std::vector<COMDLG_FILTERSPEC> specs;
+    for (std::size_t i = 0; i < names.size(); ++i) specs.push_back({names[i].c_str(), patterns[i].c_str()});
+    if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
+    if (!default_name.empty()) dialog->SetFileName(std::wstring(default_name).c_str());
+    IShellItem* item = nullptr;
+    if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
+      PWSTR path = nullptr;
+      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = std::filesystem::path(path);
+        CoTaskMemFree(path);
+      }
+      item->Release();
+    }
+    dialog->Release();
+  }
+  if (SUCCEEDED(init)) CoUninitialize();
+  return chosen;
+}
+
+class NativeDesktop final : public Desktop {
+ public:
+  explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
+
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
+    return run_dialog(CLSID_FileOpenDialog, filters, {});
+  }
+  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
+                                                           std::string_view default_name) override {
+    return run_dialog(CLSID_FileSaveDialog, filters, wide(default_name));
+  }
+  std::string clipboard_text() override {
+    const char* text = glfwGetClipboardString(window_);
+    return text != nullptr ? text : "";
+  }
+  void set_clipboard_text(const std::string& text) override { glfwSetClipboardString(window_, text.c_str()); }
+  void open_url(const std::string& url) override {
+    ShellExecuteW(nullptr, L"open", wide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+ private:
+  GLFWwindow* window_;
+};
+
+#else
+
+// [SECTION] Linux: GTK 3 dialogs and xdg-open
+
+// GTK starts only when the first dialog is needed, so a session that never opens one
+// never pays for it. Its locale handling stays off: numbers keep printing as "1.5".
+bool gtk_ready() {
+  static const bool ready = [] {
+    gtk_disable_setlocale();
+    return gtk_init_check(nullptr, nullptr) == TRUE;
+  }();
+  return ready;
+}
+
+// Every letter both ways, so "GAME.LIB" shows under the "lib" filter as it would on Windows.
+std::string case_blind_pattern(std::string_view extension) {
+  std::string pattern = "*.";
+  for (char c : extension) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalpha(byte)) {
+      pattern += '[';
+      pattern += static_cast<char>(std::tolower(byte));
+      pattern += static_cast<char>(std::toupper(byte));
+      pattern += ']';
+    } else {
+      pattern += c;
+    }
+  }
+  return pattern;
+}
+
+void finish_gtk_work() {
+  while (gtk_events_pending()) gtk_main_iteration();
+}
+
+std::optional<std::filesystem::path> run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
+                                                std::string_view default_name) {
+  if (!gtk_ready()) return std::nullopt;
+  const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(saving ? "Save" : "Open", nullptr, action, nullptr, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  for (const FileFilter& filter : filters) {
+    GtkFileFilter* gtk_filter = gtk_file_filter_new();
+    gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
+    for (const std::string& extension : filter.extensions) {
+      gtk_file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
+    }
+    gtk_file_chooser_add_filter(chooser, gtk_filter);  // the chooser takes the reference
+  }
+  if (saving) {
+    gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+    if (!default_name.empty()) gtk_file_chooser_set_current_name(chooser, std::string(default_name).c_str());
+  }
+  std::optional<std::filesystem::path> chosen;
+  if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
+    if (gchar* file_name = gtk_file_chooser_get_filename(chooser)) {
+      chosen = std::filesystem::path(file_name);
+      g_free(file_name);
+    }
+  }
+  g_object_unref(dialog);
+  finish_gtk_work();  // lets the dialog's window actually leave the screen
+  return chosen;
+}
+
+class NativeDesktop final : public Desktop {
+ public:
+  explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
+
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
+    return run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {});
+  }
+  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
+                                                           std::string_view default_name) override {
+    return run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name);
+  }
+  std::string clipboard_text() override {
+    const char* text = glfwGetClipboardString(window_);
+    return text != nullptr ? text : "";
+  }
+  void set_clipboard_text(const std::string& text) override { glfwSetClipboardString(window_, text.c_str()); }
+
+  // The address goes to xdg-open as an argument, never through a shell. The middle child
+  // exits at once so the browser is not ours to wait for.
+  void open_url(const std::string& url) override {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (fork() == 0) {
+        execlp("xdg-open", "xdg-open", url.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      _exit(0);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
+  }
+
+ private:
+  GLFWwindow* window_;
+};
+
+#endif
+
+}  // namespace
+
+std::unique_ptr<Desktop> make_native_desktop(GLFWwindow* window) { return std::make_unique<NativeDesktop>(window); }
+
+}  // namespace morvane

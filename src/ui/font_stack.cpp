@@ -1,0 +1,110 @@
+#include "ui/font_stack.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace morvane {
+
+FontStack::FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path)
+    : icon_font_(icon_font) {
+  if (!fallback_font_path.empty()) fallback_font_ = read_font_file(fallback_font_path);
+  requested_sizes_ = {kBaseSize, kLabelSize};
+}
+
+FontStack::FontBytes FontStack::read_font_file(const std::string& path) {
+  if (auto known = loaded_files_.find(path); known != loaded_files_.end()) return known->second;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return nullptr;
+  auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
+                                                            std::istreambuf_iterator<char>());
+  if (file.bad() || bytes->empty()) return nullptr;
+  loaded_files_.emplace(path, bytes);
+  return bytes;
+}
+
+bool FontStack::install(const std::string& path) {
+  FontBytes bytes = read_font_file(path);
+  if (bytes == nullptr) return false;
+  custom_font_ = std::move(bytes);
+  dirty_ = true;
+  return true;
+}
+
+const char* FontStack::text(std::string_view utf8) {
+  frame_texts_.push_back(to_imgui_text(utf8));
+  note(frame_texts_.back());
+  return frame_texts_.back().c_str();
+}
+
+void FontStack::note(std::string_view imgui_text) {
+  if (glyphs_.note(imgui_text)) dirty_ = true;
+}
+
+void FontStack::note(ImWchar code_point) {
+  if (glyphs_.note(code_point)) dirty_ = true;
+}
+
+// Board text follows the cell size; whole pixels, and even ones above 24, keep the number
+// of rebuilds small while a window is being resized.
+float FontStack::size_class(float pixel_size) {
+  if (!(pixel_size >= 6.0f)) return 6.0f;
+  if (pixel_size > 128.0f) return 128.0f;
+  const float whole = std::round(pixel_size);
+  return whole > 24.0f ? 2.0f * std::round(whole / 2.0f) : whole;
+}
+
+ImFont* FontStack::font(float pixel_size) {
+  const float size = size_class(pixel_size);
+  if (requested_sizes_.insert(size).second && !fonts_by_size_.contains(size)) dirty_ = true;
+  if (fonts_by_size_.empty()) return ImGui::GetFont();
+  auto nearest = fonts_by_size_.lower_bound(size);
+  if (nearest == fonts_by_size_.end()) return std::prev(nearest)->second;
+  if (nearest != fonts_by_size_.begin() && size - std::prev(nearest)->first < nearest->first - size) {
+    return std::prev(nearest)->second;
+  }
+  return nearest->second;
+}
+
+void FontStack::begin_frame() { frame_texts_.clear(); }
+
+void FontStack::rebuild(ImFontAtlas& atlas) {
+  atlas.Clear();
+  fonts_by_size_.clear();
+  baked_ranges_ = glyphs_.ranges();
+
+  for (float size : requested_sizes_) {
+    ImFont* first = nullptr;
+    auto add = [&](std::span<const unsigned char> bytes, const char* name) {
+      ImFontConfig config;
+      config.FontDataOwnedByAtlas = false;  // the stack keeps the bytes for the whole run
+      config.FontNo = 0;                    // the first face of a collection
+      config.MergeMode = first != nullptr;
+      config.GlyphRanges = baked_ranges_.data();
+      std::snprintf(config.Name, sizeof config.Name, "%s", name);
+      ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
+                                                static_cast<int>(bytes.size()), size, &config);
+      if (first == nullptr) first = font;
+    };
+    if (custom_font_ != nullptr) add(*custom_font_, "custom_font");
+    if (!icon_font_.empty()) add(icon_font_, "icons");
+    {
+      ImFontConfig config;
+      config.SizePixels = size;
+      config.MergeMode = first != nullptr;
+      config.GlyphRanges = baked_ranges_.data();
+      ImFont* font = atlas.AddFontDefault(&config);
+      if (first == nullptr) first = font;
+    }
+    if (fallback_font_ != nullptr && fallback_font_ != custom_font_) add(*fallback_font_, "fallback");
+    fonts_by_size_[size] = first;
+  }
+  atlas.Build();
+  ImGui::GetIO().FontDefault = fonts_by_size_[kBaseSize];
+  // Sizes no frame asks for again are dropped at the next rebuild.
+  requested_sizes_ = {kBaseSize, kLabelSize};
+  dirty_ = false;
+}
+
+}  // namespace morvane

@@ -1,0 +1,72 @@
+// The fonts of the interface, baked into Dear ImGui's atlas.
+//
+// Every size in use gets the same stack, first font first: the installed "custom_font"
+// (the user's choice), the icon font built into the program, ImGui's own font, and the
+// system's Japanese sans-serif font as the last fallback, so a font that lacks a glyph
+// never leaves the interface unreadable. Only the characters the interface has shown are
+// baked (a CJK collection has tens of thousands); a new one, or a new text size, makes the
+// stack rebuild the atlas between two frames.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+#include "ui/glyph_map.h"
+
+namespace morvane {
+
+class FontStack {
+ public:
+  static constexpr float kBaseSize = 16.0f;   // ordinary text
+  static constexpr float kLabelSize = 20.0f;  // toolbar labels and headings
+
+  FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path);
+
+  // Puts the font file in front of every size from the next rebuild on. A file that
+  // can't be read changes nothing and gives false.
+  bool install(const std::string& path);
+  bool has_custom_font() const { return custom_font_ != nullptr; }
+
+  // The text as ImGui must receive it (glyph_map.h), with its characters noted. The
+  // pointer stays valid until the next begin_frame.
+  const char* text(std::string_view utf8);
+  // For text that reaches ImGui some other way: typed, pasted, or held in a field.
+  void note(std::string_view imgui_text);
+  void note(ImWchar code_point);
+
+  // The font baked nearest to that size; a size not baked yet is baked at the next rebuild.
+  ImFont* font(float pixel_size);
+
+  void begin_frame();
+  bool needs_rebuild() const { return dirty_; }
+  // Bakes the atlas anew (call it between frames); the renderer then needs a new texture.
+  void rebuild(ImFontAtlas& atlas);
+
+  const GlyphSet& glyphs() const { return glyphs_; }
+
+ private:
+  using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
+  FontBytes read_font_file(const std::string& path);
+  static float size_class(float pixel_size);
+
+  std::span<const unsigned char> icon_font_;
+  FontBytes fallback_font_;
+  FontBytes custom_font_;
+  std::map<std::string, FontBytes> loaded_files_;  // a font file is read once per run
+
+  GlyphSet glyphs_;
+  std::vector<ImWchar> baked_ranges_;         // must outlive the atlas build
+  std::set<float> requested_sizes_;           // since the last rebuild
+  std::map<float, ImFont*> fonts_by_size_;    // as baked
+  std::vector<std::string> frame_texts_;      // storage behind text()
+  bool dirty_ = true;
+};
+
+}  // namespace morvane

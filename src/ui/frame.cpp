@@ -1,0 +1,124 @@
+// The frame: the dialogs ViewerApp asks for, the Delete key, then the three areas of the
+// window (toolbar across the top, record panel on the right or at the bottom, board in
+// the middle), each drawn by its own file.
+
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "app/ui_text.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr ImGuiWindowFlags kPanelFlags =
+    ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+    ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+
+constexpr float kSplitterThickness = 6.0f;
+
+struct Area {
+  ImVec2 min;
+  ImVec2 size;
+};
+
+void begin_panel(const char* id, Area area, ImGuiWindowFlags extra = 0) {
+  ImGui::SetNextWindowPos(area.min, ImGuiCond_Always);
+  ImGui::SetNextWindowSize(area.size, ImGuiCond_Always);
+  ImGui::Begin(id, nullptr, kPanelFlags | extra);
+}
+
+// The top panel follows its content: its height for the next frame is what the toolbar
+// took in this one.
+float draw_top_panel(ViewerApp& app, const UiText& text, UiContext& ui, float width) {
+  const float height = std::max(ui.panels.top_height, 20.0f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 0.0f));
+  begin_panel("##top_panel", {ImVec2(0.0f, 0.0f), ImVec2(width, height)},
+              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
+  ImGui::PopStyleVar();
+  draw_toolbar(app, text, ui);
+  ui.panels.top_height = std::max(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y, 20.0f);
+  ImGui::End();
+  return height;
+}
+
+// A strip along the panel's inner edge; dragging it changes the remembered size.
+float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
+  ImGui::SetCursorScreenPos(at);
+  ImGui::InvisibleButton(id, size);
+  if (ImGui::IsItemHovered() || ImGui::IsItemActive()) {
+    ImGui::SetMouseCursor(horizontal ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
+  }
+  if (!ImGui::IsItemActive()) return 0.0f;
+  const ImVec2 delta = ImGui::GetIO().MouseDelta;
+  return horizontal ? delta.x : delta.y;
+}
+
+void draw_record_panel_area(ViewerApp& /*app*/, const UiText& /*text*/, UiContext& /*ui*/) {
+  // The record panel (comment, line texts, status line) draws here.
+}
+
+// Never narrower than 96 points nor wider than the window (the window wins).
+float side_panel_width(float width, float window_width) {
+  return std::min(std::max(width, 96.0f), std::max(window_width, 0.0f));
+}
+
+// Returns the central area left for the board.
+Area draw_side_or_bottom_panel(ViewerApp& app, const UiText& text, UiContext& ui, float top, float w, float h) {
+  const float below_top = std::max(h - top, 0.0f);
+  const bool tall = w < 0.8f * h;  // a comparison that can't be made keeps the panel on the right
+  if (!tall) {
+    float& width = ui.panels.side_width;
+    width = side_panel_width(width, w);
+    const Area panel{ImVec2(w - width, top), ImVec2(width, below_top)};
+    begin_panel("##side_panel", panel);
+    draw_record_panel_area(app, text, ui);
+    width -= drag_splitter("##side_splitter", panel.min, ImVec2(kSplitterThickness, below_top), true);
+    width = side_panel_width(width, w);
+    ImGui::End();
+    return {ImVec2(0.0f, top), ImVec2(std::max(w - panel.size.x, 0.0f), below_top)};
+  }
+  if (!ui.panels.bottom_height) ui.panels.bottom_height = 0.4f * h;
+  float& height = *ui.panels.bottom_height;
+  const float lowest = std::min(20.0f, 0.4f * h);
+  height = std::clamp(height, lowest, std::max(below_top, lowest));
+  const Area panel{ImVec2(0.0f, h - height), ImVec2(w, height)};
+  begin_panel("##bottom_panel", panel);
+  draw_record_panel_area(app, text, ui);
+  height -= drag_splitter("##bottom_splitter", panel.min, ImVec2(w, kSplitterThickness), false);
+  height = std::clamp(height, lowest, std::max(below_top, lowest));
+  ImGui::End();
+  return {ImVec2(0.0f, top), ImVec2(w, std::max(below_top - panel.size.y, 0.0f))};
+}
+
+// The board view takes this area; the windows it shows are dispatched from here.
+void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
+  begin_panel("##board_area", area, ImGuiWindowFlags_NoBackground);
+  ImGui::End();
+  const UiText& text = ui_text(app.settings.ui_language);
+  if (app.settings.settings_open) draw_settings_window(app, text, ui);
+  if (app.about_open) draw_about_window(app, ui);
+}
+
+}  // namespace
+
+void draw_frame(ViewerApp& app, UiContext& ui) {
+  const UiText& text = ui_text(app.settings.ui_language);
+
+  if (app.pending_delete) draw_confirm_window(app, text, ui);
+  if (app.text_edit.text_edit_open) draw_text_edit_window(app, ui);
+
+  // Delete asks for the deletion whatever has the keyboard focus, even a text field.
+  if (!app.pending_delete && !app.text_edit.text_edit_open && key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
+    request_delete(app);
+  }
+
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float top = draw_top_panel(app, text, ui, display.x);
+  const Area board = draw_side_or_bottom_panel(app, text, ui, top, display.x, display.y);
+  draw_central_area(app, ui, board);
+}
+
+}  // namespace morvane

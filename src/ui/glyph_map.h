@@ -1,0 +1,57 @@
+// How interface text reaches Dear ImGui, whose characters are 16 bits wide here.
+//
+// The few emoji the labels use live above U+FFFF; they are handed over as private-use
+// code points that the built-in icon font draws (tools/make_icon_font.py keeps the same
+// table). U+FE0F, which asks for the emoji style, is dropped: ImGui does no shaping.
+// Every other character passes unchanged.
+#pragma once
+
+#include <array>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <imgui.h>
+
+namespace morvane {
+
+struct PrivateUseIcon {
+  char32_t emoji;
+  char32_t private_use;
+};
+
+inline constexpr std::array<PrivateUseIcon, 7> kPrivateUseIcons{{
+    {0x1F4C1, 0xE000},  // 📁
+    {0x1F4BE, 0xE001},  // 💾
+    {0x1F5D1, 0xE002},  // 🗑
+    {0x1F4DD, 0xE003},  // 📝
+    {0x1F4F7, 0xE004},  // 📷
+    {0x1F3AC, 0xE005},  // 🎬
+    {0x1F4CB, 0xE006},  // 📋
+}};
+
+// The text as ImGui should receive it (see above).
+std::string to_imgui_text(std::string_view utf8);
+
+// The characters the interface has shown so far, so the font atlas can hold exactly those
+// instead of whole CJK ranges.
+class GlyphSet {
+ public:
+  GlyphSet();
+
+  // Notes every character of the (already mapped) text; true when one was new.
+  bool note(std::string_view imgui_text);
+  bool note(ImWchar code_point);
+
+  bool contains(ImWchar code_point) const { return code_points_.contains(code_point); }
+  std::size_t size() const { return code_points_.size(); }
+
+  // The set as ImGui glyph ranges: pairs of first and last, then a 0.
+  std::vector<ImWchar> ranges() const;
+
+ private:
+  std::set<ImWchar> code_points_;
+};
+
+}  // namespace morvane

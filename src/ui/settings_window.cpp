@@ -1,0 +1,140 @@
+// The settings window. Controls edit SettingsData in place, so most changes show at once;
+// "💾 Save" writes the file, and the chosen font is installed before the next frame.
+
+#include <algorithm>
+#include <cstdint>
+
+#include <imgui.h>
+
+#include "app/ui_text.h"
+#include "platform/desktop/font_discovery.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr float kIndent = 20.0f;
+
+// A whole-number drag field that keeps its value in range, also a value read from the
+// settings file, and accepts a typed number (double-click or Ctrl+click).
+void drag_count(const char* id, std::uint64_t& value, float speed, std::uint64_t lowest, std::uint64_t highest) {
+  value = std::clamp(value, lowest, highest);
+  ImGui::DragScalar(id, ImGuiDataType_U64, &value, speed, &lowest, &highest, "%llu", ImGuiSliderFlags_AlwaysClamp);
+  value = std::clamp(value, lowest, highest);
+}
+
+void checkbox(const char* label, bool& value, UiContext& ui) { ImGui::Checkbox(ui.fonts.text(label), &value); }
+
+void label(const char* text, UiContext& ui) {
+  ImGui::AlignTextToFramePadding();
+  ImGui::TextUnformatted(ui.fonts.text(text));
+}
+
+template <class Enum, class NameOf>
+void enum_combo(const char* id, Enum& value, NameOf display_name, UiContext& ui) {
+  if (!ImGui::BeginCombo(id, ui.fonts.text(display_name(value)))) return;
+  for (int i = 0; i < 5; ++i) {
+    const auto candidate = static_cast<Enum>(i);
+    if (ImGui::Selectable(ui.fonts.text(display_name(candidate)), candidate == value)) value = candidate;
+  }
+  ImGui::EndCombo();
+}
+
+void font_combo(SettingsData& settings, UiContext& ui) {
+  ImGui::SetNextItemWidth(200.0f);
+  if (!ImGui::BeginCombo("##font", ui.fonts.text(current_font_name(settings.font_path, settings.font_list)))) return;
+  for (std::size_t i = 0; i < settings.font_list.size(); ++i) {
+    const FontEntry& font = settings.font_list[i];
+    ImGui::PushID(static_cast<int>(i));
+    // Choosing only names the font; it is installed by "💾 Save".
+    if (ImGui::Selectable(ui.fonts.text(font.display_name), font.path == settings.font_path) &&
+        font.path != settings.font_path) {
+      settings.font_path = font.path;
+    }
+    ImGui::PopID();
+  }
+  ImGui::EndCombo();
+}
+
+void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
+  heading(text[22], ui);
+  label(text[23], ui);
+  ImGui::SameLine();
+  ImGui::ColorEdit3("##board_color", settings.board_color.data(),
+                    ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoAlpha);
+  checkbox(text[33], settings.stone_shading, ui);
+  checkbox(text[6], settings.show_numbers, ui);
+  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  checkbox(text[34], settings.show_branches, ui);
+  if (settings.show_branches) {
+    ImGui::Dummy(ImVec2(kIndent, 0.0f));
+    ImGui::SameLine();
+    checkbox(text[35], settings.show_branch_text, ui);
+    ImGui::SameLine();
+    checkbox(text[36], settings.show_branch_count, ui);
+    ImGui::Dummy(ImVec2(kIndent, 0.0f));
+    ImGui::SameLine();
+    label(text[44], ui);
+    ImGui::SameLine();
+    ImGui::SetNextItemWidth(60.0f);
+    drag_count("##top_branch_highlight_count", settings.top_branch_highlight_count, 0.25f, 0, 15);
+  }
+}
+
+void section_break() {
+  ImGui::Dummy(ImVec2(0.0f, 8.0f));
+  ImGui::Separator();
+}
+
+}  // namespace
+
+bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext& ui) {
+  board_section(settings, text, ui);
+  section_break();
+
+  heading(text[29], ui);
+  label(text[30], ui);
+  ImGui::SameLine();
+  font_combo(settings, ui);
+  section_break();
+
+  heading(text[24], ui);
+  label(text[28], ui);
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(120.0f);
+  drag_count("##max_nodes", settings.max_nodes, 10000.0f, 100000, 100000000);
+  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  ImGui::TextUnformatted(ui.fonts.text(text[25]));
+  enum_combo("##text_encoding", settings.text_encoding, encoding_display_name, ui);
+  section_break();
+
+  heading(text[26], ui);
+  label(text[27], ui);
+  ImGui::SameLine();
+  enum_combo("##ui_language", settings.ui_language, language_display_name, ui);
+  ImGui::Dummy(ImVec2(0.0f, 12.0f));
+
+  if (!ImGui::Button(ui.fonts.text(text[32]))) return false;
+  save_settings(ui.settings_file, settings);
+  return true;
+}
+
+void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui) {
+  // 300 points wide unless a language's longer labels need more; the user can't resize it.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(300.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  // The id after "###" keeps the window in place when a language switch renames it.
+  const std::string title = std::string(ui.fonts.text(text[21])) + "###settings";
+  bool saved = false;
+  if (ImGui::Begin(title.c_str(), &app.settings.settings_open,
+                   ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
+    saved = draw_settings_content(app.settings, text, ui);
+  }
+  ImGui::End();
+  if (saved) {
+    // The atlas can't change inside a frame; the new font shows from the next one.
+    ui.between_frames.push_back([&ui, path = app.settings.font_path] { ui.fonts.install(path); });
+  }
+}
+
+}  // namespace morvane

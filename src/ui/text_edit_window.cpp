@@ -1,0 +1,67 @@
+// The board-text window: a short label for one point, at most two wide or four narrow
+// characters. The field keeps the keyboard so the user can type at once; Enter applies
+// like OK, Escape closes like Cancel.
+
+#include <string>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/text_edits.h"
+#include "app/ui_text.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+// Cuts ImGui's own copy of the text while the user types, so characters beyond the width
+// never even show.
+int cut_while_typing(ImGuiInputTextCallbackData* data) {
+  const std::string typed(data->Buf, static_cast<std::size_t>(data->BufTextLen));
+  const std::string kept = cut_to_board_text_width(typed);
+  if (kept.size() < typed.size()) {
+    data->DeleteChars(static_cast<int>(kept.size()), data->BufTextLen - static_cast<int>(kept.size()));
+  }
+  return 0;
+}
+
+std::string coordinate_label(BoardCoord point) {
+  std::string label = kCoordinatePrefix;
+  label += static_cast<char>('A' + point.x);
+  label += std::to_string(15 - static_cast<int>(point.y));
+  return label;
+}
+
+}  // namespace
+
+void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
+  TextEditState& edit = app.text_edit;
+  bool ok = false;
+  bool cancel = false;
+  if (begin_dialog_window(kTextEditTitle)) {
+    ImGui::TextUnformatted(coordinate_label(edit.text_edit_point).c_str());
+    const ImGuiID field = ImGui::GetID("##board_text");
+    if (ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
+    ImGui::InputText("##board_text", &edit.text_edit_buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
+    ui.fonts.note(edit.text_edit_buffer);
+    ok = ImGui::Button("OK");
+    ImGui::SameLine();
+    cancel = ImGui::Button("Cancel");
+  }
+  ImGui::End();
+
+  const bool enter = key_pressed(ui.keys.enter_presses, ImGuiKey_Enter) ||
+                     key_pressed(0, ImGuiKey_KeyPadEnter);
+  const bool escape = key_pressed(ui.keys.escape_presses, ImGuiKey_Escape);
+  edit.text_edit_buffer = cut_to_board_text_width(edit.text_edit_buffer);
+  if (ok || enter) {
+    apply_board_text(app);
+    edit.text_edit_open = false;
+  } else if (cancel || escape) {
+    edit.text_edit_open = false;
+  }
+}
+
+}  // namespace morvane

@@ -1,0 +1,114 @@
+// The row of icon buttons across the top. It keeps nothing between frames: every control
+// flips a field of ViewerApp or calls one of its commands.
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/ui_text.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr float kItemGap = 12.0f;
+constexpr float kRowMargin = 4.0f;
+
+bool toolbar_button(const char* label, const char* hover, UiContext& ui) {
+  const bool clicked = ImGui::Button(ui.fonts.text(label));
+  hover_text(hover, ui);
+  ImGui::SameLine();
+  return clicked;
+}
+
+void toolbar_separator() {
+  ImGui::SeparatorEx(ImGuiSeparatorFlags_Vertical);
+  ImGui::SameLine();
+}
+
+// A button that opens a drop-down below itself; true while the drop-down is open.
+bool begin_menu_button(const char* label, const char* popup_id, const char* hover, UiContext& ui) {
+  if (ImGui::Button(ui.fonts.text(label))) ImGui::OpenPopup(popup_id);
+  hover_text(hover, ui);
+  const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+  ImGui::SameLine();
+  ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
+  if (!ImGui::BeginPopup(popup_id)) return false;
+  ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
+  return true;
+}
+
+void end_menu_button() {
+  ImGui::PopFont();
+  ImGui::EndPopup();
+}
+
+// An entry of a drop-down; clicking it closes the drop-down.
+bool menu_entry(const char* label, UiContext& ui) {
+  if (!ImGui::Button(ui.fonts.text(label), ImVec2(-FLT_MIN, 0.0f))) return false;
+  ImGui::CloseCurrentPopup();
+  return true;
+}
+
+void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
+  if (!begin_menu_button(text[9], "##save_menu", text[16], ui)) return;
+  ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+  if (menu_entry(text[41], ui)) save_with_dialog(app, ui);
+  if (menu_entry(text[42], ui)) save_as_with_dialog(app, ui);
+  if (menu_entry(text[43], ui)) save_branch_with_dialog(app, ui);
+  ImGui::PopStyleVar();
+  end_menu_button();
+}
+
+void draw_image_menu(ViewerApp& app, UiContext& ui) {
+  if (!begin_menu_button(kImageButton, "##image_menu", kSaveImageHover, ui)) return;
+  // A new request abandons whatever capture was running.
+  if (menu_entry(kSaveWholeBoardItem, ui)) app.export_state = export_states::ImageWholeBoard{};
+  if (menu_entry(kSaveSelectedAreaItem, ui)) app.export_state = export_states::ImageSelecting{};
+  end_menu_button();
+}
+
+void draw_text_edit_toggle(ViewerApp& app, UiContext& ui) {
+  const char* label = ui.fonts.text(kTextEditButton);
+  const ImVec2 size = ImGui::CalcTextSize(label);
+  // Level with the buttons around it.
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
+  if (ImGui::Selectable(label, app.text_edit.text_edit_mode, 0, size)) {
+    app.text_edit.text_edit_mode = !app.text_edit.text_edit_mode;
+  }
+  hover_text(kTextEditModeHover, ui);
+  ImGui::SameLine();
+}
+
+}  // namespace
+
+void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
+  ImGui::Dummy(ImVec2(0.0f, kRowMargin));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kItemGap, ImGui::GetStyle().ItemSpacing.y));
+  ImGui::PushFont(ui.fonts.font(FontStack::kLabelSize));
+
+  if (toolbar_button(text[7], text[14], ui)) app.settings.settings_open = !app.settings.settings_open;
+  if (toolbar_button(text[8], text[15], ui)) open_file_with_dialog(app, ui);
+  draw_save_menu(app, text, ui);
+  toolbar_separator();
+  if (toolbar_button(text[10], text[17], ui)) undo_all(app);
+  if (toolbar_button(text[11], text[18], ui)) undo_one(app);
+  if (toolbar_button(text[12], text[19], ui)) redo_one(app);
+  if (toolbar_button(text[13], text[20], ui)) redo_all(app);
+  toolbar_separator();
+  if (toolbar_button(kDeleteButton, text[37], ui)) request_delete(app);
+  draw_text_edit_toggle(app, ui);
+  draw_image_menu(app, ui);
+  if (toolbar_button(kGifButton, kSaveGifHover, ui)) {
+    app.gif_settings.gif_last_move = app.board.moves().size();
+    app.gif_settings_open = true;
+  }
+  if (toolbar_button(kAboutButton, kAboutHover, ui)) app.about_open = true;
+
+  ImGui::NewLine();
+  ImGui::PopFont();
+  ImGui::PopStyleVar();
+  ImGui::Dummy(ImVec2(0.0f, kRowMargin));
+}
+
+}  // namespace morvane

@@ -1,0 +1,50 @@
+// What the drawing functions share besides ViewerApp: the desktop services, the fonts,
+// this frame's raw key presses, the sizes the user gave the panels, and the work that has
+// to wait until the frame is finished (a modal file dialog can't run inside a frame).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/desktop/desktop.h"
+#include "ui/font_stack.h"
+
+namespace morvane {
+
+// Key-press events of the frame as the window system delivered them, counted whatever
+// widget holds the keyboard focus. A press and release between two frames still counts.
+struct FrameKeys {
+  int delete_presses = 0;
+  int enter_presses = 0;
+  int escape_presses = 0;
+};
+
+// The record panel keeps one remembered size per placement for the whole run.
+struct PanelSizes {
+  float top_height = 20.0f;
+  float side_width = 280.0f;
+  std::optional<float> bottom_height;  // 0.4 of the window's height when first shown
+};
+
+struct UiContext {
+  UiContext(Desktop& desktop_services, FontStack& font_stack, std::filesystem::path settings_path)
+      : desktop(desktop_services), fonts(font_stack), settings_file(std::move(settings_path)) {}
+
+  Desktop& desktop;
+  FontStack& fonts;
+  std::filesystem::path settings_file;  // where "💾 Save" writes
+  FrameKeys keys;
+  PanelSizes panels;
+  std::vector<std::function<void()>> between_frames;
+
+  // Runs (and forgets) the work queued during the frame.
+  void run_between_frames() {
+    auto work = std::move(between_frames);
+    between_frames.clear();
+    for (auto& step : work) step();
+  }
+};
+
+}  // namespace morvane

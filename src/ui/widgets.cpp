@@ -1,0 +1,52 @@
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "ui/windows.h"
+
+namespace morvane {
+
+bool begin_dialog_window(const char* title) {
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                                     ImGuiWindowFlags_NoSavedSettings;
+  const bool visible = ImGui::Begin(title, nullptr, flags);
+  // It sits over everything without taking the keyboard from the field the user is in.
+  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  return visible;
+}
+
+void hover_text(const char* text, UiContext& ui) {
+  if (!ImGui::IsItemHovered()) return;
+  ImGui::BeginTooltip();
+  ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
+  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PopFont();
+  ImGui::EndTooltip();
+}
+
+void heading(const char* text, UiContext& ui) {
+  ImGui::PushFont(ui.fonts.font(FontStack::kLabelSize));
+  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PopFont();
+}
+
+void hyperlink(const char* label, const std::string& url, UiContext& ui) {
+  ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.40f, 0.65f, 1.00f, 1.00f));
+  ImGui::TextUnformatted(ui.fonts.text(label));
+  ImGui::PopStyleColor();
+  if (ImGui::IsItemHovered()) {
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    const ImVec2 min = ImGui::GetItemRectMin();
+    const ImVec2 max = ImGui::GetItemRectMax();
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(min.x, max.y), max, IM_COL32(102, 166, 255, 255));
+    ImGui::SetTooltip("%s", url.c_str());
+  }
+  if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) ui.desktop.open_url(url);
+}
+
+bool key_pressed(int raw_presses, ImGuiKey key) {
+  return raw_presses > 0 || ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
+}
+
+}  // namespace morvane
