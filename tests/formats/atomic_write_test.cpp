@@ -1,0 +1,125 @@
+#include "platform/atomic_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicWrite : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("morvane_atomic_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  static void put(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(folder_)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static mode_t mode_of(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_mode & 07777;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(AtomicWrite, CreatesAndReplacesFilesKeepingTheirMode) {
+  const fs::path target = folder_ / "game.lib";
+  ASSERT_TRUE(write_file_atomically(target, std::string("first\0bytes", 11)).ok());
+  EXPECT_EQ(contents(target), std::string("first\0bytes", 11));
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(mode_of(target), 0666 & ~mask);  // as any new file
+
+  ::chmod(target.c_str(), 0640);
+  ASSERT_TRUE(write_file_atomically(target, "second").ok());
+  EXPECT_EQ(contents(target), "second");
+  EXPECT_EQ(mode_of(target), 0640u);
+  ASSERT_TRUE(write_file_atomically(target, "").ok());
+  EXPECT_EQ(contents(target), "");
+  EXPECT_EQ(names(), std::vector<std::string>{"game.lib"});
+}
+
+TEST_F(AtomicWrite, SavingThroughALinkReplacesTheLinkedFile) {
+  const fs::path real = folder_ / "real.lib";
+  const fs::path link = folder_ / "link.lib";
+  put(real, "old");
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(write_file_atomically(link, "new").ok());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(contents(real), "new");
+}
+
+TEST_F(AtomicWrite, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  const fs::path old_file = folder_ / "keep.lib";
+  put(old_file, "precious");
+  fs::create_directories(folder_ / "a_folder.lib" / "inside");
+  struct Case {
+    const char* name;
+    fs::path target;
+  };
+  const std::vector<Case> cases = {
+      {"target is a folder", folder_ / "a_folder.lib"},
+      {"folder does not exist", folder_ / "missing" / "x.lib"},
+      {"a file where the folder should be", old_file / "x.lib"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Status saved = write_file_atomically(c.target, "replacement");
+    EXPECT_FALSE(saved.ok());
+    if (!saved.ok()) {
+      EXPECT_EQ(saved.error().kind, ErrorKind::Io);
+    }
+    EXPECT_EQ(contents(old_file), "precious");
+    EXPECT_EQ(names(), (std::vector<std::string>{"a_folder.lib", "keep.lib"}));
+  }
+}
+
+TEST_F(AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
+  // A file size limit makes the write itself fail after the temporary file exists.
+  const fs::path target = folder_ / "keep.lib";
+  put(target, "precious");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const Status result = write_file_atomically(target, std::string(100'000, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(contents(target), "precious");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.lib"});
+}
+
+}  // namespace
+}  // namespace morvane
