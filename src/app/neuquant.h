@@ -1,0 +1,53 @@
+// NeuQuant colour quantisation: a self-organising map of 256 neurons, each a colour,
+// trained on the picture's pixels so that the neurons spread over the colours the picture
+// actually uses (many for the wood of the board and the stone shading, few elsewhere).
+//
+// Everything is integer arithmetic in a fixed order, so the same pixels always give the
+// same palette, on any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace morvane {
+
+struct PaletteColor {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const PaletteColor&, const PaletteColor&) = default;
+};
+
+class NeuQuant {
+ public:
+  static constexpr int kNetSize = 256;
+
+  // Learns from RGBA pixels (alpha is ignored). `sample_factor` 1 visits every pixel, the
+  // slowest and best setting; up to 30 visits every 30th.
+  NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor);
+
+  const std::array<PaletteColor, kNetSize>& palette() const { return palette_; }
+  // The palette entry closest to the colour (sum of channel differences).
+  std::uint8_t index_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
+
+ private:
+  // Neurons in structure-of-arrays form so that the search over all of them vectorises.
+  struct Network {
+    alignas(64) std::array<std::int32_t, kNetSize> r;
+    alignas(64) std::array<std::int32_t, kNetSize> g;
+    alignas(64) std::array<std::int32_t, kNetSize> b;
+    alignas(64) std::array<std::int32_t, kNetSize> bias;  // favours neurons that rarely win
+    alignas(64) std::array<std::int32_t, kNetSize> freq;
+  };
+
+  void learn(Network& net, std::span<const std::uint8_t> rgba, int sample_factor);
+  void build_index();
+
+  std::array<PaletteColor, kNetSize> palette_{};
+  // Palette entries sorted by green, and where each green value starts in that order.
+  std::array<std::uint8_t, kNetSize> by_green_{};
+  std::array<int, 256> green_start_{};
+};
+
+}  // namespace morvane
