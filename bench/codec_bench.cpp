@@ -1,0 +1,138 @@
+// Decoding and encoding speed over 10 MB of text per encoding. Legacy texts are mostly
+// two-byte characters with some ASCII between them, as comments in record files are.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/codec_tables.h"
+#include "core/text_codec.h"
+
+namespace {
+
+using morvane::Charset;
+using morvane::TextEncoding;
+namespace tables = morvane::codec_tables;
+
+constexpr std::size_t kTextBytes = 10 * 1024 * 1024;
+
+std::string utf8(char32_t cp) {
+  std::string out;
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+  return out;
+}
+
+std::string repeat_to_size(const std::string& unit) {
+  std::string out;
+  out.reserve(kTextBytes + unit.size());
+  while (out.size() < kTextBytes) out += unit;
+  out.resize(kTextBytes);
+  return out;
+}
+
+// Every character of an index in turn, with a word of ASCII after every eight.
+template <class CodePoint>
+std::string index_text(const CodePoint* index, std::size_t size) {
+  std::string text;
+  int characters = 0;
+  for (std::size_t p = 0; p < size; ++p) {
+    if (index[p] == 0) continue;
+    text += utf8(index[p]);
+    if (++characters % 8 == 0) text += " 5 ";
+  }
+  return text;
+}
+
+std::string utf8_text_for(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::ShiftJIS: return index_text(tables::kJis0208, tables::kJis0208Size);
+    case TextEncoding::GBK: return index_text(tables::kGb18030, tables::kGb18030Size);
+    case TextEncoding::Big5: return index_text(tables::kBig5, tables::kBig5Size);
+    case TextEncoding::EucKR: return index_text(tables::kEucKr, tables::kEucKrSize);
+    case TextEncoding::UTF8: break;
+  }
+  return "Renju 連珠 " + index_text(tables::kJis0208, tables::kJis0208Size);
+}
+
+void decode_bench(benchmark::State& state, const std::string& bytes, Charset charset) {
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    morvane::decode_append(bytes, charset, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_Decode(benchmark::State& state) {
+  const auto encoding = static_cast<TextEncoding>(state.range(0));
+  const std::string bytes = repeat_to_size(morvane::encode_for_storage(utf8_text_for(encoding), encoding));
+  decode_bench(state, bytes, morvane::charset_of(encoding));
+}
+BENCHMARK(BM_Decode)
+    ->ArgName("encoding")
+    ->Arg(static_cast<int>(TextEncoding::ShiftJIS))
+    ->Arg(static_cast<int>(TextEncoding::GBK))
+    ->Arg(static_cast<int>(TextEncoding::Big5))
+    ->Arg(static_cast<int>(TextEncoding::EucKR))
+    ->Arg(static_cast<int>(TextEncoding::UTF8))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAsciiUtf8(benchmark::State& state) {
+  const std::string bytes = repeat_to_size("Black opens at H8; white answers I9. A fine sword line! ");
+  decode_bench(state, bytes, Charset::Utf8);
+}
+BENCHMARK(BM_DecodeAsciiUtf8)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeAsciiShiftJis(benchmark::State& state) {
+  const std::string bytes = repeat_to_size("Black opens at H8; white answers I9. A fine sword line! ");
+  decode_bench(state, bytes, Charset::ShiftJis);
+}
+BENCHMARK(BM_DecodeAsciiShiftJis)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeUtf16Le(benchmark::State& state) {
+  std::string bytes;
+  for (std::size_t p = 0; p < tables::kJis0208Size; ++p) {
+    const char32_t cp = tables::kJis0208[p] != 0 ? tables::kJis0208[p] : U' ';  // all in the BMP
+    bytes.push_back(static_cast<char>(cp & 0xFF));
+    bytes.push_back(static_cast<char>(cp >> 8));
+  }
+  decode_bench(state, repeat_to_size(bytes), Charset::Utf16Le);
+}
+BENCHMARK(BM_DecodeUtf16Le)->Unit(benchmark::kMillisecond);
+
+void BM_EncodeForStorage(benchmark::State& state) {
+  const auto encoding = static_cast<TextEncoding>(state.range(0));
+  const std::string text = repeat_to_size(utf8_text_for(encoding) + " ");
+  // repeat_to_size may cut a character; the encoder reads the cut as U+FFFD, which is fine.
+  for (auto _ : state) {
+    std::string bytes = morvane::encode_for_storage(text, encoding);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_EncodeForStorage)
+    ->ArgName("encoding")
+    ->Arg(static_cast<int>(TextEncoding::ShiftJIS))
+    ->Arg(static_cast<int>(TextEncoding::GBK))
+    ->Arg(static_cast<int>(TextEncoding::Big5))
+    ->Arg(static_cast<int>(TextEncoding::EucKR))
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
