@@ -54,16 +54,25 @@ inline constexpr std::string_view kSettingsFileName = "renju_settings.json";
 // systems where that file cannot exist (empty keeps it).
 SettingsData default_settings(std::string default_font_path = {});
 
-// Parses a settings file's text. Any fault makes the whole file count as absent: the
-// result is then the defaults (with the font list given).
+// Parses a settings file's text: strict JSON (valid UTF-8, no byte-order mark, nothing
+// after the value), an object of the twelve keys or an array of their values in order.
+// `board_color` and `text_encoding` are required; any other missing key takes its value
+// from `defaults`, except `stone_shading` and `show_numbers`, which then read as off.
+// Keys of other programs are passed over. Any fault (a key given twice, a wrong type, a
+// number out of range, an unknown name) makes the whole file count as absent: the result
+// is then `defaults`. Either way the result carries `font_list` and a closed settings window.
 SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_list,
                             const SettingsData& defaults);
+// The file's text: the twelve fields pretty-printed in a fixed order, floats in the
+// shortest form that reads back exactly (null when not finite), strings JSON-escaped with
+// malformed UTF-8 written as U+FFFD so that the file always reads back.
 std::string serialize_settings(const SettingsData& settings);
 
 // "renju_settings.json" in the program's folder (or in "." when that is unknown).
 std::filesystem::path settings_file_path();
 
-// The file next to the program; failures fall back to defaults / are ignored.
+// Reading never fails (an unreadable file gives `defaults`); saving replaces the file
+// whole or, on failure, leaves it and says nothing.
 SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
                            const SettingsData& defaults);
 void save_settings(const std::filesystem::path& file, const SettingsData& settings);
