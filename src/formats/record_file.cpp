@@ -1,6 +1,7 @@
 #include "formats/record_file.h"
 
 #include <chrono>
+#include <exception>
 
 #include "core/text_codec.h"
 #include "formats/db_format.h"
@@ -46,6 +47,16 @@ bool is_valid_utf8(std::string_view bytes) {
 }
 #endif
 
+// The whole-file fallback reads through a stream, which reports some failures (a folder
+// given as the file, a read error) by throwing; a load must fail quietly instead.
+Result<MappedFile> open_for_reading(const std::filesystem::path& path) {
+  try {
+    return MappedFile::open(path);
+  } catch (const std::exception&) {
+    return IoError{ErrorKind::Io, "cannot read file"};
+  }
+}
+
 }  // namespace
 
 RecordFileKind kind_of_path(const std::filesystem::path& path) {
@@ -77,7 +88,7 @@ std::string display_name_of(const std::filesystem::path& path) {
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
                                       TextEncoding encoding) {
   const RecordFileKind kind = kind_of_path(path);
-  auto file = MappedFile::open(path);
+  auto file = open_for_reading(path);
   if (!file) return file.error();
   const std::span<const std::uint8_t> bytes = file.value().bytes();
 

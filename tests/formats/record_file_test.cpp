@@ -1,0 +1,129 @@
+#include "formats/record_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "formats/lib_format.h"
+#include "formats/record_outline.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RecordFile, KindFollowsTheExactExtension) {
+  struct Case {
+    const char* path;
+    RecordFileKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"openings.db", RecordFileKind::Database},
+      {"dir/openings.lib.db", RecordFileKind::Database},
+      {"openings.DB", RecordFileKind::Library},
+      {"openings.Db", RecordFileKind::Library},
+      {"openings.db.lib", RecordFileKind::Library},
+      {"openings.dbx", RecordFileKind::Library},
+      {".db", RecordFileKind::Library},  // a hidden file named "db", no extension
+      {"db", RecordFileKind::Library},
+      {"openings.", RecordFileKind::Library},
+      {"folder.db/openings", RecordFileKind::Library},
+      {"..db", RecordFileKind::Database},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(kind_of_path(c.path), c.kind);
+  }
+}
+
+TEST(RecordFile, DisplayNameIsTheLastComponentWhenItIsUtf8) {
+  struct Case {
+    std::string path;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"/home/me/openings.lib", "openings.lib"},
+      {"relative/漱星阁.lib", "漱星阁.lib"},
+      {"/x/\xC2\xFE.lib", "Unknown"},           // GBK bytes, not UTF-8
+      {"/x/\xC0\xAF.lib", "Unknown"},           // an overlong slash
+      {"/x/\xED\xA0\x80.lib", "Unknown"},       // a UTF-16 surrogate
+      {"/x/\xF0\x9F\x98\x80.lib", "\xF0\x9F\x98\x80.lib"},
+      {"/x/truncated\xE6\xBC", "Unknown"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(display_name_of(c.path), c.name);
+  }
+}
+
+class RecordFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("morvane_record_file_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  fs::path folder_;
+};
+
+TEST_F(RecordFileOnDisk, LoadsALibraryAndTimesIt) {
+  const auto loaded = load_record_file(MORVANE_SAMPLES_DIR "/D4.lib", 80'000'000, TextEncoding::ShiftJIS);
+  ASSERT_TRUE(loaded.ok());
+  EXPECT_EQ(loaded.value().kind, RecordFileKind::Library);
+  EXPECT_EQ(loaded.value().display_name, "D4.lib");
+  EXPECT_EQ(loaded.value().tree.node_count(), 3059u);
+  EXPECT_GE(loaded.value().load_seconds, 0.0);
+  EXPECT_EQ(loaded.value().path, fs::path(MORVANE_SAMPLES_DIR "/D4.lib"));
+}
+
+TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
+  std::ofstream(folder_ / "header_only.lib", std::ios::binary) << std::string(20, '\xFF');
+  std::ofstream(folder_ / "empty.lib", std::ios::binary).flush();
+  fs::create_directories(folder_ / "folder.lib");
+  struct Case {
+    fs::path path;
+    std::uint64_t max_nodes;
+  };
+  const std::vector<Case> cases = {
+      {folder_ / "missing.lib", 1000},
+      {folder_ / "header_only.lib", 1000},
+      {folder_ / "empty.lib", 1000},
+      {folder_ / "folder.lib", 1000},
+      {MORVANE_SAMPLES_DIR "/D4.lib", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    EXPECT_FALSE(load_record_file(c.path, c.max_nodes, TextEncoding::UTF8).ok());
+  }
+}
+
+TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
+  const auto original = load_record_file(MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib", 80'000'000,
+                                         TextEncoding::GBK);
+  ASSERT_TRUE(original.ok());
+  const RecordTree& tree = original.value().tree;
+  const fs::path target = folder_ / "copy.lib";
+  std::ofstream(target, std::ios::binary) << "an older file";
+  ASSERT_TRUE(save_record_file(target, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
+  const auto copy = load_record_file(target, 80'000'000, TextEncoding::GBK);
+  ASSERT_TRUE(copy.ok());
+  EXPECT_EQ(record_outline(copy.value().tree.nodes, copy.value().tree.text_pool),
+            record_outline(tree.nodes, tree.text_pool));
+  EXPECT_EQ(encode_record_file(RecordFileKind::Library, tree.nodes, tree.text_pool, TextEncoding::GBK),
+            write_lib(tree.nodes, tree.text_pool));
+
+  // Saving a branch writes the marked copy and leaves the tree as it was.
+  const fs::path branch = folder_ / "branch.lib";
+  ASSERT_TRUE(save_record_file(branch, mark_branch(tree, 5), tree.text_pool, TextEncoding::GBK).ok());
+  const auto saved_branch = load_record_file(branch, 80'000'000, TextEncoding::GBK);
+  ASSERT_TRUE(saved_branch.ok());
+  EXPECT_LT(saved_branch.value().tree.node_count(), tree.node_count());
+  EXPECT_GT(saved_branch.value().tree.node_count(), 5u);
+}
+
+}  // namespace
+}  // namespace morvane
