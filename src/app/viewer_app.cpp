@@ -1,6 +1,7 @@
 #include "app/viewer_app.h"
 
 #include "core/position_keys.h"
+#include "formats/line_text.h"
 
 namespace morvane {
 
@@ -53,10 +54,15 @@ ViewerApp::ViewerApp() : ViewerApp(default_settings()) {}
 
 ViewerApp::ViewerApp(SettingsData initial_settings)
     : settings(std::move(initial_settings)), tree(start_tree()) {
-  notation_text = "";
-  sgf_text = "(;GM[1]SZ[15])";
-  portal_v1_text = "https://portal.renju.example/board/?mv=";
-  portal_v2_text = "https://portal.renju.example/board?mvs=";
+  refresh_line_texts(*this);
+}
+
+void refresh_line_texts(ViewerApp& app) {
+  const std::span<const Point> moves = app.board.moves();
+  app.notation_text = export_notation(moves);
+  app.sgf_text = export_sgf(moves);
+  app.portal_v1_text = export_portal_url(moves, PortalVersion::V1);
+  app.portal_v2_text = export_portal_url(moves, PortalVersion::V2);
 }
 
 std::optional<NodeIndex> shown_node(const ViewerApp& app) {

@@ -86,6 +86,10 @@ class ViewerApp {
 // The tree a fresh app starts with: only the root, with room reserved for texts.
 RecordTree start_tree();
 
+// All four line texts written afresh from the board's line (the panel does this per
+// field, skipping the one being typed in).
+void refresh_line_texts(ViewerApp& app);
+
 // [SECTION] Commands
 
 // The node the board stands for: `current_node` in tree mode; in database mode the
