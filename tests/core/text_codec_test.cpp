@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -430,6 +432,19 @@ TEST(TextCodecIndex, Gb18030RangesRoundTrip) {
     } else if (encoded != bytes) {
       ADD_FAILURE() << "pointer " << p << " does not round-trip";
     }
+  }
+}
+
+TEST(TextCodecSample, GbkLibraryCommentsMatchTheEncoder) {
+  std::ifstream in(MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib", std::ios::binary);
+  ASSERT_TRUE(in) << "sample missing";
+  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string phrase : {"阝東光 金兌", "可以传阅，禁止商用！", "更新日期：2026.4.3", "漱星阁开局指南"}) {
+    SCOPED_TRACE(phrase);
+    const std::string stored = encode_for_storage(phrase, TextEncoding::GBK);
+    const std::size_t at = file.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(decode_stored_text(file.substr(at, stored.size()), TextEncoding::GBK), phrase);
   }
 }
 
