@@ -95,12 +95,15 @@ bool eight_ascii(const unsigned char* p) {
   return (word & 0x8080808080808080ULL) == 0;
 }
 
-// Copies ASCII eight bytes at a time while it can; the caller handles what is left.
-std::size_t copy_ascii_words(const unsigned char* p, std::size_t n, std::size_t i, Utf8Sink& out) {
+// Copies the ASCII run that starts at p[i], eight bytes at a time where it can, and returns
+// where the run ends. ASCII means the same in every legacy encoding outside a two-byte
+// character.
+std::size_t copy_ascii_run(const unsigned char* p, std::size_t n, std::size_t i, Utf8Sink& out) {
   while (i + 8 <= n && eight_ascii(p + i)) {
     out.put_ascii8(p + i);
     i += 8;
   }
+  while (i < n && p[i] < 0x80) out.put_byte(p[i++]);
   return i;
 }
 
@@ -233,10 +236,12 @@ void decode_utf16(const unsigned char* p, std::size_t n, bool big_endian, Utf8Si
 void decode_shift_jis(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   std::size_t i = 0;
   while (i < n) {
-    i = copy_ascii_words(p, n, i, out);
-    if (i >= n) break;
     const unsigned byte = p[i];
-    if (is_ascii(byte) || byte == 0x80) {
+    if (is_ascii(byte)) {
+      i = copy_ascii_run(p, n, i, out);
+      continue;
+    }
+    if (byte == 0x80) {
       out.put(byte);
       ++i;
       continue;
@@ -301,12 +306,9 @@ std::uint32_t gb18030_ranges_pointer(char32_t cp) {
 void decode_gb18030(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   std::size_t i = 0;
   while (i < n) {
-    i = copy_ascii_words(p, n, i, out);
-    if (i >= n) break;
     const unsigned first = p[i];
     if (is_ascii(first)) {
-      out.put_byte(static_cast<unsigned char>(first));
-      ++i;
+      i = copy_ascii_run(p, n, i, out);
       continue;
     }
     if (first == 0x80) {
@@ -377,12 +379,9 @@ void decode_gb18030(const unsigned char* p, std::size_t n, Utf8Sink& out) {
 void decode_big5(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   std::size_t i = 0;
   while (i < n) {
-    i = copy_ascii_words(p, n, i, out);
-    if (i >= n) break;
     const unsigned lead = p[i];
     if (is_ascii(lead)) {
-      out.put_byte(static_cast<unsigned char>(lead));
-      ++i;
+      i = copy_ascii_run(p, n, i, out);
       continue;
     }
     if (!in_range(lead, 0x81, 0xFE)) {
@@ -424,12 +423,9 @@ void decode_big5(const unsigned char* p, std::size_t n, Utf8Sink& out) {
 void decode_euc_kr(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   std::size_t i = 0;
   while (i < n) {
-    i = copy_ascii_words(p, n, i, out);
-    if (i >= n) break;
     const unsigned lead = p[i];
     if (is_ascii(lead)) {
-      out.put_byte(static_cast<unsigned char>(lead));
-      ++i;
+      i = copy_ascii_run(p, n, i, out);
       continue;
     }
     if (!in_range(lead, 0x81, 0xFE)) {
