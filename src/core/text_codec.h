@@ -14,11 +14,14 @@ namespace morvane {
 enum class TextEncoding : std::uint8_t { ShiftJIS = 0, UTF8 = 1, GBK = 2, Big5 = 3, EucKR = 4 };
 inline constexpr int kTextEncodingCount = 5;
 
+// The decoders. GBK texts are read with the gb18030 decoder, which reads GBK and more;
+// the UTF-16 ones serve only texts that begin with a UTF-16 byte-order mark.
 enum class Charset : std::uint8_t { Utf8, ShiftJis, Gb18030, Big5, EucKr, Utf16Le, Utf16Be };
 
 Charset charset_of(TextEncoding encoding);
 
-// Decode without byte-order-mark handling.
+// Decode without byte-order-mark handling: a mark at the start is decoded like any other
+// character. `bytes` must not point into `utf8_out`, which may move as it grows.
 void decode_append(std::string_view bytes, Charset charset, std::string& utf8_out);
 std::string decode(std::string_view bytes, Charset charset);
 
