@@ -38,9 +38,13 @@ std::optional<std::int64_t> parse_int32(std::string_view text) {
   return value;
 }
 
-std::string_view without_trailing_percent_signs(std::string_view text) {
+// A number followed by percent signs. A bare number is no percentage: boards are labelled
+// with numbers ("1", "2", "50"), and taking those for evaluations would turn them into
+// percentages, or drop them, on every save.
+std::optional<std::int64_t> percentage_of(std::string_view text) {
+  if (!text.ends_with('%')) return std::nullopt;
   while (!text.empty() && text.back() == '%') text.remove_suffix(1);
-  return text;
+  return parse_int32(text);
 }
 
 std::int16_t clamp_to_i16(std::int64_t value) {
@@ -130,7 +134,7 @@ std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluati
 bool is_eval_label(std::string_view text) {
   if (text == "L" || text == "W") return true;
   if (!text.empty() && (text[0] == 'L' || text[0] == 'W') && parse_int32(text.substr(1))) return true;
-  return parse_int32(without_trailing_percent_signs(text)).has_value();
+  return percentage_of(text).has_value();
 }
 
 std::pair<std::uint8_t, std::int16_t> parse_eval_label(std::string_view text, int depth) {
@@ -142,7 +146,7 @@ std::pair<std::uint8_t, std::int16_t> parse_eval_label(std::string_view text, in
       return {'W', k > 0 ? clamp_to_i16(k - kMateBase) : std::int16_t{0}};
     }
   }
-  if (const auto percent = parse_int32(without_trailing_percent_signs(text))) {
+  if (const auto percent = percentage_of(text)) {
     if (*percent >= 1 && *percent <= 99) return {0, evaluation_of_percent(*percent)};
   }
   return {0, 0};
