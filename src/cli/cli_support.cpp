@@ -1,0 +1,51 @@
+#include "cli/cli_support.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "cli/commands.h"
+
+namespace morvane::cli {
+
+const char* const kUsage =
+    "usage: morvane-cli <command> [options]\n"
+    "\n"
+    "  info FILE                                  kind, node counts, positions, texts, load time\n"
+    "  convert [--encoding ENC] IN OUT            rewrite IN as OUT in the format OUT's extension selects\n"
+    "  dump [--max-nodes N] [--decode ENC] FILE   every node of the arena, one per line\n"
+    "  line parse {notation|sgf|url} TEXT         the points of a line text\n"
+    "  line export {notation|sgf|v1|v2} [x,y ...] the text of a line\n"
+    "\n"
+    "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
+    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n";
+
+int usage_error() {
+  std::fputs(kUsage, stderr);
+  return kExitUsage;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "error: %s\n", message.c_str());
+  return kExitError;
+}
+
+int print_usage() {
+  std::fputs(kUsage, stdout);
+  return 0;
+}
+
+std::optional<TextEncoding> encoding_named(const std::string& name) {
+  int encoding = 0;
+  if (!parse_encoding_name(name, encoding)) return std::nullopt;
+  return static_cast<TextEncoding>(encoding);
+}
+
+std::optional<std::uint64_t> parse_count(const std::string& text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace morvane::cli

@@ -1,0 +1,38 @@
+// morvane-cli convert [--encoding ENC] IN OUT: read one record file and save it as another,
+// each in the format its extension selects, through the same safe save as the viewer.
+#include <string>
+#include <vector>
+
+#include "cli/cli_support.h"
+#include "cli/commands.h"
+#include "formats/record_file.h"
+
+namespace morvane::cli {
+
+int run_convert(const Args& args) {
+  TextEncoding encoding = TextEncoding::ShiftJIS;
+  std::vector<std::string> paths;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help") return print_usage();
+    if (arg == "--encoding") {
+      if (i + 1 == args.size()) return usage_error();
+      const auto named = encoding_named(args[++i]);
+      if (!named) return usage_error();
+      encoding = *named;
+      continue;
+    }
+    if (!arg.empty() && arg[0] == '-') return usage_error();
+    paths.push_back(arg);
+  }
+  if (paths.size() != 2) return usage_error();
+
+  auto loaded = load_record_file(paths[0], kDefaultMaxNodes, encoding);
+  if (!loaded) return fail(paths[0] + ": " + loaded.error().message);
+  const RecordTree& tree = loaded.value().tree;
+  const Status saved = save_record_file(paths[1], tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
+  if (!saved) return fail(paths[1] + ": " + saved.error().message);
+  return 0;
+}
+
+}  // namespace morvane::cli
