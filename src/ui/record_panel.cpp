@@ -1,0 +1,111 @@
+#include "ui/record_panel.h"
+
+#include <algorithm>
+#include <array>
+#include <cfloat>
+#include <string>
+#include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include "app/text_edits.h"
+#include "formats/line_text.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr float kTopSpace = 8.0f;
+constexpr float kCommentHeight = 150.0f;
+constexpr float kLineFieldWidth = 280.0f;  // at most; a narrower panel gets what it has
+const ImVec2 kFieldMargins(4.0f, 2.0f);
+
+enum class LineForm { Notation, Sgf, PortalV1, PortalV2 };
+
+struct LineSection {
+  LineForm form;
+  int heading_slot;
+  int rows;
+  const char* id;
+  std::string ViewerApp::*text;
+};
+
+constexpr std::array<LineSection, 4> kLineSections{{
+    {LineForm::Notation, 1, 2, "##notation", &ViewerApp::notation_text},
+    {LineForm::Sgf, 2, 3, "##sgf", &ViewerApp::sgf_text},
+    {LineForm::PortalV1, 3, 2, "##portal_v1", &ViewerApp::portal_v1_text},
+    {LineForm::PortalV2, 4, 2, "##portal_v2", &ViewerApp::portal_v2_text},
+}};
+
+constexpr int kCopySlot = 5;
+constexpr int kCommentSlot = 0;
+
+std::string write_line(LineForm form, std::span<const Point> moves) {
+  switch (form) {
+    case LineForm::Notation: return export_notation(moves);
+    case LineForm::Sgf: return export_sgf(moves);
+    case LineForm::PortalV1: return export_portal_url(moves, PortalVersion::V1);
+    case LineForm::PortalV2: return export_portal_url(moves, PortalVersion::V2);
+  }
+  return {};
+}
+
+std::vector<Point> read_line(LineForm form, std::string_view text) {
+  switch (form) {
+    case LineForm::Notation: return parse_notation(text);
+    case LineForm::Sgf: return parse_sgf(text);
+    case LineForm::PortalV1:
+    case LineForm::PortalV2: return parse_portal_url(text);
+  }
+  return {};
+}
+
+// Each keystroke is stored at once: there is no comment held outside the tree.
+void comment_field(ViewerApp& app, UiContext& ui) {
+  std::string comment = shown_comment(app);
+  ui.fonts.note(comment);
+  if (ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, kCommentHeight))) {
+    edit_comment(app, comment);
+  }
+}
+
+// The field the user is typing in keeps the user's text; the others follow the board.
+void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineSection& section) {
+  std::string& field = app.*section.text;
+  ImGui::PushID(section.id);
+  heading(text[section.heading_slot], ui);
+  ImGui::SameLine();
+  if (ImGui::Button(ui.fonts.text(text[kCopySlot]))) ui.desktop.set_clipboard_text(field);
+  ImGui::PopID();
+
+  const bool typing = ImGui::GetActiveID() == ImGui::GetID(section.id);
+  if (!typing) field = write_line(section.form, app.board.moves());
+  ui.fonts.note(field);
+  const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * kFieldMargins.y;
+  const float width = std::min(kLineFieldWidth, ImGui::GetContentRegionAvail().x);
+  if (ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height))) {
+    const std::vector<Point> points = read_line(section.form, field);
+    replace_line(app, std::span<const Point>(points));
+  }
+}
+
+}  // namespace
+
+void record_panel(ViewerApp& app, const UiText& text, UiContext& ui) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kTopSpace);
+  ImGui::BeginChild("##record_scroll");
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kFieldMargins);
+  heading(text[kCommentSlot], ui);
+  comment_field(app, ui);
+  for (const LineSection& section : kLineSections) {
+    ImGui::Separator();
+    line_section(app, text, ui, section);
+  }
+  ImGui::PopStyleVar();
+  ImGui::EndChild();
+}
+
+}  // namespace morvane

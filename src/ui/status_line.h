@@ -1,0 +1,21 @@
+// The line under the board: the record's name, its node count and how long it took to
+// load, e.g. "sample.lib (Total Nodes: 321) [Load time: 0.42s]".
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/ui_context.h"
+
+namespace morvane {
+
+// Every node of the arena counts, the root and deleted ones included.
+std::string status_line_text(std::string_view file_name, std::size_t node_count, std::optional<double> load_time);
+
+// 10 points below what is above it, grey and strong.
+void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
+                 UiContext& ui);
+
+}  // namespace morvane
