@@ -1,0 +1,152 @@
+// morvane-cli run as a program: exit statuses, messages and the exact dump format.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "formats/lib_test_bytes.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The tool is built next to the test programs' folder.
+fs::path cli_path() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "morvane-cli"; }
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("morvane_cli_" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    ASSERT_TRUE(fs::exists(cli_path())) << cli_path() << " is not built";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  CliRun run(const std::string& arguments) const {
+    const fs::path err_file = folder_ / "stderr.txt";
+    const std::string command = cli_path().string() + " " + arguments + " 2>" + err_file.string();
+    CliRun result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+    const int status = ::pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(err_file, std::ios::binary);
+    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return result;
+  }
+
+  fs::path write(const std::string& name, const std::string& bytes) const {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Cli, UsageAndErrors) {
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* out_starts;
+    const char* err_starts;
+  };
+  const std::vector<Case> cases = {
+      {"", 2, "", "usage: "},
+      {"--help", 0, "usage: ", ""},
+      {"frobnicate", 2, "", "usage: "},
+      {"info", 2, "", "usage: "},
+      {"info a.lib b.lib", 2, "", "usage: "},
+      {"convert only_one.lib", 2, "", "usage: "},
+      {"convert --encoding Latin1 a.lib b.lib", 2, "", "usage: "},
+      {"dump --decode", 2, "", "usage: "},
+      {"dump --max-nodes ten x.lib", 2, "", "usage: "},
+      {"dump --max-nodes -1 x.lib", 2, "", "usage: "},
+      {"info " + (folder_ / "missing.lib").string(), 1, "", "error: "},
+      {"dump " + write("short.lib", "RenLib").string(), 1, "", "error: "},
+      {"convert " + std::string(MORVANE_SAMPLES_DIR "/VCF.lib ") + (folder_ / "no" / "x.lib").string(), 1, "",
+       "error: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = run(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind(c.err_starts, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(Cli, InfoCountsTheLoadedTree) {
+  const CliRun r = run(MORVANE_SAMPLES_DIR "/Allrenjuopenings.lib");
+  EXPECT_EQ(r.status, 2);  // no subcommand
+  const CliRun info = run("info " MORVANE_SAMPLES_DIR "/Allrenjuopenings.lib");
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.rfind("kind library\nnodes 39885\nreachable 39885\npositions ", 0), 0u) << info.out;
+  EXPECT_NE(info.out.find("\nload_ms "), std::string::npos);
+}
+
+TEST_F(Cli, DumpPrintsTheArenaExactly) {
+  // Root record with comment "ab", then h8 and a pass with board text "a1".
+  const fs::path file = write("small.lib", test::LibBytes()
+                                               .record(0x00, 0x08, "ab")
+                                               .record(0x78, 0x00)
+                                               .record(0x00, 0x41, "", "a1")
+                                               .str());
+  const CliRun r = run("dump " + file.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string h8 = "723bacc76bd51551";  // the key of a black stone on h8
+  EXPECT_EQ(r.out,
+            "nodes 3\n"
+            "0 - 1 - - 0000000000000000 ffff 0 6162 -\n"
+            "1 0 2 - - " + h8 + " 0707 1 - -\n"
+            "2 1 - - 1 " + h8 + " ffff 2 - 6131\n");
+
+  const CliRun limited = run("dump --max-nodes 2 " + file.string());
+  ASSERT_EQ(limited.status, 0);
+  EXPECT_EQ(limited.out.rfind("nodes 2\n", 0), 0u);
+}
+
+TEST_F(Cli, DumpDecodesTextsWhenAsked) {
+  const std::string guide = MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib";
+  const CliRun raw = run("dump " + guide);
+  const CliRun decoded = run("dump --decode GBK " + guide);
+  ASSERT_EQ(raw.status, 0);
+  ASSERT_EQ(decoded.status, 0);
+  const std::string node1 = decoded.out.substr(decoded.out.find("\n1 "), 400);
+  EXPECT_NE(node1.find("e58fafe4bba5e4bca0e99885"), std::string::npos);  // "可以传阅" as UTF-8
+  EXPECT_NE(raw.out.find("bfc9d2d4b4abd4c4"), std::string::npos);        // the same in GBK
+}
+
+TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
+  const fs::path copy = folder_ / "copy.lib";
+  const CliRun converted = run("convert " MORVANE_SAMPLES_DIR "/D4.lib " + copy.string());
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  const CliRun original = run("dump " MORVANE_SAMPLES_DIR "/D4.lib");
+  const CliRun back = run("dump " + copy.string());
+  EXPECT_EQ(back.out, original.out);
+
+  const fs::path database = folder_ / "copy.db";
+  ASSERT_EQ(run("convert --encoding UTF8 " + copy.string() + " " + database.string()).status, 0);
+  const CliRun info = run("info " + database.string());
+  EXPECT_EQ(info.out.rfind("kind database\n", 0), 0u) << info.out << info.err;
+}
+
+}  // namespace
+}  // namespace morvane
