@@ -365,12 +365,30 @@ void put_header_record(std::string& out) {
   out.append(kCharset);
 }
 
+// The reader takes the first half of the pairs, rounded up, for black. Stones of a game
+// line always split that way; stones kept from a damaged file may not, and then passes
+// (FF FF) fill the short side so that no stone changes colour.
+struct PassPadding {
+  std::size_t black = 0;
+  std::size_t white = 0;
+};
+
+PassPadding padding_for(std::size_t black, std::size_t white) {
+  if (black > white + 1) return {0, black - white - 1};
+  if (black < white) return {white - black, 0};
+  return {};
+}
+
 void put_position_record(std::string& out, const MergedEntry& entry) {
   const std::size_t stone_bytes = entry.stones.size() - 1;  // without the separator
-  put_u16(out, static_cast<std::uint32_t>(stone_bytes + 3));
+  const std::size_t white_count = stone_bytes / 2 - entry.black_count;
+  const PassPadding passes = padding_for(entry.black_count, white_count);
+  put_u16(out, static_cast<std::uint32_t>(stone_bytes + 2 * (passes.black + passes.white) + 3));
   out.append("\x02\x0F\x0F", 3);
   out.append(entry.stones, 0, 2 * entry.black_count);
+  out.append(2 * passes.black, '\xFF');
   out.append(entry.stones, 2 * entry.black_count + 1);
+  out.append(2 * passes.white, '\xFF');
   const std::string text = record_text(entry);
   if (entry.result == 0 && entry.evaluation == 0 && text.empty()) {
     put_u16(out, 0);
@@ -395,7 +413,8 @@ std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, Te
   Merger merger;
   // A key length is 16 bits: a record of more stones than it can count cannot be written.
   const auto add = [&](CollectedRecord&& record) {
-    if (2 * (record.black.size() + record.white.size()) + 3 <= kMaxFieldLength) merger.add(std::move(record));
+    const std::size_t pairs = 2 * std::max(record.black.size(), record.white.size());
+    if (2 * pairs + 3 <= kMaxFieldLength) merger.add(std::move(record));
   };
   Collector collector(nodes, pool, encoding);
   collector.walk_from_root(add);

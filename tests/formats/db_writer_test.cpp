@@ -338,6 +338,23 @@ TEST(WriteDb, DamagedLinksThatLoopStillEnd) {
   EXPECT_GE(record_count(written), 4u);
 }
 
+TEST(WriteDb, UnreachedPositionsAreWrittenWithTheirStonesAndColours) {
+  // Two black stones and a pass: no previous position in the file, so the root does not
+  // reach it, and the split of its stones is not the one of a game line.
+  const std::vector<std::uint8_t> file = testing::db_bytes({
+      {{{7, 7}}, {}, 0, 0, ""},
+      {{{3, 3}, {11, 11}}, {{0xFF, 0xFF}}, 0, 0, "two blacks"},
+      {{{2, 2}, {0xFF, 0xFF}, {0xFF, 0xFF}}, {{3, 3}, {4, 4}, {5, 5}}, 0, 0, "three whites"},
+  });
+  auto first = read_db(file, kNoLimit, TextEncoding::UTF8);
+  ASSERT_TRUE(first.ok());
+  ASSERT_EQ(first.value().unlinked_positions.size(), 2u);
+  const RecordTree back = read_back(write(first.value()));
+  EXPECT_EQ(comment(back, single_node(back, {{3, 3}, {11, 11}}, {})), "two blacks");
+  EXPECT_EQ(comment(back, single_node(back, {{2, 2}}, {{3, 3}, {4, 4}, {5, 5}})), "three whites");
+  EXPECT_EQ(back.unlinked_positions.size(), 2u);
+}
+
 // Every position a tree holds, with the comments and board texts of its nodes.
 struct PositionTexts {
   std::multiset<std::string> comments;
