@@ -398,15 +398,14 @@ void decode_big5(const unsigned char* p, std::size_t n, Utf8Sink& out) {
       const unsigned offset = trail < 0x7F ? 0x40 : 0x62;
       const unsigned pointer = (lead - 0x81) * 157 + trail - offset;
       // Four pointers stand for a letter followed by a combining mark.
-      char32_t second_cp = 0;
       char32_t cp = 0;
+      char32_t second_cp = 0;
       switch (pointer) {
-        case 1133: cp = 0x00CA, second_cp = 0x0304; break;
-        case 1135: cp = 0x00CA, second_cp = 0x030C; break;
-        case 1164: cp = 0x00EA, second_cp = 0x0304; break;
-        case 1166: cp = 0x00EA, second_cp = 0x030C; break;
-        default:
-          if (pointer < tables::kBig5Size) cp = tables::kBig5[pointer];
+        case 1133: cp = 0x00CA; second_cp = 0x0304; break;
+        case 1135: cp = 0x00CA; second_cp = 0x030C; break;
+        case 1164: cp = 0x00EA; second_cp = 0x0304; break;
+        case 1166: cp = 0x00EA; second_cp = 0x030C; break;
+        default: cp = pointer < tables::kBig5Size ? tables::kBig5[pointer] : 0;
       }
       if (cp != 0) {
         out.put(cp);
