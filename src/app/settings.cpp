@@ -54,7 +54,6 @@ enum class Field : int {
   WasmButtonSize, ShowBranches, ShowBranchText, ShowBranchCount, TopBranchHighlightCount,
 };
 inline constexpr int kFieldCount = 12;
-inline constexpr int kRequiredFieldCount = 2;  // board_color and text_encoding
 
 constexpr std::array<std::string_view, kFieldCount> kKeys{
     "board_color",   "text_encoding", "ui_language",      "stone_shading",
@@ -110,8 +109,10 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit SettingsReader(SettingsData& fields) : fields_(fields) {}
 
-  // True when the value was complete and every required field was present.
-  bool complete() const { return finished_ && seen_[0] && seen_[1]; }
+  // True when the value was complete and both required fields were present.
+  bool complete() const {
+    return finished_ && seen_[index(Field::BoardColor)] && seen_[index(Field::TextEncoding)];
+  }
 
   bool null() override { return scalar([](SettingsReader&, Field) { return false; }); }
 
