@@ -50,6 +50,15 @@ constexpr int kMinPicturePixels = kPrimes[3];
 
 using RadPower = std::array<int, kInitRad>;
 
+// Neurons in structure-of-arrays form so that the search over all of them vectorises.
+struct Network {
+  alignas(64) std::array<std::int32_t, kNetSize> r;
+  alignas(64) std::array<std::int32_t, kNetSize> g;
+  alignas(64) std::array<std::int32_t, kNetSize> b;
+  alignas(64) std::array<std::int32_t, kNetSize> bias;  // favours neurons that rarely win
+  alignas(64) std::array<std::int32_t, kNetSize> freq;
+};
+
 void fill_radpower(RadPower& radpower, int rad, int alpha) {
   for (int i = 0; i < rad; ++i) {
     radpower[i] = alpha * (((rad * rad - i * i) * kRadBias) / (rad * rad));
@@ -74,33 +83,30 @@ namespace {
 // frequent winners is counted; moves every neuron's frequency and bias a little towards
 // "not chosen", the closest one towards "chosen". Returns the biased winner, which is the
 // one that learns.
-template <class Network>
-int contest(Network& net, int r, int g, int b) {
-  alignas(64) std::array<int, kNetSize> dist;
-  alignas(64) std::array<int, kNetSize> biased;
+//
+// Each distance is packed with its neuron's index below it (distance * 256 + index), so
+// one minimum finds both the smallest distance and, among equals, the first neuron, and
+// the loop is a plain reduction the compiler vectorises. Distances stay below 2^14 and
+// biases shifted down below 2^20 in size, so the packed values fit. Built twice, and the
+// wider AVX2 form is taken where the processor has it: most of the learning time is here.
+[[gnu::target_clones("avx2", "default")]] int contest(Network& net, int r, int g, int b) {
+  int best = INT_MAX;
+  int best_biased = INT_MAX;
   for (int i = 0; i < kNetSize; ++i) {
-    const int d = std::abs(net.r[i] - r) + std::abs(net.g[i] - g) + std::abs(net.b[i] - b);
-    dist[i] = d;
-    biased[i] = d - (net.bias[i] >> (kIntBiasShift - kNetBiasShift));
+    const int dist = std::abs(net.r[i] - r) + std::abs(net.g[i] - g) + std::abs(net.b[i] - b);
+    const int biased = dist - (net.bias[i] >> (kIntBiasShift - kNetBiasShift));
+    best = std::min(best, dist * kNetSize + i);
+    best_biased = std::min(best_biased, biased * kNetSize + i);
     const int betafreq = net.freq[i] >> kBetaShift;
     net.freq[i] -= betafreq;
     net.bias[i] += betafreq << kGammaShift;
   }
-  int best_dist = INT_MAX;
-  int best_biased = INT_MAX;
-  for (int i = 0; i < kNetSize; ++i) {
-    best_dist = std::min(best_dist, dist[i]);
-    best_biased = std::min(best_biased, biased[i]);
-  }
-  // The first neuron at the minimum, as a strict "less than" scan would pick.
-  const int best = static_cast<int>(std::find(dist.begin(), dist.end(), best_dist) - dist.begin());
-  const int best_bias = static_cast<int>(std::find(biased.begin(), biased.end(), best_biased) - biased.begin());
-  net.freq[best] += kBeta;
-  net.bias[best] -= kBetaGamma;
-  return best_bias;
+  const int winner = best % kNetSize;
+  net.freq[winner] += kBeta;
+  net.bias[winner] -= kBetaGamma;
+  return best_biased & (kNetSize - 1);
 }
 
-template <class Network>
 void move_towards(Network& net, int i, int amount, int scale, int r, int g, int b) {
   net.r[i] -= (amount * (net.r[i] - r)) / scale;
   net.g[i] -= (amount * (net.g[i] - g)) / scale;
@@ -108,7 +114,6 @@ void move_towards(Network& net, int i, int amount, int scale, int r, int g, int 
 }
 
 // The neighbours within `rad` on either side learn too, less the further they are.
-template <class Network>
 void move_neighbours(Network& net, const RadPower& radpower, int rad, int i, int r, int g, int b) {
   const int lo = std::max(i - rad, -1);
   const int hi = std::min(i + rad, kNetSize);
@@ -122,28 +127,7 @@ void move_neighbours(Network& net, const RadPower& radpower, int rad, int i, int
   }
 }
 
-}  // namespace
-
-NeuQuant::NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor) {
-  Network net;
-  for (int i = 0; i < kNetSize; ++i) {
-    // Start on the grey diagonal, every neuron equally likely to win.
-    const int grey = (i << (kNetBiasShift + 8)) / kNetSize;
-    net.r[i] = net.g[i] = net.b[i] = grey;
-    net.freq[i] = kIntBias / kNetSize;
-    net.bias[i] = 0;
-  }
-  learn(net, rgba, std::clamp(sample_factor, 1, 30));
-  for (int i = 0; i < kNetSize; ++i) {
-    const auto unbias = [](int v) {
-      return static_cast<std::uint8_t>(std::clamp((v + (1 << (kNetBiasShift - 1))) >> kNetBiasShift, 0, 255));
-    };
-    palette_[i] = {unbias(net.r[i]), unbias(net.g[i]), unbias(net.b[i])};
-  }
-  build_index();
-}
-
-void NeuQuant::learn(Network& net, std::span<const std::uint8_t> rgba, int sample_factor) {
+void learn(Network& net, std::span<const std::uint8_t> rgba, int sample_factor) {
   const std::size_t pixels = rgba.size() / 4;
   if (pixels == 0) return;
   const int alpha_dec = 30 + (sample_factor - 1) / 3;
@@ -178,6 +162,27 @@ void NeuQuant::learn(Network& net, std::span<const std::uint8_t> rgba, int sampl
       fill_radpower(radpower, rad, alpha);
     }
   }
+}
+
+}  // namespace
+
+NeuQuant::NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor) {
+  Network net;
+  for (int i = 0; i < kNetSize; ++i) {
+    // Start on the grey diagonal, every neuron equally likely to win.
+    const int grey = (i << (kNetBiasShift + 8)) / kNetSize;
+    net.r[i] = net.g[i] = net.b[i] = grey;
+    net.freq[i] = kIntBias / kNetSize;
+    net.bias[i] = 0;
+  }
+  learn(net, rgba, std::clamp(sample_factor, 1, 30));
+  for (int i = 0; i < kNetSize; ++i) {
+    const auto unbias = [](int v) {
+      return static_cast<std::uint8_t>(std::clamp((v + (1 << (kNetBiasShift - 1))) >> kNetBiasShift, 0, 255));
+    };
+    palette_[i] = {unbias(net.r[i]), unbias(net.g[i]), unbias(net.b[i])};
+  }
+  build_index();
 }
 
 // [SECTION] Looking colours up

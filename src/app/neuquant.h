@@ -32,16 +32,6 @@ class NeuQuant {
   std::uint8_t index_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 
  private:
-  // Neurons in structure-of-arrays form so that the search over all of them vectorises.
-  struct Network {
-    alignas(64) std::array<std::int32_t, kNetSize> r;
-    alignas(64) std::array<std::int32_t, kNetSize> g;
-    alignas(64) std::array<std::int32_t, kNetSize> b;
-    alignas(64) std::array<std::int32_t, kNetSize> bias;  // favours neurons that rarely win
-    alignas(64) std::array<std::int32_t, kNetSize> freq;
-  };
-
-  void learn(Network& net, std::span<const std::uint8_t> rgba, int sample_factor);
   void build_index();
 
   std::array<PaletteColor, kNetSize> palette_{};
