@@ -253,6 +253,7 @@ class DbReader {
     const std::size_t count = tree_.nodes.size();
     removed_stone_.assign(count, StoredStone{});
     relative_symmetry_.assign(count, 0);
+    removed_black_.assign(count, false);
     last_child_.assign(count, kNoNode);
     for (NodeIndex j = 1; j < count; ++j) {
       if (pair_count_[j] == 0 || node_stones(j).empty()) continue;
@@ -276,6 +277,7 @@ class DbReader {
       const NodeIndex parent = oldest_of_position_.find(canonical(before));
       if (parent == kNoNode || parent == j) continue;
       attach(j, parent, stone, symmetry_to_parent(parent, before[0]));
+      removed_black_[j] = last_was_black;
       return;
     }
   }
@@ -303,23 +305,51 @@ class DbReader {
 
   // [SECTION] Orientation: moves in one consistent symmetry from the root
 
+  // A line gives its stones colours by their order, black first. A record whose stones
+  // passed (pairs of 0xFF) can reach a position with the other side to move than its line
+  // says; shown on that line it would have a stone of the wrong colour, and saved from it
+  // it would become another position. Such a node is cut from its parent and kept with
+  // its stored stones like any other unreachable one.
   void orient_from_root() {
-    absolute_symmetry_.assign(tree_.nodes.size(), 0);
-    reached_.assign(tree_.nodes.size(), false);
+    const std::size_t count = tree_.nodes.size();
+    absolute_symmetry_.assign(count, 0);
+    reached_.assign(count, false);
+    std::vector<std::uint32_t> depth(count, 0);
     reached_[kRootNode] = true;
     std::vector<NodeIndex> stack{kRootNode};
     while (!stack.empty()) {
       const NodeIndex f = stack.back();
       stack.pop_back();
-      for (NodeIndex c = tree_.nodes[f].first_child; c != kNoNode; c = tree_.nodes[c].next_sibling) {
+      NodeIndex kept_before = kNoNode;
+      NodeIndex next = kNoNode;
+      for (NodeIndex c = tree_.nodes[f].first_child; c != kNoNode; c = next) {
+        next = tree_.nodes[c].next_sibling;
         if (reached_[c]) break;  // only a corrupt link structure comes back to a node
+        const bool black_to_play = depth[f] % 2 == 0;
+        if (removed_black_[c] != black_to_play) {
+          cut_from_parent(c, f, kept_before);
+          continue;
+        }
+        kept_before = c;
         reached_[c] = true;
+        depth[c] = depth[f] + 1;
         absolute_symmetry_[c] = compose(absolute_symmetry_[f], relative_symmetry_[c]);
         const Coord move = transform(absolute_symmetry_[c], removed_stone_[c].x, removed_stone_[c].y);
         tree_.nodes[c].mv = Move::at(move.x, move.y);
         stack.push_back(c);
       }
     }
+  }
+
+  void cut_from_parent(NodeIndex child, NodeIndex parent, NodeIndex sibling_before) {
+    RecordNode& c = tree_.nodes[child];
+    if (sibling_before == kNoNode) {
+      tree_.nodes[parent].first_child = c.next_sibling;
+    } else {
+      tree_.nodes[sibling_before].next_sibling = c.next_sibling;
+    }
+    c.parent = kNoNode;
+    c.next_sibling = kNoNode;
   }
 
   // [SECTION] Board labels to children
@@ -391,6 +421,7 @@ class DbReader {
   absl::flat_hash_map<NodeIndex, std::vector<PendingLabel>> labels_;
   std::vector<StoredStone> removed_stone_;
   std::vector<Symmetry> relative_symmetry_;
+  std::vector<bool> removed_black_;         // colour of the stone that links a node to its parent
   std::vector<NodeIndex> last_child_;
   std::vector<Symmetry> absolute_symmetry_;
   std::vector<bool> reached_;

@@ -333,6 +333,27 @@ TEST(ReadDb, PositionsWithoutPredecessorKeepTheirStonesBesideTheTree) {
   EXPECT_EQ(tree.unlinked_positions[1].node, child);
 }
 
+TEST(ReadDb, ALineNeverGivesAStoneTheWrongColour) {
+  // Black passed: a lone white stone. Linked under the empty board it would be shown as
+  // the first move, a black stone, so it stays beside the tree with its stones.
+  const RecordTree tree = read_ok(db_bytes({
+      {{{0xFF, 0xFF}}, {{7, 7}}, 0, 0, "white alone"},
+      {{{8, 8}}, {}, 0, 0, ""},
+      {{{8, 8}}, {{7, 7}}, 0, 0, ""},
+  }));
+  const NodeIndex white_alone = single_node(tree, {}, {{7, 7}});
+  EXPECT_EQ(tree.nodes[white_alone].parent, kNoNode);
+  EXPECT_FALSE(tree.nodes[white_alone].mv.has_move());
+  ASSERT_EQ(tree.unlinked_positions.size(), 1u);
+  EXPECT_EQ(tree.unlinked_positions[0].node, white_alone);
+  EXPECT_EQ(tree.unlinked_positions[0].white, (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{7, 7}}));
+  // The root's other child is still there, and its own child under it.
+  const NodeIndex black = single_node(tree, {{8, 8}}, {});
+  EXPECT_EQ(tree.nodes[kRootNode].first_child, black);
+  EXPECT_EQ(tree.nodes[black].next_sibling, kNoNode);
+  EXPECT_EQ(tree.nodes[single_node(tree, {{8, 8}}, {{7, 7}})].parent, black);
+}
+
 TEST(ReadDb, StonesOffTheBoardAreNeitherHashedNorMoves) {
   const RecordTree tree = read_ok(db_bytes({
       {{{7, 7}}, {}, 0, 0, ""},

@@ -1,0 +1,99 @@
+// Reading, writing and reading again keeps every position and every comment. A first
+// save turns a file into the writer's normal form (records merged, passes gone), so the
+// board texts are compared between that save's reading and the next one. Counted results
+// ("L5") are left out there: the writer counts from the start of the line and the reader
+// from the position, so they shift by the depth on every save.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "formats/db_format.h"
+
+namespace {
+
+using morvane::NodeIndex;
+using morvane::PositionKey;
+using morvane::RecordTree;
+
+constexpr std::uint64_t kLimit = 1 << 16;
+constexpr auto kUtf8 = morvane::TextEncoding::UTF8;
+
+void require(bool condition, const char* what) {
+  if (!condition) {
+    std::fputs(what, stderr);
+    std::fputc('\n', stderr);
+    std::abort();
+  }
+}
+
+std::span<const std::uint8_t> as_bytes(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+std::string write(const RecordTree& tree) {
+  return morvane::write_db(tree.nodes, tree.text_pool, kUtf8, tree.unlinked_positions);
+}
+
+RecordTree read_back(const std::string& written) {
+  auto tree = morvane::read_db(as_bytes(written), kLimit, kUtf8);
+  require(tree.ok(), "a written database does not read back");
+  return std::move(tree).value();
+}
+
+bool is_counted_result(std::string_view text) {
+  return text.size() > 1 && (text[0] == 'L' || text[0] == 'W') && morvane::is_eval_label(text);
+}
+
+struct Texts {
+  std::multiset<std::string> comments;
+  std::multiset<std::string> board_texts;
+  bool operator==(const Texts&) const = default;
+};
+
+std::map<PositionKey, Texts> texts_by_position(const RecordTree& tree) {
+  std::map<PositionKey, Texts> out;
+  for (NodeIndex n = 0; n < tree.node_count(); ++n) {
+    Texts& texts = out[tree.nodes[n].key];
+    if (auto c = tree.text_pool.comment_text(tree.nodes[n].texts, kUtf8)) texts.comments.insert(*c);
+    if (auto b = tree.text_pool.board_text(tree.nodes[n].texts, kUtf8); b && !is_counted_result(*b)) {
+      texts.board_texts.insert(*b);
+    }
+  }
+  return out;
+}
+
+std::set<PositionKey> positions(const std::map<PositionKey, Texts>& texts) {
+  std::set<PositionKey> out;
+  for (const auto& [key, t] : texts) out.insert(key);
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto read = morvane::read_db(std::span<const std::uint8_t>(data, size), kLimit, kUtf8);
+  if (!read.ok() || read.value().node_count() >= kLimit) return 0;
+  const RecordTree& first = read.value();
+  const RecordTree second = read_back(write(first));
+  const auto first_texts = texts_by_position(first);
+  const auto second_texts = texts_by_position(second);
+  require(positions(first_texts) == positions(second_texts), "positions differ after a save");
+  for (const auto& [key, texts] : first_texts) {
+    // Comments of one position are joined into one; each must still be found in it.
+    for (const std::string& comment : texts.comments) {
+      if (comment.empty()) continue;
+      bool found = false;
+      for (const std::string& joined : second_texts.at(key).comments) found = found || joined.find(comment) != std::string::npos;
+      require(found, "a comment is lost after a save");
+    }
+  }
+  const std::string second_written = write(second);
+  const RecordTree third = read_back(second_written);
+  require(texts_by_position(third) == second_texts, "texts differ after a second save");
+  return 0;
+}
