@@ -1,0 +1,48 @@
+// The window's side of a picture or GIF capture: screenshots read back from the rendered
+// frame, and the hand-off of each one to the export at the start of the next frame.
+//
+// A screenshot asked for while frame N is built shows frame N + 1: frame N may still
+// carry the red outline of the selection that just finished (or the board before a GIF
+// capture switched it to its first frame). Frame N + 1 is read back after it has been
+// rendered, and its image is handed over at the start of frame N + 2.
+#pragma once
+
+#include <optional>
+
+#include "app/export_flow.h"
+#include "ui/ui_context.h"
+
+namespace morvane {
+
+class ScreenshotGrabber final : public CaptureHost {
+ public:
+  void request_screenshot() override { requested_ = true; }
+  void request_repaint() override { repaint_ = true; }
+
+  // After the frame has been rendered into the back buffer, before the buffers swap.
+  // Reads the pixels (physical pixels, rows top to bottom, RGBA) when due.
+  void after_render(int framebuffer_width, int framebuffer_height);
+
+  // The image read after the last frame, if any; taken once.
+  std::optional<CapturedImage> take_image();
+
+  // Whether the loop must run another frame without waiting for input.
+  bool wants_frames() const { return repaint_ || requested_ || armed_ || image_.has_value(); }
+  // Forgets the repaint request once the loop has honoured it.
+  void repaint_started() { repaint_ = false; }
+
+ private:
+  bool requested_ = false;  // asked for during the frame being built
+  bool armed_ = false;      // read back after the next frame is rendered
+  bool repaint_ = false;
+  std::optional<CapturedImage> image_;
+};
+
+// The frame's first step: hands a screenshot that came in to the export, and queues the
+// save dialog (PNG or GIF) that a finished capture needs to run between frames.
+void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabber);
+
+// The save dialog of an export, through the desktop's native dialog.
+SaveDialog desktop_save_dialog(Desktop& desktop);
+
+}  // namespace morvane
