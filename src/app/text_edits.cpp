@@ -1,9 +1,12 @@
 #include "app/text_edits.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "core/position_keys.h"
 #include "core/text_codec.h"
+#include "formats/line_text.h"
 
 namespace morvane {
 
@@ -133,6 +136,39 @@ bool apply_board_text(ViewerApp& app) {
   if (target) tree.set_board_text(*target, *id);
   tree.clear_cache();
   return true;
+}
+
+std::string& line_field_text(ViewerApp& app, LineField field) {
+  switch (field) {
+    case LineField::Notation: return app.notation_text;
+    case LineField::Sgf: return app.sgf_text;
+    case LineField::PortalV1: return app.portal_v1_text;
+    case LineField::PortalV2: break;
+  }
+  return app.portal_v2_text;
+}
+
+void refresh_line_field(ViewerApp& app, LineField field) {
+  const std::span<const Point> moves = app.board.moves();
+  std::string& text = line_field_text(app, field);
+  switch (field) {
+    case LineField::Notation: text = export_notation(moves); return;
+    case LineField::Sgf: text = export_sgf(moves); return;
+    case LineField::PortalV1: text = export_portal_url(moves, PortalVersion::V1); return;
+    case LineField::PortalV2: text = export_portal_url(moves, PortalVersion::V2); return;
+  }
+}
+
+void replay_line_field(ViewerApp& app, LineField field) {
+  const std::string& text = line_field_text(app, field);
+  std::vector<Point> line;
+  switch (field) {
+    case LineField::Notation: line = parse_notation(text); break;
+    case LineField::Sgf: line = parse_sgf(text); break;
+    case LineField::PortalV1:
+    case LineField::PortalV2: line = parse_portal_url(text); break;
+  }
+  replace_line(app, line);
 }
 
 }  // namespace morvane

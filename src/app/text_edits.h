@@ -39,4 +39,16 @@ void open_board_text_editor(ViewerApp& app, int x, int y);
 // that holds a stone nothing changes. Returns whether the tree was changed.
 bool apply_board_text(ViewerApp& app);
 
+// [SECTION] Line fields of the record panel
+
+enum class LineField { Notation, Sgf, PortalV1, PortalV2 };
+
+// The app's text bound to the field.
+std::string& line_field_text(ViewerApp& app, LineField field);
+// Rewrites the field from the board's line; the panel skips the field being typed in.
+void refresh_line_field(ViewerApp& app, LineField field);
+// After the user changed the field: reads its line and replays it from the start (an
+// unreadable text goes back to the start).
+void replay_line_field(ViewerApp& app, LineField field);
+
 }  // namespace morvane

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/position_keys.h"
+#include "formats/line_text.h"
 
 namespace morvane {
 namespace {
@@ -246,6 +247,45 @@ TEST(BoardTextPrefill, NewestNodeWithATextWins) {
   app.tree.set_board_text(second, static_cast<std::uint16_t>(app.tree.text_pool.intern("new")));
   EXPECT_EQ(board_text_prefill(app, 6, 6), "new");
   EXPECT_EQ(board_text_prefill(app, 5, 5), "");
+}
+
+// [SECTION] Line fields
+
+TEST(LineFields, TypingReplaysAsFarAsTheTextReads) {
+  ViewerApp app;
+  const std::vector<std::pair<const char*, std::size_t>> steps = {
+      {"h", 0}, {"h8", 1}, {"h8i", 1}, {"h8i9", 2}, {"h8i9g7", 3}, {"", 0}};
+  for (const auto& [typed, stones] : steps) {
+    SCOPED_TRACE(typed);
+    app.notation_text = typed;
+    replay_line_field(app, LineField::Notation);
+    EXPECT_EQ(app.board.moves().size(), stones);
+    refresh_line_field(app, LineField::Sgf);
+    EXPECT_EQ(parse_sgf(app.sgf_text), app.board.moves());
+  }
+  // Every prefix typed went through the tree: h8, i9 and g7 each were added once.
+  EXPECT_EQ(app.tree.node_count(), 4u);
+}
+
+TEST(LineFields, PastedLineLeavingTheTreeAddsNodesThatRedoFollows) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 6}});
+  add_line(app, {{7, 7}, {6, 6}});
+  app.sgf_text = "(;GM[1]SZ[15]\n;B[hh];W[ig];B[gi];W[kd])";
+  replay_line_field(app, LineField::Sgf);
+  EXPECT_EQ(app.board.moves().size(), 4u);
+  EXPECT_EQ(app.tree.node_count(), 6u);
+  undo_all(app);
+  app.board.reset();
+  redo_all(app);
+  EXPECT_TRUE(app.board.moves().size() == 1u);  // stops where (8,6) and (6,6) branch
+
+  for (const LineField field : {LineField::PortalV1, LineField::PortalV2}) {
+    refresh_line_field(app, field);
+    line_field_text(app, field).clear();
+    replay_line_field(app, field);
+    EXPECT_TRUE(app.board.moves().empty());
+  }
 }
 
 }  // namespace
