@@ -33,6 +33,28 @@ class PositionIndex {
   bool contains(std::uint64_t key) const { return find(key) != kNoNode; }
 
   void set(std::uint64_t key, NodeIndex node);  // node must not be kNoNode
+  // set() that also returns the node it replaced (kNoNode for a new key), in one probe:
+  // the library reader chains every node it reads this way.
+  NodeIndex exchange(std::uint64_t key, NodeIndex node) {
+    if ((size_ + 1) * 10 > capacity_ * 7) {  // at set()'s 70 % fill: let it grow the table
+      const NodeIndex previous = find(key);
+      set(key, node);
+      return previous;
+    }
+    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.node == kNoNode) {
+        s = {key, node};
+        ++size_;
+        return kNoNode;
+      }
+      if (s.key == key) {
+        const NodeIndex previous = s.node;
+        s.node = node;
+        return previous;
+      }
+    }
+  }
   void erase(std::uint64_t key);
   void reserve(std::size_t count);
   void clear();

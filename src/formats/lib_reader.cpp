@@ -6,12 +6,27 @@
 // [SECTION] The walk: links, keys and move numbers in file (pre)order, with an explicit
 //           stack so that very long lines cannot exhaust the call stack.
 #include <algorithm>
-#include <bitset>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
 #include "formats/lib_format.h"
+
+// read_record runs once per node from three places; its common case is a few
+// instructions that should not pay for a call.
+#if defined(__GNUC__)
+#define MORVANE_ALWAYS_INLINE [[gnu::always_inline]] inline
+#elif defined(_MSC_VER)
+#define MORVANE_ALWAYS_INLINE __forceinline
+#else
+#define MORVANE_ALWAYS_INLINE inline
+#endif
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define MORVANE_READER_SSE2 1
+#endif
 
 namespace morvane {
 
@@ -78,67 +93,146 @@ Move move_of_position_byte(std::uint8_t position) {
   return Move{static_cast<std::uint16_t>(((position >> 4) << 8) | x)};
 }
 
+// The eight symmetric keys of each point and colour side by side, so that placing or
+// removing a stone is eight XORs over one contiguous row.
+struct KeyRows {
+  alignas(64) std::array<std::array<std::uint64_t, kSymmetryCount>, kPointCount * 2> rows;
+
+  KeyRows() {
+    const ZobristKeys& zobrist = ZobristKeys::instance();
+    for (int point = 0; point < kPointCount; ++point) {
+      for (int color = 0; color < 2; ++color) {
+        for (Symmetry t = 0; t < kSymmetryCount; ++t) {
+          rows[point * 2 + color][t] = zobrist.symmetric(point, t, static_cast<Color>(color));
+        }
+      }
+    }
+  }
+  static const KeyRows& instance() {
+    static const KeyRows key_rows;
+    return key_rows;
+  }
+};
+
+// The eight keys of the walk's position. Every record read toggles a stone in and out
+// again, so this is the innermost loop of the reader: two 128-bit lanes per XOR where the
+// processor has them.
+class RunningKeys {
+ public:
+  void toggle(const std::array<std::uint64_t, kSymmetryCount>& row) {
+#if defined(MORVANE_READER_SSE2)
+    for (int i = 0; i < 4; ++i) {
+      const __m128i stone = _mm_load_si128(reinterpret_cast<const __m128i*>(row.data()) + i);
+      lanes_[i] = _mm_xor_si128(lanes_[i], stone);
+    }
+#else
+    for (int t = 0; t < kSymmetryCount; ++t) keys_[t] ^= row[t];
+#endif
+  }
+
+  PositionKey canonical() const {
+#if defined(MORVANE_READER_SSE2)
+    alignas(16) std::uint64_t keys[kSymmetryCount];
+    for (int i = 0; i < 4; ++i) _mm_store_si128(reinterpret_cast<__m128i*>(keys) + i, lanes_[i]);
+#else
+    const std::uint64_t* keys = keys_;
+#endif
+    const std::uint64_t a = std::min(std::min(keys[0], keys[1]), std::min(keys[2], keys[3]));
+    const std::uint64_t b = std::min(std::min(keys[4], keys[5]), std::min(keys[6], keys[7]));
+    return std::min(a, b);
+  }
+
+ private:
+#if defined(MORVANE_READER_SSE2)
+  __m128i lanes_[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
+#else
+  std::uint64_t keys_[kSymmetryCount] = {};
+#endif
+};
+
 class LibReader {
  public:
   LibReader(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes)
-      : bytes_(bytes), cursor_(bytes), max_nodes_(max_nodes) {}
+      : bytes_(bytes), cursor_(bytes), max_nodes_(max_nodes), key_rows_(KeyRows::instance()) {}
 
   Result<RecordTree> read();
 
  private:
-  struct WalkItem {
+  // The walk keeps only leave items: an entered node's first child, and a left node's
+  // next sibling, are entered straight away, exactly as if they had been pushed and
+  // popped again.
+  struct LeaveItem {
     NodeIndex node;
-    bool leaving;
-    bool has_child;
     bool has_sibling;
     bool placed;  // entering the node placed a stone or passed
   };
 
-  Result<RecordBits> read_record();
+  // One record at the read position, appended as a node; false (with the reason kept in
+  // failure_) when reading has ended.
+  bool read_record(RecordBits& out);
+  // The comment and board-text fields of a record whose flags announce them.
+  bool read_texts(std::uint8_t flags, std::uint32_t& texts);
+  // A record cut short ends all reading: nothing after it can be trusted to line up.
+  bool fail_record();
   std::uint16_t intern_text(std::string_view text);
   void reserve_for(std::span<const std::uint8_t> bytes);
-  void enter(const WalkItem& item);
-  void leave(const WalkItem& item);
-  // Reads the next record as a child of `parent` and schedules entering it; kNoNode when
-  // reading has ended.
-  NodeIndex read_linked_record(NodeIndex parent);
+  // Places the node's move, keys and indexes it, and schedules leaving it.
+  void enter(const RecordBits& item);
+  // Takes the node's move off the board again.
+  void leave(const LeaveItem& item);
+  void toggle_stone(int point, int color) { keys_.toggle(key_rows_.rows[point * 2 + color]); }
 
   std::span<const std::uint8_t> bytes_;
   ByteCursor cursor_;
   std::uint64_t max_nodes_;
+  const KeyRows& key_rows_;
   RecordTree tree_;
-  std::vector<WalkItem> stack_;
-  SymmetricKeys keys_{};
-  std::bitset<kPointCount> occupied_;
+  std::vector<LeaveItem> stack_;
+  RunningKeys keys_;
+  std::array<bool, kPointCount> occupied_{};
   int move_counter_ = 0;
+  IoError failure_;
 };
 
-Result<RecordBits> LibReader::read_record() {
-  if (tree_.nodes.size() >= max_nodes_) return IoError{ErrorKind::Other, "NODE_LIMIT_REACHED"};
+MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
+  if (tree_.nodes.size() >= max_nodes_) {
+    failure_ = IoError{ErrorKind::Other, "NODE_LIMIT_REACHED"};
+    return false;
+  }
   std::uint8_t position = 0;
   std::uint8_t flags = 0;
+  if (!cursor_.read_pair(position, flags)) return fail_record();
+  std::uint32_t texts = kNoTexts;
+  if ((flags & (kFlagComment | kFlagBoardText)) && !read_texts(flags, texts)) return fail_record();
+  RecordNode& node = tree_.nodes.emplace_back();
+  node.mv = move_of_position_byte(position);
+  node.texts = texts;
+  out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), (flags & kFlagNoChild) == 0, (flags & kFlagSibling) != 0};
+  return true;
+}
+
+bool LibReader::fail_record() {
+  cursor_.exhaust();
+  failure_ = IoError::eof();
+  return false;
+}
+
+bool LibReader::read_texts(std::uint8_t flags, std::uint32_t& texts) {
   std::uint16_t comment = kNoText16;
   std::uint16_t board_text = kNoText16;
-  bool complete = cursor_.read_pair(position, flags);
-  if (complete && (flags & kFlagBoardText)) complete = cursor_.skip(2);
-  if (complete && (flags & kFlagComment)) {
+  if ((flags & kFlagBoardText) && !cursor_.skip(2)) return false;
+  if (flags & kFlagComment) {
     const auto text = cursor_.read_padded_text();
-    complete = text.has_value();
-    if (complete) comment = intern_text(*text);
+    if (!text) return false;
+    comment = intern_text(*text);
   }
-  if (complete && (flags & kFlagBoardText)) {
+  if (flags & kFlagBoardText) {
     const auto text = cursor_.read_padded_text();
-    complete = text.has_value();
-    if (complete) board_text = intern_text(*text);
+    if (!text) return false;
+    board_text = intern_text(*text);
   }
-  if (!complete) {
-    cursor_.exhaust();
-    return IoError::eof();
-  }
-  RecordNode node;
-  node.mv = move_of_position_byte(position);
-  node.texts = pack_texts(comment, board_text);
-  return RecordBits{tree_.append_node(node), (flags & kFlagNoChild) == 0, (flags & kFlagSibling) != 0};
+  texts = pack_texts(comment, board_text);
+  return true;
 }
 
 std::uint16_t LibReader::intern_text(std::string_view text) {
@@ -176,17 +270,7 @@ void LibReader::reserve_for(std::span<const std::uint8_t> bytes) {
   tree_.text_pool.reserve(text_bytes, texts);
 }
 
-NodeIndex LibReader::read_linked_record(NodeIndex parent) {
-  const auto record = read_record();
-  if (!record) return kNoNode;
-  const RecordBits bits = record.value();
-  tree_.nodes[bits.node].parent = parent;
-  stack_.push_back({bits.node, false, bits.has_child, bits.has_sibling, false});
-  return bits.node;
-}
-
-void LibReader::enter(const WalkItem& item) {
-  const ZobristKeys& zobrist = ZobristKeys::instance();
+void LibReader::enter(const RecordBits& item) {
   RecordNode& node = tree_.nodes[item.node];
   bool placed = false;
   if (!node.mv.has_move()) {
@@ -195,39 +279,28 @@ void LibReader::enter(const WalkItem& item) {
     const int point = node.mv.x() + kBoardSize * node.mv.y();
     if (!occupied_[point]) {
       occupied_[point] = true;
-      const auto color = static_cast<Color>(move_counter_ & 1);
-      for (Symmetry t = 0; t < kSymmetryCount; ++t) keys_[t] ^= zobrist.symmetric(point, t, color);
+      toggle_stone(point, move_counter_ & 1);
       placed = true;
     }
   }
   if (placed) {
     ++move_counter_;
     node.move_number = static_cast<std::uint8_t>(move_counter_);
-    node.key = canonical(keys_);
-    tree_.index_node(item.node);
+    node.key = keys_.canonical();
+    node.same_position_next = tree_.position_index.exchange(node.key, item.node);
   }
-  stack_.push_back({item.node, true, item.has_child, item.has_sibling, placed});
-  if (item.has_child) {
-    const NodeIndex child = read_linked_record(item.node);
-    if (child != kNoNode) tree_.nodes[item.node].first_child = child;
-  }
+  stack_.push_back({item.node, item.has_sibling, placed});
 }
 
-void LibReader::leave(const WalkItem& item) {
+void LibReader::leave(const LeaveItem& item) {
+  const RecordNode& node = tree_.nodes[item.node];
   if (item.placed) {
     --move_counter_;
-    const Move mv = tree_.nodes[item.node].mv;
-    if (mv.has_move()) {
-      const int point = mv.x() + kBoardSize * mv.y();
+    if (node.mv.has_move()) {
+      const int point = node.mv.x() + kBoardSize * node.mv.y();
       occupied_[point] = false;
-      const auto color = static_cast<Color>(move_counter_ & 1);
-      const ZobristKeys& zobrist = ZobristKeys::instance();
-      for (Symmetry t = 0; t < kSymmetryCount; ++t) keys_[t] ^= zobrist.symmetric(point, t, color);
+      toggle_stone(point, move_counter_ & 1);
     }
-  }
-  if (item.has_sibling) {
-    const NodeIndex sibling = read_linked_record(tree_.nodes[item.node].parent);
-    if (sibling != kNoNode) tree_.nodes[item.node].next_sibling = sibling;
   }
 }
 
@@ -238,30 +311,49 @@ Result<RecordTree> LibReader::read() {
   reserve_for(bytes_);
   stack_.reserve(1024);
 
-  const auto first = read_record();
-  if (!first) return first.error();
-  const RecordBits bits = first.value();
-  if (!tree_.nodes[bits.node].mv.has_move()) {
+  RecordBits next;
+  if (!read_record(next)) return failure_;
+  bool have_next = true;
+  if (!tree_.nodes[next.node].mv.has_move()) {
     // A leading record without a move stands for the root itself.
-    tree_.nodes[kRootNode].texts = tree_.nodes[bits.node].texts;
+    tree_.nodes[kRootNode].texts = tree_.nodes[next.node].texts;
+    const bool root_has_child = next.has_child;
     tree_.nodes.pop_back();
-    if (bits.has_child) {
-      const NodeIndex child = read_linked_record(kRootNode);
-      if (child != kNoNode) tree_.nodes[kRootNode].first_child = child;
-    }
-  } else {
-    tree_.nodes[bits.node].parent = kRootNode;
-    tree_.nodes[kRootNode].first_child = bits.node;
-    stack_.push_back({bits.node, false, bits.has_child, bits.has_sibling, false});
+    have_next = root_has_child && read_record(next);
+  }
+  if (have_next) {
+    tree_.nodes[next.node].parent = kRootNode;
+    tree_.nodes[kRootNode].first_child = next.node;
   }
 
-  while (!stack_.empty()) {
-    const WalkItem item = stack_.back();
-    stack_.pop_back();
-    if (item.leaving) {
+  while (true) {
+    // The record to read next is either the first child of the node just entered or
+    // the next sibling of the node just left.
+    NodeIndex from = kNoNode;
+    bool as_child = false;
+    if (have_next) {
+      enter(next);
+      from = next.node;
+      as_child = next.has_child;
+      have_next = as_child;
+    } else if (!stack_.empty()) {
+      const LeaveItem item = stack_.back();
+      stack_.pop_back();
       leave(item);
+      from = item.node;
+      have_next = item.has_sibling;
     } else {
-      enter(item);
+      break;
+    }
+    if (!have_next) continue;
+    const NodeIndex parent = as_child ? from : tree_.nodes[from].parent;
+    have_next = read_record(next);
+    if (!have_next) continue;
+    tree_.nodes[next.node].parent = parent;
+    if (as_child) {
+      tree_.nodes[from].first_child = next.node;
+    } else {
+      tree_.nodes[from].next_sibling = next.node;
     }
   }
   return std::move(tree_);

@@ -1,0 +1,132 @@
+// Reading and writing RenLib libraries of synthetic data.
+//
+//   lib_bench [benchmark flags]                 read_lib and write_lib at several sizes
+//   lib_bench --write-sample=PATH --nodes=N     writes a synthetic library of N nodes
+//   lib_bench --compare-touch=PATH              loads PATH as the viewer does, then times
+//                                               allocating and touching as many bytes as
+//                                               the load added to the peak resident size
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "formats/lib_format.h"
+#include "formats/record_file.h"
+#include "synthetic_library.h"
+
+namespace {
+
+using morvane::bench::synthetic_library_bytes;
+
+const std::string& cached_library(std::size_t nodes) {
+  static std::map<std::size_t, std::string> cache;
+  auto it = cache.find(nodes);
+  if (it == cache.end()) it = cache.emplace(nodes, synthetic_library_bytes(nodes)).first;
+  return it->second;
+}
+
+std::span<const std::uint8_t> as_bytes(const std::string& s) {
+  return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+void BM_ReadLib(benchmark::State& state) {
+  const auto nodes = static_cast<std::size_t>(state.range(0));
+  const std::string& bytes = cached_library(nodes);
+  for (auto _ : state) {
+    auto tree = morvane::read_lib(as_bytes(bytes), 80'000'000);
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nodes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadLib)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteLib(benchmark::State& state) {
+  const auto nodes = static_cast<std::size_t>(state.range(0));
+  const auto tree = morvane::read_lib(as_bytes(cached_library(nodes)), 80'000'000);
+  for (auto _ : state) {
+    std::string written = morvane::write_lib(tree.value().nodes, tree.value().text_pool);
+    benchmark::DoNotOptimize(written);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nodes));
+}
+BENCHMARK(BM_WriteLib)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Peak resident set of this process so far, in bytes.
+std::size_t peak_resident_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+  return 0;
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int write_sample(const std::string& path, std::size_t nodes) {
+  const std::string bytes = synthetic_library_bytes(nodes);
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  std::printf("wrote %zu nodes, %zu bytes to %s\n", nodes, bytes.size(), path.c_str());
+  return out ? 0 : 1;
+}
+
+int compare_with_touch(const std::string& path) {
+  const std::size_t before = peak_resident_bytes();
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t nodes = 0;
+  {
+    auto loaded = morvane::load_record_file(path, 80'000'000, morvane::TextEncoding::ShiftJIS);
+    if (!loaded) {
+      std::fprintf(stderr, "error: %s\n", loaded.error().message.c_str());
+      return 1;
+    }
+    nodes = loaded.value().tree.node_count();
+  }
+  const double load_seconds = seconds_since(start);
+  const std::size_t used = peak_resident_bytes() - before;
+
+  const auto touch_start = std::chrono::steady_clock::now();
+  {
+    std::unique_ptr<char[]> block(new char[used]);
+    for (std::size_t i = 0; i < used; i += 4096) block[i] = static_cast<char>(i);
+    benchmark::DoNotOptimize(block.get());
+  }
+  const double touch_seconds = seconds_since(touch_start);
+  std::printf("nodes %zu\npeak growth %.1f MiB (%.1f bytes per node)\nload %.3f s (with mapping and freeing)\n"
+              "allocate and touch %.3f s\nratio %.2f\n",
+              nodes, used / 1048576.0, static_cast<double>(used) / static_cast<double>(nodes), load_seconds,
+              touch_seconds, load_seconds / touch_seconds);
+  return 0;
+}
+
+std::string_view flag_value(std::string_view arg, std::string_view name) {
+  return arg.rfind(name, 0) == 0 ? arg.substr(name.size()) : std::string_view();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string sample_path;
+  std::size_t nodes = 1'000'000;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (const auto v = flag_value(arg, "--write-sample="); !v.empty()) sample_path = v;
+    if (const auto v = flag_value(arg, "--nodes="); !v.empty()) nodes = std::stoull(std::string(v));
+    if (const auto v = flag_value(arg, "--compare-touch="); !v.empty()) return compare_with_touch(std::string(v));
+  }
+  if (!sample_path.empty()) return write_sample(sample_path, nodes);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
