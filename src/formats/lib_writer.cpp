@@ -3,6 +3,7 @@
 // Records go out in preorder with the same stack discipline the reader uses, so a
 // written file reads back to the same tree. Texts are written as the bytes they were
 // read or typed as.
+#include <algorithm>
 #include <string_view>
 
 #include "formats/lib_format.h"
@@ -13,25 +14,54 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 20;
 constexpr std::size_t kInitialCapacity = 1 << 20;
+constexpr std::uint8_t kFlagSibling = 0x80;
+constexpr std::uint8_t kFlagNoChild = 0x40;
+constexpr std::uint8_t kFlagComment = 0x08;
+constexpr std::uint8_t kFlagBoardText = 0x01;
 
 // Links are followed only inside the arena; a link pointing outside it ends the list.
 class WrittenNodes {
  public:
   explicit WrittenNodes(std::span<const RecordNode> nodes) : nodes_(nodes) {}
 
-  bool is_written(NodeIndex i) const { return i < nodes_.size() && !nodes_[i].mv.is_deleted(); }
-
   // The first node of the sibling chain starting at `i` that is written.
   NodeIndex first_written_from(NodeIndex i) const {
-    std::size_t steps = 0;
-    while (i < nodes_.size() && !is_written(i) && steps++ < nodes_.size()) i = nodes_[i].next_sibling;
-    return is_written(i) ? i : kNoNode;
+    if (i < nodes_.size() && !nodes_[i].mv.is_deleted()) return i;
+    return first_written_after_skipping(i);
   }
-  NodeIndex first_written_child(NodeIndex i) const { return first_written_from(nodes_[i].first_child); }
-  NodeIndex next_written_sibling(NodeIndex i) const { return first_written_from(nodes_[i].next_sibling); }
 
  private:
+  NodeIndex first_written_after_skipping(NodeIndex i) const {
+    // A sibling chain that loops among skipped nodes must still end.
+    for (std::size_t steps = 0; i < nodes_.size() && steps <= nodes_.size(); ++steps) {
+      if (!nodes_[i].mv.is_deleted()) return i;
+      i = nodes_[i].next_sibling;
+    }
+    return kNoNode;
+  }
+
   std::span<const RecordNode> nodes_;
+};
+
+// The output with a write pointer: records are appended byte by byte, and checking the
+// room once per record keeps that cheap.
+class OutputBytes {
+ public:
+  OutputBytes() : bytes_(kInitialCapacity, '\0') { at_ = kHeaderSize; }
+
+  char* room_for(std::size_t count) {
+    if (bytes_.size() - at_ < count) bytes_.resize(std::max(bytes_.size() * 2, at_ + count));
+    return bytes_.data() + at_;
+  }
+  void advance_to(const char* end) { at_ = static_cast<std::size_t>(end - bytes_.data()); }
+  std::string finish() && {
+    bytes_.resize(at_);
+    return std::move(bytes_);
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t at_ = 0;
 };
 
 std::uint8_t position_byte(Move mv) {
@@ -46,47 +76,65 @@ std::string_view text_of(const TextPool& pool, std::uint16_t id) {
   return bytes.substr(0, bytes.find('\0'));
 }
 
-void append_text_field(std::string& out, std::string_view text) {
-  out.append(text);
-  out.push_back('\0');
-  if (text.size() % 2 == 0) out.push_back('\0');
+bool names_text(const TextPool& pool, std::uint16_t id) { return id != kNoText16 && pool.contains(id); }
+
+char* put_text_field(char* at, std::string_view text) {
+  at = std::copy(text.begin(), text.end(), at);
+  *at++ = '\0';
+  if (text.size() % 2 == 0) *at++ = '\0';
+  return at;
 }
 
-bool names_text(const TextPool& pool, std::uint16_t id) { return id != kNoText16 && pool.contains(id); }
+// A record with texts; rare, so kept off the common path.
+char* put_record_with_texts(OutputBytes& out, std::uint8_t position, std::uint8_t flags, std::uint32_t texts,
+                            const TextPool& pool) {
+  const bool has_comment = names_text(pool, comment_half(texts));
+  const bool has_board = names_text(pool, board_text_half(texts));
+  const std::string_view comment = has_comment ? text_of(pool, comment_half(texts)) : std::string_view();
+  const std::string_view board = has_board ? text_of(pool, board_text_half(texts)) : std::string_view();
+  char* at = out.room_for(4 + (comment.size() + 2) + (board.size() + 2));
+  *at++ = static_cast<char>(position);
+  *at++ = static_cast<char>(flags | (has_comment ? kFlagComment : 0) | (has_board ? kFlagBoardText : 0));
+  if (has_board) {
+    *at++ = '\0';
+    *at++ = '\0';
+  }
+  if (has_comment) at = put_text_field(at, comment);
+  if (has_board) at = put_text_field(at, board);
+  return at;
+}
 
 }  // namespace
 
 std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
-  std::string out;
-  out.reserve(kInitialCapacity);
-  out.assign(kHeaderSize, '\0');
-  if (nodes.empty()) return out;
+  OutputBytes out;
+  if (nodes.empty()) return std::move(out).finish();
 
   const WrittenNodes written(nodes);
-  std::vector<NodeIndex> stack{kRootNode};
+  std::vector<NodeIndex> stack;
+  stack.reserve(256);
+  stack.push_back(kRootNode);
   // A sound tree writes each node once; corrupt links that loop stop here instead of
   // writing forever.
   std::size_t records = 0;
   while (!stack.empty() && records++ < nodes.size()) {
     const NodeIndex i = stack.back();
     const RecordNode& node = nodes[i];
-    const NodeIndex child = written.first_written_child(i);
-    const NodeIndex sibling = i == kRootNode ? kNoNode : written.next_written_sibling(i);
-    const std::uint16_t comment = comment_half(node.texts);
-    const std::uint16_t board_text = board_text_half(node.texts);
-    const bool has_comment = names_text(pool, comment);
-    const bool has_board_text = names_text(pool, board_text);
+    const NodeIndex child = written.first_written_from(node.first_child);
+    const NodeIndex sibling = i == kRootNode ? kNoNode : written.first_written_from(node.next_sibling);
 
-    std::uint8_t flags = 0;
-    if (child == kNoNode) flags |= 0x40;
-    if (sibling != kNoNode) flags |= 0x80;
-    if (has_comment) flags |= 0x08;
-    if (has_board_text) flags |= 0x01;
-    out.push_back(static_cast<char>(i == kRootNode ? 0 : position_byte(node.mv)));
-    out.push_back(static_cast<char>(flags));
-    if (has_board_text) out.append(2, '\0');
-    if (has_comment) append_text_field(out, text_of(pool, comment));
-    if (has_board_text) append_text_field(out, text_of(pool, board_text));
+    const std::uint8_t position = i == kRootNode ? 0 : position_byte(node.mv);
+    const auto flags =
+        static_cast<std::uint8_t>((child == kNoNode ? kFlagNoChild : 0) | (sibling != kNoNode ? kFlagSibling : 0));
+    char* at = nullptr;
+    if (node.texts == kNoTexts) {
+      at = out.room_for(2);
+      *at++ = static_cast<char>(position);
+      *at++ = static_cast<char>(flags);
+    } else {
+      at = put_record_with_texts(out, position, flags, node.texts, pool);
+    }
+    out.advance_to(at);
 
     if (sibling != kNoNode) {
       stack.back() = sibling;
@@ -95,7 +143,7 @@ std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
     }
     if (child != kNoNode) stack.push_back(child);
   }
-  return out;
+  return std::move(out).finish();
 }
 
 std::vector<RecordNode> mark_branch(const RecordTree& tree, NodeIndex current) {
