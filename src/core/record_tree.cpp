@@ -143,18 +143,30 @@ void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
 
 std::uint64_t RecordTree::below(NodeIndex node) {
   if (auto it = subtree_count_cache.find(node); it != subtree_count_cache.end()) return it->second;
+  // Libraries are mostly long lines: follow first children straight down and keep only
+  // the siblings still to visit, so a node without a side branch costs no stack traffic.
+  // The walk visits each reachable node once; links of a corrupt file that loop are cut
+  // off after as many nodes as the arena holds.
+  const RecordNode* arena = nodes.data();
+  const std::uint64_t limit = nodes.size();
   std::uint64_t count = 0;
-  std::vector<NodeIndex> stack;
-  stack.push_back(nodes[node].first_child);
-  while (!stack.empty() && count <= nodes.size()) {
-    const NodeIndex top = stack.back();
-    if (top == kNoNode) {
-      stack.pop_back();
-      continue;
+  std::vector<NodeIndex> pending;
+  NodeIndex next = arena[node].first_child;
+  for (;;) {
+    while (next != kNoNode && count <= limit) {
+      ++count;
+      const NodeIndex child = arena[next].first_child;
+      const NodeIndex sibling = arena[next].next_sibling;
+      if (child == kNoNode) {
+        next = sibling;
+        continue;
+      }
+      if (sibling != kNoNode) pending.push_back(sibling);
+      next = child;
     }
-    stack.back() = nodes[top].next_sibling;
-    stack.push_back(nodes[top].first_child);
-    ++count;
+    if (pending.empty() || count > limit) break;
+    next = pending.back();
+    pending.pop_back();
   }
   subtree_count_cache.emplace(node, count);
   return count;
