@@ -33,9 +33,11 @@ CapturedImage read_back_buffer(int width, int height) {
 
 }  // namespace
 
+ScreenshotGrabber::ScreenshotGrabber() : read_pixels_(read_back_buffer) {}
+
 void ScreenshotGrabber::after_render(int framebuffer_width, int framebuffer_height) {
   if (armed_) {
-    image_ = read_back_buffer(framebuffer_width, framebuffer_height);
+    image_ = read_pixels_(framebuffer_width, framebuffer_height);
     armed_ = false;
   }
   if (requested_) {

@@ -7,7 +7,9 @@
 // rendered, and its image is handed over at the start of frame N + 2.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/export_flow.h"
 #include "ui/ui_context.h"
@@ -16,6 +18,12 @@ namespace morvane {
 
 class ScreenshotGrabber final : public CaptureHost {
  public:
+  // Reads the rendered frame of that framebuffer size; tests without a window stand in.
+  using PixelReader = std::function<CapturedImage(int width, int height)>;
+
+  ScreenshotGrabber();
+  explicit ScreenshotGrabber(PixelReader reader) : read_pixels_(std::move(reader)) {}
+
   void request_screenshot() override { requested_ = true; }
   void request_repaint() override { repaint_ = true; }
 
@@ -32,6 +40,7 @@ class ScreenshotGrabber final : public CaptureHost {
   void repaint_started() { repaint_ = false; }
 
  private:
+  PixelReader read_pixels_;
   bool requested_ = false;  // asked for during the frame being built
   bool armed_ = false;      // read back after the next frame is rendered
   bool repaint_ = false;
