@@ -11,9 +11,13 @@ void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui) {
   if (begin_dialog_window(ui.fonts.text(text[37]))) {
     ImGui::TextUnformatted(ui.fonts.text(text[38]));
     ImGui::Dummy(ImVec2(0.0f, 8.0f));
-    if (ImGui::Button(ui.fonts.text(text[39]))) confirm_delete(app);
+    const bool yes = ImGui::Button(ui.fonts.text(text[39]));
+    name_control(text[39], ui);
     ImGui::SameLine();
-    if (ImGui::Button(ui.fonts.text(text[40]))) cancel_delete(app);
+    const bool no = ImGui::Button(ui.fonts.text(text[40]));
+    name_control(text[40], ui);
+    if (yes) confirm_delete(app);
+    if (no) cancel_delete(app);
   }
   ImGui::End();
 }

@@ -5,7 +5,32 @@
 #include <fstream>
 #include <iterator>
 
+#include <stb_truetype.h>
+
 namespace morvane {
+
+namespace {
+
+// ImGui's atlas builder trusts its fonts completely: a file that is no font can crash it,
+// and so can a first font without a single glyph of the ranges (the merged fonts behind it
+// then have no font to attach to). Such a file stays out of the stack.
+bool usable_font(std::span<const unsigned char> bytes, const std::vector<ImWchar>& ranges) {
+  if (bytes.size() < 12) return false;
+  const std::string_view tag(reinterpret_cast<const char*>(bytes.data()), 4);
+  if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true" && tag != "ttcf") return false;
+  const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
+  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size()) return false;
+  stbtt_fontinfo info;
+  if (stbtt_InitFont(&info, bytes.data(), offset) == 0) return false;
+  for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
+    for (unsigned c = ranges[i]; c <= ranges[i + 1]; ++c) {
+      if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
 
 FontStack::FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path)
     : icon_font_(icon_font) {
@@ -73,6 +98,9 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
   atlas.Clear();
   fonts_by_size_.clear();
   baked_ranges_ = glyphs_.ranges();
+  const bool with_custom_font = custom_font_ != nullptr && usable_font(*custom_font_, baked_ranges_);
+  const bool with_fallback = fallback_font_ != nullptr && fallback_font_ != custom_font_ &&
+                             usable_font(*fallback_font_, baked_ranges_);
 
   for (float size : requested_sizes_) {
     ImFont* first = nullptr;
@@ -87,8 +115,7 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
                                                 static_cast<int>(bytes.size()), size, &config);
       if (first == nullptr) first = font;
     };
-    if (custom_font_ != nullptr) add(*custom_font_, "custom_font");
-    if (!icon_font_.empty()) add(icon_font_, "icons");
+    if (with_custom_font) add(*custom_font_, "custom_font");
     {
       ImFontConfig config;
       config.SizePixels = size;
@@ -97,7 +124,8 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
       ImFont* font = atlas.AddFontDefault(&config);
       if (first == nullptr) first = font;
     }
-    if (fallback_font_ != nullptr && fallback_font_ != custom_font_) add(*fallback_font_, "fallback");
+    if (!icon_font_.empty()) add(icon_font_, "icons");
+    if (with_fallback) add(*fallback_font_, "fallback");
     fonts_by_size_[size] = first;
   }
   atlas.Build();

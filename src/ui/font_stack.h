@@ -1,7 +1,7 @@
 // The fonts of the interface, baked into Dear ImGui's atlas.
 //
 // Every size in use gets the same stack, first font first: the installed "custom_font"
-// (the user's choice), the icon font built into the program, ImGui's own font, and the
+// (the user's choice), ImGui's own font, the icon font built into the program, and the
 // system's Japanese sans-serif font as the last fallback, so a font that lacks a glyph
 // never leaves the interface unreadable. Only the characters the interface has shown are
 // baked (a CJK collection has tens of thousands); a new one, or a new text size, makes the

@@ -24,7 +24,10 @@ void drag_count(const char* id, std::uint64_t& value, float speed, std::uint64_t
   value = std::clamp(value, lowest, highest);
 }
 
-void checkbox(const char* label, bool& value, UiContext& ui) { ImGui::Checkbox(ui.fonts.text(label), &value); }
+void checkbox(const char* label, bool& value, UiContext& ui) {
+  ImGui::Checkbox(ui.fonts.text(label), &value);
+  name_control(label, ui);
+}
 
 void label(const char* text, UiContext& ui) {
   ImGui::AlignTextToFramePadding();
@@ -33,17 +36,22 @@ void label(const char* text, UiContext& ui) {
 
 template <class Enum, class NameOf>
 void enum_combo(const char* id, Enum& value, NameOf display_name, UiContext& ui) {
-  if (!ImGui::BeginCombo(id, ui.fonts.text(display_name(value)))) return;
+  const bool open = ImGui::BeginCombo(id, ui.fonts.text(display_name(value)));
+  name_control(id, ui);
+  if (!open) return;
   for (int i = 0; i < 5; ++i) {
     const auto candidate = static_cast<Enum>(i);
     if (ImGui::Selectable(ui.fonts.text(display_name(candidate)), candidate == value)) value = candidate;
+    name_control(display_name(candidate), ui);
   }
   ImGui::EndCombo();
 }
 
 void font_combo(SettingsData& settings, UiContext& ui) {
   ImGui::SetNextItemWidth(200.0f);
-  if (!ImGui::BeginCombo("##font", ui.fonts.text(current_font_name(settings.font_path, settings.font_list)))) return;
+  const bool open = ImGui::BeginCombo("##font", ui.fonts.text(current_font_name(settings.font_path, settings.font_list)));
+  name_control("##font", ui);
+  if (!open) return;
   for (std::size_t i = 0; i < settings.font_list.size(); ++i) {
     const FontEntry& font = settings.font_list[i];
     ImGui::PushID(static_cast<int>(i));
@@ -52,6 +60,7 @@ void font_combo(SettingsData& settings, UiContext& ui) {
         font.path != settings.font_path) {
       settings.font_path = font.path;
     }
+    name_control(font.display_name, ui);
     ImGui::PopID();
   }
   ImGui::EndCombo();
@@ -79,6 +88,7 @@ void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
     ImGui::SameLine();
     ImGui::SetNextItemWidth(60.0f);
     drag_count("##top_branch_highlight_count", settings.top_branch_highlight_count, 0.25f, 0, 15);
+    name_control("##top_branch_highlight_count", ui);
   }
 }
 
@@ -104,6 +114,7 @@ bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext
   ImGui::SameLine();
   ImGui::SetNextItemWidth(120.0f);
   drag_count("##max_nodes", settings.max_nodes, 10000.0f, 100000, 100000000);
+  name_control("##max_nodes", ui);
   ImGui::Dummy(ImVec2(0.0f, 4.0f));
   ImGui::TextUnformatted(ui.fonts.text(text[25]));
   enum_combo("##text_encoding", settings.text_encoding, encoding_display_name, ui);
@@ -115,7 +126,9 @@ bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext
   enum_combo("##ui_language", settings.ui_language, language_display_name, ui);
   ImGui::Dummy(ImVec2(0.0f, 12.0f));
 
-  if (!ImGui::Button(ui.fonts.text(text[32]))) return false;
+  const bool save = ImGui::Button(ui.fonts.text(text[32]));
+  name_control(text[32], ui);
+  if (!save) return false;
   save_settings(ui.settings_file, settings);
   return true;
 }

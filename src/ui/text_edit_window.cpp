@@ -47,8 +47,10 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
     ImGui::InputText("##board_text", &edit.text_edit_buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
     ui.fonts.note(edit.text_edit_buffer);
     ok = ImGui::Button("OK");
+    name_control("OK", ui);
     ImGui::SameLine();
     cancel = ImGui::Button("Cancel");
+    name_control("Cancel", ui);
   }
   ImGui::End();
 

@@ -45,7 +45,9 @@ void end_menu_button() {
 
 // An entry of a drop-down; clicking it closes the drop-down.
 bool menu_entry(const char* label, UiContext& ui) {
-  if (!ImGui::Button(ui.fonts.text(label), ImVec2(-FLT_MIN, 0.0f))) return false;
+  const bool clicked = ImGui::Button(ui.fonts.text(label), ImVec2(-FLT_MIN, 0.0f));
+  name_control(label, ui);
+  if (!clicked) return false;
   ImGui::CloseCurrentPopup();
   return true;
 }

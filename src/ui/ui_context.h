@@ -5,13 +5,20 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "platform/desktop/desktop.h"
 #include "ui/font_stack.h"
 
 namespace morvane {
+
+class ScreenshotGrabber;
 
 // Key-press events of the frame as the window system delivered them, counted whatever
 // widget holds the keyboard focus. A press and release between two frames still counts.
@@ -38,6 +45,10 @@ struct UiContext {
   FrameKeys keys;
   PanelSizes panels;
   std::vector<std::function<void()>> between_frames;
+  // Where a test looks up the controls it clicks: each named control's last rectangle.
+  std::map<std::string, ImRect, std::less<>>* control_rects = nullptr;
+  // The window's screenshots for picture and GIF exports; none in tests without a window.
+  ScreenshotGrabber* screenshots = nullptr;
 
   // Runs (and forgets) the work queued during the frame.
   void run_between_frames() {

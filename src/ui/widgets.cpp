@@ -16,7 +16,14 @@ bool begin_dialog_window(const char* title) {
   return visible;
 }
 
+void name_control(std::string_view name, UiContext& ui) {
+  if (ui.control_rects == nullptr) return;
+  (*ui.control_rects)[std::string(name)] = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+}
+
+// Every toolbar control has a hover text of its own, which also names it for tests.
 void hover_text(const char* text, UiContext& ui) {
+  name_control(text, ui);
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
   ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));

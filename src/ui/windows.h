@@ -2,6 +2,9 @@
 // commands directly; none keeps a copy of the tree or the settings.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "app/ui_text.h"
 #include "app/viewer_app.h"
 #include "ui/ui_context.h"
@@ -37,6 +40,8 @@ void hover_text(const char* text, UiContext& ui);
 void heading(const char* text, UiContext& ui);
 // A link that opens the address in the system's browser.
 void hyperlink(const char* label, const std::string& url, UiContext& ui);
+// Names the last item for tests (see UiContext::control_rects).
+void name_control(std::string_view name, UiContext& ui);
 // A key press of this frame: a raw event, or what ImGui saw itself.
 bool key_pressed(int raw_presses, ImGuiKey key);
 

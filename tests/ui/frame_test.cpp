@@ -1,0 +1,139 @@
+// The frame as a whole: where the record panel goes, the Delete key, the language switch,
+// and that every symbol and Japanese word of the interface is in the font atlas.
+
+#include "app/ui_text.h"
+#include "platform/desktop/font_discovery.h"
+#include "platform/desktop/utf8.h"
+#include "ui/glyph_map.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+ImGuiWindow* window_named(const char* name) {
+  ImGuiWindow* window = ImGui::FindWindowByName(name);
+  return window != nullptr && window->WasActive ? window : nullptr;
+}
+
+TEST(Frame, RecordPanelGoesRightOnWideWindowsAndDownOnTallOnes) {
+  struct Case {
+    ImVec2 display;
+    const char* panel;
+    ImVec2 panel_size;
+  };
+  const Case cases[] = {
+      {ImVec2(1000, 800), "##side_panel", ImVec2(280, 0)},
+      {ImVec2(700, 1000), "##bottom_panel", ImVec2(700, 400)},
+      {ImVec2(80, 60), "##side_panel", ImVec2(80, 0)},  // never wider than the window
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    UiHarness ui(c.display);
+    ui.frame();
+    ImGuiWindow* panel = window_named(c.panel);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FLOAT_EQ(panel->Size.x, c.panel_size.x);
+    if (c.panel_size.y > 0) {
+      EXPECT_FLOAT_EQ(panel->Size.y, c.panel_size.y);
+    }
+    EXPECT_FLOAT_EQ(panel->Pos.x + panel->Size.x, c.display.x);
+  }
+}
+
+TEST(Frame, EachPlacementRemembersItsOwnSize) {
+  UiHarness ui;
+  ui.ui.panels.side_width = 350;
+  ui.frame();
+  ImGui::GetIO().DisplaySize = ImVec2(700, 1000);
+  ui.frames(2);
+  ASSERT_NE(window_named("##bottom_panel"), nullptr);
+  EXPECT_FLOAT_EQ(window_named("##bottom_panel")->Size.y, 400);
+  ImGui::GetIO().DisplaySize = ImVec2(1000, 800);
+  ui.frames(2);
+  ASSERT_NE(window_named("##side_panel"), nullptr);
+  EXPECT_FLOAT_EQ(window_named("##side_panel")->Size.x, 350);
+}
+
+TEST(Frame, DeleteKeyAsksForTheShownMoveUnlessADialogIsUp) {
+  struct Case {
+    const char* name;
+    std::function<void(ViewerApp&)> setup;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"at the root", [](ViewerApp&) {}, false},
+      {"on a move", [](ViewerApp& app) { play_move(app, 7, 7); }, true},
+      {"board-text window open",
+       [](ViewerApp& app) {
+         play_move(app, 7, 7);
+         app.text_edit.text_edit_open = true;
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness ui;
+    c.setup(ui.app);
+    ui.frame();
+    ui.press(ImGuiKey_Delete);
+    EXPECT_EQ(ui.app.pending_delete.has_value(), c.asks);
+  }
+}
+
+TEST(Frame, DeleteCountsARawPressThatImGuiNeverSawAndDoesNotReplaceAPendingOne) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  const NodeIndex first = *ui.app.current_node;
+  ui.keys.delete_presses = 1;  // pressed and released between two frames
+  ui.frame();
+  EXPECT_EQ(ui.app.pending_delete, first);
+
+  play_move(ui.app, 8, 8);
+  ui.press(ImGuiKey_Delete);
+  EXPECT_EQ(ui.app.pending_delete, first);
+}
+
+TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
+  UiHarness ui;
+  ui.app.settings.settings_open = true;
+  ui.frame();
+  EXPECT_TRUE(ui.controls.contains("Open File"));
+  EXPECT_TRUE(ui.window_visible("⚙ Settings###settings"));
+
+  ui.click("##ui_language");
+  ui.click("日本語");
+  EXPECT_EQ(ui.app.settings.ui_language, UiLanguage::Japanese);
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_TRUE(ui.controls.contains("ファイルを開く"));
+  EXPECT_FALSE(ui.controls.contains("Open File"));
+  EXPECT_TRUE(ui.window_visible("⚙ 設定###settings"));
+}
+
+// Every character the interface shows must have its own glyph: the symbols through the
+// icon font, the Japanese words through the installed font or the system fallback.
+TEST(Frame, ToolbarSymbolsAndJapaneseTextsAreBaked) {
+  const std::string japanese_font = default_interface_font_path();
+  if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
+  UiHarness ui(ImVec2(1000, 800), japanese_font);
+  const UiText& text = ui_text(UiLanguage::Japanese);
+  std::vector<std::string> shown = {kDeleteButton, kTextEditButton, kImageButton, kGifButton, kAboutButton};
+  for (int slot = 0; slot < kUiTextSlotCount; ++slot) shown.emplace_back(text[slot]);
+  for (const std::string& label : shown) ui.fonts.text(label);  // as the windows hand them over
+  ui.frame();  // the atlas is rebuilt before it
+  for (const std::string& label : shown) {
+    SCOPED_TRACE(label);
+    const std::string mapped = to_imgui_text(label);
+    for (ImFont* font : {ui.fonts.font(FontStack::kBaseSize), ui.fonts.font(FontStack::kLabelSize)}) {
+      std::size_t pos = 0;
+      while (pos < mapped.size()) {
+        const char32_t c = next_code_point(mapped, pos);
+        ASSERT_LE(c, 0xFFFFu);
+        EXPECT_NE(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr) << "U+" << std::hex << unsigned(c);
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace morvane::testing

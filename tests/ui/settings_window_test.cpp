@@ -1,0 +1,120 @@
+// The settings window changing the settings in place, and "💾 Save".
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/desktop/font_discovery.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+struct SettingsHarness : UiHarness {
+  SettingsHarness() {
+    app.settings.settings_open = true;
+    frame();
+  }
+};
+
+TEST(SettingsWindow, CheckBoxesEditTheSettingsAndShowBranchesHidesItsRows) {
+  SettingsHarness ui;
+  ui.click("Shaded stones");
+  EXPECT_FALSE(ui.app.settings.stone_shading);
+  ui.click("Show move numbers");
+  EXPECT_FALSE(ui.app.settings.show_numbers);
+
+  ui.click("Show text");
+  EXPECT_FALSE(ui.app.settings.show_branch_text);
+  ui.click("Show branches");
+  EXPECT_FALSE(ui.app.settings.show_branches);
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_FALSE(ui.controls.contains("Show text"));
+  EXPECT_FALSE(ui.controls.contains("##top_branch_highlight_count"));
+
+  ui.click("Show branches");
+  EXPECT_TRUE(ui.controls.contains("Show text"));
+  EXPECT_FALSE(ui.app.settings.show_branch_text) << "the hidden rows keep their values";
+}
+
+TEST(SettingsWindow, DragValuesStayInTheirRanges) {
+  struct Case {
+    std::uint64_t SettingsData::*field;
+    std::uint64_t from_file;
+    std::uint64_t shown;
+  };
+  const Case cases[] = {
+      {&SettingsData::max_nodes, 5, 100000},
+      {&SettingsData::max_nodes, 900000000, 100000000},
+      {&SettingsData::top_branch_highlight_count, 99, 15},
+      {&SettingsData::max_nodes, 123456, 123456},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from_file);
+    SettingsHarness ui;
+    ui.app.settings.*c.field = c.from_file;
+    ui.frame();
+    EXPECT_EQ(ui.app.settings.*c.field, c.shown);
+  }
+}
+
+TEST(SettingsWindow, DraggingTheNodeLimitDownStopsAtItsLowestValue) {
+  SettingsHarness ui;
+  ui.app.settings.max_nodes = 150000;
+  ui.frame();
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ui.controls.at("##max_nodes").GetCenter();
+  ui.frame();
+  io.MouseDown[0] = true;
+  ui.frame();
+  for (int i = 0; i < 10; ++i) {
+    io.MousePos.x -= 5;  // 10,000 per point: far more than enough
+    ui.frame();
+  }
+  io.MouseDown[0] = false;
+  ui.frame();
+  EXPECT_EQ(ui.app.settings.max_nodes, 100000u);
+}
+
+TEST(SettingsWindow, CombosSetTheEncodingAndTheFont) {
+  SettingsHarness ui;
+  ui.click("##text_encoding");
+  ui.click("UTF-8");
+  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::UTF8);
+
+  ui.app.settings.font_list = {{"/fonts/a.ttf", "Alpha"}, {"/fonts/b.ttc", "Beta / Beta UI"}};
+  ui.app.settings.font_path = "/fonts/a.ttf";
+  ui.frame();
+  ui.click("##font");
+  ui.click("Beta / Beta UI");
+  EXPECT_EQ(ui.app.settings.font_path, "/fonts/b.ttc");
+  EXPECT_FALSE(ui.fonts.has_custom_font()) << "choosing a font does not install it yet";
+}
+
+TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {
+  const std::string font = default_interface_font_path();
+  if (font.empty()) GTEST_SKIP() << "no font installed";
+  SettingsHarness ui;
+  ui.app.settings.font_path = font;
+  ui.app.settings.max_nodes = 200000;
+  ui.frame();
+  EXPECT_FALSE(ui.fonts.has_custom_font());
+  ui.click("💾 Save");
+  EXPECT_TRUE(ui.fonts.has_custom_font());
+  EXPECT_TRUE(ui.app.settings.settings_open) << "the window stays open";
+  std::ifstream file(ui.ui.settings_file);
+  std::stringstream written;
+  written << file.rdbuf();
+  EXPECT_NE(written.str().find("\"max_nodes\": 200000"), std::string::npos) << written.str();
+}
+
+TEST(SettingsWindow, AnUnreadableFontLeavesTheFontsAsTheyWere) {
+  SettingsHarness ui;
+  ui.app.settings.font_path = "/nonexistent/font.ttf";
+  ui.click("💾 Save");
+  EXPECT_FALSE(ui.fonts.has_custom_font());
+  EXPECT_EQ(ui.app.settings.font_path, "/nonexistent/font.ttf") << "the settings keep the path";
+}
+
+}  // namespace
+}  // namespace morvane::testing

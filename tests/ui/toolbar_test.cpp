@@ -1,0 +1,137 @@
+// The toolbar as a user drives it: each control's effect on ViewerApp, the save menu, and
+// the dialog side of opening and saving through the fake desktop.
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ui_text.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+// Two moves played and one taken back: every navigation button has something to do.
+void play_line(ViewerApp& app) {
+  play_move(app, 7, 7);
+  play_move(app, 8, 8);
+  play_move(app, 9, 9);
+  undo_one(app);
+}
+
+TEST(Toolbar, EachButtonActsOnTheApp) {
+  struct NavigationCase {
+    const char* control;  // its hover text, in English
+    std::size_t moves_after;
+  };
+  const NavigationCase navigation[] = {
+      {"Undo All", 0}, {"Undo One", 1}, {"Redo One", 3}, {"Redo All", 3},
+  };
+  for (const NavigationCase& c : navigation) {
+    SCOPED_TRACE(c.control);
+    UiHarness ui;
+    play_line(ui.app);
+    ui.frame();
+    ui.click(c.control);
+    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after);
+  }
+}
+
+TEST(Toolbar, TogglesFlipAndTwoClicksUndoThem) {
+  UiHarness ui;
+  ui.click("Settings");
+  EXPECT_TRUE(ui.app.settings.settings_open);
+  ui.click("Settings");
+  EXPECT_FALSE(ui.app.settings.settings_open);
+
+  ui.click("Text Edit Mode");
+  EXPECT_TRUE(ui.app.text_edit.text_edit_mode);
+  ui.click("Text Edit Mode");
+  EXPECT_FALSE(ui.app.text_edit.text_edit_mode);
+
+  ui.click("About");
+  EXPECT_TRUE(ui.app.about_open);
+  EXPECT_TRUE(ui.window_visible(kAboutTitle));
+}
+
+TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
+  UiHarness ui;
+  ui.click("Confirm Deletion");
+  EXPECT_FALSE(ui.app.pending_delete) << "the root can't be deleted";
+
+  play_move(ui.app, 7, 7);
+  ui.frame();
+  ui.click("Confirm Deletion");
+  EXPECT_EQ(ui.app.pending_delete, ui.app.current_node);
+}
+
+TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
+  UiHarness ui;
+  play_line(ui.app);
+  ui.click(kSaveGifHover);
+  EXPECT_TRUE(ui.app.gif_settings_open);
+  EXPECT_EQ(ui.app.gif_settings.gif_last_move, 2u);
+}
+
+TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
+  UiHarness ui;
+  ui.click(kSaveImageHover);
+  ui.click(kSaveSelectedAreaItem);
+  EXPECT_TRUE(std::holds_alternative<export_states::ImageSelecting>(ui.app.export_state));
+  EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "the menu closed";
+}
+
+TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
+  UiHarness ui;
+  ui.click("Open File");  // no answer queued: the user cancels
+  ASSERT_EQ(ui.desktop.requests.size(), 1u);
+  const DialogRequest& request = ui.desktop.requests[0];
+  EXPECT_FALSE(request.saving);
+  ASSERT_EQ(request.filters.size(), 1u);
+  EXPECT_EQ(request.filters[0].name, "Renju Files");
+  EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"lib", "db"}));
+  EXPECT_FALSE(ui.app.file_name);
+
+  ui.desktop.answers.push_back(std::filesystem::path(MORVANE_SAMPLES_DIR "/VCF.lib"));
+  ui.click("Open File");
+  EXPECT_EQ(ui.app.file_name, "VCF.lib");
+  EXPECT_GT(ui.app.tree.nodes.size(), 1u);
+}
+
+TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  const std::filesystem::path target = ui.settings_dir / "game.lib";
+  ui.desktop.answers.push_back(target);
+  ui.click("Save As");  // the menu button
+  ui.click("Save");     // its first entry
+  ASSERT_EQ(ui.desktop.requests.size(), 1u);
+  const DialogRequest& request = ui.desktop.requests[0];
+  EXPECT_TRUE(request.saving);
+  ASSERT_EQ(request.filters.size(), 2u);
+  EXPECT_EQ(request.filters[0].name, "RenLib files");
+  EXPECT_EQ(request.filters[1].name, "Yixin database");
+  EXPECT_EQ(request.default_name, "");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_EQ(ui.app.file_path, target);
+
+  // Now there is a file: Save writes it again without a dialog.
+  std::filesystem::remove(target);
+  ui.click("Save As");
+  ui.click("Save");
+  EXPECT_EQ(ui.desktop.requests.size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST(Toolbar, SaveBranchKeepsTheCurrentFile) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  const std::filesystem::path target = ui.settings_dir / "branch.lib";
+  ui.desktop.answers.push_back(target);
+  ui.click("Save As");
+  ui.click("Save Branch");
+  EXPECT_TRUE(std::filesystem::exists(target));
+  EXPECT_FALSE(ui.app.file_path);
+}
+
+}  // namespace
+}  // namespace morvane::testing

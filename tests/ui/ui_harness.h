@@ -1,0 +1,152 @@
+// Runs the interface with Dear ImGui and no window: a context with a display size and a
+// baked font atlas, input fed through ImGuiIO, frames built and rendered to draw lists
+// only. The desktop is a fake whose dialogs answer what the test queued.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/viewer_app.h"
+#include "platform/desktop/desktop.h"
+#include "ui/font_stack.h"
+#include "ui/ui_context.h"
+#include "ui/windows.h"
+
+namespace morvane::assets {
+std::span<const unsigned char> icon_font_ttf();
+}  // namespace morvane::assets
+
+namespace morvane::testing {
+
+struct DialogRequest {
+  std::vector<FileFilter> filters;
+  std::string default_name;
+  bool saving = false;
+};
+
+class FakeDesktop final : public Desktop {
+ public:
+  std::deque<std::optional<std::filesystem::path>> answers;  // next dialog's answer; cancel when empty
+  std::vector<DialogRequest> requests;
+  std::string clipboard;
+  std::vector<std::string> opened_urls;
+
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
+    return answer({{filters.begin(), filters.end()}, "", false});
+  }
+  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
+                                                           std::string_view default_name) override {
+    return answer({{filters.begin(), filters.end()}, std::string(default_name), true});
+  }
+  std::string clipboard_text() override { return clipboard; }
+  void set_clipboard_text(const std::string& text) override { clipboard = text; }
+  void open_url(const std::string& url) override { opened_urls.push_back(url); }
+
+ private:
+  std::optional<std::filesystem::path> answer(DialogRequest request) {
+    requests.push_back(std::move(request));
+    if (answers.empty()) return std::nullopt;
+    auto next = answers.front();
+    answers.pop_front();
+    return next;
+  }
+};
+
+class UiHarness {
+ public:
+  // Fonts without a system fallback unless asked: most tests need only the layout.
+  explicit UiHarness(ImVec2 display = ImVec2(1000.0f, 800.0f), std::string fallback_font = {})
+      : fonts(assets::icon_font_ttf(), std::move(fallback_font)),
+        settings_dir(std::filesystem::temp_directory_path() /
+                     ("morvane_ui_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
+        ui(desktop, fonts, settings_dir / "renju_settings.json") {
+    std::filesystem::create_directories(settings_dir);
+    context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.DisplaySize = display;
+    io.DeltaTime = 1.0f / 60.0f;
+    for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
+    ui.control_rects = &controls;
+    app.settings.ui_language = UiLanguage::English;
+    frame();  // the first frame bakes the fonts and lays everything out
+  }
+  ~UiHarness() {
+    ImGui::DestroyContext(context);
+    std::error_code ignored;
+    std::filesystem::remove_all(settings_dir, ignored);
+  }
+  UiHarness(const UiHarness&) = delete;
+  UiHarness& operator=(const UiHarness&) = delete;
+
+  void frame() {
+    ImGuiIO& io = ImGui::GetIO();
+    for (ImWchar typed : io.InputQueueCharacters) fonts.note(typed);
+    if (fonts.needs_rebuild()) fonts.rebuild(*io.Fonts);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ImGui::NewFrame();
+    fonts.begin_frame();
+    ui.keys = keys;
+    keys = {};
+    draw_frame(app, ui);
+    ImGui::Render();
+    ui.run_between_frames();
+  }
+
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) frame();
+  }
+
+  // Moves onto the named control, presses and releases the primary button.
+  void click(const std::string& control) {
+    frame();  // a window shown for the first time places its controls in its second frame
+    ASSERT_TRUE(controls.contains(control)) << "no control named " << control;
+    ImGuiIO& io = ImGui::GetIO();
+    io.MousePos = controls.at(control).GetCenter();
+    frame();
+    io.MouseDown[0] = true;
+    frame();
+    io.MouseDown[0] = false;
+    frame();
+  }
+
+  // One press of the key, seen by ImGui in one frame and released in the next.
+  void press(ImGuiKey key) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[key] = true;
+    frame();
+    io.KeysDown[key] = false;
+    frame();
+  }
+
+  void type(const char* utf8) {
+    ImGui::GetIO().AddInputCharactersUTF8(utf8);
+    frame();
+  }
+
+  bool window_visible(const char* name) const {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    return window != nullptr && window->Active;  // as of the last frame
+  }
+
+  FakeDesktop desktop;
+  FontStack fonts;
+  std::filesystem::path settings_dir;
+  UiContext ui;
+  ViewerApp app;
+  FrameKeys keys;  // raw presses handed to the next frame
+  std::map<std::string, ImRect, std::less<>> controls;
+  ImGuiContext* context = nullptr;
+};
+
+}  // namespace morvane::testing
