@@ -63,13 +63,43 @@ std::vector<Point> read_line(LineForm form, std::string_view text) {
   return {};
 }
 
+// ImGui edits an active field in a copy of its own and ignores the text it is handed. The
+// comment field must show what the tree holds, also when that changed under the caret (a
+// move made while typing, or a keystroke with no node to store it in), so the copy
+// follows the tree.
+void follow_stored_text(ImGuiID id, std::string_view stored) {
+  if (ImGui::GetActiveID() != id) return;
+  ImGuiInputTextState* state = ImGui::GetInputTextState(id);
+  if (state == nullptr) return;
+  ImVector<ImWchar> wide;
+  wide.resize(static_cast<int>(stored.size()) + 1);
+  const int length = ImTextStrFromUtf8(wide.Data, wide.Size, stored.data(), stored.data() + stored.size());
+  if (length == state->CurLenW && std::equal(wide.Data, wide.Data + length, state->TextW.Data)) return;
+  state->TextW.swap(wide);
+  state->CurLenW = length;
+  state->TextA.resize(static_cast<int>(stored.size()) + 1);
+  std::copy(stored.begin(), stored.end(), state->TextA.Data);
+  state->TextA[static_cast<int>(stored.size())] = '\0';
+  state->TextAIsValid = true;
+  state->CurLenA = static_cast<int>(stored.size());
+  state->CursorClamp();
+  // Undo steps name places in the old text; replaying one on the new text would write
+  // past its end.
+  ImStb::StbUndoState& undo = state->Stb.undostate;
+  undo.undo_point = 0;
+  undo.undo_char_point = 0;
+  undo.redo_point = STB_TEXTEDIT_UNDOSTATECOUNT;
+  undo.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
+}
+
 // Each keystroke is stored at once: there is no comment held outside the tree.
 void comment_field(ViewerApp& app, UiContext& ui) {
   std::string comment = shown_comment(app);
   ui.fonts.note(comment);
-  if (ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, kCommentHeight))) {
-    edit_comment(app, comment);
-  }
+  follow_stored_text(ImGui::GetID("##comment"), comment);
+  const bool edited = ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, kCommentHeight));
+  name_control("##comment", ui);
+  if (edited) edit_comment(app, comment);
 }
 
 // The field the user is typing in keeps the user's text; the others follow the board.
@@ -78,7 +108,9 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
   ImGui::PushID(section.id);
   heading(text[section.heading_slot], ui);
   ImGui::SameLine();
-  if (ImGui::Button(ui.fonts.text(text[kCopySlot]))) ui.desktop.set_clipboard_text(field);
+  const bool copy = ImGui::Button(ui.fonts.text(text[kCopySlot]));
+  name_control(std::string("copy") + section.id, ui);
+  if (copy) ui.desktop.set_clipboard_text(field);
   ImGui::PopID();
 
   const bool typing = ImGui::GetActiveID() == ImGui::GetID(section.id);
@@ -86,7 +118,9 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
   ui.fonts.note(field);
   const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * kFieldMargins.y;
   const float width = std::min(kLineFieldWidth, ImGui::GetContentRegionAvail().x);
-  if (ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height))) {
+  const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height));
+  name_control(section.id, ui);
+  if (edited) {
     const std::vector<Point> points = read_line(section.form, field);
     replace_line(app, std::span<const Point>(points));
   }

@@ -1,0 +1,330 @@
+// [SECTION] Layout: the square and what the frame shows of the line
+// [SECTION] Pointer: playing, opening the board-text window, stepping back
+// [SECTION] Drawing the board: background, grid, star points, coordinates
+// [SECTION] Drawing the stones and their numbers
+// [SECTION] Drawing the continuation marks
+// [SECTION] Capture step and status line
+
+#include "ui/board_view.h"
+
+#include <array>
+#include <cfloat>
+#include <cstdio>
+#include <optional>
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "app/continuation_marks.h"
+#include "app/count_text.h"
+#include "app/export_flow.h"
+#include "app/text_edits.h"
+#include "ui/board_geometry.h"
+#include "ui/region_selection.h"
+#include "ui/region_selection.h"
+#include "ui/status_line.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr ImU32 kBlack = IM_COL32(0, 0, 0, 255);
+constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 kRed = IM_COL32(255, 0, 0, 255);
+constexpr ImU32 kShadedBlackRing = IM_COL32(30, 30, 30, 255);
+constexpr ImU32 kShadedWhiteRing = IM_COL32(180, 180, 180, 255);
+constexpr ImU32 kMarkDiscWhiteToMove = IM_COL32(255, 255, 255, 140);
+constexpr ImU32 kMarkDiscBlackToMove = IM_COL32(160, 160, 160, 140);
+constexpr ImU32 kMarkRing = IM_COL32(80, 80, 80, 140);
+constexpr float kLineWidth = 1.0f;
+
+constexpr float kStarRadiusShare = 0.08f;
+constexpr float kCoordinateTextShare = 0.4f;
+constexpr float kNumberTextShare = 0.4f;
+constexpr float kLabelTextShare = 0.32f;
+constexpr float kCountTextShare = 0.22f;
+constexpr float kHighlightedCountTextShare = 0.26f;
+
+constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
+
+ImVec2 to_imvec(ScreenPoint p) { return {p.x, p.y}; }
+
+// [SECTION] Layout
+
+struct AllocatedSquare {
+  BoardSquare square;
+  bool clicked = false;  // pressed and released on it with the primary button
+};
+
+// The square senses clicks and drags; it is the last item when this returns.
+AllocatedSquare allocate_square(UiContext& ui) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kBoardTopSpace);
+  const ImVec2 available = ImGui::GetContentRegionAvail();
+  const float side = board_side(available.x, available.y);
+  const ImVec2 origin = ImGui::GetCursorScreenPos();
+  const bool clicked = ImGui::InvisibleButton("##board_square", ImVec2(side, side), ImGuiButtonFlags_MouseButtonLeft);
+  name_control("##board_square", ui);
+  return {{origin.x, origin.y, side}, clicked};
+}
+
+// The moves this frame draws: all of them, or the prefix a GIF frame is capturing.
+std::size_t shown_count(const ViewerApp& app) {
+  return gif_capture_move_count(app).value_or(app.board.moves().size());
+}
+
+// [SECTION] Pointer
+
+// Where the square was clicked, or where a primary drag that began on it was recognised
+// (once per drag; a drag ends in no click). Must follow the square's button directly.
+std::optional<ImVec2> primary_action_position(bool clicked) {
+  const ImGuiIO& io = ImGui::GetIO();
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  bool* drag_seen = storage->GetBoolRef(ImGui::GetItemID(), false);
+  std::optional<ImVec2> at;
+  if (ImGui::IsItemActive() && ImGui::IsMouseDragging(ImGuiMouseButton_Left) && !*drag_seen) {
+    *drag_seen = true;
+    at = io.MousePos;
+  }
+  if (clicked && !*drag_seen) at = io.MousePos;
+  if (!ImGui::IsItemActive()) *drag_seen = false;
+  if (at && !ImGui::IsMousePosValid(&*at)) return std::nullopt;
+  return at;
+}
+
+// Any button but the primary one steps back, wherever in the window it is used. A click
+// counts when the button comes up (and did not drag), so one click is one step.
+bool step_back_requested() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const float threshold = io.MouseDragThreshold * io.MouseDragThreshold;
+  if (io.MouseReleased[ImGuiMouseButton_Right] && io.MouseDragMaxDistanceSqr[ImGuiMouseButton_Right] < threshold) {
+    return true;
+  }
+  if (io.MouseReleased[ImGuiMouseButton_Left]) return false;
+  for (int button = 1; button < IM_ARRAYSIZE(io.MouseReleased); ++button) {
+    if (io.MouseReleased[button]) return true;
+  }
+  return false;
+}
+
+void act_on_point(ViewerApp& app, BoardCoord point) {
+  if (ImGui::GetIO().KeyCtrl || app.text_edit.text_edit_mode) {
+    open_board_text_editor(app, point.x, point.y);
+  } else {
+    play_move(app, point.x, point.y);
+  }
+}
+
+void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
+  const ExportState& state = app.export_state;  // as the frame began: nothing above changes it
+  if (is_gif_capturing(state)) return;
+  const std::optional<ImVec2> at = primary_action_position(clicked);
+  if (at && !is_selecting_region(state)) {
+    if (const std::optional<BoardCoord> point = point_under_pointer(square, at->x, at->y)) {
+      act_on_point(app, *point);
+    }
+  }
+  if (step_back_requested()) undo_one(app);
+}
+
+// [SECTION] Drawing the board
+
+struct Painter {
+  ImDrawList& list;
+  UiContext& ui;
+  BoardSquare square;
+
+  float cell() const { return square.cell(); }
+  ImVec2 centre(int x, int y) const { return to_imvec(point_centre(square, x, y)); }
+
+  // `text` as ImGui takes it, centred on `anchor`.
+  void text_centred(const char* text, float size, ImVec2 anchor, ImU32 colour) const {
+    ImFont* font = ui.fonts.font(size);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text);
+    list.AddText(font, size, ImVec2(anchor.x - 0.5f * extent.x, anchor.y - 0.5f * extent.y), colour, text);
+  }
+};
+
+void draw_background_and_grid(const Painter& p, const std::array<float, 3>& board_color) {
+  const BoardSquare& s = p.square;
+  const float c = p.cell();
+  const Rgba bg = background_colour(board_color);
+  p.list.AddRectFilled(ImVec2(s.left, s.top), ImVec2(s.right(), s.bottom()), IM_COL32(bg.r, bg.g, bg.b, bg.a));
+  for (int i = 0; i < kBoardSize; ++i) {
+    const float t = static_cast<float>(i + 1) * c;
+    p.list.AddLine(ImVec2(s.left + c, s.top + t), ImVec2(s.right() - c, s.top + t), kBlack, kLineWidth);
+    p.list.AddLine(ImVec2(s.left + t, s.top + c), ImVec2(s.left + t, s.bottom() - c), kBlack, kLineWidth);
+  }
+  for (const auto& [x, y] : kStarPoints) p.list.AddCircleFilled(p.centre(x, y), kStarRadiusShare * c, kBlack);
+}
+
+void draw_coordinates(const Painter& p) {
+  const BoardSquare& s = p.square;
+  const float c = p.cell();
+  const float size = kCoordinateTextShare * c;
+  for (int i = 0; i < kBoardSize; ++i) {
+    char row[4];
+    std::snprintf(row, sizeof row, "%d", kBoardSize - i);
+    p.text_centred(row, size, ImVec2(s.left + 0.4f * c, s.top + static_cast<float>(i + 1) * c), kBlack);
+    const char column[2] = {static_cast<char>('A' + i), '\0'};
+    p.text_centred(column, size, ImVec2(s.left + static_cast<float>(i + 1) * c, s.bottom() - 0.4f * c), kBlack);
+  }
+}
+
+// [SECTION] Drawing the stones
+
+void draw_flat_stone(const Painter& p, ImVec2 centre, float radius, Color colour) {
+  if (colour == Color::Black) {
+    p.list.AddCircleFilled(centre, radius, kBlack);
+  } else {
+    p.list.AddCircleFilled(centre, radius, kWhite);
+    p.list.AddCircle(centre, radius, kBlack, 0, kLineWidth);
+  }
+}
+
+void draw_shaded_stone(const Painter& p, ImVec2 centre, float radius, Color colour) {
+  for (int k = 0; k < kShadedStoneDiscs; ++k) {
+    const StoneDisc disc = shaded_stone_disc(k, radius, colour);
+    p.list.AddCircleFilled(ImVec2(centre.x - disc.offset, centre.y - disc.offset), disc.radius,
+                           IM_COL32(disc.grey, disc.grey, disc.grey, 255));
+  }
+  p.list.AddCircle(centre, radius, colour == Color::White ? kShadedWhiteRing : kShadedBlackRing, 0, kLineWidth);
+}
+
+// The number on a stone, with a GIF frame's own numbering while one is captured.
+std::optional<std::uint64_t> move_number_on_stone(const ViewerApp& app, std::uint64_t n) {
+  if (!gif_capture_move_count(app)) return n;
+  return gif_move_number(n, app.gif_settings);
+}
+
+void draw_stones(const Painter& p, const ViewerApp& app, std::size_t count) {
+  // Colours follow each move's index, not the board's cells; a number names the first
+  // time a point was played.
+  constexpr std::uint16_t kNone = 0;
+  std::array<Color, kPointCount> colours;
+  colours.fill(Color::Empty);
+  std::array<std::uint16_t, kPointCount> numbers{};
+  const auto& moves = app.board.moves();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Point point = moves[i];
+    colours[point.index] = static_cast<Color>(i & 1);
+    if (numbers[point.index] == kNone) numbers[point.index] = static_cast<std::uint16_t>(i + 1);
+  }
+
+  const SettingsData& settings = app.settings;
+  const float radius = kStoneRadiusShare * p.cell();
+  const float number_size = kNumberTextShare * p.cell();
+  for (int index = 0; index < kPointCount; ++index) {
+    const Color colour = colours[static_cast<std::size_t>(index)];
+    if (colour == Color::Empty) continue;
+    const Point point{static_cast<std::uint8_t>(index)};
+    const ImVec2 centre = p.centre(point.x(), point.y());
+    if (settings.stone_shading) {
+      draw_shaded_stone(p, centre, radius, colour);
+    } else {
+      draw_flat_stone(p, centre, radius, colour);
+    }
+    if (!settings.show_numbers) continue;
+    const std::optional<std::uint64_t> number = move_number_on_stone(app, numbers[static_cast<std::size_t>(index)]);
+    if (!number) continue;
+    char text[24];
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(*number));
+    p.text_centred(text, number_size, centre, colour == Color::Black ? kWhite : kBlack);
+  }
+}
+
+// [SECTION] Drawing the continuation marks
+
+// A count centred on `anchor`; a highlighted one is stroked three times, half a point apart.
+void draw_count(const Painter& p, const std::string& text, ImVec2 anchor, bool highlighted) {
+  const float size = (highlighted ? kHighlightedCountTextShare : kCountTextShare) * p.cell();
+  const ImU32 colour = highlighted ? kRed : kBlack;
+  ImFont* font = p.ui.fonts.font(size);
+  auto extent = [&](std::string_view piece) {
+    return font->CalcTextSizeA(size, FLT_MAX, 0.0f, piece.data(), piece.data() + piece.size());
+  };
+  const std::vector<TextPiece> pieces =
+      count_text_pieces(text, p.cell(), [&](std::string_view piece) { return extent(piece).x; });
+  static const std::array<ImVec2, 3> kStrokes{ImVec2(0.0f, 0.0f), ImVec2(0.5f, 0.0f), ImVec2(0.0f, 0.5f)};
+  for (const TextPiece& piece : pieces) {
+    const ImVec2 at(anchor.x + piece.left, anchor.y - 0.5f * extent(piece.text).y);
+    const std::size_t strokes = highlighted ? kStrokes.size() : 1;
+    for (std::size_t i = 0; i < strokes; ++i) {
+      p.list.AddText(font, size, ImVec2(at.x + kStrokes[i].x, at.y + kStrokes[i].y), colour,
+                     piece.text.data(), piece.text.data() + piece.text.size());
+    }
+  }
+}
+
+void draw_marks(const Painter& p, ViewerApp& app, std::size_t count) {
+  const ContinuationMarks marks = compute_continuation_marks(app, count);
+  const SettingsData& settings = app.settings;
+  const float c = p.cell();
+  const float radius = kStoneRadiusShare * c;
+  const ImU32 disc = count % 2 == 1 ? kMarkDiscWhiteToMove : kMarkDiscBlackToMove;
+  for (std::size_t i = 0; i < marks.marks.size(); ++i) {
+    const ContinuationMark& mark = marks.marks[i];
+    const ImVec2 centre = p.centre(mark.x, mark.y);
+    p.list.AddCircleFilled(centre, radius, disc);
+    p.list.AddCircle(centre, radius, kMarkRing, 0, kLineWidth);
+
+    const bool has_count = settings.show_branch_count && mark.count > 0;
+    const bool has_label = settings.show_branch_text && mark.label.has_value();
+    const bool both = has_count && has_label;
+    if (has_label) {
+      const ImVec2 at(centre.x, both ? centre.y - 0.14f * c : centre.y);
+      p.text_centred(p.ui.fonts.text(*mark.label), kLabelTextShare * c, at, kBlack);
+    }
+    if (has_count) {
+      const ImVec2 at(centre.x, both ? centre.y + 0.16f * c : centre.y);
+      draw_count(p, count_text(mark.count), at, marks.is_highlighted(i));
+    }
+  }
+}
+
+// [SECTION] Capture step and status line
+
+class NoCaptureHost final : public CaptureHost {
+ public:
+  void request_screenshot() override {}
+  void request_repaint() override {}
+};
+
+PointerInput capture_pointer_input(const UiContext& ui) {
+  const ImGuiIO& io = ImGui::GetIO();
+  PointerInput input;
+  input.escape_pressed = key_pressed(ui.keys.escape_presses, ImGuiKey_Escape);
+  input.primary_pressed = io.MouseClicked[ImGuiMouseButton_Left];
+  input.primary_released = io.MouseReleased[ImGuiMouseButton_Left];
+  if (ImGui::IsMousePosValid()) input.pointer = ScreenPoint{io.MousePos.x, io.MousePos.y};
+  return input;
+}
+
+void run_capture(ViewerApp& app, const BoardSquare& square, const UiContext& ui, CaptureHost* host) {
+  if (std::holds_alternative<export_states::Idle>(app.export_state)) return;
+  NoCaptureHost no_host;
+  const ScreenRect rect{square.left, square.top, square.right(), square.bottom()};
+  show_selection(run_capture_step(app, rect, capture_pointer_input(ui), host ? *host : no_host));
+}
+
+}  // namespace
+
+void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
+  const auto [square, clicked] = allocate_square(ui);
+  handle_pointer(app, square, clicked);
+
+  ImDrawList& list = *ImGui::GetWindowDrawList();
+  list.PushClipRect(ImVec2(square.left, square.top), ImVec2(square.right(), square.bottom()), true);
+  const Painter painter{list, ui, square};
+  const std::size_t count = shown_count(app);
+  draw_background_and_grid(painter, app.settings.board_color);
+  draw_coordinates(painter);
+  draw_stones(painter, app, count);
+  if (app.settings.show_branches && !is_gif_capturing(app.export_state)) draw_marks(painter, app, count);
+  list.PopClipRect();
+
+  run_capture(app, square, ui, capture_host);
+  if (app.file_name) status_line(*app.file_name, app.tree.node_count(), app.load_time, ui);
+}
+
+}  // namespace morvane
