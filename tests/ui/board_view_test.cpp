@@ -1,0 +1,339 @@
+// The board view through whole frames: what the pointer does on the square and elsewhere,
+// and what the draw list holds for stones and continuation marks.
+
+#include <cmath>
+#include <set>
+
+#include "app/export_flow.h"
+#include "app/text_edits.h"
+#include "ui/board_geometry.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+// [SECTION] Pointer helpers
+
+// The toolbar's height, and so the board's place, settles in the frames after the first.
+void settle(UiHarness& ui) { ui.frames(2); }
+
+BoardSquare board_square(const UiHarness& ui) {
+  const ImRect rect = ui.controls.at("##board_square");
+  return {rect.Min.x, rect.Min.y, rect.GetWidth()};
+}
+
+ImVec2 centre_of(const UiHarness& ui, int x, int y) {
+  const ScreenPoint p = point_centre(board_square(ui), x, y);
+  return {p.x, p.y};
+}
+
+void press_and_release(UiHarness& ui, ImVec2 at, int button = 0) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = at;
+  ui.frame();
+  io.MouseDown[button] = true;
+  ui.frame();
+  io.MouseDown[button] = false;
+  ui.frame();
+}
+
+std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
+  std::vector<Point> points;
+  for (auto [x, y] : moves) points.push_back(Point::at(x, y));
+  return points;
+}
+
+// h8, i9, g7 played through the app: a tree with one line.
+void play_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
+  for (auto [x, y] : moves) play_move(app, x, y);
+}
+
+// [SECTION] Draw-list helpers
+
+// The points where a disc of exactly this colour reaches a stone's radius from the centre:
+// a stone or a mark there, not a star point or the text on a stone.
+// Rings are thin lines, drawn from a texture of their own, so they skip the check for
+// the white pixel that keeps text out.
+std::set<std::pair<int, int>> discs_of_colour(const UiHarness& ui, ImU32 colour, bool ring = false) {
+  const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
+  const BoardSquare square = board_square(ui);
+  const float c = square.cell();
+  std::set<std::pair<int, int>> found;
+  const ImVec2 white_pixel = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+    // Shapes sample the atlas's white pixel; text samples glyphs.
+    if (v.col != colour || (!ring && (v.uv.x != white_pixel.x || v.uv.y != white_pixel.y))) continue;
+    const std::optional<BoardCoord> point = point_under_pointer(square, v.pos.x, v.pos.y);
+    if (!point) continue;
+    const ScreenPoint centre = point_centre(square, point->x, point->y);
+    const float distance = std::hypot(v.pos.x - centre.x, v.pos.y - centre.y);
+    if (distance > 0.3f * c && distance < 0.45f * c) found.insert({point->x, point->y});
+  }
+  return found;
+}
+
+bool has_vertex_of_colour(ImU32 colour) {
+  const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
+  for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+    if (v.col == colour) return true;
+  }
+  return false;
+}
+
+using Points = std::set<std::pair<int, int>>;
+
+constexpr ImU32 kBlack = IM_COL32(0, 0, 0, 255);
+constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+constexpr ImU32 kMarkWhiteToMove = IM_COL32(255, 255, 255, 140);
+constexpr ImU32 kMarkBlackToMove = IM_COL32(160, 160, 160, 140);
+
+// [SECTION] Pointer
+
+TEST(BoardPointer, APrimaryClickPlaysAtTheNearestPoint) {
+  struct Case {
+    const char* name;
+    float dx, dy;  // in cells from H8's centre
+    std::vector<Point> moves;
+  };
+  const Case cases[] = {
+      {"on the point", 0.0f, 0.0f, line({{7, 7}})},
+      {"off centre, still nearest", 0.3f, -0.3f, line({{7, 7}})},
+      // Exact halves are checked on plain numbers in the geometry tests: ImGui floors the
+      // pointer to whole points, and the square's side here is not exact in binary.
+      {"past halfway to the right", 0.55f, 0.0f, line({{8, 7}})},
+      {"past halfway down", 0.0f, 0.55f, line({{7, 8}})},
+      {"short of halfway up", 0.0f, -0.45f, line({{7, 7}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness ui;
+    settle(ui);
+    const ImVec2 h8 = centre_of(ui, 7, 7);
+    const float cell = board_square(ui).cell();
+    press_and_release(ui, ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
+    EXPECT_EQ(ui.app.board.moves(), c.moves);
+  }
+}
+
+TEST(BoardPointer, TheMarginCountsOnlyWithinHalfACellOfTheOuterLines) {
+  UiHarness ui;
+  settle(ui);
+  const BoardSquare square = board_square(ui);
+  const float c = square.cell();
+  press_and_release(ui, ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
+  EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
+  press_and_release(ui, ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
+  press_and_release(ui, ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
+  EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
+}
+
+TEST(BoardPointer, ADragFromTheSquarePlaysOnceWhereItIsRecognised) {
+  UiHarness ui;
+  settle(ui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = centre_of(ui, 7, 7);
+  ui.frame();
+  io.MouseDown[0] = true;
+  ui.frame();
+  io.MousePos = centre_of(ui, 9, 7);  // far beyond the drag threshold
+  ui.frame();
+  EXPECT_EQ(ui.app.board.moves(), line({{9, 7}}));
+  io.MousePos = centre_of(ui, 11, 7);
+  ui.frame();
+  io.MouseDown[0] = false;
+  ui.frame();
+  EXPECT_EQ(ui.app.board.moves(), line({{9, 7}}));  // no second move, and no click on release
+}
+
+TEST(BoardPointer, CtrlClickOrTextEditModeOpensTheBoardTextWindowPrefilled) {
+  struct Case {
+    const char* name;
+    bool ctrl;
+    bool text_edit_mode;
+  };
+  for (const Case& c : {Case{"Ctrl", true, false}, Case{"text edit mode", false, true}, Case{"both", true, true}}) {
+    SCOPED_TRACE(c.name);
+    UiHarness ui;
+    settle(ui);
+    ViewerApp& app = ui.app;
+    play_line(app, {{7, 7}});
+    app.text_edit.text_edit_point = {8, 6};  // White's i9 after h8
+    app.text_edit.text_edit_buffer = "old";
+    apply_board_text(app);
+    app.text_edit.text_edit_buffer.clear();
+    app.text_edit.text_edit_mode = c.text_edit_mode;
+    ui.frame();
+
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeyCtrl = c.ctrl;
+    press_and_release(ui, centre_of(ui, 8, 6));
+    io.KeyCtrl = false;
+    EXPECT_TRUE(app.text_edit.text_edit_open);
+    EXPECT_EQ(app.text_edit.text_edit_point, (BoardCoord{8, 6}));
+    EXPECT_EQ(app.text_edit.text_edit_buffer, "old");
+    EXPECT_EQ(app.board.moves(), line({{7, 7}}));  // nothing played
+  }
+}
+
+TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  // The position h8 i9 g7 reached twice; its newer node carries the text that is shown.
+  play_line(app, {{7, 7}, {8, 6}});
+  app.text_edit = {true, {6, 8}, "aa", false};
+  apply_board_text(app);
+  undo_all(app);
+  play_line(app, {{6, 8}, {8, 6}, {7, 7}});  // same stones, other order
+  app.tree.set_board_text(*app.current_node, static_cast<std::uint16_t>(app.tree.text_pool.intern("bb")));
+  undo_all(app);
+  play_line(app, {{7, 7}, {8, 6}});
+  ui.frame();
+  ImGui::GetIO().KeyCtrl = true;
+  press_and_release(ui, centre_of(ui, 6, 8));
+  ImGui::GetIO().KeyCtrl = false;
+  EXPECT_EQ(app.text_edit.text_edit_buffer, "bb");
+}
+
+TEST(BoardPointer, EveryButtonButThePrimaryStepsBackAnywhereInTheWindow) {
+  UiHarness ui;
+  settle(ui);
+  play_line(ui.app, {{7, 7}, {8, 6}, {6, 8}});
+  const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
+  ASSERT_NE(panel, nullptr);
+  press_and_release(ui, panel->Rect().GetCenter(), ImGuiMouseButton_Right);
+  EXPECT_EQ(ui.app.board.moves().size(), 2u);  // one click, one step
+  press_and_release(ui, centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
+  EXPECT_EQ(ui.app.board.moves().size(), 1u);
+  press_and_release(ui, ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
+  EXPECT_EQ(ui.app.board.moves().size(), 0u);
+}
+
+TEST(BoardPointer, AMiddleReleaseTogetherWithAPrimaryReleaseDoesNotStepBack) {
+  UiHarness ui;
+  settle(ui);
+  play_line(ui.app, {{7, 7}});
+  ImGuiIO& io = ImGui::GetIO();
+  io.MousePos = ImVec2(5.0f, 700.0f);
+  ui.frame();
+  io.MouseDown[0] = io.MouseDown[2] = true;
+  ui.frame();
+  io.MouseDown[0] = io.MouseDown[2] = false;
+  ui.frame();
+  EXPECT_EQ(ui.app.board.moves().size(), 1u);
+}
+
+TEST(BoardPointer, CapturesSuspendThePointer) {
+  struct Case {
+    const char* name;
+    ExportState state;
+    std::size_t moves_after_click;     // a click on an empty point
+    std::size_t moves_after_right;     // then a right click
+  };
+  const Case cases[] = {
+      {"GIF frame", export_states::GifWaiting{1, {}}, 1, 1},
+      {"region selection", export_states::ImageSelecting{}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness ui;
+    settle(ui);
+    play_line(ui.app, {{7, 7}});
+    ui.app.export_state = c.state;
+    press_and_release(ui, centre_of(ui, 3, 3));
+    // A region selection may have ended with that click; keep the state under test.
+    ui.app.export_state = c.state;
+    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_click);
+    press_and_release(ui, centre_of(ui, 3, 3), ImGuiMouseButton_Right);
+    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_right);
+  }
+}
+
+// [SECTION] Drawing
+
+TEST(BoardDrawing, StonesFollowTheLineAndMarksTheSideToMove) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  app.settings.stone_shading = false;
+  app.settings.show_numbers = false;
+  play_line(app, {{7, 7}, {8, 6}, {6, 8}});
+  undo_all(app);
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, kMarkBlackToMove), (Points{{7, 7}}));
+  EXPECT_TRUE(discs_of_colour(ui, kMarkWhiteToMove).empty());
+  EXPECT_TRUE(discs_of_colour(ui, kBlack).empty());
+
+  play_move(app, 7, 7);
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, kBlack), (Points{{7, 7}}));
+  // The reply is stored once; its mirror images reach the same position.
+  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove), (Points{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
+  EXPECT_TRUE(discs_of_colour(ui, kMarkBlackToMove).empty());
+
+  play_move(app, 8, 6);
+  play_move(app, 6, 8);
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, kBlack), (Points{{7, 7}, {6, 8}}));
+  // A white stone is a white disc in a black ring.
+  EXPECT_EQ(discs_of_colour(ui, kWhite), (Points{{8, 6}}));
+
+  app.settings.show_branches = false;
+  undo_one(app);
+  ui.frame();
+  EXPECT_TRUE(discs_of_colour(ui, kMarkBlackToMove).empty());
+}
+
+TEST(BoardDrawing, ShadedStonesUseTheirGreyLevelsAndRings) {
+  UiHarness ui;
+  settle(ui);
+  play_line(ui.app, {{7, 7}, {8, 6}});
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, IM_COL32(0, 0, 0, 255)), (Points{{7, 7}}));        // the outer black disc
+  EXPECT_EQ(discs_of_colour(ui, IM_COL32(30, 30, 30, 255), true), (Points{{7, 7}}));     // its ring
+  EXPECT_EQ(discs_of_colour(ui, IM_COL32(204, 204, 204, 255)), (Points{{8, 6}}));  // the outer white disc
+  EXPECT_EQ(discs_of_colour(ui, IM_COL32(180, 180, 180, 255), true), (Points{{8, 6}}));
+  EXPECT_TRUE(has_vertex_of_colour(IM_COL32(100, 100, 100, 255)));  // Black's last visible disc, k = 29
+}
+
+TEST(BoardDrawing, AGifFrameShowsAPrefixWithoutMarks) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  app.settings.stone_shading = false;
+  play_line(app, {{7, 7}, {8, 6}, {6, 8}});
+  undo_one(app);
+  app.export_state = export_states::GifWaiting{1, {}};
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, kBlack), (Points{{7, 7}}));
+  EXPECT_TRUE(discs_of_colour(ui, kWhite).empty());
+  EXPECT_TRUE(discs_of_colour(ui, kMarkWhiteToMove).empty());
+  EXPECT_TRUE(discs_of_colour(ui, kMarkBlackToMove).empty());
+}
+
+TEST(BoardDrawing, LabelsAndCountsFollowTheirSwitches) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  app.settings.text_encoding = TextEncoding::UTF8;
+  play_line(app, {{7, 7}, {8, 6}});
+  undo_all(app);
+  app.text_edit = {false, {7, 7}, "天", false};
+  apply_board_text(app);
+  constexpr ImWchar kLabelChar = 0x5929;  // 天
+  constexpr ImU32 kRed = IM_COL32(255, 0, 0, 255);
+
+  app.settings.show_branch_text = false;
+  ui.frame();
+  EXPECT_FALSE(ui.fonts.glyphs().contains(kLabelChar));
+  EXPECT_TRUE(has_vertex_of_colour(kRed));  // the most explored count
+
+  app.settings.show_branch_text = true;
+  app.settings.top_branch_highlight_count = 0;
+  ui.frame();
+  EXPECT_TRUE(ui.fonts.glyphs().contains(kLabelChar));
+  EXPECT_FALSE(has_vertex_of_colour(kRed));
+}
+
+}  // namespace
+}  // namespace morvane::testing

@@ -1,0 +1,205 @@
+// The record panel through whole frames: typing and pasting lines, the copy buttons, the
+// comment of a position, and the status line under the board.
+
+#include "app/text_edits.h"
+#include "formats/line_text.h"
+#include "ui/status_line.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
+  std::vector<Point> points;
+  for (auto [x, y] : moves) points.push_back(Point::at(x, y));
+  return points;
+}
+
+void play_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
+  for (auto [x, y] : moves) play_move(app, x, y);
+}
+
+void with_ctrl(UiHarness& ui, ImGuiKey key) {
+  ImGui::GetIO().KeyCtrl = true;
+  ui.press(key);
+  ImGui::GetIO().KeyCtrl = false;
+}
+
+void select_all_and_erase(UiHarness& ui) {
+  with_ctrl(ui, ImGuiKey_A);
+  ui.press(ImGuiKey_Backspace);
+}
+
+TEST(RecordPanel, TypingNotationReplaysTheLineAsFarAsItReads) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ui.click("##notation");
+  struct Step {
+    const char* typed;
+    std::vector<Point> moves;
+  };
+  const Step steps[] = {
+      {"h", {}},
+      {"8", line({{7, 7}})},
+      {"i", line({{7, 7}})},
+      {"9", line({{7, 7}, {8, 6}})},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.typed);
+    ui.type(step.typed);
+    EXPECT_EQ(ui.app.board.moves(), step.moves);
+  }
+  EXPECT_EQ(ui.app.notation_text, "h8i9");  // the user's text stays while typing
+  EXPECT_EQ(ui.app.tree.node_count(), 3u);  // root, h8, i9
+  ui.frame();
+  const auto moves = ui.app.board.moves();
+  EXPECT_EQ(ui.app.sgf_text, export_sgf(moves));
+  EXPECT_EQ(ui.app.portal_v1_text, export_portal_url(moves, PortalVersion::V1));
+  EXPECT_EQ(ui.app.portal_v2_text, export_portal_url(moves, PortalVersion::V2));
+}
+
+TEST(RecordPanel, APastedSgfRecordAddsItsNewMovesToTheTree) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ViewerApp& app = ui.app;
+  play_line(app, {{7, 7}, {8, 6}, {6, 8}});
+  undo_all(app);
+  const std::size_t nodes = app.tree.node_count();
+  ui.frame();
+  ui.click("##sgf");
+  ImGui::SetClipboardText("(;GM[1]SZ[15];B[hh];W[ig];B[jj];W[kk])");
+  select_all_and_erase(ui);
+  with_ctrl(ui, ImGuiKey_V);
+  EXPECT_EQ(app.board.moves(), line({{7, 7}, {8, 6}, {9, 9}, {10, 10}}));
+  EXPECT_EQ(app.tree.node_count(), nodes + 2);
+  // The pasted line is a branch of the record now, beside the stored one.
+  const NodeIndex i9 = *app.tree.find_child(*app.tree.find_child(kRootNode, 7, 7), 8, 6);
+  EXPECT_TRUE(app.tree.find_child(i9, 6, 8).has_value());
+  EXPECT_TRUE(app.tree.find_child(i9, 9, 9).has_value());
+}
+
+TEST(RecordPanel, ClearingAUrlFieldGoesBackToTheStart) {
+  for (const char* field : {"##portal_v1", "##portal_v2"}) {
+    SCOPED_TRACE(field);
+    UiHarness ui;
+    ui.frames(2);  // the layout settles
+    play_line(ui.app, {{7, 7}, {8, 6}});
+    ui.frame();
+    ui.click(field);
+    select_all_and_erase(ui);
+    EXPECT_TRUE(ui.app.board.moves().empty());
+  }
+}
+
+TEST(RecordPanel, CopyPutsTheFieldsTextOnTheClipboard) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  play_line(ui.app, {{7, 7}, {8, 6}});
+  ui.frame();
+  const std::vector<Point> moves = line({{7, 7}, {8, 6}});
+  struct Case {
+    const char* button;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"copy##notation", "h8i9"},
+      {"copy##sgf", export_sgf(moves)},
+      {"copy##portal_v1", export_portal_url(moves, PortalVersion::V1)},
+      {"copy##portal_v2", export_portal_url(moves, PortalVersion::V2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ui.click(c.button);
+    EXPECT_EQ(ui.desktop.clipboard, c.text);
+  }
+}
+
+TEST(RecordPanel, ACommentBelongsToThePositionWhicheverWayItWasReached) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ViewerApp& app = ui.app;
+  app.settings.text_encoding = TextEncoding::UTF8;
+  play_line(app, {{7, 7}, {8, 6}, {6, 8}});
+  undo_all(app);
+  play_line(app, {{6, 8}, {8, 6}, {7, 7}});  // the same three stones
+  ui.frame();
+  ui.click("##comment");
+  ui.type("好");
+  undo_all(app);
+  play_line(app, {{7, 7}, {8, 6}, {6, 8}});
+  ui.frame();
+  EXPECT_EQ(shown_comment(app), "好");
+
+  // Still typing, but on another position now: the field shows that position's comment
+  // and the next keystroke goes to it alone.
+  undo_one(app);
+  ui.frame();
+  ui.type("z");
+  EXPECT_EQ(shown_comment(app), "z");
+  redo_one(app);
+  ui.frame();
+  EXPECT_EQ(shown_comment(app), "好");
+
+  select_all_and_erase(ui);
+  const RecordNode& node = app.tree.nodes[*app.current_node];
+  EXPECT_EQ(app.tree.text_pool.comment_text(node.texts, TextEncoding::UTF8), std::nullopt);
+  undo_all(app);
+  play_line(app, {{6, 8}, {8, 6}, {7, 7}});
+  EXPECT_EQ(shown_comment(app), "");
+}
+
+TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ViewerApp& app = ui.app;
+  app.db_mode = true;  // a position the database does not hold has no node
+  play_move(app, 7, 7);
+  ui.frame();
+  ui.click("##comment");
+  ui.type("a");
+  ui.frame();
+  ui.type("b");
+  ui.frame();
+  EXPECT_EQ(shown_comment(app), "");
+  const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->CurLenW, 0);
+}
+
+TEST(StatusLine, NamesTheFileItsNodesAndTheLoadTime) {
+  struct Case {
+    const char* name;
+    std::size_t nodes;
+    std::optional<double> load_time;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"sample.lib", 321, 0.42, "sample.lib (Total Nodes: 321) [Load time: 0.42s]"},
+      {"sample.lib", 1, std::nullopt, "sample.lib (Total Nodes: 1)"},
+      {"定式.db", 5823, 12.3456, "定式.db (Total Nodes: 5823) [Load time: 12.35s]"},
+      {"big.lib", 10000001, 0.0, "big.lib (Total Nodes: 10000001) [Load time: 0.00s]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(status_line_text(c.name, c.nodes, c.load_time), c.text);
+  }
+}
+
+TEST(StatusLine, ShowsOnlyWhileAFileIsLoaded) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  auto grey_vertices = [] {
+    const ImGuiWindow* board = ImGui::FindWindowByName("##board_area");
+    std::size_t count = 0;
+    for (const ImDrawVert& v : board->DrawList->VtxBuffer) count += v.col == IM_COL32(96, 96, 96, 255);
+    return count;
+  };
+  ui.frame();
+  EXPECT_EQ(grey_vertices(), 0u);
+  ui.app.file_name = "sample.lib";
+  ui.frame();
+  EXPECT_GT(grey_vertices(), 0u);
+}
+
+}  // namespace
+}  // namespace morvane::testing
