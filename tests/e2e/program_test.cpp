@@ -202,6 +202,23 @@ Screenshot take_screenshot(Display* display, Window window) {
   return shot;
 }
 
+// The first icon the window offers: width and height, as _NET_WM_ICON lists them.
+std::pair<long, long> icon_size(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::pair<long, long> size{0, 0};
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
+                         &type, &format, &count, &remaining, &data) == 0 &&
+      data != nullptr && format == 32 && count == 2) {
+    const long* values = reinterpret_cast<const long*>(data);
+    size = {values[0], values[1]};
+  }
+  if (data != nullptr) XFree(data);
+  return size;
+}
+
 void ask_to_close(Display* display, Window window) {
   XEvent event{};
   event.xclient.type = ClientMessage;
@@ -232,7 +249,10 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
   ProgramCopy copy;
   const pid_t child = spawn({copy.program.string()},
-                            environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
+                            environment_with({{"DISPLAY", server.name()},
+                                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                              // The GL and GTK libraries keep memory until exit.
+                                              {"ASAN_OPTIONS", "detect_leaks=0"}}));
   ASSERT_GT(child, 0);
 
   Display* display = XOpenDisplay(server.name().c_str());
@@ -254,6 +274,8 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT")) {
     stbi_write_png(keep, shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
   }
+
+  EXPECT_EQ(icon_size(display, window), std::make_pair(164L, 164L));
 
   ask_to_close(display, window);
   EXPECT_EQ(wait_for_exit(child, 60s), 0);

@@ -195,14 +195,27 @@ std::string face_name(FcPattern* face) {
   return name;
 }
 
+// A configuration of our own, destroyed after use: the library's global one would stay
+// alive (and look leaked) until the process ends.
+struct FontConfig {
+  FontConfig() : config(FcInitLoadConfigAndFonts()) {}
+  ~FontConfig() {
+    if (config != nullptr) FcConfigDestroy(config);
+  }
+  FontConfig(const FontConfig&) = delete;
+  FontConfig& operator=(const FontConfig&) = delete;
+  FcConfig* config;
+};
+
 }  // namespace
 
 std::vector<FontEntry> discover_installed_fonts() {
   std::vector<FontEntry> fonts;
-  if (!FcInit()) return fonts;
+  const FontConfig fontconfig;
+  if (fontconfig.config == nullptr) return fonts;
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, FC_FAMILY, FC_STYLE, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  FcFontSet* set = FcFontList(fontconfig.config, pattern, objects);
   // Faces of one file, by face index, so a collection reads as one entry.
   std::map<std::string, std::map<int, std::string>> files;
   for (int i = 0; set != nullptr && i < set->nfont; ++i) {
@@ -234,14 +247,15 @@ std::vector<FontEntry> discover_installed_fonts() {
 }
 
 std::string default_interface_font_path() {
-  if (!FcInit()) return {};
+  const FontConfig fontconfig;
+  if (fontconfig.config == nullptr) return {};
   std::string path;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
   if (pattern == nullptr) return path;
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcConfigSubstitute(fontconfig.config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+  if (FcPattern* match = FcFontMatch(fontconfig.config, pattern, &result)) {
     path = string_of(match, FC_FILE);
     FcPatternDestroy(match);
   }
