@@ -218,6 +218,20 @@ TEST(ContinuationMarks, DatabaseLookAheadCountsThroughReplies) {
   EXPECT_EQ(marks_of(app).marks[0].count, 0u);
 }
 
+TEST(ContinuationMarks, LoopingLinksOfACorruptFileEndTheWalks) {
+  ViewerApp app;
+  const NodeIndex a = store_position(app.tree, {{7, 7}}, kRootNode);
+  const NodeIndex b = store_position(app.tree, {{7, 7}, {8, 8}}, a);
+  app.tree.nodes[b].next_sibling = b;         // a sibling list that never ends
+  app.tree.nodes[b].first_child = a;          // a line that climbs back up
+  app.tree.nodes[a].same_position_next = a;   // a chain that never ends
+  const ContinuationMarks marks = marks_of(app);
+  ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
+  EXPECT_LE(marks.marks[0].count, app.tree.node_count() + 1);
+  go_to(app, {{7, 7}});
+  EXPECT_FALSE(marks_of(app).marks.empty());
+}
+
 TEST(HighlightedPositions, StableRankingOfNonZeroCounts) {
   struct Case {
     std::vector<std::uint64_t> counts;
