@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/continuation_marks.h"
 #include "formats/lib_format.h"
 
 namespace morvane {
@@ -163,6 +164,43 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   EXPECT_FALSE(can_save_branch(app));
   EXPECT_FALSE(save_branch(app, path("nothing.lib")).ok());
   EXPECT_FALSE(fs::exists(path("nothing.lib")));
+}
+
+TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
+  struct Case {
+    const char* file;
+    TextEncoding encoding;
+    bool db_mode;
+    std::size_t nodes;
+    const char* label;     // on the centre point of the empty board
+    std::uint64_t count;   // below that continuation
+  };
+  const std::vector<Case> cases = {
+      {"shuxingge_opening_guide_gbk.lib", TextEncoding::GBK, false, 2829, "東光", 2827},
+      {"jiutian_guide_v5-1_lz4.db", TextEncoding::UTF8, true, 5823, "九天", 5812},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    SettingsData settings = default_settings();
+    settings.text_encoding = c.encoding;
+    ViewerApp app(settings);
+    ASSERT_TRUE(open_record_file(app, fs::path(MORVANE_SAMPLES_DIR) / c.file).ok());
+    EXPECT_EQ(app.db_mode, c.db_mode);
+    EXPECT_EQ(app.tree.node_count(), c.nodes);
+    EXPECT_EQ(app.file_name, c.file);
+
+    const ContinuationMarks marks = compute_continuation_marks(app, 0);
+    ASSERT_EQ(marks.marks.size(), 1u);
+    EXPECT_EQ(marks.marks[0].x, 7);
+    EXPECT_EQ(marks.marks[0].y, 7);
+    EXPECT_EQ(marks.marks[0].label, c.label);
+    EXPECT_EQ(marks.marks[0].count, c.count);
+
+    // The first move leads on, in either mode, to a position the record knows.
+    play_move(app, 7, 7);
+    ASSERT_TRUE(shown_node(app).has_value());
+    EXPECT_FALSE(compute_continuation_marks(app, 1).marks.empty());
+  }
 }
 
 }  // namespace
