@@ -6,6 +6,7 @@
 //                                               allocating and touching as many bytes as
 //                                               the load added to the peak resident size
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -80,21 +81,32 @@ int write_sample(const std::string& path, std::size_t nodes) {
   return out ? 0 : 1;
 }
 
+// User plus system time of this process so far: on a shared machine the wall clock also
+// counts the time other programs held the processor.
+double cpu_seconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 int compare_with_touch(const std::string& path) {
   const std::size_t before = peak_resident_bytes();
+  const double cpu_start = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  std::size_t nodes = 0;
-  {
-    auto loaded = morvane::load_record_file(path, 80'000'000, morvane::TextEncoding::ShiftJIS);
-    if (!loaded) {
-      std::fprintf(stderr, "error: %s\n", loaded.error().message.c_str());
-      return 1;
-    }
-    nodes = loaded.value().tree.node_count();
-  }
+  auto loaded = std::make_unique<morvane::Result<morvane::LoadedRecord>>(
+      morvane::load_record_file(path, 80'000'000, morvane::TextEncoding::ShiftJIS));
   const double load_seconds = seconds_since(start);
+  const double load_cpu = cpu_seconds() - cpu_start;
+  if (!loaded->ok()) {
+    std::fprintf(stderr, "error: %s\n", loaded->error().message.c_str());
+    return 1;
+  }
+  const std::size_t nodes = loaded->value().tree.node_count();
   const std::size_t used = peak_resident_bytes() - before;
+  loaded.reset();
 
+  const double touch_cpu_start = cpu_seconds();
   const auto touch_start = std::chrono::steady_clock::now();
   {
     std::unique_ptr<char[]> block(new char[used]);
@@ -102,10 +114,12 @@ int compare_with_touch(const std::string& path) {
     benchmark::DoNotOptimize(block.get());
   }
   const double touch_seconds = seconds_since(touch_start);
-  std::printf("nodes %zu\npeak growth %.1f MiB (%.1f bytes per node)\nload %.3f s (with mapping and freeing)\n"
-              "allocate and touch %.3f s\nratio %.2f\n",
+  const double touch_cpu = cpu_seconds() - touch_cpu_start;
+  std::printf("nodes %zu\npeak growth %.1f MiB (%.1f bytes per node)\n"
+              "load %.3f s wall, %.3f s cpu (mapping and reading)\n"
+              "allocate and touch %.3f s wall, %.3f s cpu\nratio %.2f wall, %.2f cpu\n",
               nodes, used / 1048576.0, static_cast<double>(used) / static_cast<double>(nodes), load_seconds,
-              touch_seconds, load_seconds / touch_seconds);
+              load_cpu, touch_seconds, touch_cpu, load_seconds / touch_seconds, load_cpu / touch_cpu);
   return 0;
 }
 

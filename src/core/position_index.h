@@ -55,6 +55,15 @@ class PositionIndex {
       }
     }
   }
+  // Starts loading the key's home slot into the cache; a reader that knows its next keys
+  // early hides most of the table's cache misses this way.
+  void prefetch(std::uint64_t key) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (capacity_ != 0) __builtin_prefetch(&slots_[home(key)], 1);
+#else
+    (void)key;
+#endif
+  }
   void erase(std::uint64_t key);
   void reserve(std::size_t count);
   void clear();

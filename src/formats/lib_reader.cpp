@@ -176,6 +176,25 @@ class LibReader {
   bool fail_record();
   std::uint16_t intern_text(std::string_view text);
   void reserve_for(std::span<const std::uint8_t> bytes);
+  void index_later(NodeIndex node, PositionKey key) {
+    tree_.position_index.prefetch(key);
+    if (pending_count_ == kIndexDelay) {
+      index_now(pending_[pending_next_]);
+    } else {
+      ++pending_count_;
+    }
+    pending_[pending_next_] = node;
+    pending_next_ = (pending_next_ + 1) % kIndexDelay;
+  }
+  void index_now(NodeIndex node) {
+    RecordNode& n = tree_.nodes[node];
+    n.same_position_next = tree_.position_index.exchange(n.key, node);
+  }
+  void index_pending() {
+    const std::size_t oldest = (pending_next_ + kIndexDelay - pending_count_) % kIndexDelay;
+    for (std::size_t k = 0; k < pending_count_; ++k) index_now(pending_[(oldest + k) % kIndexDelay]);
+    pending_count_ = 0;
+  }
   // Places the node's move, keys and indexes it, and schedules leaving it.
   void enter(const RecordBits& item);
   // Takes the node's move off the board again.
@@ -188,6 +207,12 @@ class LibReader {
   const KeyRows& key_rows_;
   RecordTree tree_;
   std::vector<LeaveItem> stack_;
+  // Nodes wait a few records before they enter the position index, while their slots are
+  // fetched into the cache; first in, first indexed, so the chains come out the same.
+  static constexpr std::size_t kIndexDelay = 16;
+  std::array<NodeIndex, kIndexDelay> pending_{};
+  std::size_t pending_count_ = 0;
+  std::size_t pending_next_ = 0;
   RunningKeys keys_;
   std::array<bool, kPointCount> occupied_{};
   int move_counter_ = 0;
@@ -287,7 +312,7 @@ void LibReader::enter(const RecordBits& item) {
     ++move_counter_;
     node.move_number = static_cast<std::uint8_t>(move_counter_);
     node.key = keys_.canonical();
-    node.same_position_next = tree_.position_index.exchange(node.key, item.node);
+    index_later(item.node, node.key);
   }
   stack_.push_back({item.node, item.has_sibling, placed});
 }
@@ -356,6 +381,7 @@ Result<RecordTree> LibReader::read() {
       tree_.nodes[from].next_sibling = next.node;
     }
   }
+  index_pending();
   return std::move(tree_);
 }
 
