@@ -42,6 +42,7 @@ void hyperlink(const char* label, const std::string& url, UiContext& ui) {
   ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(0.40f, 0.65f, 1.00f, 1.00f));
   ImGui::TextUnformatted(ui.fonts.text(label));
   ImGui::PopStyleColor();
+  name_control(label, ui);
   if (ImGui::IsItemHovered()) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     const ImVec2 min = ImGui::GetItemRectMin();

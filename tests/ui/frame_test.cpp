@@ -80,6 +80,19 @@ TEST(Frame, DeleteKeyAsksForTheShownMoveUnlessADialogIsUp) {
   }
 }
 
+TEST(Frame, DeleteAsksEvenWhileATextFieldHasTheKeyboard) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  ui.app.settings.settings_open = true;
+  ui.frame();
+  ImGui::GetIO().KeyCtrl = true;  // Ctrl+click turns the drag field into a text field
+  ui.click("##max_nodes");
+  ImGui::GetIO().KeyCtrl = false;
+  ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "a text field holds the keyboard";
+  ui.press(ImGuiKey_Delete);
+  EXPECT_EQ(ui.app.pending_delete, ui.app.current_node);
+}
+
 TEST(Frame, DeleteCountsARawPressThatImGuiNeverSawAndDoesNotReplaceAPendingOne) {
   UiHarness ui;
   play_move(ui.app, 7, 7);

@@ -48,9 +48,21 @@ TEST(Toolbar, TogglesFlipAndTwoClicksUndoThem) {
   ui.click("Text Edit Mode");
   EXPECT_FALSE(ui.app.text_edit.text_edit_mode);
 
+}
+
+TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
+  UiHarness ui;
   ui.click("About");
-  EXPECT_TRUE(ui.app.about_open);
-  EXPECT_TRUE(ui.window_visible(kAboutTitle));
+  ImGuiWindow* about = ImGui::FindWindowByName(kAboutTitle);
+  ASSERT_NE(about, nullptr);
+  EXPECT_FLOAT_EQ(about->Size.x, 450.0f);
+  // The credits sit below the licence: scroll down to them first.
+  ui.frames(2);
+  for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    if (window->ParentWindow == about) ImGui::SetScrollY(window, window->ScrollMax.y);
+  }
+  ui.click("https://github.com/ocornut/imgui");
+  EXPECT_EQ(ui.desktop.opened_urls, std::vector<std::string>{"https://github.com/ocornut/imgui"});
 }
 
 TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
