@@ -27,12 +27,15 @@
 #include <pthread.h>
 #endif
 
+#include "app/gif_writer.h"
 #include "app/record_commands.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
 #include "ui/font_stack.h"
+#include "ui/region_selection.h"
+#include "ui/screenshot.h"
 #include "ui/ui_context.h"
 #include "ui/windows.h"
 
@@ -162,6 +165,7 @@ void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ui.keys = input_watch.keys;
   input_watch.keys = {};
   draw_frame(app, ui);
+  apply_pointer_shape(window);
   ImGui::Render();
 
   int width = 0;
@@ -171,6 +175,7 @@ void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   glClearColor(0.10f, 0.10f, 0.11f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (ui.screenshots != nullptr) ui.screenshots->after_render(width, height);
   glfwSwapBuffers(window);
 
   ui.run_between_frames();
@@ -219,8 +224,12 @@ int run(int argc, char** argv) {
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);
     UiContext ui{*desktop, fonts, settings_file};
+    ScreenshotGrabber screenshots;
+    ui.screenshots = &screenshots;
     while (!glfwWindowShouldClose(window) && !end_requested) {
-      const bool busy = input_watch.frames_to_draw > 0 || fonts.needs_rebuild() || capture_running(app);
+      const bool busy = input_watch.frames_to_draw > 0 || fonts.needs_rebuild() || capture_running(app) ||
+                        screenshots.wants_frames();
+      screenshots.repaint_started();
       if (busy) {
         glfwPollEvents();
       } else {
@@ -232,6 +241,8 @@ int run(int argc, char** argv) {
     }
     save_settings(settings_file, app.settings);
   }
+  // A GIF that is still being written is finished before the program ends.
+  wait_for_gif_writers();
 
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplGlfw_Shutdown();

@@ -7,6 +7,10 @@
 #include <imgui.h>
 
 #include "app/ui_text.h"
+#include "ui/board_view.h"
+#include "ui/gif_settings_window.h"
+#include "ui/record_panel.h"
+#include "ui/screenshot.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -56,9 +60,7 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
   return horizontal ? delta.x : delta.y;
 }
 
-void draw_record_panel_area(ViewerApp& /*app*/, const UiText& /*text*/, UiContext& /*ui*/) {
-  // The record panel (comment, line texts, status line) draws here.
-}
+void draw_record_panel_area(ViewerApp& app, const UiText& text, UiContext& ui) { record_panel(app, text, ui); }
 
 // Never narrower than 96 points nor wider than the window (the window wins).
 float side_panel_width(float width, float window_width) {
@@ -96,15 +98,18 @@ Area draw_side_or_bottom_panel(ViewerApp& app, const UiText& text, UiContext& ui
 // The board view takes this area; the windows it shows are dispatched from here.
 void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
   begin_panel("##board_area", area, ImGuiWindowFlags_NoBackground);
+  board_view(app, ui, ui.screenshots);
   ImGui::End();
   const UiText& text = ui_text(app.settings.ui_language);
   if (app.settings.settings_open) draw_settings_window(app, text, ui);
   if (app.about_open) draw_about_window(app, ui);
+  if (app.gif_settings_open) draw_gif_settings_window(app, ui);
 }
 
 }  // namespace
 
 void draw_frame(ViewerApp& app, UiContext& ui) {
+  if (ui.screenshots != nullptr) hand_off_screenshot(app, ui, *ui.screenshots);
   const UiText& text = ui_text(app.settings.ui_language);
 
   if (app.pending_delete) draw_confirm_window(app, text, ui);
