@@ -50,9 +50,10 @@ class ByteCursor {
   void exhaust() { position_ = bytes_.size(); }
 
   bool read_pair(std::uint8_t& first, std::uint8_t& second) {
-    if (remaining() < 2) return false;
-    first = bytes_[position_];
-    second = bytes_[position_ + 1];
+    if (bytes_.size() - position_ < 2) return false;
+    const std::uint8_t* at = bytes_.data() + position_;
+    first = at[0];
+    second = at[1];
     position_ += 2;
     return true;
   }
@@ -83,15 +84,26 @@ class ByteCursor {
 
 struct RecordBits {
   NodeIndex node = kNoNode;
-  bool has_child = false;
-  bool has_sibling = false;
+  std::uint8_t flags = kFlagNoChild;
+
+  bool has_child() const { return (flags & kFlagNoChild) == 0; }
+  bool has_sibling() const { return (flags & kFlagSibling) != 0; }
 };
 
-Move move_of_position_byte(std::uint8_t position) {
+constexpr Move move_of_position_byte(std::uint8_t position) {
   if (position == 0) return Move::none();
   const auto x = static_cast<std::uint8_t>((position & 0x0F) - 1);  // low nibble 0 wraps to 0xFF: no move
   return Move{static_cast<std::uint16_t>(((position >> 4) << 8) | x)};
 }
+
+// The same for all 256 bytes, looked up once per record.
+struct PositionMoves {
+  std::array<Move, 256> moves;
+  constexpr PositionMoves() : moves() {
+    for (int b = 0; b < 256; ++b) moves[b] = move_of_position_byte(static_cast<std::uint8_t>(b));
+  }
+};
+constexpr PositionMoves kPositionMoves;
 
 // The eight symmetric keys of each point and colour side by side, so that placing or
 // removing a stone is eight XORs over one contiguous row.
@@ -178,22 +190,20 @@ class LibReader {
   void reserve_for(std::span<const std::uint8_t> bytes);
   void index_later(NodeIndex node, PositionKey key) {
     tree_.position_index.prefetch(key);
-    if (pending_count_ == kIndexDelay) {
-      index_now(pending_[pending_next_]);
-    } else {
-      ++pending_count_;
-    }
+    const NodeIndex due = pending_[pending_next_];
     pending_[pending_next_] = node;
     pending_next_ = (pending_next_ + 1) % kIndexDelay;
+    if (due != kNoNode) index_now(due);
   }
   void index_now(NodeIndex node) {
     RecordNode& n = tree_.nodes[node];
     n.same_position_next = tree_.position_index.exchange(n.key, node);
   }
   void index_pending() {
-    const std::size_t oldest = (pending_next_ + kIndexDelay - pending_count_) % kIndexDelay;
-    for (std::size_t k = 0; k < pending_count_; ++k) index_now(pending_[(oldest + k) % kIndexDelay]);
-    pending_count_ = 0;
+    for (std::size_t k = 0; k < kIndexDelay; ++k) {
+      const NodeIndex due = pending_[(pending_next_ + k) % kIndexDelay];
+      if (due != kNoNode) index_now(due);
+    }
   }
   // Places the node's move, keys and indexes it, and schedules leaving it.
   void enter(const RecordBits& item);
@@ -210,9 +220,13 @@ class LibReader {
   // Nodes wait a few records before they enter the position index, while their slots are
   // fetched into the cache; first in, first indexed, so the chains come out the same.
   static constexpr std::size_t kIndexDelay = 16;
-  std::array<NodeIndex, kIndexDelay> pending_{};
-  std::size_t pending_count_ = 0;
-  std::size_t pending_next_ = 0;
+  std::array<NodeIndex, kIndexDelay> pending_ = filled_with_no_node();
+  std::size_t pending_next_ = 0;  // the oldest entry, replaced next
+  static std::array<NodeIndex, kIndexDelay> filled_with_no_node() {
+    std::array<NodeIndex, kIndexDelay> entries{};
+    entries.fill(kNoNode);
+    return entries;
+  }
   RunningKeys keys_;
   std::array<bool, kPointCount> occupied_{};
   int move_counter_ = 0;
@@ -230,9 +244,9 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   std::uint32_t texts = kNoTexts;
   if ((flags & (kFlagComment | kFlagBoardText)) && !read_texts(flags, texts)) return fail_record();
   RecordNode& node = tree_.nodes.emplace_back();
-  node.mv = move_of_position_byte(position);
+  node.mv = kPositionMoves.moves[position];
   node.texts = texts;
-  out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), (flags & kFlagNoChild) == 0, (flags & kFlagSibling) != 0};
+  out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), flags};
   return true;
 }
 
@@ -314,7 +328,7 @@ void LibReader::enter(const RecordBits& item) {
     node.key = keys_.canonical();
     index_later(item.node, node.key);
   }
-  stack_.push_back({item.node, item.has_sibling, placed});
+  stack_.push_back({item.node, item.has_sibling(), placed});
 }
 
 void LibReader::leave(const LeaveItem& item) {
@@ -342,7 +356,7 @@ Result<RecordTree> LibReader::read() {
   if (!tree_.nodes[next.node].mv.has_move()) {
     // A leading record without a move stands for the root itself.
     tree_.nodes[kRootNode].texts = tree_.nodes[next.node].texts;
-    const bool root_has_child = next.has_child;
+    const bool root_has_child = next.has_child();
     tree_.nodes.pop_back();
     have_next = root_has_child && read_record(next);
   }
@@ -359,7 +373,7 @@ Result<RecordTree> LibReader::read() {
     if (have_next) {
       enter(next);
       from = next.node;
-      as_child = next.has_child;
+      as_child = next.has_child();
       have_next = as_child;
     } else if (!stack_.empty()) {
       const LeaveItem item = stack_.back();
