@@ -106,13 +106,21 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
     ImFont* first = nullptr;
     auto add = [&](std::span<const unsigned char> bytes, const char* name) {
       ImFontConfig config;
-      config.FontDataOwnedByAtlas = false;  // the stack keeps the bytes for the whole run
-      config.FontNo = 0;                    // the first face of a collection
+      // Told it owns the bytes, the atlas takes the pointer instead of copying a CJK
+      // collection (20 MB) for every size at every rebuild; right after, it is told the
+      // truth again, so it never frees them: the stack keeps them for the whole run.
+      config.FontDataOwnedByAtlas = true;
+      config.FontNo = 0;  // the first face of a collection
+      // Sizes are baked exactly as drawn, so horizontal oversampling buys little; it
+      // would triple the rasterising of every CJK glyph at every rebuild.
+      config.OversampleH = 1;
+      config.PixelSnapH = true;
       config.MergeMode = first != nullptr;
       config.GlyphRanges = baked_ranges_.data();
       std::snprintf(config.Name, sizeof config.Name, "%s", name);
       ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(bytes.data()),
                                                 static_cast<int>(bytes.size()), size, &config);
+      atlas.ConfigData.back().FontDataOwnedByAtlas = false;
       if (first == nullptr) first = font;
     };
     if (with_custom_font) add(*custom_font_, "custom_font");
