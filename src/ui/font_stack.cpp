@@ -1,6 +1,7 @@
 #include "ui/font_stack.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -14,10 +15,36 @@ namespace {
 // ImGui's atlas builder trusts its fonts completely: a file that is no font can crash it,
 // and so can a first font without a single glyph of the ranges (the merged fonts behind it
 // then have no font to attach to). Such a file stays out of the stack.
+std::uint32_t big_endian(std::span<const unsigned char> bytes, std::size_t at, std::size_t size) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < size; ++i) value = value << 8 | bytes[at + i];
+  return value;
+}
+
+// The first face's table directory and every table it names lie inside the file.
+bool tables_inside(std::span<const unsigned char> bytes) {
+  std::size_t face = 0;
+  if (big_endian(bytes, 0, 4) == 0x74746366) {  // "ttcf": a collection, first face's offset at 12
+    if (bytes.size() < 16) return false;
+    face = big_endian(bytes, 12, 4);
+  }
+  if (face > bytes.size() || bytes.size() - face < 12) return false;
+  const std::size_t tables = big_endian(bytes, face + 4, 2);
+  if ((bytes.size() - face - 12) / 16 < tables) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = face + 12 + 16 * i;
+    const std::uint64_t start = big_endian(bytes, entry + 8, 4);
+    const std::uint64_t length = big_endian(bytes, entry + 12, 4);
+    if (start + length > bytes.size()) return false;
+  }
+  return tables > 0;
+}
+
 bool usable_font(std::span<const unsigned char> bytes, const std::vector<ImWchar>& ranges) {
   if (bytes.size() < 12) return false;
   const std::string_view tag(reinterpret_cast<const char*>(bytes.data()), 4);
   if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true" && tag != "ttcf") return false;
+  if (!tables_inside(bytes)) return false;
   const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
   if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size()) return false;
   stbtt_fontinfo info;

@@ -34,6 +34,9 @@ TEST(FontStack, FilesThatAreNoUsableFontLeaveTheBuiltInFontsDrawing) {
       {"text file", "this is not a font at all, just some words"},
       {"font tag, then nothing", std::string("\0\1\0\0\0\0\0\0\0\0\0\0", 12)},
       {"collection tag, bad offset", std::string("ttcf\0\1\0\0\0\0\0\1\xff\xff\xff\xff", 16)},
+      {"collection tag, cut short", std::string("ttcf\0\1\0\0\0\0\0\1", 12)},
+      {"table beyond the end", std::string("\0\1\0\0\0\1\0\0\0\0\0\0"
+                                           "cmap\0\0\0\0\0\0\0\x1c\0\0\x10\0", 28)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
