@@ -27,6 +27,8 @@ namespace morvane {
 
 // [SECTION] Timing
 
+// In single precision, as the settings hold the value: the product of a tenth and 1000
+// then rounds to the whole number (0.7f * 1000 is 700 here, 699.99998 in double).
 std::uint32_t duration_ms(float seconds) {
   const float ms = std::trunc(seconds * 1000.0f);
   if (!(ms > 0.0f)) return 0;

@@ -122,6 +122,12 @@ TEST(GifTiming, DurationsBecomeDelaysInHundredths) {
     EXPECT_EQ(duration_ms(c.seconds), c.ms);
     EXPECT_EQ(delay_hundredths(duration_ms(c.seconds)), c.hundredths);
   }
+  // Every value the settings window's drag field produces keeps its tenths: in double
+  // precision 0.7f would come out as 699 ms.
+  for (int tenths = 1; tenths <= 100; ++tenths) {
+    SCOPED_TRACE(tenths);
+    EXPECT_EQ(duration_ms(static_cast<float>(tenths) / 10.0f), static_cast<std::uint32_t>(tenths) * 100);
+  }
   EXPECT_EQ(delay_hundredths(655359), 65535);
   EXPECT_EQ(delay_hundredths(655349), 65534);
 }
