@@ -1,6 +1,9 @@
 // The row of icon buttons across the top. It keeps nothing between frames: every control
 // flips a field of ViewerApp or calls one of its commands.
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -43,21 +46,32 @@ void end_menu_button() {
   ImGui::EndPopup();
 }
 
-// An entry of a drop-down; clicking it closes the drop-down.
-bool menu_entry(const char* label, UiContext& ui) {
-  const bool clicked = ImGui::Button(ui.fonts.text(label), ImVec2(-FLT_MIN, 0.0f));
-  name_control(label, ui);
-  if (!clicked) return false;
-  ImGui::CloseCurrentPopup();
-  return true;
+// The entries of a drop-down, one under the other, all as wide as the widest; returns the
+// index of the one clicked (which closes the drop-down), or -1.
+int menu_entries(std::initializer_list<const char*> labels, UiContext& ui) {
+  float width = 0.0f;
+  for (const char* label : labels) width = std::max(width, ImGui::CalcTextSize(ui.fonts.text(label)).x);
+  width += 2.0f * ImGui::GetStyle().FramePadding.x;
+  int clicked = -1;
+  int index = 0;
+  for (const char* label : labels) {
+    if (ImGui::Button(ui.fonts.text(label), ImVec2(width, 0.0f))) clicked = index;
+    name_control(label, ui);
+    ++index;
+  }
+  if (clicked >= 0) ImGui::CloseCurrentPopup();
+  return clicked;
 }
 
 void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
   if (!begin_menu_button(text[9], "##save_menu", text[16], ui)) return;
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
-  if (menu_entry(text[41], ui)) save_with_dialog(app, ui);
-  if (menu_entry(text[42], ui)) save_as_with_dialog(app, ui);
-  if (menu_entry(text[43], ui)) save_branch_with_dialog(app, ui);
+  switch (menu_entries({text[41], text[42], text[43]}, ui)) {
+    case 0: save_with_dialog(app, ui); break;
+    case 1: save_as_with_dialog(app, ui); break;
+    case 2: save_branch_with_dialog(app, ui); break;
+    default: break;
+  }
   ImGui::PopStyleVar();
   end_menu_button();
 }
@@ -65,8 +79,11 @@ void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
 void draw_image_menu(ViewerApp& app, UiContext& ui) {
   if (!begin_menu_button(kImageButton, "##image_menu", kSaveImageHover, ui)) return;
   // A new request abandons whatever capture was running.
-  if (menu_entry(kSaveWholeBoardItem, ui)) app.export_state = export_states::ImageWholeBoard{};
-  if (menu_entry(kSaveSelectedAreaItem, ui)) app.export_state = export_states::ImageSelecting{};
+  switch (menu_entries({kSaveWholeBoardItem, kSaveSelectedAreaItem}, ui)) {
+    case 0: app.export_state = export_states::ImageWholeBoard{}; break;
+    case 1: app.export_state = export_states::ImageSelecting{}; break;
+    default: break;
+  }
   end_menu_button();
 }
 

@@ -87,6 +87,11 @@ TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
 TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
   UiHarness ui;
   ui.click(kSaveImageHover);
+  ui.frame();
+  // Every entry is wide enough for its label (an auto-sized drop-down once cut them to nothing).
+  const float whole = ui.controls.at(kSaveWholeBoardItem).GetWidth();
+  EXPECT_GT(whole, 4 * FontStack::kBaseSize);
+  EXPECT_FLOAT_EQ(ui.controls.at(kSaveSelectedAreaItem).GetWidth(), whole);
   ui.click(kSaveSelectedAreaItem);
   EXPECT_TRUE(std::holds_alternative<export_states::ImageSelecting>(ui.app.export_state));
   EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "the menu closed";
