@@ -178,6 +178,8 @@ void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   if (ui.screenshots != nullptr) ui.screenshots->after_render(width, height);
   glfwSwapBuffers(window);
 
+  // A dialog may have loaded a file the window has not shown yet.
+  if (!ui.between_frames.empty()) keep_drawing();
   ui.run_between_frames();
 }
 
