@@ -1,7 +1,7 @@
 #include "platform/mapped_file.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <system_error>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
@@ -17,11 +17,23 @@ namespace morvane {
 
 namespace {
 
+// C streams, not iostreams: libstdc++'s file streams throw when the path is a folder.
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return IoError{ErrorKind::Io, "cannot open file"};
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return IoError{ErrorKind::Io, "cannot read file"};
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return IoError{ErrorKind::Io, "not a file"};
+#ifdef _WIN32
+  std::FILE* in = _wfopen(path.c_str(), L"rb");
+#else
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+#endif
+  if (in == nullptr) return IoError{ErrorKind::Io, "cannot open file"};
+  std::string bytes;
+  char chunk[1 << 16];
+  std::size_t got = 0;
+  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.append(chunk, got);
+  const bool failed = std::ferror(in) != 0;
+  std::fclose(in);
+  if (failed) return IoError{ErrorKind::Io, "cannot read file"};
   return bytes;
 }
 
