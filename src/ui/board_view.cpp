@@ -116,10 +116,11 @@ void act_on_point(ViewerApp& app, BoardCoord point) {
 }
 
 void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
-  const ExportState& state = app.export_state;  // as the frame began: nothing above changes it
-  if (is_gif_capturing(state)) return;
+  // Decided by the state the frame began with, whatever the actions below change.
+  if (is_gif_capturing(app.export_state)) return;
+  const bool selecting = is_selecting_region(app.export_state);
   const std::optional<ImVec2> at = primary_action_position(clicked);
-  if (at && !is_selecting_region(state)) {
+  if (at && !selecting) {
     if (const std::optional<BoardCoord> point = point_under_pointer(square, at->x, at->y)) {
       act_on_point(app, *point);
     }
