@@ -19,6 +19,7 @@
 
 #include <imgui.h>
 
+#include "app/continuation_marks.h"
 #include "app/viewer_app.h"
 #include "platform/desktop/desktop.h"
 #include "synthetic_library.h"
@@ -120,6 +121,8 @@ void BM_Frame(benchmark::State& state) {
   v.go_to_depth(static_cast<int>(state.range(0)));
   for (auto _ : state) v.frame();
   state.counters["stones"] = static_cast<double>(v.app.board.moves().size());
+  state.counters["nodes"] = static_cast<double>(v.app.tree.node_count());
+  state.counters["marks"] = static_cast<double>(compute_continuation_marks(v.app, v.app.board.moves().size()).marks.size());
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(12)->Arg(40)->Unit(benchmark::kMillisecond);
 
