@@ -58,6 +58,13 @@ std::string_view as_chars(std::span<const std::uint8_t> bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+// add_stone for stones known to be on the board, with the tables fetched once by the
+// caller: the reader hashes every stone of every record, so this is its inner loop.
+inline void toggle_stone(SymmetricKeys& keys, const ZobristKeys& zobrist, int x, int y, Color color) {
+  const int point = x + kBoardSize * y;
+  for (Symmetry t = 0; t < kSymmetryCount; ++t) keys[t] ^= zobrist.symmetric(point, t, color);
+}
+
 struct StoredStone {
   std::uint8_t x = 0;
   std::uint8_t y = 0;
@@ -103,6 +110,7 @@ class DbReader {
     tree_.position_index.reserve(expected + 1);
     stones_.reserve(std::min(10 * expected, kStoneBufferLimit));
     stone_start_.reserve(expected + 2);
+    node_keys_.reserve(expected + 1);
     black_count_.reserve(expected + 1);
     pair_count_.reserve(expected + 1);
 
@@ -110,6 +118,7 @@ class DbReader {
     tree_.index_node(kRootNode);
     oldest_of_position_.set(0, kRootNode);
     stone_start_ = {0, 0};
+    node_keys_.push_back(SymmetricKeys{});
     black_count_.push_back(0);
     pair_count_.push_back(0);
     intern_generated_texts();
@@ -169,7 +178,7 @@ class DbReader {
       const Color color = p < black_pairs ? Color::Black : Color::White;
       if (color == Color::Black) ++blacks;
       stones_.push_back(stone);
-      add_stone(keys, stone.x, stone.y, color);
+      if (stone.on_board()) toggle_stone(keys, zobrist_, stone.x, stone.y, color);
     }
     return blacks;
   }
@@ -227,6 +236,7 @@ class DbReader {
     tree_.index_node(index);
     if (!oldest_of_position_.contains(node.key)) oldest_of_position_.set(node.key, index);
     stone_start_.push_back(static_cast<std::uint32_t>(stones_.size()));
+    node_keys_.push_back(keys);
     black_count_.push_back(blacks);
     pair_count_.push_back(static_cast<std::uint16_t>(pairs));
     append_labels(index, fields.labels);
@@ -238,15 +248,6 @@ class DbReader {
     const std::uint32_t begin = stone_start_[node];
     const std::uint32_t end = stone_start_[node + 1];
     return std::span(stones_).subspan(begin, end - begin);
-  }
-
-  SymmetricKeys keys_of(NodeIndex node) const {
-    SymmetricKeys keys{};
-    const auto stones = node_stones(node);
-    for (std::size_t i = 0; i < stones.size(); ++i) {
-      add_stone(keys, stones[i].x, stones[i].y, i < black_count_[node] ? Color::Black : Color::White);
-    }
-    return keys;
   }
 
   void link_positions() {
@@ -262,7 +263,7 @@ class DbReader {
   }
 
   void link_to_parent(NodeIndex j) {
-    const SymmetricKeys keys = keys_of(j);
+    const SymmetricKeys& keys = node_keys_[j];
     const auto stones = node_stones(j);
     // The side that moved last: black after an odd number of moves.
     const bool last_was_black = (pair_count_[j] & 1) != 0;
@@ -273,7 +274,7 @@ class DbReader {
       const StoredStone stone = stones[i];
       if (!stone.on_board()) continue;
       SymmetricKeys before = keys;
-      remove_stone(before, stone.x, stone.y, color);
+      toggle_stone(before, zobrist_, stone.x, stone.y, color);
       const NodeIndex parent = oldest_of_position_.find(canonical(before));
       if (parent == kNoNode || parent == j) continue;
       attach(j, parent, stone, symmetry_to_parent(parent, before[0]));
@@ -284,7 +285,7 @@ class DbReader {
 
   // The transform that takes the parent's stored orientation to the child's.
   Symmetry symmetry_to_parent(NodeIndex parent, std::uint64_t identity_key) const {
-    const SymmetricKeys parent_keys = keys_of(parent);
+    const SymmetricKeys& parent_keys = node_keys_[parent];
     for (Symmetry t = 0; t < kSymmetryCount; ++t) {
       if (parent_keys[t] == identity_key) return inverse(t);
     }
@@ -405,6 +406,7 @@ class DbReader {
 
   std::uint64_t max_nodes_;
   TextEncoding encoding_;
+  const ZobristKeys& zobrist_ = ZobristKeys::instance();
   RecordTree tree_;
 
   std::array<std::uint16_t, 100> percent_text_{};
@@ -415,6 +417,9 @@ class DbReader {
   // of the key (passes included), and what linking and orientation found.
   std::vector<StoredStone> stones_;
   std::vector<std::uint32_t> stone_start_;  // node j's stones: [stone_start_[j], stone_start_[j+1])
+  // The eight keys of each node's stones as stored: linking needs both a node's and its
+  // parent's, and keeping them costs less than hashing every record three times.
+  std::vector<SymmetricKeys> node_keys_;
   std::vector<std::uint16_t> black_count_;
   std::vector<std::uint16_t> pair_count_;
   PositionIndex oldest_of_position_;        // first node read of each position

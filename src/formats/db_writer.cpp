@@ -4,6 +4,8 @@
 // [SECTION] Bytes of the file
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <deque>
 #include <string_view>
 #include <vector>
@@ -82,19 +84,104 @@ int compare_lists(const std::vector<Stone>& a, const std::vector<Stone>& b) {
   return a.size() < b.size() ? -1 : 1;
 }
 
+// A set of points as bits numbered by stone order (x * 15 + y). Two sorted lists of equal
+// length compare like their sets: the list holding the smallest point that the other
+// lacks is the smaller.
+struct PointSet {
+  std::array<std::uint64_t, 4> words{};
+  void add(int order) { words[order >> 6] |= std::uint64_t{1} << (order & 63); }
+  bool has(int order) const { return (words[order >> 6] >> (order & 63) & 1) != 0; }
+};
+
+int compare_sets(const PointSet& a, const PointSet& b) {
+  for (std::size_t k = 0; k < a.words.size(); ++k) {
+    const std::uint64_t differ = a.words[k] ^ b.words[k];
+    if (differ != 0) return (a.words[k] & (differ & (~differ + 1))) != 0 ? -1 : 1;
+  }
+  return 0;
+}
+
+// The stone order of each point (x + 15 * y) after each transform.
+const std::array<std::array<std::uint8_t, kPointCount>, kSymmetryCount>& order_after_transform() {
+  static const auto table = [] {
+    std::array<std::array<std::uint8_t, kPointCount>, kSymmetryCount> t{};
+    for (Symmetry s = 0; s < kSymmetryCount; ++s) {
+      for (int p = 0; p < kPointCount; ++p) {
+        const Coord c = transform(s, p % kBoardSize, p / kBoardSize);
+        t[s][p] = static_cast<std::uint8_t>(c.x * kBoardSize + c.y);
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
 class Canonicalizer {
  public:
-  // Rewrites the record's stones and labels in the smallest of their eight orientations.
-  void apply(CollectedRecord& record) {
-    const bool all_on_board =
-        std::all_of(record.black.begin(), record.black.end(), [](Stone s) { return s.on_board(); }) &&
-        std::all_of(record.white.begin(), record.white.end(), [](Stone s) { return s.on_board(); });
-    if (!all_on_board) {
+  // Rewrites the record's stones and labels in the smallest of their eight orientations
+  // and returns the bytes that name that canonical position.
+  std::string_view apply(CollectedRecord& record) {
+    key_.clear();
+    const auto on_board = [](Stone s) { return s.on_board(); };
+    const bool all_on_board = std::all_of(record.black.begin(), record.black.end(), on_board) &&
+                              std::all_of(record.white.begin(), record.white.end(), on_board);
+    if (all_on_board && apply_as_sets(record)) return key_;
+    if (all_on_board) {
+      apply_by_sorting(record);
+    } else {
       // Stones off the board (kept from a damaged file) cannot be turned; keep them as stored.
       sort_stones(record.black);
       sort_stones(record.white);
-      return;
     }
+    key_.push_back('L');  // lists: never equal to the 65 bytes of two sets
+    for (Stone s : record.black) key_.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+    key_.push_back('\xFF');  // no stored coordinate is 0xFF
+    for (Stone s : record.white) key_.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+    return key_;
+  }
+
+ private:
+  // The common case: stones on the board, no point twice. False when a point repeats.
+  bool apply_as_sets(CollectedRecord& record) {
+    const auto& order = order_after_transform();
+    std::array<PointSet, kSymmetryCount> black{}, white{};
+    for (Stone s : record.black) {
+      const int p = s.x + kBoardSize * s.y;
+      if (black[0].has(order[0][p])) return false;
+      for (Symmetry t = 0; t < kSymmetryCount; ++t) black[t].add(order[t][p]);
+    }
+    for (Stone s : record.white) {
+      const int p = s.x + kBoardSize * s.y;
+      if (white[0].has(order[0][p])) return false;
+      for (Symmetry t = 0; t < kSymmetryCount; ++t) white[t].add(order[t][p]);
+    }
+    Symmetry best = 0;
+    for (Symmetry t = 1; t < kSymmetryCount; ++t) {
+      const int by_black = compare_sets(black[t], black[best]);
+      if (by_black < 0 || (by_black == 0 && compare_sets(white[t], white[best]) < 0)) best = t;
+    }
+    list_of(black[best], record.black);
+    list_of(white[best], record.white);
+    turn_labels(record, best);
+    char sets[1 + 2 * sizeof(PointSet::words)];
+    sets[0] = 'S';
+    std::memcpy(sets + 1, black[best].words.data(), sizeof(PointSet::words));
+    std::memcpy(sets + 1 + sizeof(PointSet::words), white[best].words.data(), sizeof(PointSet::words));
+    key_.assign(sets, sizeof sets);
+    return true;
+  }
+
+  static void list_of(const PointSet& set, std::vector<Stone>& out) {
+    out.clear();
+    for (std::size_t k = 0; k < set.words.size(); ++k) {
+      for (std::uint64_t w = set.words[k]; w != 0; w &= w - 1) {
+        const int order = static_cast<int>(64 * k) + std::countr_zero(w);
+        out.push_back({static_cast<std::uint8_t>(order / kBoardSize), static_cast<std::uint8_t>(order % kBoardSize)});
+      }
+    }
+  }
+
+  void apply_by_sorting(CollectedRecord& record) {
     const auto& table = transformed_points();
     Symmetry best = 0;
     for (Symmetry t = 0; t < kSymmetryCount; ++t) {
@@ -108,12 +195,16 @@ class Canonicalizer {
     }
     record.black.swap(best_black_);
     record.white.swap(best_white_);
+    turn_labels(record, best);
+  }
+
+  static void turn_labels(CollectedRecord& record, Symmetry t) {
+    const auto& table = transformed_points();
     for (Label& label : record.labels) {
-      if (label.point.on_board()) label.point = table[best][label.point.x + kBoardSize * label.point.y];
+      if (label.point.on_board()) label.point = table[t][label.point.x + kBoardSize * label.point.y];
     }
   }
 
- private:
   static void turn(const std::vector<Stone>& from, const std::array<Stone, kPointCount>& table,
                    std::vector<Stone>& to) {
     to.resize(from.size());
@@ -127,6 +218,7 @@ class Canonicalizer {
     return compare_lists(white_, best_white_) < 0;
   }
 
+  std::string key_;
   std::vector<Stone> black_, white_, best_black_, best_white_;
 };
 
@@ -148,7 +240,8 @@ class Collector {
     std::vector<Stone> path;
     std::vector<Frame> stack;
     reached_[kRootNode] = true;
-    emit(collect(kRootNode, path));
+    collect(kRootNode, path);
+    emit(record_);
     stack.push_back({kRootNode, nodes_[kRootNode].first_child, false});
     while (!stack.empty()) {
       Frame& frame = stack.back();
@@ -165,7 +258,8 @@ class Collector {
       const Move mv = nodes_[child].mv;
       const bool placed = mv.has_move() && mv.on_board();
       if (placed) path.push_back({mv.x(), mv.y()});
-      emit(collect(child, path));
+      collect(child, path);
+      emit(record_);
       stack.push_back({child, nodes_[child].first_child, placed});
     }
   }
@@ -177,22 +271,33 @@ class Collector {
       const NodeIndex node = position.node;
       if (node >= nodes_.size() || reached_[node] || nodes_[node].mv.is_deleted()) continue;
       reached_[node] = true;
-      CollectedRecord record;
+      CollectedRecord& record = fresh_record();
       for (const auto& [x, y] : position.black) record.black.push_back({x, y});
       for (const auto& [x, y] : position.white) record.white.push_back({x, y});
       record.depth = static_cast<std::uint8_t>(record.black.size() + record.white.size());
       fill_texts(node, record);
-      emit(std::move(record));
+      emit(record);
     }
   }
 
  private:
-  CollectedRecord collect(NodeIndex node, const std::vector<Stone>& path) {
-    CollectedRecord record;
+  // One record is filled again for every node, so its lists keep their memory.
+  CollectedRecord& fresh_record() {
+    record_.black.clear();
+    record_.white.clear();
+    record_.depth = 0;
+    record_.result = 0;
+    record_.evaluation = 0;
+    record_.comment.clear();
+    record_.labels.clear();
+    return record_;
+  }
+
+  void collect(NodeIndex node, const std::vector<Stone>& path) {
+    CollectedRecord& record = fresh_record();
     for (std::size_t i = 0; i < path.size(); ++i) (i % 2 == 0 ? record.black : record.white).push_back(path[i]);
     record.depth = static_cast<std::uint8_t>(path.size());
     fill_texts(node, record);
-    return record;
   }
 
   void fill_texts(NodeIndex node, CollectedRecord& record) const {
@@ -219,12 +324,14 @@ class Collector {
   const TextPool& pool_;
   TextEncoding encoding_;
   std::vector<bool> reached_;
+  CollectedRecord record_;
 };
 
 // [SECTION] Merging records of one position
 
 struct MergedEntry {
-  std::string stones;  // canonical black pairs, 0xFF, canonical white pairs
+  std::string key;     // the canonical position, as the canonicalizer names it
+  std::string stones;  // canonical black pairs, then white pairs
   std::size_t black_count = 0;
   std::uint8_t result = 0;
   std::int16_t evaluation = 0;
@@ -232,38 +339,47 @@ struct MergedEntry {
   std::vector<Label> labels;
 };
 
+// Keys are canonical positions, already well spread: eight bytes at a time, mixed.
+struct PositionBytesHash {
+  std::size_t operator()(std::string_view bytes) const {
+    std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + at, 8);
+      h = (h ^ word) * 0xFF51AFD7ED558CCDULL;
+      h ^= h >> 32;
+    }
+    for (; at < bytes.size(); ++at) h = (h ^ static_cast<unsigned char>(bytes[at])) * 0x100000001B3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+};
+
 class Merger {
  public:
-  void add(CollectedRecord record) {
-    canonicalizer_.apply(record);
-    std::string stones = stone_bytes(record);
-    if (auto it = index_.find(std::string_view(stones)); it != index_.end()) {
+  void add(CollectedRecord& record) {
+    const std::string_view key = canonicalizer_.apply(record);
+    if (auto it = index_.find(key); it != index_.end()) {
       merge_into(entries_[it->second], record);
       return;
     }
     MergedEntry& entry = entries_.emplace_back();
-    entry.stones = std::move(stones);
+    entry.key = key;
+    for (const auto* side : {&record.black, &record.white}) {
+      for (Stone s : *side) entry.stones.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+    }
     entry.black_count = record.black.size();
     entry.result = record.result;
     entry.evaluation = record.evaluation;
-    entry.comment = std::move(record.comment);
-    entry.labels = std::move(record.labels);
-    index_.emplace(std::string_view(entry.stones), entries_.size() - 1);
+    entry.comment = record.comment;
+    entry.labels = record.labels;
+    index_.emplace(std::string_view(entry.key), entries_.size() - 1);
   }
 
   const std::deque<MergedEntry>& entries() const { return entries_; }
 
  private:
-  static std::string stone_bytes(const CollectedRecord& record) {
-    std::string bytes;
-    bytes.reserve(2 * (record.black.size() + record.white.size()) + 1);
-    for (Stone s : record.black) bytes.append({static_cast<char>(s.x), static_cast<char>(s.y)});
-    bytes.push_back('\xFF');  // no stored coordinate is 0xFF
-    for (Stone s : record.white) bytes.append({static_cast<char>(s.x), static_cast<char>(s.y)});
-    return bytes;
-  }
-
-  static void merge_into(MergedEntry& entry, CollectedRecord& record) {
+  static void merge_into(MergedEntry& entry, const CollectedRecord& record) {
     if (record.result != 0) {
       entry.result = record.result;
       entry.evaluation = record.evaluation;
@@ -275,21 +391,21 @@ class Merger {
       if (!entry.comment.empty()) entry.comment.push_back('\n');
       entry.comment.append(record.comment);
     }
-    for (Label& label : record.labels) {
+    for (const Label& label : record.labels) {
       auto same_point = std::find_if(entry.labels.begin(), entry.labels.end(), [&](const Label& l) {
         return l.point.x == label.point.x && l.point.y == label.point.y;
       });
       if (same_point != entry.labels.end()) {
-        same_point->text = std::move(label.text);
+        same_point->text = label.text;
       } else {
-        entry.labels.push_back(std::move(label));
+        entry.labels.push_back(label);
       }
     }
   }
 
   Canonicalizer canonicalizer_;
-  std::deque<MergedEntry> entries_;  // stable addresses: the index keys view their stones
-  absl::flat_hash_map<std::string_view, std::size_t> index_;
+  std::deque<MergedEntry> entries_;  // stable addresses: the index views the entries' keys
+  absl::flat_hash_map<std::string_view, std::size_t, PositionBytesHash> index_;
 };
 
 // [SECTION] Bytes of the file
@@ -380,14 +496,14 @@ PassPadding padding_for(std::size_t black, std::size_t white) {
 }
 
 void put_position_record(std::string& out, const MergedEntry& entry) {
-  const std::size_t stone_bytes = entry.stones.size() - 1;  // without the separator
+  const std::size_t stone_bytes = entry.stones.size();
   const std::size_t white_count = stone_bytes / 2 - entry.black_count;
   const PassPadding passes = padding_for(entry.black_count, white_count);
   put_u16(out, static_cast<std::uint32_t>(stone_bytes + 2 * (passes.black + passes.white) + 3));
   out.append("\x02\x0F\x0F", 3);
   out.append(entry.stones, 0, 2 * entry.black_count);
   out.append(2 * passes.black, '\xFF');
-  out.append(entry.stones, 2 * entry.black_count + 1);
+  out.append(entry.stones, 2 * entry.black_count);
   out.append(2 * passes.white, '\xFF');
   const std::string text = record_text(entry);
   if (entry.result == 0 && entry.evaluation == 0 && text.empty()) {
@@ -412,9 +528,9 @@ std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, Te
   }
   Merger merger;
   // A key length is 16 bits: a record of more stones than it can count cannot be written.
-  const auto add = [&](CollectedRecord&& record) {
+  const auto add = [&](CollectedRecord& record) {
     const std::size_t pairs = 2 * std::max(record.black.size(), record.white.size());
-    if (2 * pairs + 3 <= kMaxFieldLength) merger.add(std::move(record));
+    if (2 * pairs + 3 <= kMaxFieldLength) merger.add(record);
   };
   Collector collector(nodes, pool, encoding);
   collector.walk_from_root(add);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -142,8 +141,12 @@ TEST(Lz4Frame, ContentLivesInAPrivateFileWhileHeld) {
 
     const auto names = folder.names();
     ASSERT_EQ(names.size(), 1u);
-    const std::regex pattern("renju_lz4_temp_" + std::to_string(::getpid()) + "_[0-9]{1,9}\\.db");
-    EXPECT_TRUE(std::regex_match(names[0], pattern)) << names[0];
+    const std::string prefix = "renju_lz4_temp_" + std::to_string(::getpid()) + "_";
+    ASSERT_TRUE(names[0].starts_with(prefix) && names[0].ends_with(".db")) << names[0];
+    const std::string nanoseconds = names[0].substr(prefix.size(), names[0].size() - prefix.size() - 3);
+    EXPECT_TRUE(!nanoseconds.empty() && nanoseconds.size() <= 9 &&
+                nanoseconds.find_first_not_of("0123456789") == std::string::npos)
+        << names[0];
     struct stat info {};
     ASSERT_EQ(::lstat((folder.path() / names[0]).c_str(), &info), 0);
     EXPECT_TRUE(S_ISREG(info.st_mode));

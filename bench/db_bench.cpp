@@ -1,0 +1,135 @@
+// Reading and writing Yixin databases of synthetic game lines: every prefix of each line
+// is a record, so records hold 1 to 40 stones, about 20 on average, and every position
+// but the first finds its predecessor.
+//
+//   db_bench [benchmark flags]        read_db and write_db of 10,000 and 1,000,000 records
+//   db_bench --once=make|read|write   builds the 1,000,000 records and, for read, reads them
+//                                     once, for write, reads and writes them once; run under
+//                                     `perf stat -e instructions:u` and subtract make (and
+//                                     read) to get the instructions of one pass
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "formats/db_format.h"
+
+namespace {
+
+constexpr int kLineLength = 40;
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+// Random games from near the centre; every tenth record carries a comment, every seventh
+// an evaluation.
+std::vector<std::uint8_t> synthetic_database(std::size_t records) {
+  std::mt19937 random(20240611);
+  std::vector<std::uint8_t> out;
+  out.reserve(records * 52);
+  const auto count = static_cast<std::uint32_t>(records);
+  put_u16(out, count & 0xFFFF);
+  put_u16(out, count >> 16);
+  std::size_t written = 0;
+  std::vector<std::pair<int, int>> line;
+  while (written < records) {
+    line.clear();
+    bool taken[15][15] = {};
+    while (line.size() < kLineLength) {
+      const int spread = 3 + static_cast<int>(line.size()) / 6;
+      const int x = std::clamp(7 + static_cast<int>(random() % (2 * spread + 1)) - spread, 0, 14);
+      const int y = std::clamp(7 + static_cast<int>(random() % (2 * spread + 1)) - spread, 0, 14);
+      if (taken[x][y]) continue;
+      taken[x][y] = true;
+      line.emplace_back(x, y);
+    }
+    for (std::size_t length = 1; length <= line.size() && written < records; ++length, ++written) {
+      put_u16(out, static_cast<std::uint32_t>(3 + 2 * length));
+      for (std::uint8_t b : {2, 15, 15}) out.push_back(b);
+      for (int colour = 0; colour < 2; ++colour) {
+        for (std::size_t i = colour; i < length; i += 2) {
+          out.push_back(static_cast<std::uint8_t>(line[i].first));
+          out.push_back(static_cast<std::uint8_t>(line[i].second));
+        }
+      }
+      std::string text = written % 10 == 0 ? "line " + std::to_string(written / kLineLength) : std::string();
+      const std::int16_t evaluation = written % 7 == 0 ? static_cast<std::int16_t>(random() % 2001) - 1000 : 0;
+      if (text.empty() && evaluation == 0) {
+        put_u16(out, 0);
+        continue;
+      }
+      put_u16(out, static_cast<std::uint32_t>(5 + text.size()));
+      out.push_back(0);
+      put_u16(out, static_cast<std::uint16_t>(evaluation));
+      put_u16(out, evaluation != 0 ? 3 : 0);
+      out.insert(out.end(), text.begin(), text.end());
+    }
+  }
+  return out;
+}
+
+const std::vector<std::uint8_t>& cached_database(std::size_t records) {
+  static std::map<std::size_t, std::vector<std::uint8_t>> cache;
+  auto it = cache.find(records);
+  if (it == cache.end()) it = cache.emplace(records, synthetic_database(records)).first;
+  return it->second;
+}
+
+constexpr std::uint64_t kNoLimit = 80'000'000;
+
+void BM_ReadDb(benchmark::State& state) {
+  const auto records = static_cast<std::size_t>(state.range(0));
+  const auto& bytes = cached_database(records);
+  for (auto _ : state) {
+    auto tree = morvane::read_db(bytes, kNoLimit, morvane::TextEncoding::UTF8);
+    benchmark::DoNotOptimize(tree);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_ReadDb)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_WriteDb(benchmark::State& state) {
+  const auto records = static_cast<std::size_t>(state.range(0));
+  const auto tree = morvane::read_db(cached_database(records), kNoLimit, morvane::TextEncoding::UTF8);
+  const morvane::RecordTree& t = tree.value();
+  for (auto _ : state) {
+    std::string written = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions);
+    benchmark::DoNotOptimize(written);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
+}
+BENCHMARK(BM_WriteDb)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+int run_once(const char* what) {
+  const auto& bytes = cached_database(1'000'000);
+  if (std::strcmp(what, "make") == 0) return bytes.empty();
+  auto tree = morvane::read_db(bytes, kNoLimit, morvane::TextEncoding::UTF8);
+  if (!tree.ok()) return 1;
+  const morvane::RecordTree& t = tree.value();
+  std::size_t size = t.node_count();
+  if (std::strcmp(what, "write") == 0) {
+    size = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions).size();
+  }
+  std::printf("%s: %zu nodes, %zu unreached, result %zu\n", what, t.node_count(), t.unlinked_positions.size(), size);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strncmp(argv[1], "--once=", 7) == 0) return run_once(argv[1] + 7);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
