@@ -139,7 +139,10 @@ class PrivateXServer {
       ++length;
     }
     close(pipe_ends[0]);
-    if (length > 0) name_ = ":" + std::string(number, length);
+    if (length > 0) {
+      name_ = ":";
+      name_.append(number, length);
+    }
   }
   ~PrivateXServer() {
     if (server_ > 0) {
@@ -244,44 +247,57 @@ TEST(Program, WithoutADisplayItSaysWhyAndExitsWithOne) {
   EXPECT_FALSE(fs::exists(copy.folder / "renju_settings.json"));
 }
 
+// Every way the window can be ended leaves the settings written.
 TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   PrivateXServer server;
   if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
-  ProgramCopy copy;
-  const pid_t child = spawn({copy.program.string()},
-                            environment_with({{"DISPLAY", server.name()},
-                                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                              // The GL and GTK libraries keep memory until exit.
-                                              {"ASAN_OPTIONS", "detect_leaks=0"}}));
-  ASSERT_GT(child, 0);
+  struct Case {
+    const char* name;
+    void (*close)(Display*, Window, pid_t);
+  };
+  const Case cases[] = {
+      {"the window's close button", [](Display* display, Window window, pid_t) { ask_to_close(display, window); }},
+      {"SIGTERM, as at logout", [](Display*, Window, pid_t child) { kill(child, SIGTERM); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramCopy copy;
+    const pid_t child = spawn({copy.program.string()},
+                              environment_with({{"DISPLAY", server.name()},
+                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                // The GL and GTK libraries keep memory until exit.
+                                                {"ASAN_OPTIONS", "detect_leaks=0"}}));
+    ASSERT_GT(child, 0);
 
-  Display* display = XOpenDisplay(server.name().c_str());
-  ASSERT_NE(display, nullptr);
-  Window window = 0;
-  Screenshot shot;
-  Screenshot previous;
-  const auto give_up = std::chrono::steady_clock::now() + 60s;
-  while (std::chrono::steady_clock::now() < give_up) {
-    if (window == 0) window = find_window_named(display, "Morvane");
-    if (window != 0) shot = take_screenshot(display, window);
-    // More than a cleared background, and settled: the first frames still bake glyphs.
-    if (shot.distinct_colours() > 16 && shot.rgb == previous.rgb) break;
-    previous = shot;
-    std::this_thread::sleep_for(300ms);
+    Display* display = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(display, nullptr);
+    Window window = 0;
+    Screenshot shot;
+    Screenshot previous;
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < give_up) {
+      if (window == 0) window = find_window_named(display, "Morvane");
+      if (window != 0) shot = take_screenshot(display, window);
+      // More than a cleared background, and settled: the first frames still bake glyphs.
+      if (shot.distinct_colours() > 16 && shot.rgb == previous.rgb) break;
+      previous = shot;
+      std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_NE(window, 0u) << "no window titled Morvane appeared";
+    EXPECT_GT(shot.distinct_colours(), 16u) << "the window stayed blank";
+    if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr && shot.width > 0) {
+      stbi_write_png(keep, shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
+    }
+    if (window != 0) {
+      EXPECT_EQ(icon_size(display, window), std::make_pair(164L, 164L));
+    }
+
+    c.close(display, window, child);
+    EXPECT_EQ(wait_for_exit(child, 60s), 0);
+    XCloseDisplay(display);
+    const std::string settings = read_file(copy.folder / "renju_settings.json");
+    EXPECT_NE(settings.find("\"board_color\""), std::string::npos) << settings;
   }
-  ASSERT_NE(window, 0u) << "no window titled Morvane appeared";
-  EXPECT_GT(shot.distinct_colours(), 16u) << "the window stayed blank";
-  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT")) {
-    stbi_write_png(keep, shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
-  }
-
-  EXPECT_EQ(icon_size(display, window), std::make_pair(164L, 164L));
-
-  ask_to_close(display, window);
-  EXPECT_EQ(wait_for_exit(child, 60s), 0);
-  XCloseDisplay(display);
-  const std::string settings = read_file(copy.folder / "renju_settings.json");
-  EXPECT_NE(settings.find("\"board_color\""), std::string::npos) << settings;
 }
 
 }  // namespace
