@@ -238,6 +238,31 @@ TEST(LibReader, ReadingEndsQuietlyWhereTheDataStops) {
   }
 }
 
+TEST(LibReader, ChainsListEveryNodeOfAPositionNewestFirst) {
+  // 40 passes under the root, then h8, then a pass followed by h8: every pass has the
+  // empty board's key, like the root. Many more nodes than the reader keeps in flight
+  // before indexing them, so the order must survive that delay.
+  LibBytes bytes;
+  bytes.record(0x00, 0);
+  for (int i = 0; i < 40; ++i) bytes.record(0x10, kLeaf | kSibling);
+  bytes.record(at(7, 7), kLeaf | kSibling).record(0x10, 0).record(at(7, 7), kLeaf);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), 44u);
+  std::vector<NodeIndex> chain;
+  for (NodeIndex n = tree.position_index.find(0); n != kNoNode; n = tree.nodes[n].same_position_next) {
+    chain.push_back(n);
+  }
+  std::vector<NodeIndex> expected;
+  expected.push_back(42);  // the pass before the second h8
+  for (NodeIndex n = 40; n >= 1; --n) expected.push_back(n);
+  expected.push_back(kRootNode);
+  EXPECT_EQ(chain, expected);
+  EXPECT_EQ(tree.position_index.find(key_of({{7, 7, Color::Black}})), 41u);
+  // The pass before the second h8 counts as a move, so that h8 is White's.
+  EXPECT_EQ(tree.nodes[43].key, key_of({{7, 7, Color::White}}));
+  EXPECT_EQ(tree.nodes[43].move_number, 2);
+}
+
 TEST(LibReader, VeryLongLinesDoNotExhaustTheStack) {
   // 200,000 moves deep: every move a pass, so no point is ever occupied.
   LibBytes bytes;
