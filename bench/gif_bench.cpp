@@ -1,5 +1,9 @@
 // The slow part of a GIF export: quantising every frame at the best sampling setting and
 // writing the file. The budget is 30 frames of 800 x 800 in 8 seconds on two cores.
+//
+// On the 2-core development machine (load average about 12 from other builds): one frame
+// 72 ms of CPU; the 30 frames 2.4 s of CPU on one worker, 5.2 s wall on two workers while
+// sharing the cores, so about 1.3 s wall on two idle cores.
 
 #include <benchmark/benchmark.h>
 
