@@ -79,6 +79,14 @@ int stride_for(std::size_t pixels) {
 
 namespace {
 
+// Function multi-versioning needs the ELF loader's indirect functions; elsewhere the
+// default build serves.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && defined(__linux__)
+#define MORVANE_AVX2_CLONE [[gnu::target_clones("avx2", "default")]]
+#else
+#define MORVANE_AVX2_CLONE
+#endif
+
 // Finds the neuron closest to the colour, and the one closest once the bias against
 // frequent winners is counted; moves every neuron's frequency and bias a little towards
 // "not chosen", the closest one towards "chosen". Returns the biased winner, which is the
@@ -89,7 +97,7 @@ namespace {
 // the loop is a plain reduction the compiler vectorises. Distances stay below 2^14 and
 // biases shifted down below 2^20 in size, so the packed values fit. Built twice, and the
 // wider AVX2 form is taken where the processor has it: most of the learning time is here.
-[[gnu::target_clones("avx2", "default")]] int contest(Network& net, int r, int g, int b) {
+MORVANE_AVX2_CLONE int contest(Network& net, int r, int g, int b) {
   int best = INT_MAX;
   int best_biased = INT_MAX;
   for (int i = 0; i < kNetSize; ++i) {
