@@ -9,29 +9,12 @@
 #include "app/count_text.h"
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
+#include "tests/app/test_lines.h"
 
 namespace morvane {
 namespace {
 
-using Line = std::vector<std::pair<int, int>>;
-
-std::vector<NodeIndex> add_line(ViewerApp& app, const Line& line) {
-  undo_all(app);
-  std::vector<NodeIndex> nodes;
-  for (const auto& [x, y] : line) {
-    play_move(app, x, y);
-    nodes.push_back(*app.current_node);
-  }
-  undo_all(app);
-  app.board.reset();
-  return nodes;
-}
-
-void go_to(ViewerApp& app, const Line& line) {
-  undo_all(app);
-  app.board.reset();
-  for (const auto& [x, y] : line) play_move(app, x, y);
-}
+using namespace testing_lines;
 
 ContinuationMarks marks_of(ViewerApp& app) { return compute_continuation_marks(app, app.board.moves().size()); }
 

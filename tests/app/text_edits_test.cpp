@@ -8,29 +8,12 @@
 
 #include "core/position_keys.h"
 #include "formats/line_text.h"
+#include "tests/app/test_lines.h"
 
 namespace morvane {
 namespace {
 
-using Line = std::vector<std::pair<int, int>>;
-
-std::vector<NodeIndex> add_line(ViewerApp& app, const Line& line) {
-  undo_all(app);
-  std::vector<NodeIndex> nodes;
-  for (const auto& [x, y] : line) {
-    play_move(app, x, y);
-    nodes.push_back(*app.current_node);
-  }
-  undo_all(app);
-  app.board.reset();
-  return nodes;
-}
-
-void go_to(ViewerApp& app, const Line& line) {
-  undo_all(app);
-  app.board.reset();
-  for (const auto& [x, y] : line) play_move(app, x, y);
-}
+using namespace testing_lines;
 
 ViewerApp utf8_app() {
   SettingsData settings = default_settings();

@@ -7,30 +7,12 @@
 #include <vector>
 
 #include "core/position_keys.h"
+#include "tests/app/test_lines.h"
 
 namespace morvane {
 namespace {
 
-using Line = std::vector<std::pair<int, int>>;
-
-std::vector<Point> points(const Line& line) {
-  std::vector<Point> out;
-  for (const auto& [x, y] : line) out.push_back(Point::at(x, y));
-  return out;
-}
-
-// Plays a line from the root and goes back to it, leaving the nodes in the tree.
-std::vector<NodeIndex> add_line(ViewerApp& app, const Line& line) {
-  undo_all(app);
-  std::vector<NodeIndex> nodes;
-  for (const auto& [x, y] : line) {
-    play_move(app, x, y);
-    nodes.push_back(*app.current_node);
-  }
-  undo_all(app);
-  app.board.reset();  // no redo list left behind
-  return nodes;
-}
+using namespace testing_lines;
 
 std::vector<NodeIndex> children_of(const RecordTree& tree, NodeIndex parent) {
   std::vector<NodeIndex> out;
