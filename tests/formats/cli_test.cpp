@@ -1,10 +1,7 @@
 // morvane-cli run as a program: exit statuses, messages and the exact dump format.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,20 +9,14 @@
 #include <vector>
 
 #include "formats/lib_test_bytes.h"
+#include "tests/formats/cli_runner.h"
 
 namespace morvane {
 namespace {
 
+using namespace testing_cli;
+
 namespace fs = std::filesystem;
-
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The tool is built next to the test programs' folder.
-fs::path cli_path() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "morvane-cli"; }
 
 class Cli : public ::testing::Test {
  protected:
@@ -36,21 +27,7 @@ class Cli : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  CliRun run(const std::string& arguments) const {
-    const fs::path err_file = folder_ / "stderr.txt";
-    const std::string command = cli_path().string() + " " + arguments + " 2>" + err_file.string();
-    CliRun result;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-    const int status = ::pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(err_file, std::ios::binary);
-    result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return result;
-  }
+  CliRun run(const std::string& arguments) const { return run_cli(arguments, folder_ / "stderr.txt"); }
 
   fs::path write(const std::string& name, const std::string& bytes) const {
     const fs::path path = folder_ / name;

@@ -1,37 +1,20 @@
 // morvane-cli line, run as a program: what it prints and its exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
+
+#include "tests/formats/cli_runner.h"
 
 namespace morvane {
 namespace {
 
+using namespace testing_cli;
+
 namespace fs = std::filesystem;
 
-fs::path cli_path() { return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "morvane-cli"; }
-
-struct LineRun {
-  int status = -1;
-  std::string out;
-};
-
 // Standard error is dropped; the usage cases are told by their status.
-LineRun run_line(const std::string& arguments) {
-  const std::string command = cli_path().string() + " line " + arguments + " 2>/dev/null";
-  LineRun result;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
-}
+CliRun run_line(const std::string& arguments) { return run_cli(std::string("line ").append(arguments)); }
 
 TEST(LineCommand, ParsesAndExports) {
   ASSERT_TRUE(fs::exists(cli_path())) << cli_path() << " is not built";
@@ -65,7 +48,7 @@ TEST(LineCommand, ParsesAndExports) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const LineRun run = run_line(c.arguments);
+    const CliRun run = run_line(c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
   }
