@@ -437,6 +437,16 @@ std::string label_safe(std::string_view text) {
   return out;
 }
 
+// A text that begins with U+FEFF would lose it when read back, where EF BB BF in front
+// is taken for a byte-order mark; a second one in front is the one dropped.
+std::string with_mark_kept(std::string_view text) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::string out;
+  if (text.starts_with(kByteOrderMark)) out.append(kByteOrderMark);
+  out.append(text);
+  return out;
+}
+
 // Cuts at a character boundary so that the value length fits its 16 bits.
 void fit_value_text(std::string& text) {
   const std::size_t limit = kMaxFieldLength - kValueHeaderBytes;
@@ -454,18 +464,18 @@ std::string record_text(const MergedEntry& entry) {
     if (entry.comment.find(kLabelSeparator) != std::string::npos || entry.comment.starts_with(kLabelMarker)) {
       text.push_back(kLabelSeparator);
     }
-    text.append(entry.comment);
+    text.append(with_mark_kept(entry.comment));
   } else {
     text.append(kLabelMarker);
     for (const Label& label : entry.labels) {
       text.push_back(hex_digit(label.point.x));
       text.push_back(hex_digit(label.point.y));
-      text.append(label_safe(label.text));
+      text.append(with_mark_kept(label_safe(label.text)));
       text.push_back('\n');
     }
     if (!entry.comment.empty()) {
       text.push_back(kLabelSeparator);
-      text.append(entry.comment);
+      text.append(with_mark_kept(entry.comment));
     }
   }
   fit_value_text(text);

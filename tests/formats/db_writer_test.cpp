@@ -283,6 +283,8 @@ TEST(WriteDb, TextsThatWouldReadBackDifferentlyAreKeptWhole) {
       {"one-line part before 0x08", "title\x08" "body", "a", "a"},
       {"comment that looks like a label block", "@BTXT@88x\n", "a", "a"},
       {"label with a line feed and 0x08", "c", "two\nlines\x08", "two lines "},
+      // Read back, EF BB BF in front is a byte-order mark and is dropped.
+      {"texts beginning with U+FEFF", "\xEF\xBB\xBF\xEF\xBB\xBFword", "\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +294,7 @@ TEST(WriteDb, TextsThatWouldReadBackDifferentlyAreKeptWhole) {
       set_comment(tree, node, c.comment);
       if (with_label) set_board_text(tree, append_child(tree, node, 8, 8), c.label);
       const RecordTree back = read_back(write(tree));
-      EXPECT_EQ(comment(back, single_node(back, {{7, 7}}, {})), c.comment);
+      EXPECT_EQ(comment(back, single_node(back, {{7, 7}}, {})), comment(tree, node));
       if (with_label) {
         EXPECT_EQ(board_text(back, single_node(back, {{7, 7}}, {{8, 8}})), c.label_read_back);
       }
