@@ -33,8 +33,8 @@ std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, Te
 // The board text a record's result and evaluation read as: "W", "L", "L" or "W" with the
 // number of moves to the end, a winning percentage such as "98%", or none.
 std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluation);
-// The comment a record text stands for: cut before "charset=", without carriage returns
-// and NUL bytes; none when nothing is left.
+// The comment a record text stands for: without carriage returns and NUL bytes, then cut
+// before "charset="; none when nothing is left.
 std::optional<std::string> comment_bytes(std::string_view text);
 
 // Whether a board text is one that eval_label makes (and so becomes a record's result and

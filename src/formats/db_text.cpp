@@ -154,9 +154,11 @@ std::pair<std::uint8_t, std::int16_t> parse_eval_label(std::string_view text, in
 
 // [SECTION] Record texts: board labels and comments
 
+// Carriage returns and NUL bytes go first: cut before them, "charse\0t=" would become
+// "charset=" in the stored comment and be cut away the next time the file is read.
 std::optional<std::string> comment_bytes(std::string_view text) {
-  if (const auto charset = text.find("charset="); charset != std::string_view::npos) text = text.substr(0, charset);
   std::string kept = without_cr_and_nul(text);
+  if (const auto charset = kept.find("charset="); charset != std::string::npos) kept.resize(charset);
   if (kept.empty()) return std::nullopt;
   return kept;
 }

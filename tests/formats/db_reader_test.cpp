@@ -90,6 +90,7 @@ TEST(CommentBytes, CutsAtCharsetAndDropsCarriageReturnsAndNuls) {
       {std::string("\r\0\r", 3), std::nullopt},
       {"", std::nullopt},
       {"\xE4\xB9\x9D", "\xE4\xB9\x9D"},
+      {std::string("ok charse\0t=\"UTF-8\"", 19), "ok "},  // NULs go before the cut
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
