@@ -57,6 +57,16 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
 
 MappedFile::~MappedFile() { release(); }
 
+Result<MappedFile> MappedFile::read_instead(const std::filesystem::path& path) {
+  auto bytes = read_whole_file(path);
+  if (!bytes) return bytes.error();
+  MappedFile file;
+  file.fallback_ = std::move(bytes).value();
+  file.data_ = reinterpret_cast<const std::uint8_t*>(file.fallback_.data());
+  file.size_ = file.fallback_.size();
+  return file;
+}
+
 #ifdef _WIN32
 
 Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
@@ -80,12 +90,7 @@ Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
     }
   }
   CloseHandle(handle);
-  auto bytes = read_whole_file(path);
-  if (!bytes) return bytes.error();
-  file.fallback_ = std::move(bytes).value();
-  file.data_ = reinterpret_cast<const std::uint8_t*>(file.fallback_.data());
-  file.size_ = file.fallback_.size();
-  return file;
+  return read_instead(path);
 }
 
 void MappedFile::release() {
@@ -114,12 +119,7 @@ Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
     }
   }
   ::close(fd);
-  auto bytes = read_whole_file(path);
-  if (!bytes) return bytes.error();
-  file.fallback_ = std::move(bytes).value();
-  file.data_ = reinterpret_cast<const std::uint8_t*>(file.fallback_.data());
-  file.size_ = file.fallback_.size();
-  return file;
+  return read_instead(path);
 }
 
 void MappedFile::release() {

@@ -27,6 +27,8 @@ class MappedFile {
 
  private:
   MappedFile() = default;
+  // The fallback where mapping is impossible: the whole file read into memory.
+  static Result<MappedFile> read_instead(const std::filesystem::path& path);
   void release();
 
   const std::uint8_t* data_ = nullptr;
