@@ -5,9 +5,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace morvane {
 
@@ -16,19 +13,6 @@ namespace {
 constexpr std::size_t kMaxLoadNumerator = 7;
 constexpr std::size_t kMaxLoadDenominator = 10;
 constexpr std::size_t kMinCapacity = 16;
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-// Lookups land on random slots of a table that can span hundreds of megabytes; backing
-// large tables with huge pages spares most lookups a TLB miss.
-void* allocate_slots(std::size_t bytes) {
-  if (bytes < kHugePage) return std::malloc(bytes);
-  const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-  void* memory = std::aligned_alloc(kHugePage, rounded);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-  if (memory != nullptr) ::madvise(memory, rounded, MADV_HUGEPAGE);
-#endif
-  return memory;
-}
 }  // namespace
 
 void PositionIndex::SlotsDeleter::operator()(Slot* slots) const { std::free(slots); }
@@ -37,33 +21,23 @@ void PositionIndex::set(std::uint64_t key, NodeIndex node) {
   if ((size_ + 1) * kMaxLoadDenominator > capacity_ * kMaxLoadNumerator) {
     rehash(capacity_ == 0 ? kMinCapacity : capacity_ * 2);
   }
-  for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-    Slot& s = slots_[i];
-    if (s.node == kNoNode) {
-      s = {key, node};
-      ++size_;
-      return;
-    }
-    if (s.key == key) {
-      s.node = node;
-      return;
-    }
-  }
+  NodeIndex previous = kNoNode;
+  if (probe(key, node, home(key), previous)) ++size_;
 }
 
 void PositionIndex::erase(std::uint64_t key) {
   if (capacity_ == 0) return;
   std::size_t i = home(key);
   for (;; i = (i + 1) & mask_) {
-    if (slots_[i].node == kNoNode) return;
-    if (slots_[i].key == key) break;
+    if (slots_[i].stored == kEmpty) return;
+    if (slots_[i].key() == key) break;
   }
   // Backward-shift deletion: move later members of the probe run into the hole so no
   // tombstones are needed and lookups stay exact.
   std::size_t hole = i;
   for (std::size_t j = (hole + 1) & mask_;; j = (j + 1) & mask_) {
-    if (slots_[j].node == kNoNode) break;
-    const std::size_t want = home(slots_[j].key);
+    if (slots_[j].stored == kEmpty) break;
+    const std::size_t want = home(slots_[j].key());
     // The slot may move into the hole unless its home lies cyclically in (hole, j].
     const bool home_between = hole <= j ? (want > hole && want <= j) : (want > hole || want <= j);
     if (!home_between) {
@@ -71,7 +45,7 @@ void PositionIndex::erase(std::uint64_t key) {
       hole = j;
     }
   }
-  slots_[hole].node = kNoNode;
+  slots_[hole].stored = kEmpty;
   --size_;
 }
 
@@ -91,16 +65,16 @@ void PositionIndex::clear() {
 void PositionIndex::rehash(std::size_t capacity) {
   auto old = std::move(slots_);
   const std::size_t old_capacity = capacity_;
-  Slot* fresh = static_cast<Slot*>(allocate_slots(capacity * sizeof(Slot)));
+  // calloc: a large table is a fresh mapping, zero already, so it is not written twice.
+  Slot* fresh = static_cast<Slot*>(std::calloc(capacity, sizeof(Slot)));
   if (fresh == nullptr) throw std::bad_alloc();
-  std::uninitialized_fill_n(fresh, capacity, Slot{0, kNoNode});
   slots_.reset(fresh);
   capacity_ = capacity;
   mask_ = capacity - 1;
   shift_ = 64 - std::countr_zero(capacity);
   size_ = 0;
   for (std::size_t i = 0; i < old_capacity; ++i) {
-    if (old[i].node != kNoNode) set(old[i].key, old[i].node);
+    if (old[i].stored != kEmpty) set(old[i].key(), old[i].stored - 1);
   }
 }
 

@@ -1,13 +1,20 @@
 // PositionIndex: position key -> newest node of that position.
 //
 // Libraries reach tens of millions of nodes and the reader inserts one key per node, so
-// this is an open-addressing table with linear probing over one flat array of
+// this is an open-addressing table with linear probing over one flat array of 12-byte
 // (key, node) slots: one cache line per lookup in the common case. Keys are Zobrist
 // hashes, already uniformly spread, so a cheap multiply suffices to pick the slot. Key 0
-// (the empty board) is a valid key; an empty slot is marked by its node being none.
+// (the empty board) is a valid key; a slot holds its node plus one, so that an all-zero
+// slot is empty and a new table needs no writing before use.
+//
+// Bulk loading: the top bits of a key's hash pick its home slot, so the keys whose hashes
+// share their top `bits` bits all start probing inside one slot range of the table.
+// Loading keys range by range keeps every probe in the cache, and threads may load
+// disjoint ranges at once with exchange_below(), which never probes past its range.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace morvane {
@@ -26,37 +33,25 @@ class PositionIndex {
     if (capacity_ == 0) return kNoNode;
     for (std::size_t i = home(key);; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
-      if (s.node == kNoNode) return kNoNode;
-      if (s.key == key) return s.node;
+      if (s.stored == kEmpty) return kNoNode;
+      if (s.key() == key) return s.stored - 1;
     }
   }
   bool contains(std::uint64_t key) const { return find(key) != kNoNode; }
 
   void set(std::uint64_t key, NodeIndex node);  // node must not be kNoNode
-  // set() that also returns the node it replaced (kNoNode for a new key), in one probe:
-  // the library reader chains every node it reads this way.
+  // set() that also returns the node it replaced (kNoNode for a new key), in one probe.
   NodeIndex exchange(std::uint64_t key, NodeIndex node) {
     if ((size_ + 1) * 10 > capacity_ * 7) {  // at set()'s 70 % fill: let it grow the table
       const NodeIndex previous = find(key);
       set(key, node);
       return previous;
     }
-    for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (s.node == kNoNode) {
-        s = {key, node};
-        ++size_;
-        return kNoNode;
-      }
-      if (s.key == key) {
-        const NodeIndex previous = s.node;
-        s.node = node;
-        return previous;
-      }
-    }
+    NodeIndex previous = kNoNode;
+    if (probe(key, node, home(key), previous)) ++size_;
+    return previous;
   }
-  // Starts loading the key's home slot into the cache; a reader that knows its next keys
-  // early hides most of the table's cache misses this way.
+  // Starts loading the key's home slot into the cache.
   void prefetch(std::uint64_t key) const {
 #if defined(__GNUC__) || defined(__clang__)
     if (capacity_ != 0) __builtin_prefetch(&slots_[home(key)], 1);
@@ -69,14 +64,73 @@ class PositionIndex {
   void clear();
   std::size_t size() const { return size_; }
 
+  // Bulk loading, after reserve() made room for every key to come.
+  std::size_t slot_count() const { return capacity_; }
+  // log2 of slot_count(): the most range bits there can be.
+  int slot_bits() const { return 64 - shift_; }
+  // The range of the key among 2^bits equal ranges of slots, 0 < bits <= slot_bits().
+  static std::size_t range_of(std::uint64_t key, int bits) {
+    return static_cast<std::size_t>(hash(key) >> (64 - bits));
+  }
+  // exchange() for a key whose probe may not reach slot `end` or wrap around: false, and
+  // nothing changed, when it would have to. A new key is not counted; report how many
+  // were added with count_loaded() once every loader is done.
+  bool exchange_below(std::uint64_t key, NodeIndex node, std::size_t end, NodeIndex& previous, bool& added) {
+    std::size_t i = home(key);
+    previous = kNoNode;
+    for (; i < end; ++i) {
+      Slot& s = slots_[i];
+      if (s.stored == kEmpty) {
+        s.assign(key, node);
+        added = true;
+        return true;
+      }
+      if (s.key() == key) {
+        previous = s.stored - 1;
+        s.stored = node + 1;
+        added = false;
+        return true;
+      }
+    }
+    return false;
+  }
+  void count_loaded(std::size_t added_keys) { size_ += added_keys; }
+  // The table's memory, for whoever wants its pages ready before loading.
+  void* slot_memory() const { return slots_.get(); }
+  std::size_t slot_bytes() const { return capacity_ * sizeof(Slot); }
+
  private:
   struct Slot {
-    std::uint64_t key;
-    NodeIndex node;
-  };
+    std::uint32_t key_low;
+    std::uint32_t key_high;
+    std::uint32_t stored;  // node + 1; kEmpty for a free slot
 
-  std::size_t home(std::uint64_t key) const {
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> shift_);
+    std::uint64_t key() const { return key_low | (std::uint64_t{key_high} << 32); }
+    void assign(std::uint64_t key, NodeIndex node) {
+      key_low = static_cast<std::uint32_t>(key);
+      key_high = static_cast<std::uint32_t>(key >> 32);
+      stored = node + 1;
+    }
+  };
+  static_assert(sizeof(Slot) == 12, "slots are packed: the table is the index's whole memory");
+  static constexpr std::uint32_t kEmpty = 0;
+
+  static std::uint64_t hash(std::uint64_t key) { return key * 0x9E3779B97F4A7C15ULL; }
+  std::size_t home(std::uint64_t key) const { return static_cast<std::size_t>(hash(key) >> shift_); }
+  // Places the node for the key, starting at slot i and wrapping; true when the key is new.
+  bool probe(std::uint64_t key, NodeIndex node, std::size_t i, NodeIndex& previous) {
+    for (;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.stored == kEmpty) {
+        s.assign(key, node);
+        return true;
+      }
+      if (s.key() == key) {
+        previous = s.stored - 1;
+        s.stored = node + 1;
+        return false;
+      }
+    }
   }
   void rehash(std::size_t capacity);
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "formats/lib_format.h"
+#include "formats/position_indexer.h"
 
 // read_record runs once per node from three places; its common case is a few
 // instructions that should not pay for a call.
@@ -162,6 +163,34 @@ class RunningKeys {
 #endif
 };
 
+struct FramingCounts {
+  std::uint64_t records = 0;
+  std::size_t text_bytes = 0;
+  std::size_t texts = 0;
+};
+
+// Records and texts as far as the framing holds, counting at most `max_records` records.
+FramingCounts count_framing(std::span<const std::uint8_t> bytes, std::uint64_t max_records) {
+  ByteCursor scan(bytes);
+  scan.seek(kHeaderSize);
+  FramingCounts counts;
+  std::uint8_t position = 0;
+  std::uint8_t flags = 0;
+  while (counts.records < max_records && scan.read_pair(position, flags)) {
+    ++counts.records;
+    if ((flags & (kFlagComment | kFlagBoardText)) == 0) continue;
+    if ((flags & kFlagBoardText) && !scan.skip(2)) break;
+    const int fields = ((flags & kFlagComment) ? 1 : 0) + ((flags & kFlagBoardText) ? 1 : 0);
+    for (int i = 0; i < fields; ++i) {
+      const auto text = scan.read_padded_text();
+      if (!text) return counts;
+      counts.text_bytes += text->size();
+      ++counts.texts;
+    }
+  }
+  return counts;
+}
+
 class LibReader {
  public:
   LibReader(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes)
@@ -187,24 +216,8 @@ class LibReader {
   // A record cut short ends all reading: nothing after it can be trusted to line up.
   bool fail_record();
   std::uint16_t intern_text(std::string_view text);
-  void reserve_for(std::span<const std::uint8_t> bytes);
-  void index_later(NodeIndex node, PositionKey key) {
-    tree_.position_index.prefetch(key);
-    const NodeIndex due = pending_[pending_next_];
-    pending_[pending_next_] = node;
-    pending_next_ = (pending_next_ + 1) % kIndexDelay;
-    if (due != kNoNode) index_now(due);
-  }
-  void index_now(NodeIndex node) {
-    RecordNode& n = tree_.nodes[node];
-    n.same_position_next = tree_.position_index.exchange(n.key, node);
-  }
-  void index_pending() {
-    for (std::size_t k = 0; k < kIndexDelay; ++k) {
-      const NodeIndex due = pending_[(pending_next_ + k) % kIndexDelay];
-      if (due != kNoNode) index_now(due);
-    }
-  }
+  // Sizes the arena, text pool and index, and starts indexing.
+  void prepare_for(std::span<const std::uint8_t> bytes);
   // Places the node's move, keys and indexes it, and schedules leaving it.
   void enter(const RecordBits& item);
   // Takes the node's move off the board again.
@@ -217,16 +230,7 @@ class LibReader {
   const KeyRows& key_rows_;
   RecordTree tree_;
   std::vector<LeaveItem> stack_;
-  // Nodes wait a few records before they enter the position index, while their slots are
-  // fetched into the cache; first in, first indexed, so the chains come out the same.
-  static constexpr std::size_t kIndexDelay = 16;
-  std::array<NodeIndex, kIndexDelay> pending_ = filled_with_no_node();
-  std::size_t pending_next_ = 0;  // the oldest entry, replaced next
-  static std::array<NodeIndex, kIndexDelay> filled_with_no_node() {
-    std::array<NodeIndex, kIndexDelay> entries{};
-    entries.fill(kNoNode);
-    return entries;
-  }
+  std::optional<PositionIndexer> indexer_;
   RunningKeys keys_;
   std::array<bool, kPointCount> occupied_{};
   int move_counter_ = 0;
@@ -283,30 +287,12 @@ std::uint16_t LibReader::intern_text(std::string_view text) {
 // record framing gives a node count that is never too small and rarely too large. Sizing
 // the arena and the index once avoids growing them by copying, which for the largest
 // libraries would briefly hold both copies in memory.
-void LibReader::reserve_for(std::span<const std::uint8_t> bytes) {
-  ByteCursor scan(bytes);
-  scan.seek(kHeaderSize);
-  std::uint64_t records = 0;
-  std::size_t text_bytes = 0;
-  std::size_t texts = 0;
-  std::uint8_t position = 0;
-  std::uint8_t flags = 0;
-  while (records < max_nodes_ && scan.read_pair(position, flags)) {
-    ++records;
-    if ((flags & (kFlagComment | kFlagBoardText)) == 0) continue;
-    if ((flags & kFlagBoardText) && !scan.skip(2)) break;
-    const int fields = ((flags & kFlagComment) ? 1 : 0) + ((flags & kFlagBoardText) ? 1 : 0);
-    for (int i = 0; i < fields; ++i) {
-      const auto text = scan.read_padded_text();
-      if (!text) return;
-      text_bytes += text->size();
-      ++texts;
-    }
-  }
-  const std::uint64_t nodes = std::min<std::uint64_t>(records + 1, max_nodes_);
-  tree_.nodes.reserve(static_cast<std::size_t>(nodes));
-  tree_.position_index.reserve(static_cast<std::size_t>(nodes));
-  tree_.text_pool.reserve(text_bytes, texts);
+void LibReader::prepare_for(std::span<const std::uint8_t> bytes) {
+  const FramingCounts counts = count_framing(bytes, max_nodes_);
+  const auto nodes = static_cast<std::size_t>(std::min<std::uint64_t>(counts.records + 1, max_nodes_));
+  tree_.nodes.reserve(nodes);
+  tree_.text_pool.reserve(counts.text_bytes, counts.texts);
+  indexer_.emplace(tree_, nodes);
 }
 
 void LibReader::enter(const RecordBits& item) {
@@ -326,7 +312,7 @@ void LibReader::enter(const RecordBits& item) {
     ++move_counter_;
     node.move_number = static_cast<std::uint8_t>(move_counter_);
     node.key = keys_.canonical();
-    index_later(item.node, node.key);
+    indexer_->add(item.node, node.key);
   }
   stack_.push_back({item.node, item.has_sibling(), placed});
 }
@@ -347,7 +333,7 @@ Result<RecordTree> LibReader::read() {
   if (bytes_.size() < kHeaderSize) return IoError::eof();
   cursor_.seek(kHeaderSize);
   tree_ = RecordTree::root_only();
-  reserve_for(bytes_);
+  prepare_for(bytes_);
   stack_.reserve(1024);
 
   RecordBits next;
@@ -395,7 +381,7 @@ Result<RecordTree> LibReader::read() {
       tree_.nodes[from].next_sibling = next.node;
     }
   }
-  index_pending();
+  indexer_->finish();
   return std::move(tree_);
 }
 

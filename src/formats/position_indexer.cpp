@@ -1,0 +1,310 @@
+#include "formats/position_indexer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <system_error>
+
+#include "platform/prefault.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define MORVANE_INDEXER_SSE2 1
+#endif
+
+namespace morvane {
+
+namespace {
+// Below this many nodes the whole table stays in the cache and bulk loading gains nothing.
+constexpr std::size_t kBulkFrom = std::size_t{1} << 18;
+// A slot range of 2^14 slots (192 KiB) and an arena range of 2^13 nodes (256 KiB) each
+// fit in the second-level cache with room to spare.
+constexpr int kSlotsPerRangeBits = 14;
+constexpr int kNodesPerArenaRangeBits = 13;
+// The helper makes pages ready this many bytes at a time, checking in between whether the
+// reading is over.
+constexpr std::size_t kPrefaultStep = std::size_t{4} << 20;
+
+enum Stage : int { kReading, kLoading, kAbandoned };
+
+// Copies whole cache lines without reading them into the cache first: the lines are not
+// read again until every key is in, long after they would have left the cache anyway.
+void copy_past_cache(void* to, const void* from, std::size_t bytes) {
+#if defined(MORVANE_INDEXER_SSE2)
+  auto* out = static_cast<__m128i*>(to);
+  const auto* in = static_cast<const __m128i*>(from);
+  for (std::size_t i = 0; i < bytes / sizeof(__m128i); ++i) _mm_stream_si128(out + i, _mm_load_si128(in + i));
+#else
+  std::memcpy(to, from, bytes);
+#endif
+}
+
+// Such copies are not ordered with other writes until this fence.
+void finish_copies_past_cache() {
+#if defined(MORVANE_INDEXER_SSE2)
+  _mm_sfence();
+#endif
+}
+
+// Runs `work`, keeping what it throws for later, so that a thread always reaches the
+// point where the other one waits for it.
+template <typename Work>
+void keep_failure(std::exception_ptr& failure, Work&& work) {
+  try {
+    work();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+}
+}  // namespace
+
+PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode mode) : tree_(tree) {
+  tree_.position_index.reserve(max_nodes);
+  bulk_ = mode == Mode::Bulk || max_nodes >= kBulkFrom;
+  if (!bulk_) return;
+
+  const int slot_bits = tree_.position_index.slot_bits();
+  key_range_bits_ = std::clamp(slot_bits - kSlotsPerRangeBits, 1, slot_bits);
+  key_lists_.assign(std::size_t{1} << key_range_bits_, ChunkList{kNoChunk, kNoChunk, kKeysPerChunk, 0});
+  staging_ = std::make_unique<StagingBlock[]>(key_lists_.size());
+  const std::size_t arena_nodes = std::max(tree_.nodes.capacity(), max_nodes);
+  arena_ranges_ = (arena_nodes >> kNodesPerArenaRangeBits) + 1;
+  // Keys fill whole chunks but for one per range; links need a chunk per arena range for
+  // each loader before freed key chunks come back.
+  key_chunks_ = static_cast<std::uint32_t>(max_nodes / kKeysPerChunk + key_lists_.size() + 1);
+  pool_chunks_ = key_chunks_ + static_cast<std::uint32_t>(2 * (arena_ranges_ + 1));
+  pool_.reset(new Chunk[pool_chunks_]);  // left unwritten: the helper gets its pages ready
+
+  const std::size_t half_ranges = key_lists_.size() / 2;
+  const std::size_t half_arena = arena_ranges_ / 2;
+  loaders_[0].first_range = 0;
+  loaders_[0].end_range = half_ranges;
+  loaders_[0].first_arena_range = 0;
+  loaders_[0].end_arena_range = half_arena;
+  loaders_[1].first_range = half_ranges;
+  loaders_[1].end_range = key_lists_.size();
+  loaders_[1].first_arena_range = half_arena;
+  loaders_[1].end_arena_range = arena_ranges_;
+  for (Loader& loader : loaders_) loader.links.assign(arena_ranges_, ChunkList{kNoChunk, kNoChunk, kLinksPerChunk, 0});
+
+  links_ready_ = std::make_unique<std::barrier<>>(2);
+  try {
+    const MemoryToPrepare memory{tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode), pool_.get(),
+                                 std::size_t{pool_chunks_} * sizeof(Chunk), tree_.position_index.slot_memory(),
+                                 tree_.position_index.slot_bytes()};
+    helper_ = std::thread([this, memory] {
+      prepare_memory(memory);
+      run_helper();
+    });
+  } catch (const std::system_error&) {
+    // No second thread to be had: this one does all of the loading.
+  }
+}
+
+PositionIndexer::~PositionIndexer() { stop_helper(); }
+
+void PositionIndexer::stop_helper() {
+  if (!helper_.joinable()) return;
+  stage_.store(kAbandoned, std::memory_order_release);
+  stage_.notify_one();
+  helper_.join();
+}
+
+void PositionIndexer::write_staged(ChunkList& list, const StagingBlock& block) {
+  if (list.tail_count == kKeysPerChunk) start_key_chunk(list);
+  KeyEntry* to = &pool_[list.tail].keys.entries[list.tail_count];
+  if (list.staged == kStagedKeys) {
+    copy_past_cache(to, &block, sizeof(block));
+  } else {
+    std::memcpy(to, &block, list.staged * sizeof(KeyEntry));
+  }
+  list.tail_count += list.staged;
+  list.staged = 0;
+}
+
+void PositionIndexer::write_all_staged() {
+  for (std::size_t range = 0; range < key_lists_.size(); ++range) {
+    if (key_lists_[range].staged != 0) write_staged(key_lists_[range], staging_[range]);
+  }
+  finish_copies_past_cache();
+}
+
+void PositionIndexer::start_key_chunk(ChunkList& list) {
+  if (next_fresh_ == key_chunks_) grow_pool();
+  const std::uint32_t chunk = next_fresh_++;
+  pool_[chunk].keys.next = kNoChunk;
+  if (list.tail == kNoChunk) {
+    list.head = chunk;
+  } else {
+    pool_[list.tail].keys.next = chunk;
+  }
+  list.tail = chunk;
+  list.tail_count = 0;
+}
+
+// Only when a reader adds more nodes than it announced: the helper may still be getting
+// the old pool's pages ready, which is harmless, as it never reads or writes them.
+void PositionIndexer::grow_pool() {
+  const std::uint32_t spare = pool_chunks_ - key_chunks_;
+  const std::uint32_t chunks = pool_chunks_ + key_chunks_;
+  std::unique_ptr<Chunk[]> grown(new Chunk[chunks]);
+  std::memcpy(static_cast<void*>(grown.get()), pool_.get(), std::size_t{next_fresh_} * sizeof(Chunk));
+  pool_ = std::move(grown);
+  pool_chunks_ = chunks;
+  key_chunks_ = chunks - spare;
+}
+
+void PositionIndexer::prepare_memory(const MemoryToPrepare& memory) {
+  const auto reading = [this] { return stage_.load(std::memory_order_acquire) == kReading; };
+  // The arena and the pool fill side by side, a node's entry taking about a third of its
+  // node's bytes.
+  auto* arena = static_cast<char*>(memory.arena);
+  auto* pool = static_cast<char*>(memory.pool);
+  for (std::size_t a = 0, p = 0; (a < memory.arena_bytes || p < memory.pool_bytes) && reading();) {
+    if (a < memory.arena_bytes) {
+      const std::size_t step = std::min(kPrefaultStep, memory.arena_bytes - a);
+      prefault_for_writing(arena + a, step);
+      a += step;
+    }
+    if (p < memory.pool_bytes) {
+      const std::size_t step = std::min(kPrefaultStep / 2, memory.pool_bytes - p);
+      prefault_for_writing(pool + p, step);
+      p += step;
+    }
+  }
+  auto* table = static_cast<char*>(memory.table);
+  for (std::size_t t = 0; t < memory.table_bytes && reading(); t += kPrefaultStep) {
+    prefault_for_writing(table + t, std::min(kPrefaultStep, memory.table_bytes - t));
+  }
+}
+
+void PositionIndexer::run_helper() {
+  int stage = stage_.load(std::memory_order_acquire);
+  while (stage == kReading) {
+    stage_.wait(kReading, std::memory_order_acquire);
+    stage = stage_.load(std::memory_order_acquire);
+  }
+  if (stage == kAbandoned) return;
+  keep_failure(loaders_[1].failure, [this] { load_ranges(loaders_[1]); });
+  links_ready_->arrive_and_wait();
+  if (!loaders_[0].failure && !loaders_[1].failure) store_links(loaders_[1]);
+}
+
+std::uint32_t PositionIndexer::ChunkSource::take() {
+  if (!freed.empty()) {
+    const std::uint32_t chunk = freed.back();
+    freed.pop_back();
+    return chunk;
+  }
+  return next_spare < spare_end ? next_spare++ : kNoChunk;
+}
+
+void PositionIndexer::finish() {
+  if (!bulk_) return;
+  write_all_staged();
+  // The spare chunks, half for each loader; each may free every key chunk it reads.
+  const std::uint32_t middle = next_fresh_ + (pool_chunks_ - next_fresh_) / 2;
+  loaders_[0].chunks.next_spare = next_fresh_;
+  loaders_[0].chunks.spare_end = middle;
+  loaders_[1].chunks.next_spare = middle;
+  loaders_[1].chunks.spare_end = pool_chunks_;
+  for (Loader& loader : loaders_) loader.chunks.freed.reserve(next_fresh_);
+
+  if (helper_.joinable()) {
+    stage_.store(kLoading, std::memory_order_release);
+    stage_.notify_one();
+    keep_failure(loaders_[0].failure, [this] { load_ranges(loaders_[0]); });
+    links_ready_->arrive_and_wait();
+    if (!loaders_[0].failure && !loaders_[1].failure) store_links(loaders_[0]);
+    helper_.join();
+  } else {
+    keep_failure(loaders_[0].failure, [this] {
+      load_ranges(loaders_[0]);
+      load_ranges(loaders_[1]);
+      store_links(loaders_[0]);
+      store_links(loaders_[1]);
+    });
+  }
+  for (Loader& loader : loaders_) {
+    if (loader.failure) std::rethrow_exception(loader.failure);
+  }
+
+  // Keys whose probe ran into the next loader's slots, now that those are filled.
+  PositionIndex& index = tree_.position_index;
+  index.count_loaded(loaders_[0].added_keys + loaders_[1].added_keys);
+  for (const Loader& loader : loaders_) {
+    for (const KeyEntry& entry : loader.overflow) {
+      const PositionKey key = entry.key_low | (PositionKey{entry.key_high} << 32);
+      tree_.nodes[entry.node].same_position_next = index.exchange(key, entry.node);
+    }
+  }
+  pool_.reset();
+  bulk_ = false;
+}
+
+void PositionIndexer::load_ranges(Loader& loader) {
+  PositionIndex& index = tree_.position_index;
+  const int range_shift = index.slot_bits() - key_range_bits_;
+  const std::size_t end_slot =
+      loader.end_range == key_lists_.size() ? index.slot_count() : loader.end_range << range_shift;
+  for (std::size_t range = loader.first_range; range < loader.end_range; ++range) {
+    const ChunkList& list = key_lists_[range];
+    for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {
+      const auto& keys = pool_[chunk].keys;
+      const std::uint32_t count = chunk == list.tail ? list.tail_count : kKeysPerChunk;
+      for (std::uint32_t i = 0; i < count; ++i) {
+        const KeyEntry& entry = keys.entries[i];
+        const PositionKey key = entry.key_low | (PositionKey{entry.key_high} << 32);
+        NodeIndex previous = kNoNode;
+        bool added = false;
+        if (!index.exchange_below(key, entry.node, end_slot, previous, added)) {
+          loader.overflow.push_back(entry);
+          continue;
+        }
+        loader.added_keys += added ? 1 : 0;
+        if (previous != kNoNode) add_link(loader, entry.node, previous);
+      }
+      const std::uint32_t next = keys.next;
+      loader.chunks.freed.push_back(chunk);
+      chunk = next;
+    }
+  }
+}
+
+void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previous) {
+  ChunkList& list = loader.links[node >> kNodesPerArenaRangeBits];
+  if (list.tail_count == kLinksPerChunk) {
+    const std::uint32_t chunk = loader.chunks.take();
+    if (chunk == kNoChunk) {
+      // Out of chunks: store it straight away, only slower.
+      tree_.nodes[node].same_position_next = previous;
+      return;
+    }
+    pool_[chunk].links.next = kNoChunk;
+    if (list.tail == kNoChunk) {
+      list.head = chunk;
+    } else {
+      pool_[list.tail].links.next = chunk;
+    }
+    list.tail = chunk;
+    list.tail_count = 0;
+  }
+  pool_[list.tail].links.entries[list.tail_count++] = {node, previous};
+}
+
+void PositionIndexer::store_links(const Loader& loader) {
+  RecordNode* nodes = tree_.nodes.data();
+  for (std::size_t range = loader.first_arena_range; range < loader.end_arena_range; ++range) {
+    for (const Loader& from : loaders_) {
+      const ChunkList& list = from.links[range];
+      for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {
+        const auto& links = pool_[chunk].links;
+        const std::uint32_t count = chunk == list.tail ? list.tail_count : kLinksPerChunk;
+        for (std::uint32_t i = 0; i < count; ++i) nodes[links.entries[i].node].same_position_next = links.entries[i].previous;
+        chunk = links.next;
+      }
+    }
+  }
+}
+
+}  // namespace morvane
