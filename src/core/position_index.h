@@ -95,6 +95,18 @@ class PositionIndex {
     return false;
   }
   void count_loaded(std::size_t added_keys) { size_ += added_keys; }
+  // Starts loading slots [first, end) into the cache, in order: far cheaper than meeting
+  // them one miss at a time in the random order of the keys.
+  void prefetch_slots(std::size_t first, std::size_t end) const {
+#if defined(__GNUC__) || defined(__clang__)
+    const char* from = reinterpret_cast<const char*>(slots_.get() + first);
+    const char* to = reinterpret_cast<const char*>(slots_.get() + end);
+    for (; from < to; from += 64) __builtin_prefetch(from, 1);
+#else
+    (void)first;
+    (void)end;
+#endif
+  }
   // The table's memory, for whoever wants its pages ready before loading.
   void* slot_memory() const { return slots_.get(); }
   std::size_t slot_bytes() const { return capacity_ * sizeof(Slot); }

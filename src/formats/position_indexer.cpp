@@ -15,11 +15,12 @@
 namespace morvane {
 
 namespace {
-// Below this many nodes the whole table stays in the cache and bulk loading gains nothing.
+// Below this many nodes the table is a few megabytes and bulk loading gains nothing.
 constexpr std::size_t kBulkFrom = std::size_t{1} << 18;
-// A slot range of 2^14 slots (192 KiB) and an arena range of 2^13 nodes (256 KiB) each
-// fit in the second-level cache with room to spare.
-constexpr int kSlotsPerRangeBits = 14;
+// A slot range of 2^16 slots (768 KiB) and an arena range of 2^13 nodes (256 KiB) each fit
+// in the second-level cache. Larger slot ranges would mean fewer of them, but with more
+// ranges their staging blocks no longer fit the first-level cache while reading.
+constexpr int kSlotsPerRangeBits = 16;
 constexpr int kNodesPerArenaRangeBits = 13;
 // The helper makes pages ready this many bytes at a time, checking in between whether the
 // reading is over.
@@ -75,16 +76,6 @@ PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode m
   pool_chunks_ = key_chunks_ + static_cast<std::uint32_t>(2 * (arena_ranges_ + 1));
   pool_.reset(new Chunk[pool_chunks_]);  // left unwritten: the helper gets its pages ready
 
-  const std::size_t half_ranges = key_lists_.size() / 2;
-  const std::size_t half_arena = arena_ranges_ / 2;
-  loaders_[0].first_range = 0;
-  loaders_[0].end_range = half_ranges;
-  loaders_[0].first_arena_range = 0;
-  loaders_[0].end_arena_range = half_arena;
-  loaders_[1].first_range = half_ranges;
-  loaders_[1].end_range = key_lists_.size();
-  loaders_[1].first_arena_range = half_arena;
-  loaders_[1].end_arena_range = arena_ranges_;
   for (Loader& loader : loaders_) loader.links.assign(arena_ranges_, ChunkList{kNoChunk, kNoChunk, kLinksPerChunk, 0});
 
   links_ready_ = std::make_unique<std::barrier<>>(2);
@@ -187,7 +178,7 @@ void PositionIndexer::run_helper() {
   if (stage == kAbandoned) return;
   keep_failure(loaders_[1].failure, [this] { load_ranges(loaders_[1]); });
   links_ready_->arrive_and_wait();
-  if (!loaders_[0].failure && !loaders_[1].failure) store_links(loaders_[1]);
+  if (!loaders_[0].failure && !loaders_[1].failure) store_links();
 }
 
 std::uint32_t PositionIndexer::ChunkSource::take() {
@@ -215,21 +206,19 @@ void PositionIndexer::finish() {
     stage_.notify_one();
     keep_failure(loaders_[0].failure, [this] { load_ranges(loaders_[0]); });
     links_ready_->arrive_and_wait();
-    if (!loaders_[0].failure && !loaders_[1].failure) store_links(loaders_[0]);
+    if (!loaders_[0].failure && !loaders_[1].failure) store_links();
     helper_.join();
   } else {
     keep_failure(loaders_[0].failure, [this] {
       load_ranges(loaders_[0]);
-      load_ranges(loaders_[1]);
-      store_links(loaders_[0]);
-      store_links(loaders_[1]);
+      store_links();
     });
   }
   for (Loader& loader : loaders_) {
     if (loader.failure) std::rethrow_exception(loader.failure);
   }
 
-  // Keys whose probe ran into the next loader's slots, now that those are filled.
+  // Keys whose probe ran into the next range's slots, now that every range is in.
   PositionIndex& index = tree_.position_index;
   index.count_loaded(loaders_[0].added_keys + loaders_[1].added_keys);
   for (const Loader& loader : loaders_) {
@@ -242,13 +231,15 @@ void PositionIndexer::finish() {
   bulk_ = false;
 }
 
+// Ranges go to whichever loader is free, so that neither waits for the other. A probe may
+// not run into the next range, which the other loader may be loading at the same time.
 void PositionIndexer::load_ranges(Loader& loader) {
   PositionIndex& index = tree_.position_index;
   const int range_shift = index.slot_bits() - key_range_bits_;
-  const std::size_t end_slot =
-      loader.end_range == key_lists_.size() ? index.slot_count() : loader.end_range << range_shift;
-  for (std::size_t range = loader.first_range; range < loader.end_range; ++range) {
+  for (std::size_t range; (range = next_range_.fetch_add(1, std::memory_order_relaxed)) < key_lists_.size();) {
+    const std::size_t end_slot = range + 1 == key_lists_.size() ? index.slot_count() : (range + 1) << range_shift;
     const ChunkList& list = key_lists_[range];
+    index.prefetch_slots(range << range_shift, end_slot);
     for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {
       const auto& keys = pool_[chunk].keys;
       const std::uint32_t count = chunk == list.tail ? list.tail_count : kKeysPerChunk;
@@ -292,9 +283,9 @@ void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previou
   pool_[list.tail].links.entries[list.tail_count++] = {node, previous};
 }
 
-void PositionIndexer::store_links(const Loader& loader) {
+void PositionIndexer::store_links() {
   RecordNode* nodes = tree_.nodes.data();
-  for (std::size_t range = loader.first_arena_range; range < loader.end_arena_range; ++range) {
+  for (std::size_t range; (range = next_arena_range_.fetch_add(1, std::memory_order_relaxed)) < arena_ranges_;) {
     for (const Loader& from : loaders_) {
       const ChunkList& list = from.links[range];
       for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {

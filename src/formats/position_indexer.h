@@ -12,7 +12,7 @@
 //   3. The links are stored range by range of the arena, again inside the cache.
 // Nodes enter each range in the order they were added, which keeps the chains in order.
 // A second thread takes the page faults of the arena, the pool and the table while the
-// reader reads, then loads half of the ranges in steps 2 and 3.
+// reader reads, then shares the ranges of steps 2 and 3 with it.
 #pragma once
 
 #include <atomic>
@@ -103,12 +103,8 @@ class PositionIndexer {
     std::uint32_t take();
   };
   struct Loader {
-    std::size_t first_range = 0;
-    std::size_t end_range = 0;
-    std::size_t first_arena_range = 0;
-    std::size_t end_arena_range = 0;
     std::vector<ChunkList> links;     // by arena range
-    std::vector<KeyEntry> overflow;  // keys whose probe would leave the loader's slots
+    std::vector<KeyEntry> overflow;  // keys whose probe would run into the next range
     std::size_t added_keys = 0;
     ChunkSource chunks;
     std::exception_ptr failure;
@@ -131,7 +127,7 @@ class PositionIndexer {
   void run_helper();
   void load_ranges(Loader& loader);
   void add_link(Loader& loader, NodeIndex node, NodeIndex previous);
-  void store_links(const Loader& loader);
+  void store_links();
   void stop_helper();
 
   RecordTree& tree_;
@@ -146,7 +142,9 @@ class PositionIndexer {
   std::size_t arena_ranges_ = 0;
   Loader loaders_[2];
   std::thread helper_;
-  std::atomic<int> stage_{0};  // kReading, then kLoading or kAbandoned
+  std::atomic<int> stage_{0};
+  std::atomic<std::size_t> next_range_{0};        // the next slot range to load
+  std::atomic<std::size_t> next_arena_range_{0};  // the next arena range to link  // kReading, then kLoading or kAbandoned
   std::unique_ptr<std::barrier<>> links_ready_;
 };
 

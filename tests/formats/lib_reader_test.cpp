@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_library.h"
 #include "core/position_keys.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
@@ -261,6 +262,29 @@ TEST(LibReader, ChainsListEveryNodeOfAPositionNewestFirst) {
   // The pass before the second h8 counts as a move, so that h8 is White's.
   EXPECT_EQ(tree.nodes[43].key, key_of({{7, 7, Color::White}}));
   EXPECT_EQ(tree.nodes[43].move_number, 2);
+}
+
+TEST(LibReader, LargeLibrariesChainTheirNodesAsSmallOnesDo) {
+  // Large enough for the index to be built in bulk after reading, on two threads.
+  const std::string bytes = bench::synthetic_library_bytes(400'000);
+  const RecordTree tree = read_ok(test::as_bytes(bytes));
+  ASSERT_EQ(tree.node_count(), 400'001u);
+  // Node by node in file order, each node's link is the node its key replaced. Lines here
+  // have fewer than 256 moves, so only nodes that placed no stone have move number 0.
+  PositionIndex expected;
+  expected.set(0, kRootNode);
+  std::size_t differing_links = 0;
+  for (NodeIndex n = 1; n < tree.node_count(); ++n) {
+    if (tree.nodes[n].move_number == 0) continue;
+    differing_links += tree.nodes[n].same_position_next != expected.exchange(tree.nodes[n].key, n) ? 1 : 0;
+  }
+  EXPECT_EQ(differing_links, 0u);
+  EXPECT_EQ(tree.position_index.size(), expected.size());
+  std::size_t differing_heads = 0;
+  for (const RecordNode& node : tree.nodes) {
+    differing_heads += tree.position_index.find(node.key) != expected.find(node.key) ? 1 : 0;
+  }
+  EXPECT_EQ(differing_heads, 0u);
 }
 
 TEST(LibReader, VeryLongLinesDoNotExhaustTheStack) {
