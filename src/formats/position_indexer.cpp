@@ -80,8 +80,9 @@ PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode m
 
   links_ready_ = std::make_unique<std::barrier<>>(2);
   try {
+    // Only the key chunks: the spare ones are rarely all needed.
     const MemoryToPrepare memory{tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode), pool_.get(),
-                                 std::size_t{pool_chunks_} * sizeof(Chunk), tree_.position_index.slot_memory(),
+                                 std::size_t{key_chunks_} * sizeof(Chunk), tree_.position_index.slot_memory(),
                                  tree_.position_index.slot_bytes()};
     helper_ = std::thread([this, memory] {
       prepare_memory(memory);
