@@ -78,12 +78,11 @@ PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode m
 
   for (Loader& loader : loaders_) loader.links.assign(arena_ranges_, ChunkList{kNoChunk, kNoChunk, kLinksPerChunk, 0});
 
-  links_ready_ = std::make_unique<std::barrier<>>(2);
+  in_step_ = std::make_unique<std::barrier<>>(2);
   try {
     // Only the key chunks: the spare ones are rarely all needed.
     const MemoryToPrepare memory{tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode), pool_.get(),
-                                 std::size_t{key_chunks_} * sizeof(Chunk), tree_.position_index.slot_memory(),
-                                 tree_.position_index.slot_bytes()};
+                                 std::size_t{key_chunks_} * sizeof(Chunk)};
     helper_ = std::thread([this, memory] {
       prepare_memory(memory);
       run_helper();
@@ -164,9 +163,21 @@ void PositionIndexer::prepare_memory(const MemoryToPrepare& memory) {
       p += step;
     }
   }
-  auto* table = static_cast<char*>(memory.table);
-  for (std::size_t t = 0; t < memory.table_bytes && reading(); t += kPrefaultStep) {
-    prefault_for_writing(table + t, std::min(kPrefaultStep, memory.table_bytes - t));
+  prepare_table([&reading] { return reading(); });
+}
+
+// The table is read before it is written, and a page read first is mapped to the shared
+// zero page: its first write then costs a copy and a TLB flush on every processor that
+// runs the reader. So every page of the table must be ready before loading starts; both
+// threads take the steps left over from reading.
+template <typename Continue>
+void PositionIndexer::prepare_table(Continue&& go_on) {
+  char* table = static_cast<char*>(tree_.position_index.slot_memory());
+  const std::size_t bytes = tree_.position_index.slot_bytes();
+  while (go_on()) {
+    const std::size_t at = next_table_step_.fetch_add(1, std::memory_order_relaxed) * kPrefaultStep;
+    if (at >= bytes) return;
+    prefault_for_writing(table + at, std::min(kPrefaultStep, bytes - at));
   }
 }
 
@@ -177,8 +188,10 @@ void PositionIndexer::run_helper() {
     stage = stage_.load(std::memory_order_acquire);
   }
   if (stage == kAbandoned) return;
+  prepare_table([] { return true; });
+  in_step_->arrive_and_wait();
   keep_failure(loaders_[1].failure, [this] { load_ranges(loaders_[1]); });
-  links_ready_->arrive_and_wait();
+  in_step_->arrive_and_wait();
   if (!loaders_[0].failure && !loaders_[1].failure) store_links();
 }
 
@@ -205,11 +218,14 @@ void PositionIndexer::finish() {
   if (helper_.joinable()) {
     stage_.store(kLoading, std::memory_order_release);
     stage_.notify_one();
+    prepare_table([] { return true; });
+    in_step_->arrive_and_wait();
     keep_failure(loaders_[0].failure, [this] { load_ranges(loaders_[0]); });
-    links_ready_->arrive_and_wait();
+    in_step_->arrive_and_wait();
     if (!loaders_[0].failure && !loaders_[1].failure) store_links();
     helper_.join();
   } else {
+    prepare_table([] { return true; });
     keep_failure(loaders_[0].failure, [this] {
       load_ranges(loaders_[0]);
       store_links();

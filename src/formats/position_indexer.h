@@ -120,10 +120,10 @@ class PositionIndexer {
     std::size_t arena_bytes;
     void* pool;
     std::size_t pool_bytes;
-    void* table;
-    std::size_t table_bytes;
   };
   void prepare_memory(const MemoryToPrepare& memory);
+  template <typename Continue>
+  void prepare_table(Continue&& go_on);
   void run_helper();
   void load_ranges(Loader& loader);
   void add_link(Loader& loader, NodeIndex node, NodeIndex previous);
@@ -143,9 +143,10 @@ class PositionIndexer {
   Loader loaders_[2];
   std::thread helper_;
   std::atomic<int> stage_{0};
+  std::atomic<std::size_t> next_table_step_{0};   // the next part of the table to get ready
   std::atomic<std::size_t> next_range_{0};        // the next slot range to load
   std::atomic<std::size_t> next_arena_range_{0};  // the next arena range to link  // kReading, then kLoading or kAbandoned
-  std::unique_ptr<std::barrier<>> links_ready_;
+  std::unique_ptr<std::barrier<>> in_step_;  // both threads wait here between steps
 };
 
 }  // namespace morvane
