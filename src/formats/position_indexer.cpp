@@ -280,11 +280,16 @@ void PositionIndexer::load_ranges(Loader& loader) {
 }
 
 void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previous) {
-  ChunkList& list = loader.links[node >> kNodesPerArenaRangeBits];
+  const std::size_t range = node >> kNodesPerArenaRangeBits;
+  if (range >= arena_ranges_) {
+    // Beyond the arena the reader announced: store it straight away, only slower.
+    tree_.nodes[node].same_position_next = previous;
+    return;
+  }
+  ChunkList& list = loader.links[range];
   if (list.tail_count == kLinksPerChunk) {
     const std::uint32_t chunk = loader.chunks.take();
     if (chunk == kNoChunk) {
-      // Out of chunks: store it straight away, only slower.
       tree_.nodes[node].same_position_next = previous;
       return;
     }
