@@ -51,14 +51,6 @@ class PositionIndex {
     if (probe(key, node, home(key), previous)) ++size_;
     return previous;
   }
-  // Starts loading the key's home slot into the cache.
-  void prefetch(std::uint64_t key) const {
-#if defined(__GNUC__) || defined(__clang__)
-    if (capacity_ != 0) __builtin_prefetch(&slots_[home(key)], 1);
-#else
-    (void)key;
-#endif
-  }
   void erase(std::uint64_t key);
   void reserve(std::size_t count);
   void clear();

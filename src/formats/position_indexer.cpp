@@ -103,7 +103,7 @@ void PositionIndexer::stop_helper() {
 
 void PositionIndexer::write_staged(ChunkList& list, const StagingBlock& block) {
   if (list.tail_count == kKeysPerChunk) start_key_chunk(list);
-  KeyEntry* to = &pool_[list.tail].keys.entries[list.tail_count];
+  KeyEntry* to = &pool_[list.tail].keys[list.tail_count];
   if (list.staged == kStagedKeys) {
     copy_past_cache(to, &block, sizeof(block));
   } else {
@@ -122,12 +122,15 @@ void PositionIndexer::write_all_staged() {
 
 void PositionIndexer::start_key_chunk(ChunkList& list) {
   if (next_fresh_ == key_chunks_) grow_pool();
-  const std::uint32_t chunk = next_fresh_++;
-  pool_[chunk].keys.next = kNoChunk;
+  append_chunk(list, next_fresh_++);
+}
+
+void PositionIndexer::append_chunk(ChunkList& list, std::uint32_t chunk) {
+  pool_[chunk].next = kNoChunk;
   if (list.tail == kNoChunk) {
     list.head = chunk;
   } else {
-    pool_[list.tail].keys.next = chunk;
+    pool_[list.tail].next = chunk;
   }
   list.tail = chunk;
   list.tail_count = 0;
@@ -240,8 +243,7 @@ void PositionIndexer::finish() {
   index.count_loaded(loaders_[0].added_keys + loaders_[1].added_keys);
   for (const Loader& loader : loaders_) {
     for (const KeyEntry& entry : loader.overflow) {
-      const PositionKey key = entry.key_low | (PositionKey{entry.key_high} << 32);
-      tree_.nodes[entry.node].same_position_next = index.exchange(key, entry.node);
+      tree_.nodes[entry.node].same_position_next = index.exchange(key_of(entry), entry.node);
     }
   }
   pool_.reset();
@@ -258,11 +260,11 @@ void PositionIndexer::load_ranges(Loader& loader) {
     const ChunkList& list = key_lists_[range];
     index.prefetch_slots(range << range_shift, end_slot);
     for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {
-      const auto& keys = pool_[chunk].keys;
+      const Chunk& current = pool_[chunk];
       const std::uint32_t count = chunk == list.tail ? list.tail_count : kKeysPerChunk;
       for (std::uint32_t i = 0; i < count; ++i) {
-        const KeyEntry& entry = keys.entries[i];
-        const PositionKey key = entry.key_low | (PositionKey{entry.key_high} << 32);
+        const KeyEntry& entry = current.keys[i];
+        const PositionKey key = key_of(entry);
         NodeIndex previous = kNoNode;
         bool added = false;
         if (!index.exchange_below(key, entry.node, end_slot, previous, added)) {
@@ -272,7 +274,7 @@ void PositionIndexer::load_ranges(Loader& loader) {
         loader.added_keys += added ? 1 : 0;
         if (previous != kNoNode) add_link(loader, entry.node, previous);
       }
-      const std::uint32_t next = keys.next;
+      const std::uint32_t next = current.next;
       loader.chunks.freed.push_back(chunk);
       chunk = next;
     }
@@ -293,16 +295,9 @@ void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previou
       tree_.nodes[node].same_position_next = previous;
       return;
     }
-    pool_[chunk].links.next = kNoChunk;
-    if (list.tail == kNoChunk) {
-      list.head = chunk;
-    } else {
-      pool_[list.tail].links.next = chunk;
-    }
-    list.tail = chunk;
-    list.tail_count = 0;
+    append_chunk(list, chunk);
   }
-  pool_[list.tail].links.entries[list.tail_count++] = {node, previous};
+  pool_[list.tail].links[list.tail_count++] = {node, previous};
 }
 
 void PositionIndexer::store_links() {
@@ -311,10 +306,10 @@ void PositionIndexer::store_links() {
     for (const Loader& from : loaders_) {
       const ChunkList& list = from.links[range];
       for (std::uint32_t chunk = list.head; chunk != kNoChunk;) {
-        const auto& links = pool_[chunk].links;
+        const Chunk& current = pool_[chunk];
         const std::uint32_t count = chunk == list.tail ? list.tail_count : kLinksPerChunk;
-        for (std::uint32_t i = 0; i < count; ++i) nodes[links.entries[i].node].same_position_next = links.entries[i].previous;
-        chunk = links.next;
+        for (std::uint32_t i = 0; i < count; ++i) nodes[current.links[i].node].same_position_next = current.links[i].previous;
+        chunk = current.next;
       }
     }
   }

@@ -61,25 +61,23 @@ class PositionIndexer {
     std::uint32_t key_high;
     NodeIndex node;
   };
+  static PositionKey key_of(const KeyEntry& entry) { return entry.key_low | (PositionKey{entry.key_high} << 32); }
   struct LinkEntry {
     NodeIndex node;
     NodeIndex previous;
   };
   // Keys gather in a cache-resident staging block per range, which goes to the pool whole,
-  // past the cache: 1,024 ranges written an entry at a time would each miss the cache.
+  // past the cache: hundreds of ranges written an entry at a time would each miss the cache.
   static constexpr std::uint32_t kStagedKeys = 16;  // three cache lines
   static constexpr std::uint32_t kKeysPerChunk = (kChunkBytes - 64) / sizeof(KeyEntry) / kStagedKeys * kStagedKeys;
   static constexpr std::uint32_t kLinksPerChunk = (kChunkBytes - 4) / sizeof(LinkEntry);
   // A chunk first holds keys; once they are loaded it is reused for links.
-  union alignas(64) Chunk {
-    struct {
-      KeyEntry entries[kKeysPerChunk];
-      std::uint32_t next;
-    } keys;
-    struct {
-      LinkEntry entries[kLinksPerChunk];
-      std::uint32_t next;
-    } links;
+  struct alignas(64) Chunk {
+    union {
+      KeyEntry keys[kKeysPerChunk];
+      LinkEntry links[kLinksPerChunk];
+    };
+    std::uint32_t next;
   };
   static_assert(sizeof(Chunk) == kChunkBytes);
 
@@ -113,6 +111,8 @@ class PositionIndexer {
   void write_staged(ChunkList& list, const StagingBlock& block);
   void write_all_staged();
   void start_key_chunk(ChunkList& list);
+  // Makes the chunk the list's new, empty tail.
+  void append_chunk(ChunkList& list, std::uint32_t chunk);
   void grow_pool();
   // Where the helper takes the page faults, noted before it starts: the pool may move.
   struct MemoryToPrepare {

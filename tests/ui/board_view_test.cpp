@@ -37,17 +37,6 @@ void press_and_release(UiHarness& ui, ImVec2 at, int button = 0) {
   ui.frame();
 }
 
-std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
-  std::vector<Point> points;
-  for (auto [x, y] : moves) points.push_back(Point::at(x, y));
-  return points;
-}
-
-// h8, i9, g7 played through the app: a tree with one line.
-void play_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
-  for (auto [x, y] : moves) play_move(app, x, y);
-}
-
 // [SECTION] Draw-list helpers
 
 // The points where a disc of exactly this colour reaches a stone's radius from the centre:

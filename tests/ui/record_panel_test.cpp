@@ -9,16 +9,6 @@
 namespace morvane::testing {
 namespace {
 
-std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
-  std::vector<Point> points;
-  for (auto [x, y] : moves) points.push_back(Point::at(x, y));
-  return points;
-}
-
-void play_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
-  for (auto [x, y] : moves) play_move(app, x, y);
-}
-
 void with_ctrl(UiHarness& ui, ImGuiKey key) {
   ImGui::GetIO().KeyCtrl = true;
   ui.press(key);

@@ -5,9 +5,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -148,5 +150,15 @@ class UiHarness {
   std::map<std::string, ImRect, std::less<>> controls;
   ImGuiContext* context = nullptr;
 };
+
+// The points of a line of moves, and the same line played through the app.
+inline std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
+  std::vector<Point> points;
+  for (auto [x, y] : moves) points.push_back(Point::at(x, y));
+  return points;
+}
+inline void play_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
+  for (auto [x, y] : moves) play_move(app, x, y);
+}
 
 }  // namespace morvane::testing
