@@ -5,8 +5,8 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
-  libimgui-dev libglfw3-dev libgl-dev liblz4-dev nlohmann-json3-dev libstb-dev libgif-dev
+  build-essential cmake pkg-config dpkg-dev xz-utils
+  libglfw3-dev libgl-dev liblz4-dev nlohmann-json3-dev libstb-dev libgif-dev
   libfontconfig-dev libgtk-3-dev libabsl-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
