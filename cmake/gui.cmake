@@ -1,9 +1,23 @@
-# The windowed program: Dear ImGui (Debian's libimgui-dev with its GLFW and OpenGL3
-# backends), GTK 3 for the native file dialogs, fontconfig for the installed fonts.
+# The windowed program: Dear ImGui built from source with its GLFW and OpenGL3 backends; on
+# Linux GTK 3 for the native file dialogs and fontconfig for the installed fonts, on Windows
+# the system's own dialogs, registry and shell.
 
-find_package(OpenGL REQUIRED)
-pkg_check_modules(GUI_DEPS REQUIRED IMPORTED_TARGET imgui glfw3 gtk+-3.0 fontconfig freetype2)
-find_package(X11 REQUIRED)
+add_library(morvane_glfw INTERFACE)
+add_library(morvane_desktop_deps INTERFACE)
+if(WIN32)
+  target_link_libraries(morvane_glfw INTERFACE glfw)
+  add_library(OpenGL::GL INTERFACE IMPORTED)
+  target_link_libraries(OpenGL::GL INTERFACE opengl32)
+  target_link_libraries(morvane_desktop_deps INTERFACE ole32 uuid shell32)
+else()
+  find_package(OpenGL REQUIRED)
+  find_package(X11 REQUIRED)
+  pkg_check_modules(GLFW REQUIRED IMPORTED_TARGET glfw3)
+  pkg_check_modules(DESKTOP_DEPS REQUIRED IMPORTED_TARGET gtk+-3.0 fontconfig)
+  target_link_libraries(morvane_glfw INTERFACE PkgConfig::GLFW)
+  target_link_libraries(morvane_desktop_deps INTERFACE PkgConfig::DESKTOP_DEPS ${X11_LIBRARIES})
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/imgui.cmake)
 
 # [SECTION] Assets built into the program
 set(MORVANE_SYMBOL_FONT "/usr/share/fonts/truetype/ancient-scripts/Symbola_hint.ttf"
@@ -42,7 +56,7 @@ file(GLOB ui_sources CONFIGURE_DEPENDS
 add_library(morvane_ui STATIC ${ui_sources})
 target_include_directories(morvane_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(morvane_ui
-  PUBLIC morvane_app morvane_assets PkgConfig::GUI_DEPS OpenGL::GL ${X11_LIBRARIES} ${CMAKE_DL_LIBS}
+  PUBLIC morvane_app morvane_assets morvane_imgui morvane_desktop_deps morvane_dep_stb
   PRIVATE morvane_warnings)
 
 add_executable(morvane ${PROJECT_SOURCE_DIR}/src/main.cpp)

@@ -10,5 +10,6 @@ case "$flavour" in
 esac
 shift || true
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B "build/$flavour" "${flags[@]}" "$@" >/dev/null
+imgui=$(scripts/deps.sh imgui | cut -d= -f2-)
+cmake -S . -B "build/$flavour" "${flags[@]}" -DMORVANE_IMGUI_SOURCE="$imgui" "$@" >/dev/null
 cmake --build "build/$flavour" -j "$jobs"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Morvane needs.
+# Installs every Debian package that building, testing and running Morvane needs;
+# "setup.sh windows" adds what the Windows build and its tests need.
 # Idempotent: installs only what is missing, and refreshes the package lists only
 # when something has to be installed.
 set -euo pipefail
@@ -13,6 +14,10 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
   fonts-noto-cjk fonts-symbola python3 python3-fonttools
 )
+# The Windows build: the cross compiler, and Wine to run its tests.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64)
+
+if [ "${1:-}" = "windows" ]; then packages+=("${windows_packages[@]}"); fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -31,8 +31,10 @@
 #include "app/record_commands.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
+#include "platform/command_line.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
+#include "platform/utf8_path.h"
 #include "ui/font_stack.h"
 #include "ui/region_selection.h"
 #include "ui/screenshot.h"
@@ -139,10 +141,11 @@ void watch_end_signals() {
 
 // [SECTION] Application creation
 
-std::filesystem::path path_from_argument(const char* argument) {
+std::filesystem::path path_from_argument(const std::string& argument) {
+  const std::filesystem::path given = path_from_utf8(argument);
   std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(argument, error);
-  return error ? std::filesystem::path(argument) : path;
+  std::filesystem::path path = std::filesystem::absolute(given, error);
+  return error ? given : path;
 }
 
 // [SECTION] The loop
@@ -222,7 +225,8 @@ int run(int argc, char** argv) {
     FontStack fonts(assets::icon_font_ttf(), default_font);
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
-    if (argc > 1) (void)open_record_file(app, path_from_argument(argv[1]));
+    const std::vector<std::string> arguments = command_line_arguments(argc, argv);
+    if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);
     UiContext ui{*desktop, fonts, settings_file};

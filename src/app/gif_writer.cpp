@@ -5,7 +5,6 @@
 
 #include "app/gif_writer.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
 #include <unistd.h>
 
@@ -22,6 +21,7 @@
 #include <unordered_map>
 
 #include "app/image.h"
+#include "platform/output_file.h"
 
 namespace morvane {
 
@@ -219,9 +219,9 @@ bool put_frame(GifFileType* gif, IndexedFrame& frame, std::uint16_t delay) {
 }
 
 // giflib creates files with owner-only permissions; opened here the file gets the usual
-// ones (0666 less the umask), like any other document the user saves.
+// ones, like any other document the user saves.
 GifHandle create_file(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = open_output_file(path);
   if (fd < 0) return nullptr;
   int error = 0;
   GifFileType* gif = EGifOpenFileHandle(fd, &error);

@@ -1,19 +1,21 @@
 #include "app/png_writer.h"
 
-#include <stb_image_write.h>  // the implementation lives in Debian's libstb
+#include <stb_image_write.h>
 
 #include <algorithm>
 #include <climits>
 #include <string>
 
 #include "app/image.h"
+#include "platform/atomic_write.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 
 namespace {
 
 std::string lowercase_extension(const std::filesystem::path& path) {
-  std::string extension = path.extension().string();
+  std::string extension = utf8_from_path(path.extension());
   if (!extension.empty()) extension.erase(0, 1);
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
@@ -21,6 +23,10 @@ std::string lowercase_extension(const std::filesystem::path& path) {
 }
 
 constexpr int kJpegQuality = 75;
+
+void append_bytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
 
 }  // namespace
 
@@ -31,22 +37,24 @@ Status save_image(const std::filesystem::path& path, const CapturedImage& image)
   if (image.width > INT_MAX / 4 || image.height > INT_MAX) return IoError{ErrorKind::InvalidData, "too large"};
   const int width = static_cast<int>(image.width);
   const int height = static_cast<int>(image.height);
-  const std::string file = path.string();
   const std::string extension = lowercase_extension(path);
+  // Encoded in memory and saved like a record file: any Unicode name, and a failed save
+  // leaves no half-written picture behind.
+  std::string encoded;
   int written = 0;
   if (extension == "png") {
-    written = stbi_write_png(file.c_str(), width, height, 4, image.rgba.data(), width * 4);
+    written = stbi_write_png_to_func(append_bytes, &encoded, width, height, 4, image.rgba.data(), width * 4);
   } else if (extension == "bmp") {
-    written = stbi_write_bmp(file.c_str(), width, height, 4, image.rgba.data());
+    written = stbi_write_bmp_to_func(append_bytes, &encoded, width, height, 4, image.rgba.data());
   } else if (extension == "tga") {
-    written = stbi_write_tga(file.c_str(), width, height, 4, image.rgba.data());
+    written = stbi_write_tga_to_func(append_bytes, &encoded, width, height, 4, image.rgba.data());
   } else if (extension == "jpg" || extension == "jpeg") {
-    written = stbi_write_jpg(file.c_str(), width, height, 4, image.rgba.data(), kJpegQuality);
+    written = stbi_write_jpg_to_func(append_bytes, &encoded, width, height, 4, image.rgba.data(), kJpegQuality);
   } else {
     return IoError{ErrorKind::InvalidData, "unsupported extension"};
   }
   if (written == 0) return IoError{ErrorKind::Io, "write failed"};
-  return success();
+  return write_file_atomically(path, encoded);
 }
 
 }  // namespace morvane

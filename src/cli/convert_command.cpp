@@ -6,6 +6,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "formats/record_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -27,10 +28,10 @@ int run_convert(const Args& args) {
   }
   if (paths.size() != 2) return usage_error();
 
-  auto loaded = load_record_file(paths[0], kDefaultMaxNodes, encoding);
+  auto loaded = load_record_file(path_from_utf8(paths[0]), kDefaultMaxNodes, encoding);
   if (!loaded) return fail(paths[0] + ": " + loaded.error().message);
   const RecordTree& tree = loaded.value().tree;
-  const Status saved = save_record_file(paths[1], tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
+  const Status saved = save_record_file(path_from_utf8(paths[1]), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
   if (!saved) return fail(paths[1] + ": " + saved.error().message);
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "formats/record_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -87,7 +88,7 @@ int run_dump(const Args& args) {
   if (const auto status = parse_dump_args(args, options)) return *status;
 
   const TextEncoding reading = options.decode.value_or(TextEncoding::ShiftJIS);
-  const auto loaded = load_record_file(options.path, options.max_nodes, reading);
+  const auto loaded = load_record_file(path_from_utf8(options.path), options.max_nodes, reading);
   if (!loaded) return fail(options.path + ": " + loaded.error().message);
   const RecordTree& tree = loaded.value().tree;
 

@@ -5,6 +5,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "formats/record_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -18,7 +19,7 @@ int run_info(const Args& args) {
   }
   if (path.empty()) return usage_error();
 
-  auto loaded = load_record_file(path, kDefaultMaxNodes, TextEncoding::ShiftJIS);
+  auto loaded = load_record_file(path_from_utf8(path), kDefaultMaxNodes, TextEncoding::ShiftJIS);
   if (!loaded) return fail(path + ": " + loaded.error().message);
   LoadedRecord& record = loaded.value();
   RecordTree& tree = record.tree;

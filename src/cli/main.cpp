@@ -1,17 +1,28 @@
 // morvane-cli: the record files from the command line, loaded and written exactly as the
 // viewer does it. One file per subcommand; this one only dispatches.
-#include <cstring>
+#include <cstdio>
 #include <string>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
+#include "platform/command_line.h"
 
 int main(int argc, char** argv) {
   using namespace morvane::cli;
-  if (argc < 2) return usage_error();
-  const std::string command = argv[1];
+#ifdef _WIN32
+  // The output is bytes (UTF-8 texts, one LF per line) that scripts compare across systems.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
+  const std::vector<std::string> arguments = morvane::command_line_arguments(argc, argv);
+  if (arguments.size() < 2) return usage_error();
+  const std::string& command = arguments[1];
   if (command == "--help" || command == "-h" || command == "help") return print_usage();
-  const Args args(argv + 2, argv + argc);
+  const Args args(arguments.begin() + 2, arguments.end());
   if (command == "info") return run_info(args);
   if (command == "convert") return run_convert(args);
   if (command == "dump") return run_dump(args);

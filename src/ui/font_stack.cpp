@@ -8,6 +8,8 @@
 
 #include <stb_truetype.h>
 
+#include "platform/utf8_path.h"
+
 namespace morvane {
 
 namespace {
@@ -67,7 +69,8 @@ FontStack::FontStack(std::span<const unsigned char> icon_font, std::string fallb
 
 FontStack::FontBytes FontStack::read_font_file(const std::string& path) {
   if (auto known = loaded_files_.find(path); known != loaded_files_.end()) return known->second;
-  std::ifstream file(path, std::ios::binary);
+  // Font paths are UTF-8 text (settings, the registry); the file is opened by its Unicode name.
+  std::ifstream file(path_from_utf8(path), std::ios::binary);
   if (!file) return nullptr;
   auto bytes = std::make_shared<std::vector<unsigned char>>(std::istreambuf_iterator<char>(file),
                                                             std::istreambuf_iterator<char>());

@@ -1,0 +1,13 @@
+// The program's arguments as UTF-8. Windows hands main() its arguments in the ANSI code
+// page, where a file named 定石.lib may not survive; the wide command line always does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// argv[0] included; on Linux simply argv.
+std::vector<std::string> command_line_arguments(int argc, char** argv);
+
+}  // namespace morvane
