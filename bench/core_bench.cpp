@@ -1,4 +1,4 @@
-// Position keys and the position index.
+// Position keys, and the position index beside the general hash map.
 //
 // The index benchmarks touch their memory before timing (reserve + one warm-up pass over
 // the table), because this machine pays 3-4 s per GiB on the first touch of fresh pages
@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/flat_map.h"
 #include "core/position_index.h"
 #include "core/position_keys.h"
 
@@ -90,38 +90,36 @@ void BM_PositionIndexLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_PositionIndexLookup)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_AbseilInsert(benchmark::State& state) {
+// The general map for comparison: it grows as it goes, so the warm-up builds a whole one.
+void BM_FlatMapInsert(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      absl::flat_hash_map<std::uint64_t, NodeIndex> warm;
-      warm.reserve(kKeys);
-      insert_all(warm, [](auto& t, std::uint64_t k, NodeIndex v) { t.emplace(k, v); });
+      FlatMap<std::uint64_t, NodeIndex> warm;
+      insert_all(warm, [](auto& t, std::uint64_t k, NodeIndex v) { t[k] = v; });
     }
-    absl::flat_hash_map<std::uint64_t, NodeIndex> map;
-    map.reserve(kKeys);
+    FlatMap<std::uint64_t, NodeIndex> map;
     state.ResumeTiming();
-    insert_all(map, [](auto& t, std::uint64_t k, NodeIndex v) { t.emplace(k, v); });
+    insert_all(map, [](auto& t, std::uint64_t k, NodeIndex v) { t[k] = v; });
     benchmark::DoNotOptimize(map.size());
   }
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
-BENCHMARK(BM_AbseilInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FlatMapInsert)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void BM_AbseilLookup(benchmark::State& state) {
-  absl::flat_hash_map<std::uint64_t, NodeIndex> map;
-  map.reserve(kKeys);
-  insert_all(map, [](auto& t, std::uint64_t k, NodeIndex v) { t.emplace(k, v); });
+void BM_FlatMapLookup(benchmark::State& state) {
+  FlatMap<std::uint64_t, NodeIndex> map;
+  insert_all(map, [](auto& t, std::uint64_t k, NodeIndex v) { t[k] = v; });
   std::vector<std::uint64_t> probes = random_keys();
   std::shuffle(probes.begin(), probes.end(), std::mt19937_64(1));
   for (auto _ : state) {
     std::uint64_t sum = 0;
-    for (std::uint64_t k : probes) sum += map.find(k)->second;
+    for (std::uint64_t k : probes) sum += *map.find(k);
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * kKeys);
 }
-BENCHMARK(BM_AbseilLookup)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_FlatMapLookup)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 }  // namespace morvane

@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config dpkg-dev xz-utils
   libglfw3-dev libgl-dev liblz4-dev nlohmann-json3-dev libstb-dev libgif-dev
-  libfontconfig-dev libgtk-3-dev libabsl-dev
+  libfontconfig-dev libgtk-3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils

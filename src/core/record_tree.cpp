@@ -1,7 +1,5 @@
 #include "core/record_tree.h"
 
-#include "absl/container/flat_hash_set.h"
-
 namespace morvane {
 
 RecordTree RecordTree::root_only() {
@@ -142,7 +140,7 @@ void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
 }
 
 std::uint64_t RecordTree::below(NodeIndex node) {
-  if (auto it = subtree_count_cache.find(node); it != subtree_count_cache.end()) return it->second;
+  if (const std::uint64_t* known = subtree_count_cache.find(node)) return *known;
   // Libraries are mostly long lines: follow first children straight down and keep only
   // the siblings still to visit, so a node without a side branch costs no stack traffic.
   // The walk visits each reachable node once; links of a corrupt file that loop are cut
@@ -168,7 +166,7 @@ std::uint64_t RecordTree::below(NodeIndex node) {
     next = pending.back();
     pending.pop_back();
   }
-  subtree_count_cache.emplace(node, count);
+  subtree_count_cache[node] = count;
   return count;
 }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/flat_map.h"
 #include "core/point.h"
 #include "core/position_index.h"
 #include "core/position_keys.h"
@@ -70,7 +70,7 @@ class RecordTree {
   std::vector<RecordNode> nodes;
   TextPool text_pool;
   PositionIndex position_index;
-  absl::flat_hash_map<NodeIndex, std::uint64_t> subtree_count_cache;
+  FlatMap<NodeIndex, std::uint64_t> subtree_count_cache;
   std::vector<UnlinkedPosition> unlinked_positions;  // only the database reader fills it
 
  private:

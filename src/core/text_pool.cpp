@@ -32,8 +32,8 @@ void TextPool::reserve(std::size_t text_bytes, std::size_t text_count) {
 TextId TextPool::intern(std::string_view text) {
   const std::uint64_t hash = content_hash(text);
   std::uint32_t newest = kNone;
-  if (auto it = hash_index_.find(hash); it != hash_index_.end()) {
-    newest = it->second;
+  if (const std::uint32_t* found = hash_index_.find(hash)) {
+    newest = *found;
     for (std::uint32_t id = newest; id != kNone; id = same_hash_prev_[id]) {
       if (raw_bytes(id) == text) return id;
     }

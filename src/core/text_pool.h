@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/flat_map.h"
 #include "core/text_codec.h"
 
 namespace morvane {
@@ -53,7 +53,7 @@ class TextPool {
   std::string bytes_;
   std::vector<Span> spans_;
   std::vector<std::uint32_t> same_hash_prev_;
-  absl::flat_hash_map<std::uint64_t, std::uint32_t> hash_index_;
+  FlatMap<std::uint64_t, std::uint32_t> hash_index_;
 };
 
 }  // namespace morvane

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/flat_map.h"
 #include "formats/db_format.h"
 #include "formats/db_text.h"
 #include "formats/lz4_frame.h"
@@ -356,7 +356,7 @@ class DbReader {
   // [SECTION] Board labels to children
 
   void give_labels_to_children() {
-    for (const auto& [node, labels] : labels_) give_labels(node, labels);
+    labels_.for_each([&](NodeIndex node, const std::vector<PendingLabel>& labels) { give_labels(node, labels); });
   }
 
   void give_labels(NodeIndex node, const std::vector<PendingLabel>& labels) {
@@ -423,7 +423,7 @@ class DbReader {
   std::vector<std::uint16_t> black_count_;
   std::vector<std::uint16_t> pair_count_;
   PositionIndex oldest_of_position_;        // first node read of each position
-  absl::flat_hash_map<NodeIndex, std::vector<PendingLabel>> labels_;
+  FlatMap<NodeIndex, std::vector<PendingLabel>> labels_;
   std::vector<StoredStone> removed_stone_;
   std::vector<Symmetry> relative_symmetry_;
   std::vector<bool> removed_black_;         // colour of the stone that links a node to its parent

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "absl/container/flat_hash_map.h"
+#include "core/flat_map.h"
 #include "formats/db_format.h"
 #include "formats/db_text.h"
 
@@ -359,8 +359,8 @@ class Merger {
  public:
   void add(CollectedRecord& record) {
     const std::string_view key = canonicalizer_.apply(record);
-    if (auto it = index_.find(key); it != index_.end()) {
-      merge_into(entries_[it->second], record);
+    if (const std::size_t* found = index_.find(key)) {
+      merge_into(entries_[*found], record);
       return;
     }
     MergedEntry& entry = entries_.emplace_back();
@@ -373,7 +373,7 @@ class Merger {
     entry.evaluation = record.evaluation;
     entry.comment = record.comment;
     entry.labels = record.labels;
-    index_.emplace(std::string_view(entry.key), entries_.size() - 1);
+    index_[std::string_view(entry.key)] = entries_.size() - 1;
   }
 
   const std::deque<MergedEntry>& entries() const { return entries_; }
@@ -405,7 +405,7 @@ class Merger {
 
   Canonicalizer canonicalizer_;
   std::deque<MergedEntry> entries_;  // stable addresses: the index views the entries' keys
-  absl::flat_hash_map<std::string_view, std::size_t, PositionBytesHash> index_;
+  FlatMap<std::string_view, std::size_t, PositionBytesHash> index_;
 };
 
 // [SECTION] Bytes of the file
