@@ -54,11 +54,9 @@ if(MORVANE_GUI)
 endif()
 
 if(MORVANE_TESTS)
-  # Debian's googletest package ships the sources for exactly this.
+  # Debian's googletest package ships the sources for exactly this; they define GTest::gtest.
   set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  add_library(GTest::gtest ALIAS gtest)
-  add_library(GTest::gtest_main ALIAS gtest_main)
 endif()

@@ -149,7 +149,7 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
       return true;
     }
     if (seen_[index(*field)]) return false;
-    pending_ = field;
+    set_pending(*field);
     return true;
   }
 
@@ -162,11 +162,16 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
 
   static std::size_t index(Field field) { return static_cast<std::size_t>(field); }
 
+  void set_pending(Field field) {
+    pending_ = field;
+    has_pending_ = true;
+  }
+
   // In the array form the values are the fields in key order.
   bool take_array_slot() {
     if (top_ != Layout::Array || in_color_ || skip_depth_ > 0) return true;
     if (array_index_ >= kFieldCount) return false;
-    pending_ = static_cast<Field>(array_index_++);
+    set_pending(static_cast<Field>(array_index_++));
     return true;
   }
 
@@ -178,9 +183,9 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
       return true;
     }
     if (top_ == Layout::None || in_color_) return false;  // a bare scalar, or a non-number colour
-    if (!take_array_slot() || !pending_) return false;
-    const Field field = *pending_;
-    pending_.reset();
+    if (!take_array_slot() || !has_pending_) return false;
+    const Field field = pending_;
+    has_pending_ = false;
     seen_[index(field)] = true;
     return assign(*this, field);
   }
@@ -206,8 +211,8 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     }
     if (in_color_ || !take_array_slot()) return false;
     // The only nested value of the twelve is board_color's array.
-    if (layout != Layout::Array || pending_ != Field::BoardColor) return false;
-    pending_.reset();
+    if (layout != Layout::Array || !has_pending_ || pending_ != Field::BoardColor) return false;
+    has_pending_ = false;
     seen_[index(Field::BoardColor)] = true;
     in_color_ = true;
     color_count_ = 0;
@@ -284,7 +289,10 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
 
   SettingsData& fields_;
   Layout top_ = Layout::None;
-  std::optional<Field> pending_;      // the field the next value belongs to
+  // The field the next value belongs to. Not a std::optional: GCC 12 warns, wrongly, that
+  // its value may be read uninitialized.
+  Field pending_ = Field::BoardColor;
+  bool has_pending_ = false;
   bool skipping_value_ = false;       // the next value belongs to a foreign key
   int skip_depth_ = 0;                // nesting inside a foreign key's value
   bool in_color_ = false;

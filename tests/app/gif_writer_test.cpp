@@ -66,7 +66,7 @@ bool is_loop_extension(const ExtensionBlock* blocks, int count) {
 
 std::optional<DecodedGif> read_gif(const std::filesystem::path& path) {
   int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  GifFileType* gif = DGifOpenFileName(path.string().c_str(), &error);
   if (gif == nullptr) return std::nullopt;
   if (DGifSlurp(gif) == GIF_ERROR) {
     DGifCloseFile(gif, &error);
@@ -246,6 +246,7 @@ TEST(GifWriter, QuantisesManyColoursCloselyAndTheSameOnAnyNumberOfThreads) {
   EXPECT_LT(static_cast<double>(total_error) / (3.0 * decoded.size()), 2.0);
 }
 
+#ifndef _WIN32
 TEST(GifWriter, CreatesTheFileWithUsualPermissions) {
   const auto path = temp_path("mode.gif");
   std::filesystem::remove(path);
@@ -257,6 +258,7 @@ TEST(GifWriter, CreatesTheFileWithUsualPermissions) {
   ASSERT_EQ(::stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
+#endif
 
 TEST(GifWriter, ReportsAFileThatCannotBeCreated) {
   const auto path = temp_path("no_such_dir") / "x.gif";

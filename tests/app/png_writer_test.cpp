@@ -1,6 +1,6 @@
 #include "app/png_writer.h"
 
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +60,7 @@ TEST(SaveImage, PngKeepsEveryPixel) {
   const auto path = temp_path("pixels.png");
   ASSERT_TRUE(save_image(path, image).ok());
   int width = 0, height = 0, channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path.string().c_str(), &width, &height, &channels, 4),
                                                          stbi_image_free);
   ASSERT_NE(pixels, nullptr);
   ASSERT_EQ(width, 13);

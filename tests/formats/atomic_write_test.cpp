@@ -1,9 +1,15 @@
 #include "platform/atomic_write.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
@@ -12,6 +18,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/private_temp_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 namespace {
@@ -22,7 +31,7 @@ class AtomicWrite : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
-              ("morvane_atomic_" + std::to_string(::getpid()) + "_" +
+              ("morvane_atomic_" + std::to_string(current_process_id()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder_);
     fs::create_directories(folder_);
@@ -38,15 +47,17 @@ class AtomicWrite : public ::testing::Test {
   }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(folder_)) out.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder_)) out.push_back(utf8_from_path(entry.path().filename()));
     std::sort(out.begin(), out.end());
     return out;
   }
+#ifndef _WIN32
   static mode_t mode_of(const fs::path& path) {
     struct stat info {};
     ::stat(path.c_str(), &info);
     return info.st_mode & 07777;
   }
+#endif
 
   fs::path folder_;
 };
@@ -55,20 +66,37 @@ TEST_F(AtomicWrite, CreatesAndReplacesFilesKeepingTheirMode) {
   const fs::path target = folder_ / "game.lib";
   ASSERT_TRUE(write_file_atomically(target, std::string("first\0bytes", 11)).ok());
   EXPECT_EQ(contents(target), std::string("first\0bytes", 11));
+#ifndef _WIN32
   const mode_t mask = ::umask(0);
   ::umask(mask);
   EXPECT_EQ(mode_of(target), 0666 & ~mask);  // as any new file
-
   ::chmod(target.c_str(), 0640);
+#endif
   ASSERT_TRUE(write_file_atomically(target, "second").ok());
   EXPECT_EQ(contents(target), "second");
+#ifndef _WIN32
   EXPECT_EQ(mode_of(target), 0640u);
+#endif
   ASSERT_TRUE(write_file_atomically(target, "").ok());
   EXPECT_EQ(contents(target), "");
   EXPECT_EQ(names(), std::vector<std::string>{"game.lib"});
 }
 
+TEST_F(AtomicWrite, UnicodeNamesInUnicodeFolders) {
+  const fs::path folder = folder_ / path_from_utf8("棋譜");
+  fs::create_directories(folder);
+  const fs::path target = folder / path_from_utf8("定石 ☆ 𠀋.lib");
+  ASSERT_TRUE(write_file_atomically(target, "first").ok());
+  ASSERT_TRUE(write_file_atomically(target, "second").ok());
+  EXPECT_EQ(contents(target), "second");
+  EXPECT_EQ(utf8_from_path(target.filename()), "定石 ☆ 𠀋.lib");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
 TEST_F(AtomicWrite, SavingThroughALinkReplacesTheLinkedFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets only administrators make symbolic links";
+#endif
   const fs::path real = folder_ / "real.lib";
   const fs::path link = folder_ / "link.lib";
   put(real, "old");
@@ -103,6 +131,24 @@ TEST_F(AtomicWrite, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+#ifdef _WIN32
+
+TEST_F(AtomicWrite, AReplaceThatFailsLeavesTheOldFileAndNoTemporaryFile) {
+  // Another program holding the file open without sharing it makes the replace fail
+  // after the temporary file was written.
+  const fs::path target = folder_ / "keep.lib";
+  put(target, "precious");
+  HANDLE held = CreateFileW(target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const Status result = write_file_atomically(target, std::string(100'000, 'x'));
+  CloseHandle(held);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(contents(target), "precious");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.lib"});
+}
+
+#else
+
 TEST_F(AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
   // A file size limit makes the write itself fail after the temporary file exists.
   const fs::path target = folder_ / "keep.lib";
@@ -120,6 +166,8 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_EQ(contents(target), "precious");
   EXPECT_EQ(names(), std::vector<std::string>{"keep.lib"});
 }
+
+#endif
 
 }  // namespace
 }  // namespace morvane

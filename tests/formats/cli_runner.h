@@ -8,13 +8,43 @@
 #include <iterator>
 #include <string>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/wait.h>
+#endif
 
 namespace morvane::testing_cli {
 
+#ifdef _WIN32
+inline std::filesystem::path cli_path() {
+  std::wstring buffer(32768, L'\0');
+  buffer.resize(GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size())));
+  return std::filesystem::path(buffer).parent_path().parent_path() / "morvane-cli.exe";
+}
+inline constexpr const char* kNoOutput = "NUL";
+inline FILE* start_command(const std::string& command) { return ::_popen(command.c_str(), "rb"); }
+inline int finish_command(FILE* pipe) { return ::_pclose(pipe); }
+// The tests write their arguments as POSIX shell text; cmd.exe knows only double quotes.
+inline std::string for_shell(std::string arguments) {
+  for (char& c : arguments) {
+    if (c == '\'') c = '"';
+  }
+  return arguments;
+}
+#else
 inline std::filesystem::path cli_path() {
   return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "morvane-cli";
 }
+inline constexpr const char* kNoOutput = "/dev/null";
+inline FILE* start_command(const std::string& command) { return ::popen(command.c_str(), "r"); }
+inline int finish_command(FILE* pipe) {
+  const int status = ::pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+inline std::string for_shell(std::string arguments) { return arguments; }
+#endif
 
 struct CliRun {
   int status = -1;
@@ -25,20 +55,19 @@ struct CliRun {
 // `arguments` is shell text written by the test itself. Standard error is kept when a
 // file for it is given, dropped otherwise.
 inline CliRun run_cli(const std::string& arguments, const std::filesystem::path& err_file = {}) {
-  const std::string err_target = err_file.empty() ? std::string("/dev/null") : err_file.string();
+  const std::string err_target = err_file.empty() ? std::string(kNoOutput) : err_file.string();
   std::string command = cli_path().string();
   command += ' ';
-  command += arguments;
+  command += for_shell(arguments);
   command += " 2>";
   command += err_target;
   CliRun result;
-  FILE* pipe = ::popen(command.c_str(), "r");
+  FILE* pipe = start_command(command);
   if (pipe == nullptr) return result;
   std::array<char, 4096> buffer{};
   std::size_t got = 0;
   while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-  const int status = ::pclose(pipe);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.status = finish_command(pipe);
   if (!err_file.empty()) {
     std::ifstream in(err_file, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,6 +1,5 @@
 // morvane-cli run as a program: exit statuses, messages and the exact dump format.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "formats/lib_test_bytes.h"
+#include "platform/private_temp_file.h"
 #include "tests/formats/cli_runner.h"
 
 namespace morvane {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = fs::temp_directory_path() / ("morvane_cli_" + std::to_string(::getpid()));
+    folder_ = fs::temp_directory_path() / ("morvane_cli_" + std::to_string(current_process_id()));
     fs::create_directories(folder_);
     ASSERT_TRUE(fs::exists(cli_path())) << cli_path() << " is not built";
   }

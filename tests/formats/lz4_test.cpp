@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <lz4frame.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +12,7 @@
 #include "formats/db_format.h"
 #include "formats/lz4_frame.h"
 #include "platform/private_temp_file.h"
+#include "platform/utf8_path.h"
 #include "tests/formats/db_test_bytes.h"
 
 namespace morvane {
@@ -27,8 +27,11 @@ constexpr std::uint64_t kNoLimit = 10'000'000;
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "morvane_lz4_test_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
+    static int count = 0;
+    path_ = fs::temp_directory_path() /
+            ("morvane_lz4_test_" + std::to_string(current_process_id()) + "_" + std::to_string(count++));
+    fs::remove_all(path_);
+    fs::create_directories(path_);
   }
   ~ScratchFolder() {
     std::error_code ignored;
@@ -37,7 +40,7 @@ class ScratchFolder {
   const fs::path& path() const { return path_; }
   std::vector<std::string> names() const {
     std::vector<std::string> out;
-    for (const auto& entry : fs::directory_iterator(path_)) out.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(path_)) out.push_back(utf8_from_path(entry.path().filename()));
     return out;
   }
 
@@ -45,18 +48,29 @@ class ScratchFolder {
   fs::path path_;
 };
 
+// The variable that names the system's temporary folder.
+#ifdef _WIN32
+constexpr const char* kTemporaryFolderVariable = "TMP";
+void set_variable(const char* name, const std::string& value) { ::_putenv_s(name, value.c_str()); }
+void unset_variable(const char* name) { ::_putenv_s(name, ""); }
+#else
+constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+void set_variable(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+void unset_variable(const char* name) { ::unsetenv(name); }
+#endif
+
 // Points the system's temporary folder at another folder while it lives.
 class TemporaryFolderOverride {
  public:
   explicit TemporaryFolderOverride(const fs::path& folder) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    ::setenv("TMPDIR", folder.c_str(), 1);
+    if (const char* old = std::getenv(kTemporaryFolderVariable)) old_ = old;
+    set_variable(kTemporaryFolderVariable, folder.string());
   }
   ~TemporaryFolderOverride() {
     if (old_) {
-      ::setenv("TMPDIR", old_->c_str(), 1);
+      set_variable(kTemporaryFolderVariable, *old_);
     } else {
-      ::unsetenv("TMPDIR");
+      unset_variable(kTemporaryFolderVariable);
     }
   }
 
@@ -141,16 +155,18 @@ TEST(Lz4Frame, ContentLivesInAPrivateFileWhileHeld) {
 
     const auto names = folder.names();
     ASSERT_EQ(names.size(), 1u);
-    const std::string prefix = "renju_lz4_temp_" + std::to_string(::getpid()) + "_";
+    const std::string prefix = "renju_lz4_temp_" + std::to_string(current_process_id()) + "_";
     ASSERT_TRUE(names[0].starts_with(prefix) && names[0].ends_with(".db")) << names[0];
     const std::string nanoseconds = names[0].substr(prefix.size(), names[0].size() - prefix.size() - 3);
     EXPECT_TRUE(!nanoseconds.empty() && nanoseconds.size() <= 9 &&
                 nanoseconds.find_first_not_of("0123456789") == std::string::npos)
         << names[0];
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder.path() / names[0])));
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(::lstat((folder.path() / names[0]).c_str(), &info), 0);
-    EXPECT_TRUE(S_ISREG(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
   }
   EXPECT_TRUE(folder.names().empty());
 }
@@ -224,6 +240,9 @@ std::string file_text(const fs::path& path) {
 }
 
 TEST(PrivateTempFile, NeverFollowsALinkPlantedAtItsName) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows lets only administrators make symbolic links";
+#endif
   ScratchFolder folder;
   ScratchFolder elsewhere;
   const fs::path victim = elsewhere.path() / "victim";

@@ -3,7 +3,7 @@
 // supplies the screenshots, and the fake desktop answers the save dialog.
 
 #include <gif_lib.h>
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include <cstdlib>
 #include <memory>
@@ -108,7 +108,7 @@ TEST(ExportUi, WholeBoardPictureIsCutInPhysicalPixelsAndSaved) {
   ASSERT_TRUE(h.ui.controls.contains("##board_square"));
   const ImRect square = h.ui.controls.at("##board_square");
   int width = 0, height = 0, channels = 0;
-  std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path.c_str(), &width, &height, &channels, 4),
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path.string().c_str(), &width, &height, &channels, 4),
                                                          stbi_image_free);
   ASSERT_NE(pixels, nullptr);
   EXPECT_NEAR(width, 2.0f * square.GetWidth(), 1.0f);
@@ -168,7 +168,7 @@ TEST(ExportUi, WholeBoardGifCapturesEachMoveCountAndWritesTheFile) {
 
   wait_for_gif_writers();
   int error = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+  GifFileType* file = DGifOpenFileName(path.string().c_str(), &error);
   ASSERT_NE(file, nullptr);
   ASSERT_EQ(DGifSlurp(file), GIF_OK);
   EXPECT_EQ(file->ImageCount, 3);
