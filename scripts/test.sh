@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test twice: an optimised build and a build with
+# Sets up, builds and runs every test: the Windows build under Wine, then an optimised Linux
+# build (with the end-to-end tests of the Windows programs) and a Linux build with
 # AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh windows
 status=0
+
+echo "== windows build"
+windows_program=
+if scripts/build-windows.sh; then
+  windows_program=$PWD/build/windows/morvane.exe
+  echo "== windows tests (under Wine)"
+  if ! (cd build/windows && ctest --output-on-failure -j 2); then status=1; fi
+else
+  status=1
+fi
+
 for flavour in release asan; do
   echo "== $flavour build"
-  scripts/build.sh "$flavour" -DMORVANE_WERROR=ON
+  extra=()
+  if [ "$flavour" = release ] && [ -n "$windows_program" ]; then
+    extra=(-DMORVANE_WINDOWS_PROGRAM="$windows_program")
+  fi
+  scripts/build.sh "$flavour" -DMORVANE_WERROR=ON "${extra[@]}"
   echo "== $flavour tests"
   if ! (cd "build/$flavour" && ctest --output-on-failure -j 2); then status=1; fi
 done

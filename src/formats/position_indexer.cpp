@@ -78,7 +78,7 @@ PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode m
 
   for (Loader& loader : loaders_) loader.links.assign(arena_ranges_, ChunkList{kNoChunk, kNoChunk, kLinksPerChunk, 0});
 
-  in_step_ = std::make_unique<std::barrier<>>(2);
+  in_step_ = std::make_unique<StepBarrier>(2);
   try {
     // Only the key chunks: the spare ones are rarely all needed.
     const MemoryToPrepare memory{tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode), pool_.get(),
@@ -96,8 +96,7 @@ PositionIndexer::~PositionIndexer() { stop_helper(); }
 
 void PositionIndexer::stop_helper() {
   if (!helper_.joinable()) return;
-  stage_.store(kAbandoned, std::memory_order_release);
-  stage_.notify_one();
+  set_stage(kAbandoned);
   helper_.join();
 }
 
@@ -184,13 +183,20 @@ void PositionIndexer::prepare_table(Continue&& go_on) {
   }
 }
 
-void PositionIndexer::run_helper() {
-  int stage = stage_.load(std::memory_order_acquire);
-  while (stage == kReading) {
-    stage_.wait(kReading, std::memory_order_acquire);
-    stage = stage_.load(std::memory_order_acquire);
+void PositionIndexer::set_stage(int stage) {
+  {
+    const std::lock_guard lock(stage_mutex_);
+    stage_.store(stage, std::memory_order_release);
   }
-  if (stage == kAbandoned) return;
+  stage_changed_.notify_one();
+}
+
+void PositionIndexer::run_helper() {
+  {
+    std::unique_lock lock(stage_mutex_);
+    stage_changed_.wait(lock, [this] { return stage_.load(std::memory_order_acquire) != kReading; });
+  }
+  if (stage_.load(std::memory_order_acquire) == kAbandoned) return;
   prepare_table([] { return true; });
   in_step_->arrive_and_wait();
   keep_failure(loaders_[1].failure, [this] { load_ranges(loaders_[1]); });
@@ -219,8 +225,7 @@ void PositionIndexer::finish() {
   for (Loader& loader : loaders_) loader.chunks.freed.reserve(next_fresh_);
 
   if (helper_.joinable()) {
-    stage_.store(kLoading, std::memory_order_release);
-    stage_.notify_one();
+    set_stage(kLoading);
     prepare_table([] { return true; });
     in_step_->arrive_and_wait();
     keep_failure(loaders_[0].failure, [this] { load_ranges(loaders_[0]); });

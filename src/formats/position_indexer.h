@@ -16,7 +16,8 @@
 #pragma once
 
 #include <atomic>
-#include <barrier>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "core/record_tree.h"
+#include "formats/step_barrier.h"
 
 namespace morvane {
 
@@ -125,6 +127,7 @@ class PositionIndexer {
   template <typename Continue>
   void prepare_table(Continue&& go_on);
   void run_helper();
+  void set_stage(int stage);
   void load_ranges(Loader& loader);
   void add_link(Loader& loader, NodeIndex node, NodeIndex previous);
   void store_links();
@@ -142,11 +145,13 @@ class PositionIndexer {
   std::size_t arena_ranges_ = 0;
   Loader loaders_[2];
   std::thread helper_;
-  std::atomic<int> stage_{0};
+  std::atomic<int> stage_{0};  // kReading, then kLoading or kAbandoned
+  std::mutex stage_mutex_;      // with stage_changed_, lets the helper sleep while reading lasts
+  std::condition_variable stage_changed_;
   std::atomic<std::size_t> next_table_step_{0};   // the next part of the table to get ready
   std::atomic<std::size_t> next_range_{0};        // the next slot range to load
-  std::atomic<std::size_t> next_arena_range_{0};  // the next arena range to link  // kReading, then kLoading or kAbandoned
-  std::unique_ptr<std::barrier<>> in_step_;  // both threads wait here between steps
+  std::atomic<std::size_t> next_arena_range_{0};  // the next arena range to link
+  std::unique_ptr<StepBarrier> in_step_;          // both threads wait here between steps
 };
 
 }  // namespace morvane

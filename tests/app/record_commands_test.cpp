@@ -9,6 +9,8 @@
 
 #include "app/continuation_marks.h"
 #include "formats/lib_format.h"
+#include "platform/private_temp_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 namespace {
@@ -21,7 +23,7 @@ class RecordCommands : public ::testing::Test {
  protected:
   void SetUp() override {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("morvane_app_") + info->name() + "_" + std::to_string(::getpid()));
+    dir_ = fs::temp_directory_path() / (std::string("morvane_app_") + info->name() + "_" + std::to_string(current_process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -138,6 +140,29 @@ TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {
   fs::remove_all(dir_);  // the folder is gone: Save fails and says so
   EXPECT_EQ(save(app), SaveOutcome::Failed);
   EXPECT_EQ(app.file_path, path("saved.lib"));
+}
+
+TEST_F(RecordCommands, UnicodeFoldersAndNamesOpenSaveAndShowTheirNames) {
+  const fs::path folder = path_from_utf8(utf8_from_path(dir_) + "/棋譜");
+  fs::create_directories(folder);
+  const fs::path library = folder / path_from_utf8("定石.lib");
+  write_bytes(library, library_bytes({{{7, 7}, {8, 8}}}));
+
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, library).ok());
+  EXPECT_EQ(app.file_name, "定石.lib");
+  add_line(app, {{3, 3}});
+  EXPECT_EQ(save(app), SaveOutcome::Saved);
+
+  const fs::path database = folder / path_from_utf8("연구 𠀋.db");
+  ASSERT_TRUE(save_as(app, database).ok());
+  EXPECT_EQ(app.file_name, "연구 𠀋.db");
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, library).ok());
+  EXPECT_EQ(reader.tree.node_count(), 4u);
+  ASSERT_TRUE(open_record_file(reader, database).ok());
+  EXPECT_TRUE(reader.db_mode);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {

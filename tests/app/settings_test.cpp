@@ -318,7 +318,11 @@ TEST(SettingsFile, LivesNextToTheProgram) {
   const std::filesystem::path path = settings_file_path();
   EXPECT_EQ(path.filename(), kSettingsFileName);
   // The test program runs from its build folder.
+#ifdef _WIN32
+  EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "app_tests.exe")) << path;
+#else
   EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "app_tests")) << path;
+#endif
 }
 
 }  // namespace

@@ -1,241 +1,19 @@
-// The real program, end to end: under an X server of its own (Xvfb, started here) it opens
-// a window that shows something, closes cleanly when the window is asked to close, and
-// leaves its settings file next to the program; without a display it says why and exits 1.
-//
-// Waiting for the window uses generous limits only to stop a broken build from hanging;
-// nothing is measured.
-
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <string>
-#include <thread>
-#include <vector>
+// The real Linux program, end to end: under an X server of its own it opens a window that
+// shows something, closes cleanly when the window is asked to close, and leaves its settings
+// file next to the program; without a display it says why and exits 1.
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
-// After GoogleTest: Xlib's macros (None, Bool, Status) would otherwise rewrite its names.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+#include "tests/e2e/x_session.h"
 
-extern char** environ;
-
-namespace morvane {
+namespace morvane::e2e {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A copy of the program in a folder of its own, so its settings file lands there.
-struct ProgramCopy {
-  ProgramCopy() {
-    folder = fs::temp_directory_path() / ("morvane_e2e_" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    program = folder / "morvane";
-    fs::copy_file(MORVANE_PROGRAM, program);
-  }
-  ~ProgramCopy() {
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
-  }
-  fs::path folder;
-  fs::path program;
-};
-
-struct Finished {
-  int status = -1;
-  std::string standard_error;
-};
-
-// Environment of this process with some variables replaced or removed (empty value).
-std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& changes) {
-  std::vector<std::string> result;
-  for (char** entry = environ; *entry != nullptr; ++entry) {
-    const std::string text = *entry;
-    bool changed = false;
-    for (const auto& [name, value] : changes) changed |= text.starts_with(name + "=");
-    if (!changed) result.push_back(text);
-  }
-  for (const auto& [name, value] : changes) {
-    if (!value.empty()) result.push_back(name + "=" + value);
-  }
-  return result;
-}
-
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const fs::path& standard_error = {}) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!standard_error.empty()) {
-    posix_spawn_file_actions_addopen(&actions, 2, standard_error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }
-  std::vector<char*> argv, envp;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-  envp.push_back(nullptr);
-  pid_t child = -1;
-  if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) child = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return child;
-}
-
-// Waits for the child to end; kills it when it does not end in time.
-int wait_for_exit(pid_t child, std::chrono::seconds limit) {
-  const auto give_up = std::chrono::steady_clock::now() + limit;
-  int status = 0;
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > give_up) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(50ms);
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-// An X server for this test alone; -displayfd lets it pick a free display number.
-class PrivateXServer {
- public:
-  PrivateXServer() {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string fd = std::to_string(pipe_ends[1]);
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x900x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& a : arguments) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawnp(&server_, "Xvfb", &actions, nullptr, argv.data(), environ) != 0) server_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipe_ends[1]);
-    char number[32] = {};
-    std::size_t length = 0;
-    while (server_ > 0 && length + 1 < sizeof number) {
-      const ssize_t got = read(pipe_ends[0], number + length, 1);
-      if (got <= 0 || number[length] == '\n') break;
-      ++length;
-    }
-    close(pipe_ends[0]);
-    if (length > 0) {
-      name_ = ":";
-      name_.append(number, length);
-    }
-  }
-  ~PrivateXServer() {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-  }
-  const std::string& name() const { return name_; }
-
- private:
-  pid_t server_ = -1;
-  std::string name_;
-};
-
-Window find_window_named(Display* display, const char* title) {
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children != nullptr) XFree(children);
-  return found;
-}
-
-struct Screenshot {
-  int width = 0;
-  int height = 0;
-  std::vector<unsigned char> rgb;
-  std::size_t distinct_colours() const {
-    std::set<unsigned> colours;
-    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) colours.insert(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-    return colours.size();
-  }
-};
-
-Screenshot take_screenshot(Display* display, Window window) {
-  Screenshot shot;
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(display, window, &attributes) == 0 || attributes.map_state != IsViewable) return shot;
-  XImage* image = XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (image == nullptr) return shot;
-  shot.width = attributes.width;
-  shot.height = attributes.height;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      shot.rgb.push_back(static_cast<unsigned char>((pixel & image->red_mask) >> 16));
-      shot.rgb.push_back(static_cast<unsigned char>((pixel & image->green_mask) >> 8));
-      shot.rgb.push_back(static_cast<unsigned char>(pixel & image->blue_mask));
-    }
-  }
-  XDestroyImage(image);
-  return shot;
-}
-
-// The first icon the window offers: width and height, as _NET_WM_ICON lists them.
-std::pair<long, long> icon_size(Display* display, Window window) {
-  Atom type = 0;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
-  std::pair<long, long> size{0, 0};
-  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_ICON", False), 0, 2, False, AnyPropertyType,
-                         &type, &format, &count, &remaining, &data) == 0 &&
-      data != nullptr && format == 32 && count == 2) {
-    const long* values = reinterpret_cast<const long*>(data);
-    size = {values[0], values[1]};
-  }
-  if (data != nullptr) XFree(data);
-  return size;
-}
-
-void ask_to_close(Display* display, Window window) {
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
-  XFlush(display);
-}
-
 TEST(Program, WithoutADisplayItSaysWhyAndExitsWithOne) {
-  ProgramCopy copy;
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
   const fs::path error_file = copy.folder / "stderr.txt";
   const pid_t child = spawn({copy.program.string()}, environment_with({{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}),
                             error_file);
@@ -261,7 +39,7 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ProgramCopy copy;
+    ProgramCopy copy(MORVANE_PROGRAM, "morvane");
     const pid_t child = spawn({copy.program.string()},
                               environment_with({{"DISPLAY", server.name()},
                                                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
@@ -271,18 +49,7 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
 
     Display* display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
-    Window window = 0;
-    Screenshot shot;
-    Screenshot previous;
-    const auto give_up = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < give_up) {
-      if (window == 0) window = find_window_named(display, "Morvane");
-      if (window != 0) shot = take_screenshot(display, window);
-      // More than a cleared background, and settled: the first frames still bake glyphs.
-      if (shot.distinct_colours() > 16 && shot.rgb == previous.rgb) break;
-      previous = shot;
-      std::this_thread::sleep_for(300ms);
-    }
+    const auto [window, shot] = wait_for_window(display, "Morvane", 60s);
     EXPECT_NE(window, 0u) << "no window titled Morvane appeared";
     EXPECT_GT(shot.distinct_colours(), 16u) << "the window stayed blank";
     if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr && shot.width > 0) {
@@ -301,4 +68,4 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
 }
 
 }  // namespace
-}  // namespace morvane
+}  // namespace morvane::e2e

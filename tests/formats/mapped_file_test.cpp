@@ -16,17 +16,19 @@ TEST(MappedFile, GivesTheFileBytesAndRefusesWhatIsNoFile) {
   std::filesystem::create_directories(dir);
   const auto file = dir / "a.lib";
   std::ofstream(file, std::ios::binary) << std::string("abc\0def", 7);
-  auto mapped = MappedFile::open(file);
-  ASSERT_TRUE(mapped.ok());
-  EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.value().bytes().data()), mapped.value().bytes().size()),
-            std::string("abc\0def", 7));
-  MappedFile moved = std::move(mapped).value();
-  EXPECT_EQ(moved.bytes().size(), 7u);
+  {  // Windows keeps a mapped file from being deleted, so the mappings end first.
+    auto mapped = MappedFile::open(file);
+    ASSERT_TRUE(mapped.ok());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped.value().bytes().data()), mapped.value().bytes().size()),
+              std::string("abc\0def", 7));
+    MappedFile moved = std::move(mapped).value();
+    EXPECT_EQ(moved.bytes().size(), 7u);
 
-  std::ofstream(dir / "empty.lib", std::ios::binary).flush();
-  auto empty = MappedFile::open(dir / "empty.lib");
-  ASSERT_TRUE(empty.ok());
-  EXPECT_TRUE(empty.value().bytes().empty());
+    std::ofstream(dir / "empty.lib", std::ios::binary).flush();
+    auto empty = MappedFile::open(dir / "empty.lib");
+    ASSERT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.value().bytes().empty());
+  }
 
   EXPECT_FALSE(MappedFile::open(dir).ok());
   EXPECT_FALSE(MappedFile::open(dir / "missing.lib").ok());

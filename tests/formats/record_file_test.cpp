@@ -10,6 +10,7 @@
 
 #include "formats/lib_format.h"
 #include "formats/record_outline.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 namespace {
@@ -45,6 +46,15 @@ TEST(RecordFile, DisplayNameIsTheLastComponentWhenItIsUtf8) {
     std::string path;
     const char* name;
   };
+#ifdef _WIN32
+  // Windows names are UTF-16: the only name that is no text is one with a lone surrogate.
+  const std::vector<Case> cases = {
+      {"C:\\me\\openings.lib", "openings.lib"},
+      {"relative\\漱星阁.lib", "漱星阁.lib"},
+      {"C:\\x\\\xF0\x9F\x98\x80.lib", "\xF0\x9F\x98\x80.lib"},
+  };
+  EXPECT_EQ(display_name_of(std::filesystem::path(std::wstring(L"C:\\x\\a\xD800.lib"))), "Unknown");
+#else
   const std::vector<Case> cases = {
       {"/home/me/openings.lib", "openings.lib"},
       {"relative/漱星阁.lib", "漱星阁.lib"},
@@ -54,9 +64,10 @@ TEST(RecordFile, DisplayNameIsTheLastComponentWhenItIsUtf8) {
       {"/x/\xF0\x9F\x98\x80.lib", "\xF0\x9F\x98\x80.lib"},
       {"/x/truncated\xE6\xBC", "Unknown"},
   };
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(display_name_of(c.path), c.name);
+    EXPECT_EQ(display_name_of(path_from_utf8(c.path)), c.name);
   }
 }
 

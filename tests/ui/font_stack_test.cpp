@@ -50,7 +50,7 @@ TEST(FontStack, FilesThatAreNoUsableFontLeaveTheBuiltInFontsDrawing) {
 }
 
 TEST(FontStack, InstalledFontComesFirst) {
-  const std::string font = default_interface_font_path();
+  const std::string font = installed_default_font();
   if (font.empty()) GTEST_SKIP() << "no font installed";
   UiHarness ui;
   ASSERT_TRUE(ui.fonts.install(font));

@@ -126,7 +126,7 @@ TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
 // Every character the interface shows must have its own glyph: the symbols through the
 // icon font, the Japanese words through the installed font or the system fallback.
 TEST(Frame, ToolbarSymbolsAndJapaneseTextsAreBaked) {
-  const std::string japanese_font = default_interface_font_path();
+  const std::string japanese_font = installed_default_font();
   if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
   UiHarness ui(ImVec2(1000, 800), japanese_font);
   const UiText& text = ui_text(UiLanguage::Japanese);

@@ -92,7 +92,7 @@ TEST(SettingsWindow, CombosSetTheEncodingAndTheFont) {
 }
 
 TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {
-  const std::string font = default_interface_font_path();
+  const std::string font = installed_default_font();
   if (font.empty()) GTEST_SKIP() << "no font installed";
   SettingsHarness ui;
   ui.app.settings.font_path = font;

@@ -18,6 +18,8 @@
 
 #include "app/viewer_app.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/font_discovery.h"
+#include "platform/utf8_path.h"
 #include "ui/font_stack.h"
 #include "ui/ui_context.h"
 #include "ui/windows.h"
@@ -152,6 +154,15 @@ class UiHarness {
 };
 
 // The points of a line of moves, and the same line played through the app.
+// The system's default interface font when its file is really there (Wine, for one, has no
+// MS Gothic); empty otherwise.
+inline std::string installed_default_font() {
+  const std::string font = default_interface_font_path();
+  std::error_code error;
+  if (font.empty() || !std::filesystem::exists(path_from_utf8(font), error)) return {};
+  return font;
+}
+
 inline std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
   std::vector<Point> points;
   for (auto [x, y] : moves) points.push_back(Point::at(x, y));

@@ -1,0 +1,138 @@
+// The Windows programs, end to end, under Wine. Under an X server of its own, morvane.exe
+// started with a library as its argument from a folder whose name is not ASCII shows a window
+// titled Morvane, closes with status 0 when the window manager asks, and leaves its settings
+// file next to the program; a second start reads that file back. morvane-cli.exe says and
+// writes exactly what the Linux morvane-cli does.
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/x_session.h"
+
+namespace morvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Wine shows the Linux file system as drive Z:.
+std::string windows_path(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).string();
+  for (char& c : text) {
+    if (c == '/') c = '\\';
+  }
+  return text;
+}
+
+struct Run {
+  int status = -1;
+  bool window_shown = false;
+};
+
+// Starts the program, waits for its window to settle, asks it to close.
+Run run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments) {
+  std::vector<std::string> command = {MORVANE_WINE_RUN, copy.program.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  const pid_t child = spawn(command, environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
+  Run run;
+  if (child <= 0) return run;
+  Display* display = XOpenDisplay(server.name().c_str());
+  if (display == nullptr) {
+    kill(child, SIGKILL);
+    wait_for_exit(child, 10s);
+    return run;
+  }
+  // Wine needs longer than a Linux program to start, the first time above all.
+  const ShownWindow shown = wait_for_window(display, "Morvane", 180s);
+  run.window_shown = shown.window != 0 && shown.shot.distinct_colours() > 16;
+  if (shown.window != 0) ask_to_close(display, shown.window);
+  run.status = wait_for_exit(child, 120s);
+  XCloseDisplay(display);
+  return run;
+}
+
+TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  const ProgramCopy copy(MORVANE_PROGRAM, fs::path("プログラム") / "morvane.exe");
+  std::vector<std::string> arguments;
+  const fs::path sample = fs::path(MORVANE_SAMPLES_DIR) / "D4.lib";
+  if (fs::exists(sample)) {
+    const fs::path library = copy.folder / "棋譜" / "定石.lib";
+    fs::create_directories(library.parent_path());
+    fs::copy_file(sample, library);
+    arguments.push_back(windows_path(library));
+  }
+
+  const Run first = run_until_closed(server, copy, arguments);
+  EXPECT_TRUE(first.window_shown) << "no window titled Morvane, or it stayed blank";
+  EXPECT_EQ(first.status, 0);
+  const fs::path settings_file = copy.program.parent_path() / "renju_settings.json";
+  std::string settings = read_file(settings_file);
+  ASSERT_NE(settings.find("\"board_color\""), std::string::npos) << settings;
+
+  // Changed by hand between the runs: the second run must read it and write it back.
+  const std::string japanese = "\"ui_language\": \"Japanese\"";
+  const std::string korean = "\"ui_language\": \"Korean\"";
+  const std::size_t at = settings.find(japanese);
+  ASSERT_NE(at, std::string::npos) << settings;
+  settings.replace(at, japanese.size(), korean);
+  std::ofstream(settings_file, std::ios::binary) << settings;
+
+  const Run second = run_until_closed(server, copy, {});
+  EXPECT_TRUE(second.window_shown);
+  EXPECT_EQ(second.status, 0);
+  EXPECT_NE(read_file(settings_file).find(korean), std::string::npos) << read_file(settings_file);
+}
+
+// Standard output of a command given as shell words without spaces.
+std::string output_of(const std::vector<std::string>& words) {
+  std::string command;
+  for (const std::string& word : words) command += "'" + word + "' ";
+  command += "2>/dev/null";
+  std::string out;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[1 << 14];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+    ::pclose(pipe);
+  }
+  return out;
+}
+
+std::vector<fs::path> sample_files() {
+  std::vector<fs::path> files;
+  std::error_code error;
+  for (const auto& entry : fs::recursive_directory_iterator(MORVANE_SAMPLES_DIR, error)) {
+    const fs::path& path = entry.path();
+    if (path.extension() == ".lib" || path.extension() == ".db") files.push_back(path);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+TEST(WindowsCli, DumpsAndConvertsEverySampleExactlyAsOnLinux) {
+  const std::vector<fs::path> samples = sample_files();
+  if (samples.empty()) GTEST_SKIP() << "no sample files at " << MORVANE_SAMPLES_DIR;
+  const fs::path folder = fs::temp_directory_path() / ("morvane_cli_parity_" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  for (const fs::path& sample : samples) {
+    SCOPED_TRACE(sample.string());
+    const std::string on_linux = output_of({MORVANE_LINUX_CLI, "dump", sample.string()});
+    ASSERT_FALSE(on_linux.empty());
+    EXPECT_EQ(output_of({MORVANE_WINE_RUN, MORVANE_WINDOWS_CLI, "dump", windows_path(sample)}), on_linux);
+    for (const char* extension : {".lib", ".db"}) {
+      const fs::path linux_copy = folder / ("linux" + std::string(extension));
+      const fs::path windows_copy = folder / ("windows" + std::string(extension));
+      output_of({MORVANE_LINUX_CLI, "convert", sample.string(), linux_copy.string()});
+      output_of({MORVANE_WINE_RUN, MORVANE_WINDOWS_CLI, "convert", windows_path(sample), windows_path(windows_copy)});
+      EXPECT_FALSE(read_file(linux_copy).empty()) << extension;
+      EXPECT_EQ(read_file(windows_copy), read_file(linux_copy)) << extension;
+      fs::remove(linux_copy);
+      fs::remove(windows_copy);
+    }
+  }
+  fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace morvane::e2e
