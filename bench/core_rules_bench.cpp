@@ -1,8 +1,8 @@
 // Black's forbidden points, computed every frame the board is drawn with Black to move:
 // a middle-game position should cost next to nothing (target: 50 us at most).
 //
-// Measured on the shared 2-core build machine, release build: see the figures in the
-// commit that adds or changes this file.
+// Measured in the release build on the shared 2-core machine (load about 4): the middle
+// game 10-11 us of CPU (16-17 us wall), the crowded position 20 us of CPU.
 #include <benchmark/benchmark.h>
 
 #include <random>
