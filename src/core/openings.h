@@ -20,11 +20,11 @@ enum class OpeningKind : std::uint8_t { Direct = 0, Indirect = 1 };
 
 struct Opening {
   OpeningKind kind = OpeningKind::Direct;
-  std::uint8_t number = 0;        // 1..13 within its kind, as players number them (D4, I6)
-  const char* japanese = "";      // the usual name, "花月"
-  const char* english = "";       // its usual transcription, "Kagetsu"
-  Coord third{};                  // Black's third stone from the centre, White's second
-                                  // directly above (direct) or above right (indirect)
+  std::uint8_t number = 0;    // 1..13 within its kind, as players number them (D4, I6)
+  const char* japanese = "";  // the usual name, "花月"
+  const char* english = "";   // its usual transcription, "Kagetsu"
+  Coord third{};              // Black's third stone from the centre (x right, y down), with
+                              // White's second directly above (direct) or above right
   friend bool operator==(const Opening& a, const Opening& b) { return a.kind == b.kind && a.number == b.number; }
 };
 
