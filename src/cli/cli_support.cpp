@@ -15,6 +15,7 @@ const char* const kUsage =
     "  dump [--max-nodes N] [--decode ENC] FILE   every node of the arena, one per line\n"
     "  line parse {notation|sgf|url} TEXT         the points of a line text\n"
     "  line export {notation|sgf|v1|v2} [x,y ...] the text of a line\n"
+    "  rules [x,y ...]                            side to move, winner, opening, Black's forbidden points\n"
     "\n"
     "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
     "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n";
@@ -46,6 +47,28 @@ std::optional<std::uint64_t> parse_count(const std::string& text) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+namespace {
+
+std::optional<int> parse_coordinate(std::string_view text) {
+  int value = -1;
+  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || ptr != text.data() + text.size() || value < 0 || value >= kBoardSize) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Point> parse_point_argument(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int> x = parse_coordinate(text.substr(0, comma));
+  const std::optional<int> y = parse_coordinate(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return Point::at(*x, *y);
 }
 
 }  // namespace morvane::cli

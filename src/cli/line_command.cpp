@@ -2,7 +2,6 @@
 //   line parse {notation|sgf|url} TEXT          prints the points as "x,y x,y ..."
 //   line export {notation|sgf|v1|v2} [x,y ...]  prints the text of the line
 // x is the column from the left and y the row from the top, both 0..14.
-#include <charconv>
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -25,24 +24,6 @@ constexpr const char* kUsage =
 int usage_error() {
   std::cerr << kUsage;
   return 2;
-}
-
-std::optional<int> parse_coordinate(std::string_view text) {
-  int value = -1;
-  const auto [ptr, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc{} || ptr != text.data() + text.size() || value < 0 || value >= kBoardSize) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-std::optional<Point> parse_point_argument(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
-  const std::optional<int> x = parse_coordinate(text.substr(0, comma));
-  const std::optional<int> y = parse_coordinate(text.substr(comma + 1));
-  if (!x || !y) return std::nullopt;
-  return Point::at(*x, *y);
 }
 
 std::string format_points(const std::vector<Point>& points) {

@@ -27,5 +27,6 @@ int main(int argc, char** argv) {
   if (command == "convert") return run_convert(args);
   if (command == "dump") return run_dump(args);
   if (command == "line") return run_line(args);
+  if (command == "rules") return run_rules(args);
   return usage_error();
 }
