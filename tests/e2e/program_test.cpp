@@ -47,7 +47,7 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
                                                 {"ASAN_OPTIONS", "detect_leaks=0"}}));
     ASSERT_GT(child, 0);
 
-    Display* display = XOpenDisplay(server.name().c_str());
+    Display* display = open_display(server.name());
     ASSERT_NE(display, nullptr);
     const auto [window, shot] = wait_for_window(display, "Morvane", 60s);
     EXPECT_NE(window, 0u) << "no window titled Morvane appeared";

@@ -22,19 +22,19 @@ std::string windows_path(const fs::path& path) {
   return text;
 }
 
-struct Run {
+struct Session {
   int status = -1;
   bool window_shown = false;
 };
 
 // Starts the program, waits for its window to settle, asks it to close.
-Run run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments) {
+Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments) {
   std::vector<std::string> command = {MORVANE_WINE_RUN, copy.program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const pid_t child = spawn(command, environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
-  Run run;
+  Session run;
   if (child <= 0) return run;
-  Display* display = XOpenDisplay(server.name().c_str());
+  Display* display = open_display(server.name());
   if (display == nullptr) {
     kill(child, SIGKILL);
     wait_for_exit(child, 10s);
@@ -62,7 +62,7 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
     arguments.push_back(windows_path(library));
   }
 
-  const Run first = run_until_closed(server, copy, arguments);
+  const Session first = run_until_closed(server, copy, arguments);
   EXPECT_TRUE(first.window_shown) << "no window titled Morvane, or it stayed blank";
   EXPECT_EQ(first.status, 0);
   const fs::path settings_file = copy.program.parent_path() / "renju_settings.json";
@@ -77,7 +77,7 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
   settings.replace(at, japanese.size(), korean);
   std::ofstream(settings_file, std::ios::binary) << settings;
 
-  const Run second = run_until_closed(server, copy, {});
+  const Session second = run_until_closed(server, copy, {});
   EXPECT_TRUE(second.window_shown);
   EXPECT_EQ(second.status, 0);
   EXPECT_NE(read_file(settings_file).find(korean), std::string::npos) << read_file(settings_file);

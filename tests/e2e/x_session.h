@@ -32,6 +32,7 @@ extern char** environ;
 namespace morvane::e2e {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 // A copy of the program in a folder of its own, so its settings file lands there.
 struct ProgramCopy {
@@ -121,7 +122,7 @@ class PrivateXServer {
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(pipe_ends[1]);
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x900x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -153,6 +154,14 @@ class PrivateXServer {
   pid_t server_ = -1;
   std::string name_;
 };
+
+// Xlib's own error handler ends the process, which would leave the X server and the
+// program running; a failed request (a screenshot of a window that is half off the
+// screen) is answered by its call's result instead.
+inline Display* open_display(const std::string& name) {
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  return XOpenDisplay(name.c_str());
+}
 
 inline Window find_window_named(Display* display, const char* title) {
   Window root = 0, parent = 0;
@@ -246,7 +255,7 @@ inline ShownWindow wait_for_window(Display* display, const char* title, std::chr
     if (shown.window != 0) shown.shot = take_screenshot(display, shown.window);
     if (shown.shot.distinct_colours() > 16 && shown.shot.rgb == previous.rgb) break;
     previous = shown.shot;
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::this_thread::sleep_for(300ms);
   }
   return shown;
 }
