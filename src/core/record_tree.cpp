@@ -139,17 +139,20 @@ void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
   clear_cache();
 }
 
-std::uint64_t RecordTree::below(NodeIndex node) {
-  if (const std::uint64_t* known = subtree_count_cache.find(node)) return *known;
-  // Libraries are mostly long lines: follow first children straight down and keep only
-  // the siblings still to visit, so a node without a side branch costs no stack traffic.
-  // The walk visits each reachable node once; links of a corrupt file that loop are cut
-  // off after as many nodes as the arena holds.
+namespace {
+
+// Nodes below the one whose first child is `next`. Libraries are mostly long lines:
+// follow first children straight down and keep only the siblings still to visit, so a
+// node without a side branch costs no stack traffic. The walk visits each reachable node
+// once; links of a corrupt file that loop are cut off after as many nodes as the arena
+// holds. Out of line, with the stack of siblings handed in: inlined beside the memo's
+// probing, or owning its vector, the loop lost registers and took a third more
+// instructions per node.
+[[gnu::noinline]] std::uint64_t count_below(const std::vector<RecordNode>& nodes, NodeIndex next,
+                                            std::vector<NodeIndex>& pending) {
   const RecordNode* arena = nodes.data();
   const std::uint64_t limit = nodes.size();
   std::uint64_t count = 0;
-  std::vector<NodeIndex> pending;
-  NodeIndex next = arena[node].first_child;
   for (;;) {
     while (next != kNoNode && count <= limit) {
       ++count;
@@ -166,6 +169,15 @@ std::uint64_t RecordTree::below(NodeIndex node) {
     next = pending.back();
     pending.pop_back();
   }
+  return count;
+}
+
+}  // namespace
+
+std::uint64_t RecordTree::below(NodeIndex node) {
+  if (const std::uint64_t* known = subtree_count_cache.find(node)) return *known;
+  std::vector<NodeIndex> pending;
+  const std::uint64_t count = count_below(nodes, nodes[node].first_child, pending);
   subtree_count_cache[node] = count;
   return count;
 }
