@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, in a Wine prefix of the project's own (created on first
-# use; "--prepare" only creates it), without Wine's debug chatter. The cross build runs its tests through this.
+# use; "--prepare" only creates it, "--kill" ends what runs in it), without Wine's debug chatter. The cross build runs its tests through this.
 set -euo pipefail
 cache=${MORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane}
 export WINEPREFIX=${MORVANE_WINEPREFIX:-$cache/wine}
@@ -14,4 +14,6 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver -w || true
 fi
 if [ "${1:-}" = "--prepare" ]; then exit 0; fi
+# Ends every program still running in the prefix.
+if [ "${1:-}" = "--kill" ]; then exec wineserver -k; fi
 exec wine "$@"

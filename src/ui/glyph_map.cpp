@@ -42,7 +42,7 @@ bool GlyphSet::note(std::string_view imgui_text) {
   std::size_t pos = 0;
   while (pos < imgui_text.size()) {
     const char32_t c = next_code_point(imgui_text, pos);
-    if (c <= 0xFFFF) grew |= note(static_cast<ImWchar>(c));
+    grew |= note(static_cast<ImWchar>(c));
   }
   return grew;
 }

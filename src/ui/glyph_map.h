@@ -1,8 +1,8 @@
-// How interface text reaches Dear ImGui, whose characters are 16 bits wide here.
+// How interface text reaches Dear ImGui.
 //
-// The few emoji the labels use live above U+FFFF; they are handed over as private-use
-// code points that the built-in icon font draws (tools/make_icon_font.py keeps the same
-// table). U+FE0F, which asks for the emoji style, is dropped: ImGui does no shaping.
+// The few emoji the labels use are handed over as private-use code points that the
+// built-in icon font draws (tools/make_icon_font.py keeps the same table), so they never
+// depend on an emoji font being installed. U+FE0F, which asks for the emoji style, is dropped: ImGui does no shaping.
 // Every other character passes unchanged.
 #pragma once
 

@@ -45,6 +45,10 @@ Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, 
   run.window_shown = shown.window != 0 && shown.shot.distinct_colours() > 16;
   if (shown.window != 0) ask_to_close(display, shown.window);
   run.status = wait_for_exit(child, 120s);
+  if (run.status == -1) {  // what the launcher left behind must not outlive the test
+    const pid_t killer = spawn({MORVANE_WINE_RUN, "--kill"}, environment_with({}));
+    if (killer > 0) wait_for_exit(killer, 30s);
+  }
   XCloseDisplay(display);
   return run;
 }

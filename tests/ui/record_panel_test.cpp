@@ -138,6 +138,23 @@ TEST(RecordPanel, ACommentBelongsToThePositionWhicheverWayItWasReached) {
   EXPECT_EQ(shown_comment(app), "");
 }
 
+TEST(RecordPanel, CharactersBeyondTheBasicPlaneSurviveAnEdit) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ViewerApp& app = ui.app;
+  app.settings.text_encoding = TextEncoding::UTF8;
+  play_line(app, {{7, 7}});
+  const std::string stored = "\xF0\xA0\x80\x8B ok";  // U+2000B, a CJK Extension B ideograph
+  ASSERT_TRUE(edit_comment(app, stored));
+  ui.frame();
+  ui.click("##comment");
+  ui.press(ImGuiKey_End);
+  ui.type("!");
+  const RecordNode& node = app.tree.nodes[*app.current_node];
+  EXPECT_EQ(app.tree.text_pool.raw_bytes(comment_half(node.texts)), stored + "!");
+  EXPECT_TRUE(ui.fonts.glyphs().contains(0x2000B)) << "the character is baked like any other";
+}
+
 TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   UiHarness ui;
   ui.frames(2);  // the layout settles

@@ -153,7 +153,6 @@ class UiHarness {
   ImGuiContext* context = nullptr;
 };
 
-// The points of a line of moves, and the same line played through the app.
 // The system's default interface font when its file is really there (Wine, for one, has no
 // MS Gothic); empty otherwise.
 inline std::string installed_default_font() {
@@ -163,6 +162,7 @@ inline std::string installed_default_font() {
   return font;
 }
 
+// The points of a line of moves, and the same line played through the app.
 inline std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
   std::vector<Point> points;
   for (auto [x, y] : moves) points.push_back(Point::at(x, y));
