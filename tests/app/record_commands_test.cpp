@@ -9,6 +9,7 @@
 
 #include "app/continuation_marks.h"
 #include "formats/lib_format.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -167,6 +168,7 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
 }
 
 TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   struct Case {
     const char* file;
     TextEncoding encoding;
@@ -184,7 +186,7 @@ TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
     SettingsData settings = default_settings();
     settings.text_encoding = c.encoding;
     ViewerApp app(settings);
-    ASSERT_TRUE(open_record_file(app, fs::path(MORVANE_SAMPLES_DIR) / c.file).ok());
+    ASSERT_TRUE(open_record_file(app, samples / c.file).ok());
     EXPECT_EQ(app.db_mode, c.db_mode);
     EXPECT_EQ(app.tree.node_count(), c.nodes);
     EXPECT_EQ(app.file_name, c.file);

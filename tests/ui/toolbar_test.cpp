@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/ui_text.h"
+#include "samples.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -98,6 +99,7 @@ TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
 }
 
 TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   UiHarness ui;
   ui.click("Open File");  // no answer queued: the user cancels
   ASSERT_EQ(ui.desktop.requests.size(), 1u);
@@ -108,7 +110,7 @@ TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
   EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"lib", "db"}));
   EXPECT_FALSE(ui.app.file_name);
 
-  ui.desktop.answers.push_back(std::filesystem::path(MORVANE_SAMPLES_DIR "/VCF.lib"));
+  ui.desktop.answers.push_back(samples / "VCF.lib");
   ui.click("Open File");
   EXPECT_EQ(ui.app.file_name, "VCF.lib");
   EXPECT_GT(ui.app.tree.nodes.size(), 1u);
