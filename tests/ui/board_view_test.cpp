@@ -27,16 +27,6 @@ ImVec2 centre_of(const UiHarness& ui, int x, int y) {
   return {p.x, p.y};
 }
 
-void press_and_release(UiHarness& ui, ImVec2 at, int button = 0) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = at;
-  ui.frame();
-  io.MouseDown[button] = true;
-  ui.frame();
-  io.MouseDown[button] = false;
-  ui.frame();
-}
-
 // [SECTION] Draw-list helpers
 
 // The points where a disc of exactly this colour reaches a stone's radius from the centre:
@@ -99,7 +89,7 @@ TEST(BoardPointer, APrimaryClickPlaysAtTheNearestPoint) {
     settle(ui);
     const ImVec2 h8 = centre_of(ui, 7, 7);
     const float cell = board_square(ui).cell();
-    press_and_release(ui, ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
+    ui.click_at(ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
     EXPECT_EQ(ui.app.board.moves(), c.moves);
   }
 }
@@ -109,10 +99,10 @@ TEST(BoardPointer, TheMarginCountsOnlyWithinHalfACellOfTheOuterLines) {
   settle(ui);
   const BoardSquare square = board_square(ui);
   const float c = square.cell();
-  press_and_release(ui, ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
+  ui.click_at(ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
   EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
-  press_and_release(ui, ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
-  press_and_release(ui, ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
+  ui.click_at(ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
+  ui.click_at(ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
   EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
 }
 
@@ -155,7 +145,7 @@ TEST(BoardPointer, CtrlClickOrTextEditModeOpensTheBoardTextWindowPrefilled) {
 
     ImGuiIO& io = ImGui::GetIO();
     io.KeyCtrl = c.ctrl;
-    press_and_release(ui, centre_of(ui, 8, 6));
+    ui.click_at(centre_of(ui, 8, 6));
     io.KeyCtrl = false;
     EXPECT_TRUE(app.text_edit.text_edit_open);
     EXPECT_EQ(app.text_edit.text_edit_point, (BoardCoord{8, 6}));
@@ -179,7 +169,7 @@ TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
   play_line(app, {{7, 7}, {8, 6}});
   ui.frame();
   ImGui::GetIO().KeyCtrl = true;
-  press_and_release(ui, centre_of(ui, 6, 8));
+  ui.click_at(centre_of(ui, 6, 8));
   ImGui::GetIO().KeyCtrl = false;
   EXPECT_EQ(app.text_edit.text_edit_buffer, "bb");
 }
@@ -190,11 +180,11 @@ TEST(BoardPointer, EveryButtonButThePrimaryStepsBackAnywhereInTheWindow) {
   play_line(ui.app, {{7, 7}, {8, 6}, {6, 8}});
   const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
   ASSERT_NE(panel, nullptr);
-  press_and_release(ui, panel->Rect().GetCenter(), ImGuiMouseButton_Right);
+  ui.click_at(panel->Rect().GetCenter(), ImGuiMouseButton_Right);
   EXPECT_EQ(ui.app.board.moves().size(), 2u);  // one click, one step
-  press_and_release(ui, centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
+  ui.click_at(centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
   EXPECT_EQ(ui.app.board.moves().size(), 1u);
-  press_and_release(ui, ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
+  ui.click_at(ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
   EXPECT_EQ(ui.app.board.moves().size(), 0u);
 }
 
@@ -229,11 +219,11 @@ TEST(BoardPointer, CapturesSuspendThePointer) {
     settle(ui);
     play_line(ui.app, {{7, 7}});
     ui.app.export_state = c.state;
-    press_and_release(ui, centre_of(ui, 3, 3));
+    ui.click_at(centre_of(ui, 3, 3));
     // A region selection may have ended with that click; keep the state under test.
     ui.app.export_state = c.state;
     EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_click);
-    press_and_release(ui, centre_of(ui, 3, 3), ImGuiMouseButton_Right);
+    ui.click_at(centre_of(ui, 3, 3), ImGuiMouseButton_Right);
     EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_right);
   }
 }
