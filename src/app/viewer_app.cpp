@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "app/text_edits.h"
 #include "core/position_keys.h"
-#include "formats/line_text.h"
 
 namespace morvane {
 
@@ -108,11 +108,9 @@ ViewerApp::ViewerApp(SettingsData initial_settings)
 }
 
 void refresh_line_texts(ViewerApp& app) {
-  const std::span<const Point> moves = app.board.moves();
-  app.notation_text = export_notation(moves);
-  app.sgf_text = export_sgf(moves);
-  app.portal_v1_text = export_portal_url(moves, PortalVersion::V1);
-  app.portal_v2_text = export_portal_url(moves, PortalVersion::V2);
+  for (const LineField field : {LineField::Notation, LineField::Sgf, LineField::PortalV1, LineField::PortalV2}) {
+    refresh_line_field(app, field);
+  }
 }
 
 std::optional<NodeIndex> shown_node(const ViewerApp& app) {

@@ -372,7 +372,10 @@ TEST(Delete, DatabaseModeTakesBackTheDeletedPosition) {
   ASSERT_TRUE(app.pending_delete.has_value());
   confirm_delete(app);
   expect_board(app, {{7, 7}});
-  EXPECT_FALSE(redo_one(app) && shown_node(app).has_value());
+  // The stone comes back from the redo list, but its position is no longer stored.
+  EXPECT_TRUE(redo_one(app));
+  expect_board(app, {{7, 7}, {8, 8}});
+  EXPECT_FALSE(shown_node(app).has_value());
 }
 
 }  // namespace
