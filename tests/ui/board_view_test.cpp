@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/crop.h"
 #include "app/export_flow.h"
 #include "app/text_edits.h"
 #include "ui/board_geometry.h"
@@ -229,6 +230,56 @@ TEST(BoardPointer, CapturesSuspendThePointer) {
 }
 
 // [SECTION] Drawing
+
+// What a whole-board picture cuts from the window (the crop of the board square) must be
+// exactly the pixels the board is drawn in: those its background fill covers (pixel
+// centres inside) within the scissor rectangle the OpenGL backend sets from the board's
+// clip rectangle (truncating, with y counted from the bottom).
+TEST(BoardDrawing, APictureCutsExactlyThePixelsTheBoardIsDrawnIn) {
+  struct Case {
+    ImVec2 display;
+    float pixels_per_point;
+  };
+  const Case cases[] = {
+      {{1000.0f, 800.0f}, 1.0f}, {{1366.0f, 768.0f}, 1.0f}, {{1001.0f, 803.0f}, 1.0f},
+      {{1280.0f, 860.0f}, 1.25f}, {{1111.0f, 777.0f}, 1.5f}, {{1280.0f, 860.0f}, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.display.x << "x" << c.display.y << " at " << c.pixels_per_point);
+    UiHarness ui(c.display);
+    const float s = c.pixels_per_point;
+    ImGui::GetIO().DisplayFramebufferScale = ImVec2(s, s);
+    settle(ui);
+    const ImRect square = ui.controls.at("##board_square");
+    const auto fb_width = static_cast<std::uint32_t>(c.display.x * s);
+    const auto fb_height = static_cast<std::uint32_t>(c.display.y * s);
+    const std::optional<PixelRect> crop =
+        crop_to_pixels({square.Min.x, square.Min.y, square.Max.x, square.Max.y}, s, fb_width, fb_height);
+    ASSERT_TRUE(crop.has_value());
+
+    const auto covered = [&](float from, float to) {
+      return std::pair{static_cast<std::uint32_t>(std::ceil(from * s - 0.5f)),
+                       static_cast<std::uint32_t>(std::ceil(to * s - 0.5f))};
+    };
+    const auto [fill_x0, fill_x1] = covered(square.Min.x, square.Max.x);
+    const auto [fill_y0, fill_y1] = covered(square.Min.y, square.Max.y);
+    EXPECT_EQ(*crop, (PixelRect{fill_x0, fill_y0, fill_x1, fill_y1}));
+
+    const ImGuiWindow* area = ImGui::FindWindowByName("##board_area");
+    const ImDrawCmd* board = nullptr;
+    for (const ImDrawCmd& cmd : area->DrawList->CmdBuffer) {
+      if (std::abs((cmd.ClipRect.z - cmd.ClipRect.x) - square.GetWidth()) < 1.0f) board = &cmd;
+    }
+    ASSERT_NE(board, nullptr);
+    const ImVec4 clip(board->ClipRect.x * s, board->ClipRect.y * s, board->ClipRect.z * s, board->ClipRect.w * s);
+    const auto scissor_x = static_cast<std::uint32_t>(static_cast<int>(clip.x));
+    const auto scissor_width = static_cast<std::uint32_t>(static_cast<int>(clip.z - clip.x));
+    const auto scissor_bottom_up = static_cast<std::uint32_t>(static_cast<int>(static_cast<float>(fb_height) - clip.w));
+    const auto scissor_height = static_cast<std::uint32_t>(static_cast<int>(clip.w - clip.y));
+    const std::uint32_t scissor_y = fb_height - scissor_bottom_up - scissor_height;
+    EXPECT_EQ(*crop, (PixelRect{scissor_x, scissor_y, scissor_x + scissor_width, scissor_y + scissor_height}));
+  }
+}
 
 TEST(BoardDrawing, StonesFollowTheLineAndMarksTheSideToMove) {
   UiHarness ui;
