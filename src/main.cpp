@@ -6,9 +6,10 @@
 //
 // The loop sleeps in glfwWaitEvents while nothing happens, so an idle window costs no
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
-// state over more than one frame), while the font atlas needs a rebuild, and during a
-// capture.
+// state over more than one frame), until the layout has settled after a font atlas
+// rebuild, and while a capture goes on by itself (not while a selection waits for the user).
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -150,8 +151,6 @@ std::filesystem::path path_from_argument(const std::string& argument) {
 
 // [SECTION] The loop
 
-bool capture_running(const ViewerApp& app) { return !std::holds_alternative<export_states::Idle>(app.export_state); }
-
 void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
   for (ImWchar typed : io.InputQueueCharacters) ui.fonts.note(typed);
@@ -233,8 +232,8 @@ int run(int argc, char** argv) {
     ScreenshotGrabber screenshots;
     ui.screenshots = &screenshots;
     while (!glfwWindowShouldClose(window) && !end_requested) {
-      const bool busy = input_watch.frames_to_draw > 0 || fonts.needs_rebuild() || capture_running(app) ||
-                        screenshots.wants_frames();
+      const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() ||
+                        capture_needs_frames(app.export_state) || screenshots.wants_frames();
       screenshots.repaint_started();
       if (busy) {
         glfwPollEvents();
