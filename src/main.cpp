@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -77,6 +78,39 @@ DecodedIcon decode_window_icon() {
   icon.pixels.reset(stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &icon.width, &icon.height,
                                           &channels, 4));
   return icon;
+}
+
+// The first window: its usual size where the screen has room, else 90 % of the primary
+// monitor's work area (the screen less panels and task bars), and centred in that area,
+// so that a small laptop screen shows the status line and the whole board.
+constexpr int kUsualWindowWidth = 1280;
+constexpr int kUsualWindowHeight = 860;
+
+struct WorkArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+std::optional<WorkArea> primary_work_area() {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (monitor == nullptr) return std::nullopt;
+  WorkArea area;
+  glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  return area;
+}
+
+GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
+  const int width = area ? std::min(kUsualWindowWidth, area->width * 9 / 10) : kUsualWindowWidth;
+  const int height = area ? std::min(kUsualWindowHeight, area->height * 9 / 10) : kUsualWindowHeight;
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once placed, so it never jumps
+  GLFWwindow* window = glfwCreateWindow(width, height, "Morvane", nullptr, nullptr);
+  if (window == nullptr) return nullptr;
+  if (area) glfwSetWindowPos(window, area->x + (area->width - width) / 2, area->y + (area->height - height) / 2);
+  glfwShowWindow(window);
+  return window;
 }
 
 // Input that arrived since the last frame; the window system's callbacks fill it.
@@ -199,7 +233,7 @@ int run(int argc, char** argv) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, "Morvane");
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morvane");
-  GLFWwindow* window = glfwCreateWindow(1280, 860, "Morvane", nullptr, nullptr);
+  GLFWwindow* window = create_fitted_window(primary_work_area());
   if (window == nullptr) return fail_to_start();
   const GLFWimage image{icon.width, icon.height, icon.pixels.get()};
   glfwSetWindowIcon(window, 1, &image);
