@@ -6,14 +6,16 @@
 //
 // The loop sleeps in glfwWaitEvents while nothing happens, so an idle window costs no
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
-// state over more than one frame), while the font atlas needs a rebuild, and during a
-// capture.
+// state over more than one frame), until the layout has settled after a font atlas
+// rebuild, and while a capture goes on by itself (not while a selection waits for the user).
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -76,6 +78,39 @@ DecodedIcon decode_window_icon() {
   icon.pixels.reset(stbi_load_from_memory(png.data(), static_cast<int>(png.size()), &icon.width, &icon.height,
                                           &channels, 4));
   return icon;
+}
+
+// The first window: its usual size where the screen has room, else 90 % of the primary
+// monitor's work area (the screen less panels and task bars), and centred in that area,
+// so that a small laptop screen shows the status line and the whole board.
+constexpr int kUsualWindowWidth = 1280;
+constexpr int kUsualWindowHeight = 860;
+
+struct WorkArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+std::optional<WorkArea> primary_work_area() {
+  GLFWmonitor* monitor = glfwGetPrimaryMonitor();
+  if (monitor == nullptr) return std::nullopt;
+  WorkArea area;
+  glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  return area;
+}
+
+GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
+  const int width = area ? std::min(kUsualWindowWidth, area->width * 9 / 10) : kUsualWindowWidth;
+  const int height = area ? std::min(kUsualWindowHeight, area->height * 9 / 10) : kUsualWindowHeight;
+  glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once placed, so it never jumps
+  GLFWwindow* window = glfwCreateWindow(width, height, "Morvane", nullptr, nullptr);
+  if (window == nullptr) return nullptr;
+  if (area) glfwSetWindowPos(window, area->x + (area->width - width) / 2, area->y + (area->height - height) / 2);
+  glfwShowWindow(window);
+  return window;
 }
 
 // Input that arrived since the last frame; the window system's callbacks fill it.
@@ -150,8 +185,6 @@ std::filesystem::path path_from_argument(const std::string& argument) {
 
 // [SECTION] The loop
 
-bool capture_running(const ViewerApp& app) { return !std::holds_alternative<export_states::Idle>(app.export_state); }
-
 void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
   for (ImWchar typed : io.InputQueueCharacters) ui.fonts.note(typed);
@@ -200,7 +233,7 @@ int run(int argc, char** argv) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, "Morvane");
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morvane");
-  GLFWwindow* window = glfwCreateWindow(1280, 860, "Morvane", nullptr, nullptr);
+  GLFWwindow* window = create_fitted_window(primary_work_area());
   if (window == nullptr) return fail_to_start();
   const GLFWimage image{icon.width, icon.height, icon.pixels.get()};
   glfwSetWindowIcon(window, 1, &image);
@@ -233,8 +266,8 @@ int run(int argc, char** argv) {
     ScreenshotGrabber screenshots;
     ui.screenshots = &screenshots;
     while (!glfwWindowShouldClose(window) && !end_requested) {
-      const bool busy = input_watch.frames_to_draw > 0 || fonts.needs_rebuild() || capture_running(app) ||
-                        screenshots.wants_frames();
+      const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() ||
+                        capture_needs_frames(app.export_state) || screenshots.wants_frames();
       screenshots.repaint_started();
       if (busy) {
         glfwPollEvents();

@@ -12,6 +12,7 @@
 #include "app/crop.h"
 #include "app/image.h"
 #include "app/png_writer.h"
+#include "app/ui_text.h"
 
 namespace morvane {
 
@@ -197,12 +198,12 @@ std::optional<SaveRequest> on_screenshot(ViewerApp& app, const CapturedImage& im
 
 void complete_save(SaveRequest request, const SaveDialog& choose_path) {
   if (auto* png = std::get_if<PngSave>(&request)) {
-    const auto path = choose_path({"PNG Image", "png", "renju_board.png"});
+    const auto path = choose_path({kPngImageFilter, "png", "renju_board.png"});
     if (path) (void)save_image(*path, png->image);
     return;
   }
   auto& gif = std::get<GifSave>(request);
-  const auto path = choose_path({"GIF Image", "gif", "renju_board.gif"});
+  const auto path = choose_path({kGifImageFilter, "gif", "renju_board.gif"});
   if (!path) return;
   gif.job.path = *path;
   start_gif_writer(std::move(gif.job));

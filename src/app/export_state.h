@@ -91,5 +91,11 @@ inline bool is_selecting_region(const ExportState& state) {
   return std::holds_alternative<export_states::ImageSelecting>(state) ||
          std::holds_alternative<export_states::GifSelecting>(state);
 }
+// Whether the capture goes on by itself, so the window must keep drawing without input.
+// A selection changes only when the user presses, drags, releases or presses Escape,
+// each of which wakes the window anyway: while it waits, the window may sleep.
+inline bool capture_needs_frames(const ExportState& state) {
+  return !std::holds_alternative<export_states::Idle>(state) && !is_selecting_region(state);
+}
 
 }  // namespace morvane

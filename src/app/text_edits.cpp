@@ -77,14 +77,6 @@ bool edit_comment(ViewerApp& app, std::string_view utf8) {
   return true;
 }
 
-std::size_t board_text_width(std::string_view utf8) {
-  std::size_t width = 0;
-  for (std::size_t i = 0; i < utf8.size(); i += sequence_length(static_cast<unsigned char>(utf8[i]))) {
-    width += static_cast<unsigned char>(utf8[i]) < 0x80 ? 1 : 2;
-  }
-  return width;
-}
-
 std::string cut_to_board_text_width(std::string_view utf8) {
   std::size_t width = 0;
   std::size_t end = 0;

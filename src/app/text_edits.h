@@ -22,10 +22,9 @@ std::string shown_comment(const ViewerApp& app);
 // False when nothing was stored (no shown node, or no text id left).
 bool edit_comment(ViewerApp& app, std::string_view utf8);
 
-// Width of a board text: 1 for each character below U+0080, 2 for any other.
-std::size_t board_text_width(std::string_view utf8);
+// A board text's width counts 1 for each character below U+0080 and 2 for any other.
 inline constexpr std::size_t kBoardTextMaxWidth = 4;
-// The longest prefix of at most kBoardTextMaxWidth, cut between characters.
+// The longest prefix of width at most kBoardTextMaxWidth, cut between characters.
 std::string cut_to_board_text_width(std::string_view utf8);
 
 // The board text of the position one stone on (x, y) reaches, from its newest node that

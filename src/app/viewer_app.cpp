@@ -1,13 +1,66 @@
 #include "app/viewer_app.h"
 
+#include <algorithm>
+#include <array>
+
+#include "app/text_edits.h"
 #include "core/position_keys.h"
-#include "formats/line_text.h"
 
 namespace morvane {
 
 namespace {
 
-bool carries_move(const RecordTree& tree, NodeIndex node) { return tree.nodes[node].mv.has_move(); }
+// The line from the root down to a node, and which of its nodes placed a stone on the way:
+// a move on the board whose point no earlier node of the line took. A pass, a point off the
+// board (a library's row 15) or an occupied point places nothing, so walking onto or off
+// such a node leaves the board alone and the board always holds the line's placed stones.
+struct LineNodes {
+  std::vector<NodeIndex> nodes;  // root first
+  std::vector<bool> placed;
+};
+
+LineNodes line_to(const RecordTree& tree, NodeIndex node) {
+  LineNodes line;
+  line.nodes = tree.ancestors(node);
+  std::reverse(line.nodes.begin(), line.nodes.end());
+  line.nodes.push_back(node);
+  std::array<bool, kPointCount> taken{};
+  for (const NodeIndex n : line.nodes) {
+    const Move mv = tree.nodes[n].mv;
+    const bool places = mv.on_board() && !taken[Point::at(mv.x(), mv.y()).index];
+    if (places) taken[Point::at(mv.x(), mv.y()).index] = true;
+    line.placed.push_back(places);
+  }
+  return line;
+}
+
+// Whether walking onto `child` of the shown node would place its stone on this board.
+bool places_stone(const ViewerApp& app, NodeIndex child) {
+  const Move mv = app.tree.nodes[child].mv;
+  return mv.on_board() && app.board.is_empty(mv.x(), mv.y());
+}
+
+// The child of `from` to walk onto on the way back to the taken-back stone p: the child
+// that plays p, or else the first child that places no stone and leads, through more such
+// nodes, to one that plays p. None when the tree has no such line.
+std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Point p) {
+  const RecordTree& tree = app.tree;
+  if (const auto child = tree.find_child(from, p.x(), p.y())) return child;
+  for (NodeIndex c = tree.nodes[from].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+    if (places_stone(app, c)) continue;
+    std::vector<NodeIndex> stack = {c};
+    // Bounded by the arena, whatever a corrupt file's links say.
+    for (std::size_t visits = 0; !stack.empty() && visits < tree.node_count(); ++visits) {
+      const NodeIndex n = stack.back();
+      stack.pop_back();
+      if (tree.find_child(n, p.x(), p.y())) return c;
+      for (NodeIndex k = tree.nodes[n].first_child; k != kNoNode; k = tree.nodes[k].next_sibling) {
+        if (!places_stone(app, k)) stack.push_back(k);
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 // Database mode: the board alone moves. The single stored continuation, if exactly one
 // empty point leads to a position the index holds.
@@ -29,17 +82,14 @@ std::optional<Point> single_stored_continuation(const ViewerApp& app) {
   return found;
 }
 
-// Board moves that stand between the shown node and the parent of `doomed`, when the
+// Stones that the line from the parent of `doomed` down to the shown node placed, when the
 // shown node lies in doomed's subtree; none otherwise.
 std::optional<std::size_t> moves_inside_subtree(const RecordTree& tree, NodeIndex shown, NodeIndex doomed) {
-  std::size_t moves = 0;
-  NodeIndex node = shown;
-  for (std::size_t steps = 0; node != kNoNode && steps <= tree.node_count(); ++steps) {
-    if (tree.nodes[node].mv.has_move()) ++moves;
-    if (node == doomed) return moves;
-    node = tree.nodes[node].parent;
-  }
-  return std::nullopt;
+  const LineNodes line = line_to(tree, shown);
+  const auto at = std::find(line.nodes.begin(), line.nodes.end(), doomed);
+  if (at == line.nodes.end()) return std::nullopt;
+  const auto first = line.placed.begin() + (at - line.nodes.begin());
+  return static_cast<std::size_t>(std::count(first, line.placed.end(), true));
 }
 
 }  // namespace
@@ -58,11 +108,9 @@ ViewerApp::ViewerApp(SettingsData initial_settings)
 }
 
 void refresh_line_texts(ViewerApp& app) {
-  const std::span<const Point> moves = app.board.moves();
-  app.notation_text = export_notation(moves);
-  app.sgf_text = export_sgf(moves);
-  app.portal_v1_text = export_portal_url(moves, PortalVersion::V1);
-  app.portal_v2_text = export_portal_url(moves, PortalVersion::V2);
+  for (const LineField field : {LineField::Notation, LineField::Sgf, LineField::PortalV1, LineField::PortalV2}) {
+    refresh_line_field(app, field);
+  }
 }
 
 std::optional<NodeIndex> shown_node(const ViewerApp& app) {
@@ -80,15 +128,11 @@ void undo_all(ViewerApp& app) {
     while (!app.board.moves().empty()) app.board.take_back();
     return;
   }
-  NodeIndex node = *app.current_node;
-  // A parent chain is never longer than the arena; anything longer is a corrupt loop.
-  for (std::size_t steps = 0; node != kRootNode && steps < app.tree.node_count(); ++steps) {
-    if (carries_move(app.tree, node)) app.board.take_back();
-    const NodeIndex parent = app.tree.nodes[node].parent;
-    if (parent == kNoNode) break;
-    node = parent;
-  }
-  app.current_node = node;
+  const LineNodes line = line_to(app.tree, *app.current_node);
+  const auto placed = std::count(line.placed.begin(), line.placed.end(), true);
+  for (std::ptrdiff_t i = 0; i < placed; ++i) app.board.take_back();
+  // The root, or the top of a chain whose parent links a corrupt file broke.
+  app.current_node = line.nodes.front();
 }
 
 void undo_one(ViewerApp& app) {
@@ -100,17 +144,21 @@ void undo_one(ViewerApp& app) {
   const NodeIndex node = *app.current_node;
   const NodeIndex parent = app.tree.nodes[node].parent;
   if (parent == kNoNode) return;
-  if (carries_move(app.tree, node)) app.board.take_back();
+  if (line_to(app.tree, node).placed.back()) app.board.take_back();
   app.current_node = parent;
 }
 
 bool redo_one(ViewerApp& app) {
   if (!app.board.redo().empty()) {
     const Point p = app.board.redo().back();
-    app.board.replay();
-    if (!app.db_mode && app.current_node) {
-      if (auto child = app.tree.find_child(*app.current_node, p.x(), p.y())) app.current_node = *child;
+    const std::optional<NodeIndex> step =
+        !app.db_mode && app.current_node ? step_towards(app, *app.current_node, p) : std::nullopt;
+    if (step) {
+      app.current_node = *step;
+      // A node that places nothing lies between: the stone waits for the next step.
+      if (app.tree.nodes[*step].mv != Move::at(p.x(), p.y())) return true;
     }
+    app.board.replay();
     return true;
   }
   if (app.db_mode) {
@@ -130,9 +178,10 @@ bool redo_one(ViewerApp& app) {
 }
 
 void redo_all(ViewerApp& app) {
-  // Each step either shortens the redo list or places a stone on an empty cell, so this
-  // ends within 225 steps past the redo list.
-  while (redo_one(app)) {
+  // Each step shortens the redo list, places a stone on an empty cell or walks one node
+  // deeper into the tree, so this ends; the bound holds even if a corrupt file's links loop.
+  const std::size_t most_steps = app.tree.node_count() + 2 * kPointCount;
+  for (std::size_t steps = 0; steps < most_steps && redo_one(app); ++steps) {
   }
 }
 

@@ -13,6 +13,12 @@ float board_side(float available_width, float available_height) {
   return side > kMinBoardSide ? side : kMinBoardSide;
 }
 
+BoardSquare on_whole_pixels(const BoardSquare& square, float pixels_per_point) {
+  const float scale = std::isfinite(pixels_per_point) && pixels_per_point > 0.0f ? pixels_per_point : 1.0f;
+  return {std::round(square.left * scale) / scale, std::round(square.top * scale) / scale,
+          std::floor(square.side * scale) / scale};
+}
+
 ScreenPoint point_centre(const BoardSquare& square, int x, int y) {
   const float c = square.cell();
   return {square.left + static_cast<float>(x + 1) * c, square.top + static_cast<float>(y + 1) * c};

@@ -37,6 +37,11 @@ struct BoardSquare {
 // square then reaches past the area. A width that is not a number leaves h alone.
 float board_side(float available_width, float available_height);
 
+// The square moved and shrunk onto whole pixels at `pixels_per_point`. The toolkit clips
+// drawing at whole pixels by truncating, while a picture's crop rounds: only on whole
+// pixels do the two agree, so that a picture holds the board and nothing beside it.
+BoardSquare on_whole_pixels(const BoardSquare& square, float pixels_per_point);
+
 // Centre of point (x, y): column x from the left, row y from the top.
 ScreenPoint point_centre(const BoardSquare& square, int x, int y);
 

@@ -61,11 +61,14 @@ struct AllocatedSquare {
 AllocatedSquare allocate_square(UiContext& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kBoardTopSpace);
   const ImVec2 available = ImGui::GetContentRegionAvail();
-  const float side = board_side(available.x, available.y);
   const ImVec2 origin = ImGui::GetCursorScreenPos();
-  const bool clicked = ImGui::InvisibleButton("##board_square", ImVec2(side, side), ImGuiButtonFlags_MouseButtonLeft);
+  const BoardSquare square = on_whole_pixels({origin.x, origin.y, board_side(available.x, available.y)},
+                                             ImGui::GetIO().DisplayFramebufferScale.x);
+  ImGui::SetCursorScreenPos(ImVec2(square.left, square.top));
+  const bool clicked =
+      ImGui::InvisibleButton("##board_square", ImVec2(square.side, square.side), ImGuiButtonFlags_MouseButtonLeft);
   name_control("##board_square", ui);
-  return {{origin.x, origin.y, side}, clicked};
+  return {square, clicked};
 }
 
 // The moves this frame draws: all of them, or the prefix a GIF frame is capturing.

@@ -1,5 +1,6 @@
 // Asks before a move and everything below it is deleted. The window does not block the
-// rest of the interface; the deletion waits in `pending_delete` until Yes or No.
+// rest of the interface; the deletion waits in `pending_delete` until Yes or No (Enter or
+// Escape).
 
 #include <imgui.h>
 
@@ -16,8 +17,17 @@ void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui) {
     ImGui::SameLine();
     const bool no = ImGui::Button(ui.fonts.text(text[40]));
     name_control(text[40], ui);
-    if (yes) confirm_delete(app);
-    if (no) cancel_delete(app);
+    // Answers the keyboard as dialogs do, unless the board-text window, which owns Enter
+    // and Escape while it is open, is shown too.
+    const bool keys = !app.text_edit.text_edit_open;
+    const bool enter = keys && (key_pressed(ui.keys.enter_presses, ImGuiKey_Enter) ||
+                                key_pressed(0, ImGuiKey_KeyPadEnter));
+    const bool escape = keys && key_pressed(ui.keys.escape_presses, ImGuiKey_Escape);
+    if (yes || enter) {
+      confirm_delete(app);
+    } else if (no || escape) {
+      cancel_delete(app);
+    }
   }
   ImGui::End();
 }

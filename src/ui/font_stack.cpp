@@ -122,9 +122,15 @@ ImFont* FontStack::font(float pixel_size) {
   return nearest->second;
 }
 
-void FontStack::begin_frame() { frame_texts_.clear(); }
+void FontStack::begin_frame() {
+  frame_texts_.clear();
+  if (frames_to_settle_ > 0) --frames_to_settle_;
+}
 
 void FontStack::rebuild(ImFontAtlas& atlas) {
+  // The frame after the rebuild measures the new glyphs, the next sizes windows to them,
+  // and one more covers a window that hides its first frame while it fits itself.
+  frames_to_settle_ = 3;
   atlas.Clear();
   fonts_by_size_.clear();
   baked_ranges_ = glyphs_.ranges();

@@ -46,6 +46,11 @@ class FontStack {
 
   void begin_frame();
   bool needs_rebuild() const { return dirty_; }
+  // Whether the loop must go on drawing without input: a rebuild is due, or one was made
+  // so lately that the layout may still change. Windows sized to their contents take the
+  // new glyphs' sizes from the frame before, so a drop-down shown for the first time would
+  // otherwise sleep cut short.
+  bool wants_frames() const { return dirty_ || frames_to_settle_ > 0; }
   // Bakes the atlas anew (call it between frames); the renderer then needs a new texture.
   void rebuild(ImFontAtlas& atlas);
 
@@ -67,6 +72,7 @@ class FontStack {
   std::map<float, ImFont*> fonts_by_size_;    // as baked
   std::vector<std::string> frame_texts_;      // storage behind text()
   bool dirty_ = true;
+  int frames_to_settle_ = 0;                  // frames still to draw after a rebuild
 };
 
 }  // namespace morvane

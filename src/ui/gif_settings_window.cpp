@@ -6,15 +6,12 @@
 #include <cstdint>
 
 #include "app/export_flow.h"
+#include "app/ui_text.h"
 #include "ui/windows.h"
 
 namespace morvane {
 
 namespace {
-
-constexpr const char* kTitle = "GIF保存詳細設定";
-constexpr const char* kSaveWholeBoard = "盤面全体を保存";
-constexpr const char* kSaveRange = "範囲を指定して保存";
 
 constexpr float kMoveStep = 0.25f;    // per pixel of drag
 constexpr float kSecondsStep = 0.1f;
@@ -44,7 +41,7 @@ void seconds_row(const char* id, const char* label, float& value, UiContext& ui)
 }  // namespace
 
 void draw_gif_settings_window(ViewerApp& app, UiContext& ui) {
-  const bool visible = ImGui::Begin(ui.fonts.text(kTitle), &app.gif_settings_open,
+  const bool visible = ImGui::Begin(ui.fonts.text(kGifSettingsTitle), &app.gif_settings_open,
                                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                         ImGuiWindowFlags_AlwaysAutoResize);
   if (!visible) {
@@ -53,22 +50,22 @@ void draw_gif_settings_window(ViewerApp& app, UiContext& ui) {
   }
   GifSettings& gif = app.gif_settings;
   const std::uint64_t moves = app.board.moves().size();
-  move_row("##gif_first_move", "開始手数: ", gif.gif_first_move, 0, moves, ui);
-  move_row("##gif_last_move", "終了手数: ", gif.gif_last_move, gif.gif_first_move, moves, ui);
-  move_row("##gif_number_from_move", "石番号表示を開始させる手数: ", gif.gif_number_from_move, 1,
+  move_row("##gif_first_move", kGifFirstMoveLabel, gif.gif_first_move, 0, moves, ui);
+  move_row("##gif_last_move", kGifLastMoveLabel, gif.gif_last_move, gif.gif_first_move, moves, ui);
+  move_row("##gif_number_from_move", kGifNumberFromMoveLabel, gif.gif_number_from_move, 1,
            std::max<std::uint64_t>(moves, 1), ui);
-  move_row("##gif_first_number", "石番号表示における開始番号: ", gif.gif_first_number, 1, 1000, ui);
-  seconds_row("##gif_interval", "更新間隔(秒): ", gif.gif_interval, ui);
-  seconds_row("##gif_first_hold", "最初フレーム静止(秒): ", gif.gif_first_hold, ui);
-  seconds_row("##gif_last_hold", "最終フレーム静止(秒): ", gif.gif_last_hold, ui);
+  move_row("##gif_first_number", kGifFirstNumberLabel, gif.gif_first_number, 1, 1000, ui);
+  seconds_row("##gif_interval", kGifIntervalLabel, gif.gif_interval, ui);
+  seconds_row("##gif_first_hold", kGifFirstHoldLabel, gif.gif_first_hold, ui);
+  seconds_row("##gif_last_hold", kGifLastHoldLabel, gif.gif_last_hold, ui);
   ImGui::Separator();
-  if (ImGui::Button(ui.fonts.text(kSaveWholeBoard))) {
+  if (ImGui::Button(ui.fonts.text(kSaveWholeBoardItem))) {
     start_board_gif(app);
     app.gif_settings_open = false;
   }
   name_control("gif_save_whole_board", ui);
   ImGui::SameLine();
-  if (ImGui::Button(ui.fonts.text(kSaveRange))) {
+  if (ImGui::Button(ui.fonts.text(kSaveSelectedAreaItem))) {
     start_region_gif(app);
     app.gif_settings_open = false;
   }

@@ -11,7 +11,6 @@
 #include <imgui_stdlib.h>
 
 #include "app/text_edits.h"
-#include "formats/line_text.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -23,45 +22,22 @@ constexpr float kCommentHeight = 150.0f;
 constexpr float kLineFieldWidth = 280.0f;  // at most; a narrower panel gets what it has
 const ImVec2 kFieldMargins(4.0f, 2.0f);
 
-enum class LineForm { Notation, Sgf, PortalV1, PortalV2 };
-
 struct LineSection {
-  LineForm form;
+  LineField field;
   int heading_slot;
   int rows;
   const char* id;
-  std::string ViewerApp::*text;
 };
 
 constexpr std::array<LineSection, 4> kLineSections{{
-    {LineForm::Notation, 1, 2, "##notation", &ViewerApp::notation_text},
-    {LineForm::Sgf, 2, 3, "##sgf", &ViewerApp::sgf_text},
-    {LineForm::PortalV1, 3, 2, "##portal_v1", &ViewerApp::portal_v1_text},
-    {LineForm::PortalV2, 4, 2, "##portal_v2", &ViewerApp::portal_v2_text},
+    {LineField::Notation, 1, 2, "##notation"},
+    {LineField::Sgf, 2, 3, "##sgf"},
+    {LineField::PortalV1, 3, 2, "##portal_v1"},
+    {LineField::PortalV2, 4, 2, "##portal_v2"},
 }};
 
 constexpr int kCopySlot = 5;
 constexpr int kCommentSlot = 0;
-
-std::string write_line(LineForm form, std::span<const Point> moves) {
-  switch (form) {
-    case LineForm::Notation: return export_notation(moves);
-    case LineForm::Sgf: return export_sgf(moves);
-    case LineForm::PortalV1: return export_portal_url(moves, PortalVersion::V1);
-    case LineForm::PortalV2: return export_portal_url(moves, PortalVersion::V2);
-  }
-  return {};
-}
-
-std::vector<Point> read_line(LineForm form, std::string_view text) {
-  switch (form) {
-    case LineForm::Notation: return parse_notation(text);
-    case LineForm::Sgf: return parse_sgf(text);
-    case LineForm::PortalV1:
-    case LineForm::PortalV2: return parse_portal_url(text);
-  }
-  return {};
-}
 
 // ImGui edits an active field in a copy of its own and ignores the text it is handed. The
 // comment field must show what the tree holds, also when that changed under the caret (a
@@ -104,7 +80,7 @@ void comment_field(ViewerApp& app, UiContext& ui) {
 
 // The field the user is typing in keeps the user's text; the others follow the board.
 void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineSection& section) {
-  std::string& field = app.*section.text;
+  std::string& field = line_field_text(app, section.field);
   ImGui::PushID(section.id);
   heading(text[section.heading_slot], ui);
   ImGui::SameLine();
@@ -114,16 +90,13 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
   ImGui::PopID();
 
   const bool typing = ImGui::GetActiveID() == ImGui::GetID(section.id);
-  if (!typing) field = write_line(section.form, app.board.moves());
+  if (!typing) refresh_line_field(app, section.field);
   ui.fonts.note(field);
   const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * kFieldMargins.y;
   const float width = std::min(kLineFieldWidth, ImGui::GetContentRegionAvail().x);
   const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height));
   name_control(section.id, ui);
-  if (edited) {
-    const std::vector<Point> points = read_line(section.form, field);
-    replace_line(app, std::span<const Point>(points));
-  }
+  if (edited) replay_line_field(app, section.field);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The board-text window: a short label for one point, at most two wide or four narrow
-// characters. The field keeps the keyboard so the user can type at once; Enter applies
+// characters. The field takes the keyboard so the user can type at once; Enter applies
 // like OK, Escape closes like Cancel.
 
 #include <string>
@@ -42,8 +42,16 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
   bool cancel = false;
   if (begin_dialog_window(kTextEditTitle)) {
     ImGui::TextUnformatted(coordinate_label(edit.text_edit_point).c_str());
-    const ImGuiID field = ImGui::GetID("##board_text");
-    if (ImGui::GetActiveID() != field) ImGui::SetKeyboardFocusHere();
+    // The field takes the keyboard when the window opens and when a click on the board
+    // moves it to another point, and only then: asking in every frame would take the active
+    // item from any button being held, and no click of normal length would ever land.
+    ImGuiStorage* storage = ImGui::GetStateStorage();
+    const ImGuiID focused_point = ImGui::GetID("focused point");
+    const int point = edit.text_edit_point.x + kBoardSize * edit.text_edit_point.y;
+    if (ImGui::IsWindowAppearing() || storage->GetInt(focused_point, -1) != point) {
+      storage->SetInt(focused_point, point);
+      ImGui::SetKeyboardFocusHere();
+    }
     ImGui::InputText("##board_text", &edit.text_edit_buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
     ui.fonts.note(edit.text_edit_buffer);
     ok = ImGui::Button("OK");

@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/export_flow.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
 
@@ -80,8 +81,8 @@ void draw_image_menu(ViewerApp& app, UiContext& ui) {
   if (!begin_menu_button(kImageButton, "##image_menu", kSaveImageHover, ui)) return;
   // A new request abandons whatever capture was running.
   switch (menu_entries({kSaveWholeBoardItem, kSaveSelectedAreaItem}, ui)) {
-    case 0: app.export_state = export_states::ImageWholeBoard{}; break;
-    case 1: app.export_state = export_states::ImageSelecting{}; break;
+    case 0: start_board_image(app); break;
+    case 1: start_region_image(app); break;
     default: break;
   }
   end_menu_button();
@@ -118,10 +119,7 @@ void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
   if (toolbar_button(kDeleteButton, text[37], ui)) request_delete(app);
   draw_text_edit_toggle(app, ui);
   draw_image_menu(app, ui);
-  if (toolbar_button(kGifButton, kSaveGifHover, ui)) {
-    app.gif_settings.gif_last_move = app.board.moves().size();
-    app.gif_settings_open = true;
-  }
+  if (toolbar_button(kGifButton, kSaveGifHover, ui)) open_gif_settings(app);
   if (toolbar_button(kAboutButton, kAboutHover, ui)) app.about_open = true;
 
   ImGui::NewLine();

@@ -105,6 +105,32 @@ TEST(CaptureStep, ShowsCrosshairUntilTheStartAndTheOutlineAfter) {
   EXPECT_FALSE(view.outline);
 }
 
+TEST(CaptureStep, OnlyACaptureThatGoesOnByItselfKeepsTheWindowDrawing) {
+  struct Case {
+    const char* name;
+    ExportState state;
+    bool needs_frames;
+  };
+  const ScreenRect rect{1, 2, 30, 40};
+  const Case cases[] = {
+      {"idle", Idle{}, false},
+      {"picture selection before the press", ImageSelecting{}, false},
+      {"picture selection pressed, not dragged", ImageSelecting{ScreenPoint{5, 5}, ScreenRect{5, 5, 5, 5}}, false},
+      {"GIF selection before the press", GifSelecting{}, false},
+      {"GIF selection pressed, not dragged", GifSelecting{ScreenPoint{5, 5}, ScreenRect{5, 5, 5, 5}}, false},
+      {"whole-board picture", ImageWholeBoard{}, true},
+      {"picture to capture", ImageCapture{rect}, true},
+      {"picture awaiting its screenshot", ImageWaiting{rect}, true},
+      {"whole-board GIF", GifWholeBoard{}, true},
+      {"GIF frame to capture", GifCapture{1, rect}, true},
+      {"GIF frame awaiting its screenshot", GifWaiting{1, rect}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(capture_needs_frames(c.state), c.needs_frames);
+  }
+}
+
 TEST(EntryPoints, OverwriteAnyCaptureAndTheGifButtonsDropCollectedFrames) {
   const ExportState running[] = {GifWaiting{3, {1, 2, 3, 4}}, ImageSelecting{ScreenPoint{1, 1}, std::nullopt},
                                  ImageWaiting{{0, 0, 5, 5}}, Idle{}};

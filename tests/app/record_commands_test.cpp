@@ -11,6 +11,7 @@
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/utf8_path.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -192,6 +193,7 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
 }
 
 TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   struct Case {
     const char* file;
     TextEncoding encoding;
@@ -209,7 +211,7 @@ TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
     SettingsData settings = default_settings();
     settings.text_encoding = c.encoding;
     ViewerApp app(settings);
-    ASSERT_TRUE(open_record_file(app, fs::path(MORVANE_SAMPLES_DIR) / c.file).ok());
+    ASSERT_TRUE(open_record_file(app, samples / c.file).ok());
     EXPECT_EQ(app.db_mode, c.db_mode);
     EXPECT_EQ(app.tree.node_count(), c.nodes);
     EXPECT_EQ(app.file_name, c.file);

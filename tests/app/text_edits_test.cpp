@@ -142,7 +142,6 @@ TEST(BoardTextWidth, CutsToFourNarrowOrTwoWideCharacters) {
   for (const auto& [typed, kept] : cases) {
     SCOPED_TRACE(typed);
     EXPECT_EQ(cut_to_board_text_width(typed), kept);
-    EXPECT_LE(board_text_width(cut_to_board_text_width(typed)), kBoardTextMaxWidth);
   }
 }
 

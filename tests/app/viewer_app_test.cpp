@@ -100,6 +100,57 @@ TEST(Navigation, RedoAllReplaysTheRedoListThenFollowsSingleContinuations) {
   EXPECT_EQ(app.board.moves().size(), 4u);
 }
 
+// Root, h8, then a node whose move places no stone, then i9 below it: the board must hold
+// the placed stones of the current node's line at every step, both ways.
+TEST(Navigation, NodesThatPlaceNoStoneLeaveTheBoardWithTheLine) {
+  struct Case {
+    const char* name;
+    Move between;
+  };
+  const Case cases[] = {
+      {"a point off the board (row 15)", Move::at(4, 15)},
+      {"the occupied h8", Move::at(7, 7)},
+      {"a pass", Move::none()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app;
+    const NodeIndex h8 = app.tree.add_child(kRootNode, 7, 7, canonical_key(points({{7, 7}})));
+    RecordNode between;
+    between.parent = h8;
+    between.mv = c.between;
+    const NodeIndex middle = app.tree.append_node(between);
+    app.tree.nodes[h8].first_child = middle;
+    const NodeIndex i9 = app.tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
+    const std::vector<NodeIndex> line = {kRootNode, h8, middle, i9};
+    const std::vector<Line> boards = {{}, {{7, 7}}, {{7, 7}}, {{7, 7}, {8, 6}}};
+    const auto expect_at = [&](std::size_t depth) {
+      EXPECT_EQ(app.current_node, line[depth]);
+      expect_board(app, boards[depth]);
+    };
+    app.current_node = i9;
+    app.board.play(7, 7);
+    app.board.play(8, 6);
+
+    for (std::size_t depth = 3; depth > 0; --depth) {
+      undo_one(app);
+      expect_at(depth - 1);
+    }
+    for (std::size_t depth = 1; depth <= 3; ++depth) {
+      EXPECT_TRUE(redo_one(app));
+      expect_at(depth);
+    }
+    undo_all(app);
+    expect_at(0);
+    redo_all(app);
+    expect_at(3);
+    undo_one(app);
+    undo_one(app);
+    redo_all(app);
+    expect_at(3);
+  }
+}
+
 TEST(PlayMove, FollowsAddsOrIgnores) {
   ViewerApp app;
   const std::vector<NodeIndex> old = add_line(app, {{7, 7}});
@@ -321,7 +372,10 @@ TEST(Delete, DatabaseModeTakesBackTheDeletedPosition) {
   ASSERT_TRUE(app.pending_delete.has_value());
   confirm_delete(app);
   expect_board(app, {{7, 7}});
-  EXPECT_FALSE(redo_one(app) && shown_node(app).has_value());
+  // The stone comes back from the redo list, but its position is no longer stored.
+  EXPECT_TRUE(redo_one(app));
+  expect_board(app, {{7, 7}, {8, 8}});
+  EXPECT_FALSE(shown_node(app).has_value());
 }
 
 }  // namespace

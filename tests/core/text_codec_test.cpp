@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/codec_tables.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -436,9 +437,10 @@ TEST(TextCodecIndex, Gb18030RangesRoundTrip) {
 }
 
 TEST(TextCodecSample, GbkLibraryCommentsMatchTheEncoder) {
-  std::ifstream in(MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib", std::ios::binary);
-  ASSERT_TRUE(in) << "sample missing";
-  const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::vector<std::uint8_t> bytes = test::file_bytes(samples / "shuxingge_opening_guide_gbk.lib");
+  ASSERT_FALSE(bytes.empty()) << "sample missing";
+  const std::string file(bytes.begin(), bytes.end());
   for (const std::string phrase : {"阝東光 金兌", "可以传阅，禁止商用！", "更新日期：2026.4.3", "漱星阁开局指南"}) {
     SCOPED_TRACE(phrase);
     const std::string stored = encode_for_storage(phrase, TextEncoding::GBK);

@@ -67,5 +67,50 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   }
 }
 
+// The X server has no window manager and so no panels: the work area is the whole screen.
+TEST(Program, TheFirstWindowFitsTheScreenAndIsCentredOnIt) {
+  struct Case {
+    const char* screen;
+    int width, height;  // of the screen
+    int window_width, window_height;
+  };
+  const Case cases[] = {
+      {"1366x768x24", 1366, 768, 1229, 691},   // 90 % of a small laptop's screen
+      {"1920x1080x24", 1920, 1080, 1280, 860},  // room enough: the usual size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen);
+    PrivateXServer server(c.screen);
+    if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+    const pid_t child = spawn({copy.program.string()},
+                              environment_with({{"DISPLAY", server.name()},
+                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                {"ASAN_OPTIONS", "detect_leaks=0"}}));
+    ASSERT_GT(child, 0);
+    Display* display = open_display(server.name());
+    ASSERT_NE(display, nullptr);
+    Window window = 0;
+    XWindowAttributes attributes{};
+    const auto give_up = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < give_up) {
+      if (window == 0) window = find_window_named(display, "Morvane");
+      if (window != 0 && XGetWindowAttributes(display, window, &attributes) != 0 &&
+          attributes.map_state == IsViewable) {
+        break;
+      }
+      std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_NE(window, 0u) << "no window titled Morvane appeared";
+    EXPECT_EQ(attributes.width, c.window_width);
+    EXPECT_EQ(attributes.height, c.window_height);
+    EXPECT_EQ(attributes.x, (c.width - c.window_width) / 2);
+    EXPECT_EQ(attributes.y, (c.height - c.window_height) / 2);
+    ask_to_close(display, window);
+    EXPECT_EQ(wait_for_exit(child, 60s), 0);
+    XCloseDisplay(display);
+  }
+}
+
 }  // namespace
 }  // namespace morvane::e2e

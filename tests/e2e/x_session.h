@@ -114,7 +114,7 @@ inline std::string read_file(const fs::path& path) {
 // An X server for this test alone; -displayfd lets it pick a free display number.
 class PrivateXServer {
  public:
-  PrivateXServer() {
+  explicit PrivateXServer(const std::string& screen = "1600x1000x24") {
     int pipe_ends[2];
     if (pipe(pipe_ends) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -122,7 +122,7 @@ class PrivateXServer {
     posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     const std::string fd = std::to_string(pipe_ends[1]);
-    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", "1600x1000x24", "-nolisten", "tcp"};
+    std::vector<std::string> arguments = {"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     argv.push_back(nullptr);

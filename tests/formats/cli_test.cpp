@@ -10,6 +10,7 @@
 #include "formats/lib_test_bytes.h"
 #include "platform/private_temp_file.h"
 #include "tests/formats/cli_runner.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -58,8 +59,9 @@ TEST_F(Cli, UsageAndErrors) {
       {"dump --max-nodes -1 x.lib", 2, "", "usage: "},
       {"info " + (folder_ / "missing.lib").string(), 1, "", "error: "},
       {"dump " + write("short.lib", "RenLib").string(), 1, "", "error: "},
-      {"convert " + std::string(MORVANE_SAMPLES_DIR "/VCF.lib ") + (folder_ / "no" / "x.lib").string(), 1, "",
-       "error: "},
+      {"convert " + write("one_move.lib", test::LibBytes().record(0x78, 0x40).str()).string() + " " +
+           (folder_ / "no" / "x.lib").string(),
+       1, "", "error: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -71,9 +73,11 @@ TEST_F(Cli, UsageAndErrors) {
 }
 
 TEST_F(Cli, InfoCountsTheLoadedTree) {
-  const CliRun r = run(MORVANE_SAMPLES_DIR "/Allrenjuopenings.lib");
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string library = (samples / "Allrenjuopenings.lib").string();
+  const CliRun r = run(library);
   EXPECT_EQ(r.status, 2);  // no subcommand
-  const CliRun info = run("info " MORVANE_SAMPLES_DIR "/Allrenjuopenings.lib");
+  const CliRun info = run("info " + library);
   ASSERT_EQ(info.status, 0) << info.err;
   EXPECT_EQ(info.out.rfind("kind library\nnodes 39885\nreachable 39885\npositions ", 0), 0u) << info.out;
   EXPECT_NE(info.out.find("\nload_ms "), std::string::npos);
@@ -101,7 +105,8 @@ TEST_F(Cli, DumpPrintsTheArenaExactly) {
 }
 
 TEST_F(Cli, DumpDecodesTextsWhenAsked) {
-  const std::string guide = MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib";
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string guide = (samples / "shuxingge_opening_guide_gbk.lib").string();
   const CliRun raw = run("dump " + guide);
   const CliRun decoded = run("dump --decode GBK " + guide);
   ASSERT_EQ(raw.status, 0);
@@ -112,10 +117,12 @@ TEST_F(Cli, DumpDecodesTextsWhenAsked) {
 }
 
 TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string library = (samples / "D4.lib").string();
   const fs::path copy = folder_ / "copy.lib";
-  const CliRun converted = run("convert " MORVANE_SAMPLES_DIR "/D4.lib " + copy.string());
+  const CliRun converted = run("convert " + library + " " + copy.string());
   ASSERT_EQ(converted.status, 0) << converted.err;
-  const CliRun original = run("dump " MORVANE_SAMPLES_DIR "/D4.lib");
+  const CliRun original = run("dump " + library);
   const CliRun back = run("dump " + copy.string());
   EXPECT_EQ(back.out, original.out);
 

@@ -7,6 +7,7 @@
 
 #include "formats/db_format.h"
 #include "tests/formats/db_test_bytes.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -42,11 +43,6 @@ NodeIndex single_node(const RecordTree& tree, const Stones& black, const Stones&
   const auto found = nodes_of(tree, key_of(black, white));
   EXPECT_EQ(found.size(), 1u);
   return found.empty() ? kNoNode : found.front();
-}
-
-std::vector<std::uint8_t> read_sample(const char* name) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(EvalLabel, ThresholdsAndResults) {
@@ -390,7 +386,8 @@ PositionKey key_of_line_to(const RecordTree& tree, NodeIndex node) {
 }
 
 TEST(ReadDbSample, UncompressedGuideOpensUnderTheRoot) {
-  const std::vector<std::uint8_t> bytes = read_sample("jiutian_guide_v5-1_uncompressed.db");
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::vector<std::uint8_t> bytes = test::file_bytes(samples / "jiutian_guide_v5-1_uncompressed.db");
   ASSERT_EQ(bytes.size(), 189055u);
   const RecordTree tree = read_ok(bytes);
   // 5,824 records: the metadata record and the empty board make no node.

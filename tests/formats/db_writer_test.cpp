@@ -11,6 +11,7 @@
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "tests/formats/db_test_bytes.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -396,11 +397,6 @@ std::string first_difference(const std::map<PositionKey, PositionTexts>& got,
   return {};
 }
 
-std::vector<std::uint8_t> read_sample(const char* name) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(WriteDbRoundTrip, WrittenTreeReadsBackWithItsPositionsAndTexts) {
   RecordTree tree = RecordTree::root_only();
   set_comment(tree, kRootNode, "root");
@@ -418,9 +414,10 @@ TEST(WriteDbRoundTrip, WrittenTreeReadsBackWithItsPositionsAndTexts) {
 }
 
 TEST(WriteDbRoundTrip, SampleGuideKeepsEveryPositionAndTextThroughTwoSaves) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   for (const char* name : {"jiutian_guide_v5-1_uncompressed.db", "jiutian_guide_v5-1_lz4.db"}) {
     SCOPED_TRACE(name);
-    auto read = read_db(read_sample(name), kNoLimit, TextEncoding::UTF8);
+    auto read = read_db(test::file_bytes(samples / name), kNoLimit, TextEncoding::UTF8);
     ASSERT_TRUE(read.ok());
     const RecordTree& first = read.value();
     const RecordTree second = read_back(write(first));
@@ -435,8 +432,8 @@ TEST(WriteDbRoundTrip, SampleGuideKeepsEveryPositionAndTextThroughTwoSaves) {
 }
 
 TEST(WriteDbRoundTrip, LibraryThroughDatabaseKeepsPositionsAndComments) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR) + "/shuxingge_opening_guide_gbk.lib", std::ios::binary);
-  const std::vector<std::uint8_t> lib_bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::vector<std::uint8_t> lib_bytes = test::file_bytes(samples / "shuxingge_opening_guide_gbk.lib");
   auto lib = read_lib(lib_bytes, kNoLimit);
   ASSERT_TRUE(lib.ok());
   const RecordTree& library = lib.value();

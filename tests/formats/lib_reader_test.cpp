@@ -10,6 +10,7 @@
 #include "core/position_keys.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -23,11 +24,6 @@ constexpr std::uint8_t kComment = 0x08;
 constexpr std::uint8_t kBoard = 0x01;
 
 constexpr std::uint8_t at(int x, int y) { return static_cast<std::uint8_t>((x + 1) | (y << 4)); }
-
-std::vector<std::uint8_t> read_sample(const std::string& name) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR "/") + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 RecordTree read_ok(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes = kNoLimit) {
   auto tree = read_lib(bytes, max_nodes);
@@ -303,6 +299,7 @@ TEST(LibReader, VeryLongLinesDoNotExhaustTheStack) {
 }
 
 TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   struct Case {
     const char* file;
     std::size_t records;
@@ -323,7 +320,7 @@ TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto bytes = read_sample(c.file);
+    const auto bytes = test::file_bytes(samples / c.file);
     ASSERT_FALSE(bytes.empty());
     RecordTree tree = read_ok(bytes);
     EXPECT_EQ(tree.node_count(), c.records + (c.root_record ? 0 : 1));
@@ -340,25 +337,26 @@ TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
 }
 
 TEST(LibReader, RealLibraryTextsAndMoves) {
-  const RecordTree pass = read_ok(read_sample("edge/lib_3_is_pass.lib"));
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const RecordTree pass = read_ok(test::file_bytes(samples / "edge/lib_3_is_pass.lib"));
   ASSERT_EQ(pass.node_count(), 5u);
   EXPECT_EQ(pass.nodes[3].mv, Move::none());
   EXPECT_EQ(comment_of(pass, 3), "\bPass");
   EXPECT_EQ(pass.nodes[4].move_number, 4);
   EXPECT_EQ(pass.nodes[4].key, key_of({{7, 7, Color::Black}, {8, 6, Color::White}, {10, 7, Color::White}}));
 
-  const RecordTree corners = read_ok(read_sample("edge/lib_4_in_corner.lib"));
+  const RecordTree corners = read_ok(test::file_bytes(samples / "edge/lib_4_in_corner.lib"));
   for (const Move corner : {Move::at(0, 0), Move::at(14, 0), Move::at(0, 14), Move::at(14, 14)}) {
     const bool found = std::any_of(corners.nodes.begin(), corners.nodes.end(),
                                    [&](const RecordNode& n) { return n.mv == corner && n.key != 0; });
     EXPECT_TRUE(found) << corner.bits;
   }
 
-  const RecordTree comment = read_ok(read_sample("edge/lib_comment.lib"));
+  const RecordTree comment = read_ok(test::file_bytes(samples / "edge/lib_comment.lib"));
   EXPECT_EQ(comment_of(comment, 1), "\bThis comment on 78");
   EXPECT_EQ(comment_of(comment, 2), "\bIm from 87");
 
-  const RecordTree guide = read_ok(read_sample("shuxingge_opening_guide_gbk.lib"));
+  const RecordTree guide = read_ok(test::file_bytes(samples / "shuxingge_opening_guide_gbk.lib"));
   EXPECT_EQ(guide.nodes[kRootNode].texts, kNoTexts);  // its root record carries no text
   EXPECT_NE(comment_of(guide, 1).find("\x08\xBF\xC9\xD2\xD4\xB4\xAB\xD4\xC4"), std::string::npos);  // "可以传阅" in GBK
   EXPECT_EQ(guide.nodes[1].mv, Move::at(7, 7));

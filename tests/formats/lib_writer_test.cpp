@@ -9,6 +9,7 @@
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
 #include "formats/record_outline.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -16,11 +17,6 @@ namespace {
 using test::LibBytes;
 
 constexpr std::uint64_t kNoLimit = 80'000'000;
-
-std::string read_sample(const std::string& name) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR "/") + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 RecordTree read_ok(std::string_view bytes) {
   auto tree = read_lib(test::as_bytes(bytes), kNoLimit);
@@ -146,11 +142,13 @@ TEST(LibWriter, GeneratedTreesReadBackTheSame) {
 }
 
 TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   for (const char* file : {"shuxingge_opening_guide_gbk.lib", "Allrenjuopenings.lib", "D4.lib", "VCF.lib",
                            "edge/lib_3_is_pass.lib", "edge/lib_comment.lib",
                            "edge/example_for_science_with_variant_maybe.lib"}) {
     SCOPED_TRACE(file);
-    const std::string original = read_sample(file);
+    const std::vector<std::uint8_t> bytes = test::file_bytes(samples / file);
+    const std::string original(bytes.begin(), bytes.end());
     const RecordTree tree = read_ok(original);
     const std::string written = write_lib(tree.nodes, tree.text_pool);
     // A file that starts with a move gets a root record in front.

@@ -14,6 +14,7 @@
 #include "platform/private_temp_file.h"
 #include "platform/utf8_path.h"
 #include "tests/formats/db_test_bytes.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -88,11 +89,6 @@ std::vector<std::uint8_t> compress(const std::vector<std::uint8_t>& content, boo
   return frame;
 }
 
-std::vector<std::uint8_t> read_sample(const char* name) {
-  std::ifstream in(std::string(MORVANE_SAMPLES_DIR) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Bytes that compress, but not to nothing: a long, varied run.
 std::vector<std::uint8_t> varied_bytes(std::size_t size) {
   std::vector<std::uint8_t> out(size);
@@ -121,8 +117,9 @@ void expect_same_tree(const RecordTree& a, const RecordTree& b) {
 }
 
 TEST(Lz4Database, CompressedGuideReadsExactlyLikeItsContent) {
-  auto compressed = read_db(read_sample("jiutian_guide_v5-1_lz4.db"), kNoLimit, TextEncoding::UTF8);
-  auto plain = read_db(read_sample("jiutian_guide_v5-1_uncompressed.db"), kNoLimit, TextEncoding::UTF8);
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  auto compressed = read_db(test::file_bytes(samples / "jiutian_guide_v5-1_lz4.db"), kNoLimit, TextEncoding::UTF8);
+  auto plain = read_db(test::file_bytes(samples / "jiutian_guide_v5-1_uncompressed.db"), kNoLimit, TextEncoding::UTF8);
   ASSERT_TRUE(compressed.ok());
   ASSERT_TRUE(plain.ok());
   expect_same_tree(compressed.value(), plain.value());

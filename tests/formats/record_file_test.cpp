@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "formats/lib_format.h"
+#include "formats/lib_test_bytes.h"
 #include "formats/record_outline.h"
 #include "platform/utf8_path.h"
+#include "samples.h"
 
 namespace morvane {
 namespace {
@@ -82,19 +84,22 @@ class RecordFileOnDisk : public ::testing::Test {
 };
 
 TEST_F(RecordFileOnDisk, LoadsALibraryAndTimesIt) {
-  const auto loaded = load_record_file(MORVANE_SAMPLES_DIR "/D4.lib", 80'000'000, TextEncoding::ShiftJIS);
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const auto loaded = load_record_file(samples / "D4.lib", 80'000'000, TextEncoding::ShiftJIS);
   ASSERT_TRUE(loaded.ok());
   EXPECT_EQ(loaded.value().kind, RecordFileKind::Library);
   EXPECT_EQ(loaded.value().display_name, "D4.lib");
   EXPECT_EQ(loaded.value().tree.node_count(), 3059u);
   EXPECT_GE(loaded.value().load_seconds, 0.0);
-  EXPECT_EQ(loaded.value().path, fs::path(MORVANE_SAMPLES_DIR "/D4.lib"));
+  EXPECT_EQ(loaded.value().path, samples / "D4.lib");
 }
 
 TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
   std::ofstream(folder_ / "header_only.lib", std::ios::binary) << std::string(20, '\xFF');
   std::ofstream(folder_ / "empty.lib", std::ios::binary).flush();
   fs::create_directories(folder_ / "folder.lib");
+  std::ofstream(folder_ / "two_moves.lib", std::ios::binary)
+      << test::LibBytes().record(0x78, 0x00).record(0x79, 0x40).str();
   struct Case {
     fs::path path;
     std::uint64_t max_nodes;
@@ -104,7 +109,7 @@ TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
       {folder_ / "header_only.lib", 1000},
       {folder_ / "empty.lib", 1000},
       {folder_ / "folder.lib", 1000},
-      {MORVANE_SAMPLES_DIR "/D4.lib", 1},
+      {folder_ / "two_moves.lib", 1},  // not even the first move fits beside the root
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path.string());
@@ -113,8 +118,8 @@ TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
 }
 
 TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
-  const auto original = load_record_file(MORVANE_SAMPLES_DIR "/shuxingge_opening_guide_gbk.lib", 80'000'000,
-                                         TextEncoding::GBK);
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const auto original = load_record_file(samples / "shuxingge_opening_guide_gbk.lib", 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(original.ok());
   const RecordTree& tree = original.value().tree;
   const fs::path target = folder_ / "copy.lib";

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/crop.h"
 #include "app/export_flow.h"
 #include "app/text_edits.h"
 #include "ui/board_geometry.h"
@@ -25,16 +26,6 @@ BoardSquare board_square(const UiHarness& ui) {
 ImVec2 centre_of(const UiHarness& ui, int x, int y) {
   const ScreenPoint p = point_centre(board_square(ui), x, y);
   return {p.x, p.y};
-}
-
-void press_and_release(UiHarness& ui, ImVec2 at, int button = 0) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.MousePos = at;
-  ui.frame();
-  io.MouseDown[button] = true;
-  ui.frame();
-  io.MouseDown[button] = false;
-  ui.frame();
 }
 
 // [SECTION] Draw-list helpers
@@ -99,7 +90,7 @@ TEST(BoardPointer, APrimaryClickPlaysAtTheNearestPoint) {
     settle(ui);
     const ImVec2 h8 = centre_of(ui, 7, 7);
     const float cell = board_square(ui).cell();
-    press_and_release(ui, ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
+    ui.click_at(ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
     EXPECT_EQ(ui.app.board.moves(), c.moves);
   }
 }
@@ -109,10 +100,10 @@ TEST(BoardPointer, TheMarginCountsOnlyWithinHalfACellOfTheOuterLines) {
   settle(ui);
   const BoardSquare square = board_square(ui);
   const float c = square.cell();
-  press_and_release(ui, ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
+  ui.click_at(ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
   EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
-  press_and_release(ui, ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
-  press_and_release(ui, ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
+  ui.click_at(ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
+  ui.click_at(ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
   EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
 }
 
@@ -155,7 +146,7 @@ TEST(BoardPointer, CtrlClickOrTextEditModeOpensTheBoardTextWindowPrefilled) {
 
     ImGuiIO& io = ImGui::GetIO();
     io.KeyCtrl = c.ctrl;
-    press_and_release(ui, centre_of(ui, 8, 6));
+    ui.click_at(centre_of(ui, 8, 6));
     io.KeyCtrl = false;
     EXPECT_TRUE(app.text_edit.text_edit_open);
     EXPECT_EQ(app.text_edit.text_edit_point, (BoardCoord{8, 6}));
@@ -179,7 +170,7 @@ TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
   play_line(app, {{7, 7}, {8, 6}});
   ui.frame();
   ImGui::GetIO().KeyCtrl = true;
-  press_and_release(ui, centre_of(ui, 6, 8));
+  ui.click_at(centre_of(ui, 6, 8));
   ImGui::GetIO().KeyCtrl = false;
   EXPECT_EQ(app.text_edit.text_edit_buffer, "bb");
 }
@@ -190,11 +181,11 @@ TEST(BoardPointer, EveryButtonButThePrimaryStepsBackAnywhereInTheWindow) {
   play_line(ui.app, {{7, 7}, {8, 6}, {6, 8}});
   const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
   ASSERT_NE(panel, nullptr);
-  press_and_release(ui, panel->Rect().GetCenter(), ImGuiMouseButton_Right);
+  ui.click_at(panel->Rect().GetCenter(), ImGuiMouseButton_Right);
   EXPECT_EQ(ui.app.board.moves().size(), 2u);  // one click, one step
-  press_and_release(ui, centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
+  ui.click_at(centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
   EXPECT_EQ(ui.app.board.moves().size(), 1u);
-  press_and_release(ui, ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
+  ui.click_at(ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
   EXPECT_EQ(ui.app.board.moves().size(), 0u);
 }
 
@@ -229,16 +220,66 @@ TEST(BoardPointer, CapturesSuspendThePointer) {
     settle(ui);
     play_line(ui.app, {{7, 7}});
     ui.app.export_state = c.state;
-    press_and_release(ui, centre_of(ui, 3, 3));
+    ui.click_at(centre_of(ui, 3, 3));
     // A region selection may have ended with that click; keep the state under test.
     ui.app.export_state = c.state;
     EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_click);
-    press_and_release(ui, centre_of(ui, 3, 3), ImGuiMouseButton_Right);
+    ui.click_at(centre_of(ui, 3, 3), ImGuiMouseButton_Right);
     EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_right);
   }
 }
 
 // [SECTION] Drawing
+
+// What a whole-board picture cuts from the window (the crop of the board square) must be
+// exactly the pixels the board is drawn in: those its background fill covers (pixel
+// centres inside) within the scissor rectangle the OpenGL backend sets from the board's
+// clip rectangle (truncating, with y counted from the bottom).
+TEST(BoardDrawing, APictureCutsExactlyThePixelsTheBoardIsDrawnIn) {
+  struct Case {
+    ImVec2 display;
+    float pixels_per_point;
+  };
+  const Case cases[] = {
+      {{1000.0f, 800.0f}, 1.0f}, {{1366.0f, 768.0f}, 1.0f}, {{1001.0f, 803.0f}, 1.0f},
+      {{1280.0f, 860.0f}, 1.25f}, {{1111.0f, 777.0f}, 1.5f}, {{1280.0f, 860.0f}, 2.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.display.x << "x" << c.display.y << " at " << c.pixels_per_point);
+    UiHarness ui(c.display);
+    const float s = c.pixels_per_point;
+    ImGui::GetIO().DisplayFramebufferScale = ImVec2(s, s);
+    settle(ui);
+    const ImRect square = ui.controls.at("##board_square");
+    const auto fb_width = static_cast<std::uint32_t>(c.display.x * s);
+    const auto fb_height = static_cast<std::uint32_t>(c.display.y * s);
+    const std::optional<PixelRect> crop =
+        crop_to_pixels({square.Min.x, square.Min.y, square.Max.x, square.Max.y}, s, fb_width, fb_height);
+    ASSERT_TRUE(crop.has_value());
+
+    const auto covered = [&](float from, float to) {
+      return std::pair{static_cast<std::uint32_t>(std::ceil(from * s - 0.5f)),
+                       static_cast<std::uint32_t>(std::ceil(to * s - 0.5f))};
+    };
+    const auto [fill_x0, fill_x1] = covered(square.Min.x, square.Max.x);
+    const auto [fill_y0, fill_y1] = covered(square.Min.y, square.Max.y);
+    EXPECT_EQ(*crop, (PixelRect{fill_x0, fill_y0, fill_x1, fill_y1}));
+
+    const ImGuiWindow* area = ImGui::FindWindowByName("##board_area");
+    const ImDrawCmd* board = nullptr;
+    for (const ImDrawCmd& cmd : area->DrawList->CmdBuffer) {
+      if (std::abs((cmd.ClipRect.z - cmd.ClipRect.x) - square.GetWidth()) < 1.0f) board = &cmd;
+    }
+    ASSERT_NE(board, nullptr);
+    const ImVec4 clip(board->ClipRect.x * s, board->ClipRect.y * s, board->ClipRect.z * s, board->ClipRect.w * s);
+    const auto scissor_x = static_cast<std::uint32_t>(static_cast<int>(clip.x));
+    const auto scissor_width = static_cast<std::uint32_t>(static_cast<int>(clip.z - clip.x));
+    const auto scissor_bottom_up = static_cast<std::uint32_t>(static_cast<int>(static_cast<float>(fb_height) - clip.w));
+    const auto scissor_height = static_cast<std::uint32_t>(static_cast<int>(clip.w - clip.y));
+    const std::uint32_t scissor_y = fb_height - scissor_bottom_up - scissor_height;
+    EXPECT_EQ(*crop, (PixelRect{scissor_x, scissor_y, scissor_x + scissor_width, scissor_y + scissor_height}));
+  }
+}
 
 TEST(BoardDrawing, StonesFollowTheLineAndMarksTheSideToMove) {
   UiHarness ui;

@@ -5,26 +5,50 @@
 
 #include "app/text_edits.h"
 #include "app/ui_text.h"
+#include "ui/board_geometry.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
 namespace {
 
-TEST(ConfirmWindow, YesDeletesTheMoveAndNoKeepsIt) {
-  for (const bool yes : {true, false}) {
-    SCOPED_TRACE(yes ? "Yes" : "No");
+TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
+  struct Case {
+    const char* name;
+    bool deletes;
+    std::function<void(UiHarness&)> answer;
+  };
+  const Case cases[] = {
+      {"Yes", true, [](UiHarness& ui) { ui.click("Yes"); }},
+      {"Enter", true, [](UiHarness& ui) { ui.press(ImGuiKey_Enter); }},
+      {"No", false, [](UiHarness& ui) { ui.click("No"); }},
+      {"Escape", false, [](UiHarness& ui) { ui.press(ImGuiKey_Escape); }},
+      {"raw Escape between frames", false, [](UiHarness& ui) { ui.keys.escape_presses = 1; ui.frame(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     UiHarness ui;
     play_move(ui.app, 7, 7);
     request_delete(ui.app);
     ui.frame();
     EXPECT_TRUE(ui.window_visible("Confirm Deletion"));
-    ui.click(yes ? "Yes" : "No");
+    c.answer(ui);
     EXPECT_FALSE(ui.app.pending_delete);
-    EXPECT_EQ(ui.app.board.moves().size(), yes ? 0u : 1u);
-    EXPECT_EQ(ui.app.tree.find_child(kRootNode, 7, 7).has_value(), !yes);
+    EXPECT_EQ(ui.app.board.moves().size(), c.deletes ? 0u : 1u);
+    EXPECT_EQ(ui.app.tree.find_child(kRootNode, 7, 7).has_value(), !c.deletes);
     ui.frame();
     EXPECT_FALSE(ui.window_visible("Confirm Deletion"));
   }
+}
+
+TEST(ConfirmWindow, LeavesEnterAndEscapeToAnOpenBoardTextWindow) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  request_delete(ui.app);
+  open_board_text_editor(ui.app, 8, 6);
+  ui.frames(2);
+  ui.press(ImGuiKey_Escape);
+  EXPECT_FALSE(ui.app.text_edit.text_edit_open);
+  EXPECT_TRUE(ui.app.pending_delete.has_value());
 }
 
 struct BoardTextHarness : UiHarness {
@@ -80,6 +104,27 @@ TEST(TextEditWindow, EnterAndOkApplyEscapeAndCancelDoNot) {
     EXPECT_EQ(board_text_prefill(ui.app, 7, 7), c.applies ? "A" : "");
     EXPECT_EQ(ui.app.tree.find_child(kRootNode, 7, 7).has_value(), c.applies);
   }
+}
+
+// Clicks last several frames, as a person's do; none of them may lose the button to the
+// text field while the window is open.
+TEST(TextEditWindow, ClicksOnTheToolbarAndTheBoardWorkWhileItIsOpen) {
+  BoardTextHarness ui;
+  ui.click("Text Edit Mode");
+  EXPECT_TRUE(ui.app.text_edit.text_edit_mode);
+
+  // A click on another point moves the window there, and the field takes the keyboard again.
+  ui.frames(2);
+  const ImRect rect = ui.controls.at("##board_square");
+  const ScreenPoint c11 = point_centre({rect.Min.x, rect.Min.y, rect.GetWidth()}, 2, 4);
+  ui.click_at(ImVec2(c11.x, c11.y));
+  EXPECT_EQ(ui.app.text_edit.text_edit_point, (BoardCoord{2, 4}));
+  EXPECT_TRUE(ui.app.board.moves().empty());
+  ui.frames(2);  // the field takes the keyboard again
+  ui.type("Z");
+  ui.press(ImGuiKey_Enter);
+  EXPECT_FALSE(ui.app.text_edit.text_edit_open);
+  EXPECT_EQ(board_text_prefill(ui.app, 2, 4), "Z");
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "app/ui_text.h"
+#include "platform/desktop/font_discovery.h"
+#include "samples.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -84,6 +86,27 @@ TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
   EXPECT_EQ(ui.app.gif_settings.gif_last_move, 2u);
 }
 
+// Without input the window sleeps once the fonts ask for no more frames. A drop-down
+// opened for the first time shows glyphs the atlas lacked, and its size follows them only
+// a frame after the rebuild: the frames asked for must reach the settled layout.
+TEST(Toolbar, AMenuShownForTheFirstTimeSettlesBeforeTheWindowSleeps) {
+  const std::string japanese_font = default_interface_font_path();
+  if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
+  UiHarness ui(ImVec2(1000, 800), japanese_font);
+  ui.click(kSaveImageHover);
+  ASSERT_TRUE(ui.fonts.needs_rebuild()) << "the menu brought new glyphs";
+  for (int i = 0; i < 100 && ui.fonts.wants_frames(); ++i) ui.frame();
+  const auto menu_size = [] {
+    const ImVector<ImGuiPopupData>& open = ImGui::GetCurrentContext()->OpenPopupStack;
+    return open.empty() || open[0].Window == nullptr ? ImVec2() : open[0].Window->Size;
+  };
+  const ImVec2 shown_while_idle = menu_size();
+  ui.frames(5);
+  EXPECT_GT(menu_size().x, 4 * FontStack::kBaseSize);
+  EXPECT_FLOAT_EQ(shown_while_idle.x, menu_size().x);
+  EXPECT_FLOAT_EQ(shown_while_idle.y, menu_size().y);
+}
+
 TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
   UiHarness ui;
   ui.click(kSaveImageHover);
@@ -98,6 +121,7 @@ TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
 }
 
 TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
   UiHarness ui;
   ui.click("Open File");  // no answer queued: the user cancels
   ASSERT_EQ(ui.desktop.requests.size(), 1u);
@@ -108,7 +132,7 @@ TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
   EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"lib", "db"}));
   EXPECT_FALSE(ui.app.file_name);
 
-  ui.desktop.answers.push_back(std::filesystem::path(MORVANE_SAMPLES_DIR "/VCF.lib"));
+  ui.desktop.answers.push_back(samples / "VCF.lib");
   ui.click("Open File");
   EXPECT_EQ(ui.app.file_name, "VCF.lib");
   EXPECT_GT(ui.app.tree.nodes.size(), 1u);

@@ -111,18 +111,26 @@ class UiHarness {
     for (int i = 0; i < count; ++i) frame();
   }
 
-  // Moves onto the named control, presses and releases the primary button.
+  // Moves onto the named control and clicks it with the primary button.
   void click(const std::string& control) {
     frame();  // a window shown for the first time places its controls in its second frame
     ASSERT_TRUE(controls.contains(control)) << "no control named " << control;
+    click_at(controls.at(control).GetCenter());
+  }
+
+  // A click as a person makes it: the button stays down for several frames (a tenth of a
+  // second and more), long enough for anything that takes the active item away meanwhile
+  // to spoil it, as it would for the user.
+  void click_at(ImVec2 at, int button = ImGuiMouseButton_Left) {
     ImGuiIO& io = ImGui::GetIO();
-    io.MousePos = controls.at(control).GetCenter();
+    io.MousePos = at;
     frame();
-    io.MouseDown[0] = true;
-    frame();
-    io.MouseDown[0] = false;
+    io.MouseDown[button] = true;
+    frames(kClickFrames);
+    io.MouseDown[button] = false;
     frame();
   }
+  static constexpr int kClickFrames = 6;
 
   // One press of the key, seen by ImGui in one frame and released in the next.
   void press(ImGuiKey key) {

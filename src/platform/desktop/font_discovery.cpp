@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <map>
 
+#include "core/lowercase_table.h"
 #include "platform/desktop/utf8.h"
 
 #ifdef _WIN32
@@ -23,13 +25,14 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   }
 }
 
-// Lower case for the scripts font names are written in; other characters stay as they are.
+// Unicode's simple lower case, one code point for one, in every script.
 char32_t to_lower(char32_t c) {
-  if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 0x20;  // Greek
-  if (c >= 0x410 && c <= 0x42F) return c + 0x20;                // Cyrillic
-  if (c >= 0x400 && c <= 0x40F) return c + 0x50;
-  return c;
+  const auto* first = std::begin(lowercase_table::kMappings);
+  const auto* last = std::end(lowercase_table::kMappings);
+  const auto* found = std::lower_bound(first, last, c, [](const lowercase_table::Mapping& m, char32_t code_point) {
+    return m.code_point < code_point;
+  });
+  return found != last && found->code_point == c ? found->lower : c;
 }
 
 std::string lower_case(std::string_view text) {
@@ -228,6 +231,15 @@ std::vector<FontEntry> discover_installed_fonts() {
     const std::string name = face_name(face);
     if (!name.empty() && is_valid_utf8(name)) files[file].emplace(index, name);
   }
+  // Per-user fonts live under the home folder (~/.local/share/fonts, ~/.fonts). They go
+  // behind the machine-wide ones, as the registry lists them on Windows, so that the sort
+  // keeps the machine path of a name installed in both places.
+  const FcChar8* home_value = FcConfigHome();
+  const std::string home = home_value != nullptr ? reinterpret_cast<const char*>(home_value) : "";
+  const auto per_user = [&](const std::string& file) {
+    return !home.empty() && file.starts_with(home) && (home.ends_with('/') || file[home.size()] == '/');
+  };
+  std::vector<FontEntry> user_fonts;
   for (const auto& [file, faces] : files) {
     FontEntry entry{file, {}};
     std::vector<std::string> seen;
@@ -237,8 +249,9 @@ std::vector<FontEntry> discover_installed_fonts() {
       entry.display_name += name;
       seen.push_back(name);
     }
-    fonts.push_back(std::move(entry));
+    (per_user(file) ? user_fonts : fonts).push_back(std::move(entry));
   }
+  std::move(user_fonts.begin(), user_fonts.end(), std::back_inserter(fonts));
   if (set != nullptr) FcFontSetDestroy(set);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);

@@ -3,8 +3,10 @@
 //
 // On Windows the list comes from the two Fonts registry keys (machine, then user); on
 // Linux from fontconfig, one entry per TrueType/OpenType file whose faces' names are
-// joined by " / " the way Windows names a collection. Both end in the same order: sorted by
-// lower-cased name, stable, with exact duplicates after the first removed.
+// joined by " / " the way Windows names a collection, machine-wide files before those in
+// the home folder. Both end in the same order: sorted by lower-cased name (Unicode simple
+// lower case), stable, with exact duplicates after the first removed, so a name installed
+// for the machine and for the user keeps the machine's file.
 #pragma once
 
 #include <optional>
@@ -29,8 +31,8 @@ std::string current_font_name(std::string_view font_path, const std::vector<Font
 
 // [SECTION] The steps both systems share, open for tests
 
-// Stable sort by lower-cased display name, then removal of each entry whose name equals
-// (case-sensitively) the name of the entry before it.
+// Stable sort by display name lower-cased in every script, then removal of each entry
+// whose name equals (case-sensitively) the name of the entry before it.
 void sort_font_list(std::vector<FontEntry>& fonts);
 
 // Whether a font file's extension (after the last full stop, lower-cased) is ttf, ttc or otf.
