@@ -12,6 +12,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
+pid_t start_on(const PrivateXServer& server, const ProgramCopy& copy) {
+  return spawn({copy.program.string()}, environment_with({{"DISPLAY", server.name()},
+                                                          {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                          // The GL and GTK libraries keep memory until exit.
+                                                          {"ASAN_OPTIONS", "detect_leaks=0"}}));
+}
+
 TEST(Program, WithoutADisplayItSaysWhyAndExitsWithOne) {
   ProgramCopy copy(MORVANE_PROGRAM, "morvane");
   const fs::path error_file = copy.folder / "stderr.txt";
@@ -40,11 +47,7 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramCopy copy(MORVANE_PROGRAM, "morvane");
-    const pid_t child = spawn({copy.program.string()},
-                              environment_with({{"DISPLAY", server.name()},
-                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                                // The GL and GTK libraries keep memory until exit.
-                                                {"ASAN_OPTIONS", "detect_leaks=0"}}));
+    const pid_t child = start_on(server, copy);
     ASSERT_GT(child, 0);
 
     Display* display = open_display(server.name());
@@ -83,10 +86,7 @@ TEST(Program, TheFirstWindowFitsTheScreenAndIsCentredOnIt) {
     PrivateXServer server(c.screen);
     if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
     ProgramCopy copy(MORVANE_PROGRAM, "morvane");
-    const pid_t child = spawn({copy.program.string()},
-                              environment_with({{"DISPLAY", server.name()},
-                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                                                {"ASAN_OPTIONS", "detect_leaks=0"}}));
+    const pid_t child = start_on(server, copy);
     ASSERT_GT(child, 0);
     Display* display = open_display(server.name());
     ASSERT_NE(display, nullptr);
