@@ -20,3 +20,8 @@ target_compile_definitions(morvane_imgui PUBLIC IMGUI_USER_CONFIG="ui/imgui_conf
 target_link_libraries(morvane_imgui PUBLIC morvane_glfw OpenGL::GL ${CMAKE_DL_LIBS})
 # Third-party code: its warnings are not ours to fix.
 target_compile_options(morvane_imgui PRIVATE -w)
+# Its OpenGL loader fills its function table through a union in a way UndefinedBehaviorSanitizer
+# rejects, which would end every sanitized run of the program at start-up.
+if(MORVANE_SANITIZE)
+  target_compile_options(morvane_imgui PRIVATE -fno-sanitize=undefined)
+endif()
