@@ -72,12 +72,9 @@ unpack() {
   work=$(mktemp -d "$deps_dir/.fetch-$name.XXXXXX")
   trap 'rm -rf "$work"' RETURN
   (cd "$work" && download_source "$name=$version")
-  local upstream=${version#*:}
-  upstream=${upstream%-*}
-  local dsc=$work/${name}_${upstream}-${version##*-}.dsc
-  if [ ! -f "$dsc" ]; then dsc=$(ls "$work"/*.dsc | head -n 1); fi
   rm -rf "$target"
-  dpkg-source --no-copy -x "$dsc" "$work/unpacked" >&2
+  # The folder holds this one package's files, so its one .dsc is the one.
+  dpkg-source --no-copy -x "$work"/*.dsc "$work/unpacked" >&2
   touch "$work/unpacked/.morvane-complete"
   mv "$work/unpacked" "$target"
   echo "$target"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine, in a Wine prefix of the project's own (created on first
-# use; "--prepare" only creates it, "--kill" ends what runs in it), without Wine's debug chatter. The cross build runs its tests through this.
+# use), without Wine's debug chatter; the cross build runs its tests through this.
+# "--prepare" only creates the prefix; "--kill" ends whatever still runs in it.
 set -euo pipefail
 cache=${MORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/morvane}
 export WINEPREFIX=${MORVANE_WINEPREFIX:-$cache/wine}
