@@ -30,6 +30,7 @@
 #endif
 
 #include "app/gif_writer.h"
+#include "app/options.h"
 #include "app/record_commands.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
@@ -258,6 +259,8 @@ int run(int argc, char** argv) {
     FontStack fonts(assets::icon_font_ttf(), default_font);
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
+    const std::filesystem::path options_file = options_file_path();
+    app.options = load_options(options_file);
     const std::vector<std::string> arguments = command_line_arguments(argc, argv);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
@@ -279,6 +282,7 @@ int run(int argc, char** argv) {
       run_frame(window, app, ui);
     }
     save_settings(settings_file, app.settings);
+    save_options(options_file, app.options);
   }
   // A GIF that is still being written is finished before the program ends.
   wait_for_gif_writers();

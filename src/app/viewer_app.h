@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/export_state.h"
+#include "app/options.h"
 #include "app/settings.h"
 #include "core/board_position.h"
 #include "core/point.h"
@@ -71,6 +72,7 @@ class ViewerApp {
   std::string portal_v2_text;
 
   SettingsData settings;
+  Options options;
   TextEditState text_edit;
   std::vector<CapturedImage> gif_frames;
   RecordTree tree;

@@ -1,0 +1,40 @@
+// Morvane's own options, kept in "morvane_options.json" beside "renju_settings.json" so
+// that the settings file keeps the form other programs read. The file is read leniently:
+// each option that is missing or malformed takes its default, and nothing in it can stop
+// the program from starting.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace morvane {
+
+inline constexpr std::size_t kRecentFileLimit = 10;
+
+struct Options {
+  bool show_forbidden_points = true;
+  std::vector<std::string> recent_files;  // UTF-8 paths, newest first, at most kRecentFileLimit
+  friend bool operator==(const Options&, const Options&) = default;
+};
+
+inline constexpr std::string_view kOptionsFileName = "morvane_options.json";
+
+Options parse_options(std::string_view text);
+std::string serialize_options(const Options& options);
+
+// "morvane_options.json" in the program's folder, beside the settings file.
+std::filesystem::path options_file_path();
+
+// Reading never fails (an unreadable file gives the defaults); saving replaces the file
+// whole or, on failure, leaves it as it was.
+Options load_options(const std::filesystem::path& file);
+void save_options(const std::filesystem::path& file, const Options& options);
+
+// Puts `path` first in the recent files, dropping an older entry for it and the oldest
+// beyond the limit.
+void remember_recent_file(Options& options, std::string path);
+
+}  // namespace morvane

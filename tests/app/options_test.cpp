@@ -1,0 +1,87 @@
+#include "app/options.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/small_file.h"
+
+namespace morvane {
+namespace {
+
+TEST(Options, RoundTripsThroughItsText) {
+  Options options;
+  options.show_forbidden_points = false;
+  options.recent_files = {"/home/u/棋譜/定石.lib", "C:\\연구 𠀋.db"};
+  EXPECT_EQ(parse_options(serialize_options(options)), options);
+}
+
+TEST(Options, ReadsLenientlyOptionByOption) {
+  struct Case {
+    const char* text;
+    bool show_forbidden_points;
+    std::size_t recent_count;
+  };
+  const Case cases[] = {
+      {"", true, 0},
+      {"not json", true, 0},
+      {"[1,2]", true, 0},
+      {"{\"show_forbidden_points\": false}", false, 0},
+      // A wrong type costs that option only.
+      {"{\"show_forbidden_points\": 0, \"recent_files\": [\"a\"]}", true, 1},
+      // Entries that are no path, or repeat one, are passed over.
+      {"{\"recent_files\": [\"a\", 3, \"\", \"a\", \"b\"], \"other\": 1}", true, 2},
+      {"{\"recent_files\": \"a\"}", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Options options = parse_options(c.text);
+    EXPECT_EQ(options.show_forbidden_points, c.show_forbidden_points);
+    EXPECT_EQ(options.recent_files.size(), c.recent_count);
+  }
+}
+
+TEST(Options, KeepsTenRecentFilesNewestFirst) {
+  Options options;
+  for (int i = 0; i < 12; ++i) remember_recent_file(options, std::string(1, 'f').append(std::to_string(i)));
+  remember_recent_file(options, "f5");
+  ASSERT_EQ(options.recent_files.size(), kRecentFileLimit);
+  EXPECT_EQ(options.recent_files[0], "f5");
+  EXPECT_EQ(options.recent_files[1], "f11");
+  EXPECT_EQ(options.recent_files.back(), "f2");
+
+  std::string many = "{\"recent_files\": [";
+  for (int i = 0; i < 15; ++i) {
+    if (i > 0) many += ',';
+    many.append("\"").append(std::to_string(i)).append("\"");
+  }
+  EXPECT_EQ(parse_options(many + "]}").recent_files.size(), kRecentFileLimit);
+}
+
+TEST(Options, MalformedUtf8InAPathStillWritesAFileThatReadsBack) {
+  Options options;
+  options.recent_files = {std::string("bad\xff") + "name"};
+  const Options back = parse_options(serialize_options(options));
+  ASSERT_EQ(back.recent_files.size(), 1u);
+  EXPECT_EQ(back.recent_files[0], "bad\xEF\xBF\xBDname");
+}
+
+TEST(Options, SavesAndLoadsAFile) {
+  const auto folder = std::filesystem::temp_directory_path() / "morvane_options_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / kOptionsFileName;
+  EXPECT_EQ(load_options(file), Options{});  // no file yet
+  Options options;
+  options.show_forbidden_points = false;
+  remember_recent_file(options, "x.lib");
+  save_options(file, options);
+  EXPECT_EQ(load_options(file), options);
+  EXPECT_EQ(load_options(folder), Options{});  // a folder is no file
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace morvane
