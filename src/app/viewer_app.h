@@ -81,6 +81,7 @@ class ViewerApp {
   ExportState export_state;
   GifSettings gif_settings;
   bool db_mode = false;  // set only by a load
+  bool unsaved_changes = false;  // the tree differs from the file last loaded or saved
   bool gif_settings_open = false;
   bool about_open = false;
 };
