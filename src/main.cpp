@@ -38,6 +38,7 @@
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
 #include "platform/utf8_path.h"
+#include "ui/content_scale.h"
 #include "ui/font_stack.h"
 #include "ui/region_selection.h"
 #include "ui/screenshot.h"
@@ -83,7 +84,9 @@ DecodedIcon decode_window_icon() {
 
 // The first window: its usual size where the screen has room, else 90 % of the primary
 // monitor's work area (the screen less panels and task bars), and centred in that area,
-// so that a small laptop screen shows the status line and the whole board.
+// so that a small laptop screen shows the status line and the whole board. Sizes are in
+// points: the window system makes them pixels at the monitor's content scale, and resizes
+// the window when it moves to a monitor of another scale.
 constexpr int kUsualWindowWidth = 1280;
 constexpr int kUsualWindowHeight = 860;
 
@@ -92,6 +95,7 @@ struct WorkArea {
   int y = 0;
   int width = 0;
   int height = 0;
+  float scale = 1.0f;  // pixels per point
 };
 
 std::optional<WorkArea> primary_work_area() {
@@ -100,16 +104,29 @@ std::optional<WorkArea> primary_work_area() {
   WorkArea area;
   glfwGetMonitorWorkarea(monitor, &area.x, &area.y, &area.width, &area.height);
   if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  float scale_y = 1.0f;
+  glfwGetMonitorContentScale(monitor, &area.scale, &scale_y);
+  area.scale = usable_content_scale(area.scale);
   return area;
 }
 
+int points_within(int usual, int pixels, float scale) {
+  return std::min(usual, static_cast<int>(static_cast<float>(pixels) * 0.9f / scale));
+}
+
 GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
-  const int width = area ? std::min(kUsualWindowWidth, area->width * 9 / 10) : kUsualWindowWidth;
-  const int height = area ? std::min(kUsualWindowHeight, area->height * 9 / 10) : kUsualWindowHeight;
+  const int width = area ? points_within(kUsualWindowWidth, area->width, area->scale) : kUsualWindowWidth;
+  const int height = area ? points_within(kUsualWindowHeight, area->height, area->scale) : kUsualWindowHeight;
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once placed, so it never jumps
+  glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   GLFWwindow* window = glfwCreateWindow(width, height, "Morvane", nullptr, nullptr);
   if (window == nullptr) return nullptr;
-  if (area) glfwSetWindowPos(window, area->x + (area->width - width) / 2, area->y + (area->height - height) / 2);
+  if (area) {
+    int pixel_width = width;
+    int pixel_height = height;
+    glfwGetWindowSize(window, &pixel_width, &pixel_height);
+    glfwSetWindowPos(window, area->x + (area->width - pixel_width) / 2, area->y + (area->height - pixel_height) / 2);
+  }
   glfwShowWindow(window);
   return window;
 }
@@ -142,6 +159,7 @@ void install_input_watch(GLFWwindow* window) {
   glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { keep_drawing(); });
   glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { keep_drawing(); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { keep_drawing(); });
+  glfwSetWindowContentScaleCallback(window, [](GLFWwindow*, float, float) { keep_drawing(); });
 }
 
 // A request to end (Ctrl+C, logout, kill) closes the window like its close button, so the
@@ -186,8 +204,18 @@ std::filesystem::path path_from_argument(const std::string& argument) {
 
 // [SECTION] The loop
 
+// Asked every frame rather than only when told: a scale can change before the first frame,
+// and the question costs nothing.
+void follow_content_scale(GLFWwindow* window, UiContext& ui) {
+  float scale_x = 1.0f;
+  float scale_y = 1.0f;
+  glfwGetWindowContentScale(window, &scale_x, &scale_y);
+  apply_content_scale(ui, scale_x);
+}
+
 void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
+  follow_content_scale(window, ui);
   for (ImWchar typed : io.InputQueueCharacters) ui.fonts.note(typed);
   if (ui.fonts.needs_rebuild()) {
     ui.fonts.rebuild(*io.Fonts);

@@ -59,7 +59,7 @@ struct AllocatedSquare {
 
 // The square senses clicks and drags; it is the last item when this returns.
 AllocatedSquare allocate_square(UiContext& ui) {
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kBoardTopSpace);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(kBoardTopSpace));
   const ImVec2 available = ImGui::GetContentRegionAvail();
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const BoardSquare square = on_whole_pixels({origin.x, origin.y, board_side(available.x, available.y)},
@@ -139,6 +139,7 @@ struct Painter {
   BoardSquare square;
 
   float cell() const { return square.cell(); }
+  float line_width() const { return ui.px(kLineWidth); }
   ImVec2 centre(int x, int y) const { return to_imvec(point_centre(square, x, y)); }
 
   // `text` as ImGui takes it, centred on `anchor`.
@@ -156,8 +157,8 @@ void draw_background_and_grid(const Painter& p, const std::array<float, 3>& boar
   p.list.AddRectFilled(ImVec2(s.left, s.top), ImVec2(s.right(), s.bottom()), IM_COL32(bg.r, bg.g, bg.b, bg.a));
   for (int i = 0; i < kBoardSize; ++i) {
     const float t = static_cast<float>(i + 1) * c;
-    p.list.AddLine(ImVec2(s.left + c, s.top + t), ImVec2(s.right() - c, s.top + t), kBlack, kLineWidth);
-    p.list.AddLine(ImVec2(s.left + t, s.top + c), ImVec2(s.left + t, s.bottom() - c), kBlack, kLineWidth);
+    p.list.AddLine(ImVec2(s.left + c, s.top + t), ImVec2(s.right() - c, s.top + t), kBlack, p.line_width());
+    p.list.AddLine(ImVec2(s.left + t, s.top + c), ImVec2(s.left + t, s.bottom() - c), kBlack, p.line_width());
   }
   for (const auto& [x, y] : kStarPoints) p.list.AddCircleFilled(p.centre(x, y), kStarRadiusShare * c, kBlack);
 }
@@ -182,7 +183,7 @@ void draw_flat_stone(const Painter& p, ImVec2 centre, float radius, Color colour
     p.list.AddCircleFilled(centre, radius, kBlack);
   } else {
     p.list.AddCircleFilled(centre, radius, kWhite);
-    p.list.AddCircle(centre, radius, kBlack, 0, kLineWidth);
+    p.list.AddCircle(centre, radius, kBlack, 0, p.line_width());
   }
 }
 
@@ -192,7 +193,7 @@ void draw_shaded_stone(const Painter& p, ImVec2 centre, float radius, Color colo
     p.list.AddCircleFilled(ImVec2(centre.x - disc.offset, centre.y - disc.offset), disc.radius,
                            IM_COL32(disc.grey, disc.grey, disc.grey, 255));
   }
-  p.list.AddCircle(centre, radius, colour == Color::White ? kShadedWhiteRing : kShadedBlackRing, 0, kLineWidth);
+  p.list.AddCircle(centre, radius, colour == Color::White ? kShadedWhiteRing : kShadedBlackRing, 0, p.line_width());
 }
 
 // The number on a stone, with a GIF frame's own numbering while one is captured.
@@ -270,7 +271,7 @@ void draw_marks(const Painter& p, ViewerApp& app, std::size_t count) {
     const ContinuationMark& mark = marks.marks[i];
     const ImVec2 centre = p.centre(mark.x, mark.y);
     p.list.AddCircleFilled(centre, radius, disc);
-    p.list.AddCircle(centre, radius, kMarkRing, 0, kLineWidth);
+    p.list.AddCircle(centre, radius, kMarkRing, 0, p.line_width());
 
     const bool has_count = settings.show_branch_count && mark.count > 0;
     const bool has_label = settings.show_branch_text && mark.label.has_value();

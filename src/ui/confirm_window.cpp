@@ -11,7 +11,7 @@ namespace morvane {
 void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui) {
   if (begin_dialog_window(ui.fonts.text(text[37]))) {
     ImGui::TextUnformatted(ui.fonts.text(text[38]));
-    ImGui::Dummy(ImVec2(0.0f, 8.0f));
+    ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
     const bool yes = ImGui::Button(ui.fonts.text(text[39]));
     name_control(text[39], ui);
     ImGui::SameLine();

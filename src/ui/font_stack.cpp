@@ -64,7 +64,18 @@ bool usable_font(std::span<const unsigned char> bytes, const std::vector<ImWchar
 FontStack::FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path)
     : icon_font_(icon_font) {
   if (!fallback_font_path.empty()) fallback_font_ = read_font_file(fallback_font_path);
-  requested_sizes_ = {kBaseSize, kLabelSize};
+  requested_sizes_ = interface_sizes();
+}
+
+std::set<float> FontStack::interface_sizes() const {
+  return {size_class(kBaseSize * scale_), size_class(kLabelSize * scale_)};
+}
+
+void FontStack::set_scale(float pixels_per_point) {
+  if (pixels_per_point == scale_) return;
+  scale_ = pixels_per_point;
+  requested_sizes_.merge(interface_sizes());
+  dirty_ = true;
 }
 
 FontStack::FontBytes FontStack::read_font_file(const std::string& path) {
@@ -173,9 +184,9 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
     fonts_by_size_[size] = first;
   }
   atlas.Build();
-  ImGui::GetIO().FontDefault = fonts_by_size_[kBaseSize];
+  ImGui::GetIO().FontDefault = fonts_by_size_[size_class(kBaseSize * scale_)];
   // Sizes no frame asks for again are dropped at the next rebuild.
-  requested_sizes_ = {kBaseSize, kLabelSize};
+  requested_sizes_ = interface_sizes();
   dirty_ = false;
 }
 

@@ -24,6 +24,7 @@ namespace morvane {
 
 class FontStack {
  public:
+  // In points: the interface bakes them at the monitor's pixels per point.
   static constexpr float kBaseSize = 16.0f;   // ordinary text
   static constexpr float kLabelSize = 20.0f;  // toolbar labels and headings
 
@@ -44,6 +45,10 @@ class FontStack {
   // The font baked nearest to that size; a size not baked yet is baked at the next rebuild.
   ImFont* font(float pixel_size);
 
+  // Pixels per point of the monitor the window is on: the interface sizes (and ImGui's
+  // default font) are baked at that many pixels from the next rebuild on.
+  void set_scale(float pixels_per_point);
+
   void begin_frame();
   bool needs_rebuild() const { return dirty_; }
   // Whether the loop must go on drawing without input: a rebuild is due, or one was made
@@ -60,6 +65,7 @@ class FontStack {
   using FontBytes = std::shared_ptr<const std::vector<unsigned char>>;
   FontBytes read_font_file(const std::string& path);
   static float size_class(float pixel_size);
+  std::set<float> interface_sizes() const;
 
   std::span<const unsigned char> icon_font_;
   FontBytes fallback_font_;
@@ -71,6 +77,7 @@ class FontStack {
   std::set<float> requested_sizes_;           // since the last rebuild
   std::map<float, ImFont*> fonts_by_size_;    // as baked
   std::vector<std::string> frame_texts_;      // storage behind text()
+  float scale_ = 1.0f;
   bool dirty_ = true;
   int frames_to_settle_ = 0;                  // frames still to draw after a rebuild
 };

@@ -37,13 +37,13 @@ void begin_panel(const char* id, Area area, ImGuiWindowFlags extra = 0) {
 // The top panel follows its content: its height for the next frame is what the toolbar
 // took in this one.
 float draw_top_panel(ViewerApp& app, const UiText& text, UiContext& ui, float width) {
-  const float height = std::max(ui.panels.top_height, 20.0f);
-  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(8.0f, 0.0f));
+  const float height = std::max(ui.panels.top_height, ui.px(20.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(ui.px(8.0f), 0.0f));
   begin_panel("##top_panel", {ImVec2(0.0f, 0.0f), ImVec2(width, height)},
               ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
   ImGui::PopStyleVar();
   draw_toolbar(app, text, ui);
-  ui.panels.top_height = std::max(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y, 20.0f);
+  ui.panels.top_height = std::max(ImGui::GetCursorPosY() - ImGui::GetStyle().ItemSpacing.y, ui.px(20.0f));
   ImGui::End();
   return height;
 }
@@ -63,8 +63,8 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
 void draw_record_panel_area(ViewerApp& app, const UiText& text, UiContext& ui) { record_panel(app, text, ui); }
 
 // Never narrower than 96 points nor wider than the window (the window wins).
-float side_panel_width(float width, float window_width) {
-  return std::min(std::max(width, 96.0f), std::max(window_width, 0.0f));
+float side_panel_width(float width, float window_width, const UiContext& ui) {
+  return std::min(std::max(width, ui.px(96.0f)), std::max(window_width, 0.0f));
 }
 
 // Returns the central area left for the board.
@@ -73,23 +73,23 @@ Area draw_side_or_bottom_panel(ViewerApp& app, const UiText& text, UiContext& ui
   const bool tall = w < 0.8f * h;  // a comparison that can't be made keeps the panel on the right
   if (!tall) {
     float& width = ui.panels.side_width;
-    width = side_panel_width(width, w);
+    width = side_panel_width(width, w, ui);
     const Area panel{ImVec2(w - width, top), ImVec2(width, below_top)};
     begin_panel("##side_panel", panel);
     draw_record_panel_area(app, text, ui);
-    width -= drag_splitter("##side_splitter", panel.min, ImVec2(kSplitterThickness, below_top), true);
-    width = side_panel_width(width, w);
+    width -= drag_splitter("##side_splitter", panel.min, ImVec2(ui.px(kSplitterThickness), below_top), true);
+    width = side_panel_width(width, w, ui);
     ImGui::End();
     return {ImVec2(0.0f, top), ImVec2(std::max(w - panel.size.x, 0.0f), below_top)};
   }
   if (!ui.panels.bottom_height) ui.panels.bottom_height = 0.4f * h;
   float& height = *ui.panels.bottom_height;
-  const float lowest = std::min(20.0f, 0.4f * h);
+  const float lowest = std::min(ui.px(20.0f), 0.4f * h);
   height = std::clamp(height, lowest, std::max(below_top, lowest));
   const Area panel{ImVec2(0.0f, h - height), ImVec2(w, height)};
   begin_panel("##bottom_panel", panel);
   draw_record_panel_area(app, text, ui);
-  height -= drag_splitter("##bottom_splitter", panel.min, ImVec2(w, kSplitterThickness), false);
+  height -= drag_splitter("##bottom_splitter", panel.min, ImVec2(w, ui.px(kSplitterThickness)), false);
   height = std::clamp(height, lowest, std::max(below_top, lowest));
   ImGui::End();
   return {ImVec2(0.0f, top), ImVec2(w, std::max(below_top - panel.size.y, 0.0f))};

@@ -73,7 +73,7 @@ void comment_field(ViewerApp& app, UiContext& ui) {
   std::string comment = shown_comment(app);
   ui.fonts.note(comment);
   follow_stored_text(ImGui::GetID("##comment"), comment);
-  const bool edited = ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, kCommentHeight));
+  const bool edited = ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, ui.px(kCommentHeight)));
   name_control("##comment", ui);
   if (edited) edit_comment(app, comment);
 }
@@ -92,8 +92,8 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
   const bool typing = ImGui::GetActiveID() == ImGui::GetID(section.id);
   if (!typing) refresh_line_field(app, section.field);
   ui.fonts.note(field);
-  const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * kFieldMargins.y;
-  const float width = std::min(kLineFieldWidth, ImGui::GetContentRegionAvail().x);
+  const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * ui.px(kFieldMargins.y);
+  const float width = std::min(ui.px(kLineFieldWidth), ImGui::GetContentRegionAvail().x);
   const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height));
   name_control(section.id, ui);
   if (edited) replay_line_field(app, section.field);
@@ -102,9 +102,9 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
 }  // namespace
 
 void record_panel(ViewerApp& app, const UiText& text, UiContext& ui) {
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + kTopSpace);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(kTopSpace));
   ImGui::BeginChild("##record_scroll");
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, kFieldMargins);
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui.px(kFieldMargins.x), ui.px(kFieldMargins.y)));
   heading(text[kCommentSlot], ui);
   comment_field(app, ui);
   for (const LineSection& section : kLineSections) {

@@ -48,7 +48,7 @@ void enum_combo(const char* id, Enum& value, NameOf display_name, UiContext& ui)
 }
 
 void font_combo(SettingsData& settings, UiContext& ui) {
-  ImGui::SetNextItemWidth(200.0f);
+  ImGui::SetNextItemWidth(ui.px(200.0f));
   const bool open = ImGui::BeginCombo("##font", ui.fonts.text(current_font_name(settings.font_path, settings.font_list)));
   name_control("##font", ui);
   if (!open) return;
@@ -74,26 +74,26 @@ void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
                     ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoAlpha);
   checkbox(text[33], settings.stone_shading, ui);
   checkbox(text[6], settings.show_numbers, ui);
-  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   checkbox(text[34], settings.show_branches, ui);
   if (settings.show_branches) {
-    ImGui::Dummy(ImVec2(kIndent, 0.0f));
+    ImGui::Dummy(ImVec2(ui.px(kIndent), 0.0f));
     ImGui::SameLine();
     checkbox(text[35], settings.show_branch_text, ui);
     ImGui::SameLine();
     checkbox(text[36], settings.show_branch_count, ui);
-    ImGui::Dummy(ImVec2(kIndent, 0.0f));
+    ImGui::Dummy(ImVec2(ui.px(kIndent), 0.0f));
     ImGui::SameLine();
     label(text[44], ui);
     ImGui::SameLine();
-    ImGui::SetNextItemWidth(60.0f);
+    ImGui::SetNextItemWidth(ui.px(60.0f));
     drag_count("##top_branch_highlight_count", settings.top_branch_highlight_count, 0.25f, 0, 15);
     name_control("##top_branch_highlight_count", ui);
   }
 }
 
-void section_break() {
-  ImGui::Dummy(ImVec2(0.0f, 8.0f));
+void section_break(const UiContext& ui) {
+  ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
   ImGui::Separator();
 }
 
@@ -101,30 +101,30 @@ void section_break() {
 
 bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext& ui) {
   board_section(settings, text, ui);
-  section_break();
+  section_break(ui);
 
   heading(text[29], ui);
   label(text[30], ui);
   ImGui::SameLine();
   font_combo(settings, ui);
-  section_break();
+  section_break(ui);
 
   heading(text[24], ui);
   label(text[28], ui);
   ImGui::SameLine();
-  ImGui::SetNextItemWidth(120.0f);
+  ImGui::SetNextItemWidth(ui.px(120.0f));
   drag_count("##max_nodes", settings.max_nodes, 10000.0f, 100000, 100000000);
   name_control("##max_nodes", ui);
-  ImGui::Dummy(ImVec2(0.0f, 4.0f));
+  ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   ImGui::TextUnformatted(ui.fonts.text(text[25]));
   enum_combo("##text_encoding", settings.text_encoding, encoding_display_name, ui);
-  section_break();
+  section_break(ui);
 
   heading(text[26], ui);
   label(text[27], ui);
   ImGui::SameLine();
   enum_combo("##ui_language", settings.ui_language, language_display_name, ui);
-  ImGui::Dummy(ImVec2(0.0f, 12.0f));
+  ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
 
   const bool save = ImGui::Button(ui.fonts.text(text[32]));
   name_control(text[32], ui);
@@ -135,7 +135,7 @@ bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext
 
 void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui) {
   // 300 points wide unless a language's longer labels need more; the user can't resize it.
-  ImGui::SetNextWindowSizeConstraints(ImVec2(300.0f, 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  ImGui::SetNextWindowSizeConstraints(ImVec2(ui.px(300.0f), 0.0f), ImVec2(FLT_MAX, FLT_MAX));
   // The id after "###" keeps the window in place when a language switch renames it.
   const std::string title = std::string(ui.fonts.text(text[21])) + "###settings";
   bool saved = false;

@@ -23,7 +23,7 @@ std::string status_line_text(std::string_view file_name, std::size_t node_count,
 
 void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
                  UiContext& ui) {
-  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 10.0f);
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(10.0f));
   // ImGui has no bold face; the fixed grey is what sets the line apart.
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
   ImGui::TextUnformatted(ui.fonts.text(status_line_text(file_name, node_count, load_time)));

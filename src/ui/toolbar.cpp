@@ -38,7 +38,7 @@ bool begin_menu_button(const char* label, const char* popup_id, const char* hove
   ImGui::SameLine();
   ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
   if (!ImGui::BeginPopup(popup_id)) return false;
-  ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
+  ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kBaseSize)));
   return true;
 }
 
@@ -103,9 +103,9 @@ void draw_text_edit_toggle(ViewerApp& app, UiContext& ui) {
 }  // namespace
 
 void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
-  ImGui::Dummy(ImVec2(0.0f, kRowMargin));
-  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(kItemGap, ImGui::GetStyle().ItemSpacing.y));
-  ImGui::PushFont(ui.fonts.font(FontStack::kLabelSize));
+  ImGui::Dummy(ImVec2(0.0f, ui.px(kRowMargin)));
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ui.px(kItemGap), ImGui::GetStyle().ItemSpacing.y));
+  ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kLabelSize)));
 
   if (toolbar_button(text[7], text[14], ui)) app.settings.settings_open = !app.settings.settings_open;
   if (toolbar_button(text[8], text[15], ui)) open_file_with_dialog(app, ui);
@@ -125,7 +125,7 @@ void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
   ImGui::NewLine();
   ImGui::PopFont();
   ImGui::PopStyleVar();
-  ImGui::Dummy(ImVec2(0.0f, kRowMargin));
+  ImGui::Dummy(ImVec2(0.0f, ui.px(kRowMargin)));
 }
 
 }  // namespace morvane

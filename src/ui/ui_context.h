@@ -44,6 +44,11 @@ struct UiContext {
   std::filesystem::path settings_file;  // where "💾 Save" writes
   FrameKeys keys;
   PanelSizes panels;
+  // Pixels per point of the window's monitor (1 at 96 dpi); every size the drawing code
+  // states in points goes through px(), so the interface is as large on a 200 % monitor
+  // and stays sharp there, since ImGui itself works in pixels.
+  float scale = 1.0f;
+  float px(float points) const { return points * scale; }
   std::vector<std::function<void()>> between_frames;
   // Where a test looks up the controls it clicks: each named control's last rectangle.
   std::map<std::string, ImRect, std::less<>>* control_rects = nullptr;

@@ -26,14 +26,14 @@ void hover_text(const char* text, UiContext& ui) {
   name_control(text, ui);
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
-  ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
+  ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kBaseSize)));
   ImGui::TextUnformatted(ui.fonts.text(text));
   ImGui::PopFont();
   ImGui::EndTooltip();
 }
 
 void heading(const char* text, UiContext& ui) {
-  ImGui::PushFont(ui.fonts.font(FontStack::kLabelSize));
+  ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kLabelSize)));
   ImGui::TextUnformatted(ui.fonts.text(text));
   ImGui::PopFont();
 }

@@ -71,25 +71,30 @@ TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
 }
 
 // The X server has no window manager and so no panels: the work area is the whole screen.
+// Sizes are in points, so a monitor at 150 % gets a window half as large again.
 TEST(Program, TheFirstWindowFitsTheScreenAndIsCentredOnIt) {
   struct Case {
     const char* screen;
-    int width, height;  // of the screen
+    int dpi;                // 0: none published
+    int width, height;      // of the screen
     int window_width, window_height;
   };
   const Case cases[] = {
-      {"1366x768x24", 1366, 768, 1229, 691},   // 90 % of a small laptop's screen
-      {"1920x1080x24", 1920, 1080, 1280, 860},  // room enough: the usual size
+      {"1366x768x24", 0, 1366, 768, 1229, 691},      // 90 % of a small laptop's screen
+      {"1920x1080x24", 0, 1920, 1080, 1280, 860},    // room enough: the usual size
+      {"2400x1600x24", 144, 2400, 1600, 1920, 1290},  // the usual size at 150 %
+      {"1920x1080x24", 192, 1920, 1080, 1728, 972},  // 90 % of a 200 % screen, in whole points
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.screen);
+    SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(c.dpi) + " dpi");
     PrivateXServer server(c.screen);
     if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+    Display* display = open_display(server.name());
+    ASSERT_NE(display, nullptr);
+    if (c.dpi != 0) publish_resources(display, "Xft.dpi:\t" + std::to_string(c.dpi) + "\n");
     ProgramCopy copy(MORVANE_PROGRAM, "morvane");
     const pid_t child = start_on(server, copy);
     ASSERT_GT(child, 0);
-    Display* display = open_display(server.name());
-    ASSERT_NE(display, nullptr);
     Window window = 0;
     XWindowAttributes attributes{};
     const auto give_up = std::chrono::steady_clock::now() + 60s;

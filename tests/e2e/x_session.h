@@ -25,6 +25,7 @@
 // Include this header last: Xlib's macros (None, Bool, Status) rewrite names in any header
 // that comes after it, GoogleTest's among them.
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 extern char** environ;
@@ -161,6 +162,14 @@ class PrivateXServer {
 inline Display* open_display(const std::string& name) {
   XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
   return XOpenDisplay(name.c_str());
+}
+
+// What a desktop's settings daemon publishes for the programs it starts; GLFW takes the
+// monitor's content scale from "Xft.dpi" (96 is 100 %).
+inline void publish_resources(Display* display, const std::string& resources) {
+  XChangeProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(resources.data()), static_cast<int>(resources.size()));
+  XSync(display, False);
 }
 
 inline Window find_window_named(Display* display, const char* title) {
