@@ -175,6 +175,23 @@ std::vector<FontEntry> discover_installed_fonts() {
 
 std::string default_interface_font_path() { return "C:\\Windows\\Fonts\\msgothic.ttc"; }
 
+// MS Gothic comes only with a Japanese Windows or with its optional Japanese fonts; Yu
+// Gothic ships with every Windows 10 and 11, and the Chinese and Korean system fonts draw
+// most Japanese text too, so an interface in any language is readable on a first start.
+std::string fallback_interface_font_path() {
+  static constexpr const wchar_t* kCandidates[] = {L"msgothic.ttc", L"YuGothM.ttc", L"YuGothR.ttc",
+                                                   L"meiryo.ttc",   L"msyh.ttc",    L"malgun.ttf"};
+  wchar_t windows[MAX_PATH];
+  const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return default_interface_font_path();
+  for (const wchar_t* name : kCandidates) {
+    const std::wstring path = std::wstring(windows, length) + L"\\Fonts\\" + name;
+    if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
+    if (auto text = utf8_from_wide(path.data(), static_cast<int>(path.size()), false)) return *text;
+  }
+  return default_interface_font_path();
+}
+
 #else
 
 // [SECTION] Linux: fontconfig
@@ -275,6 +292,8 @@ std::string default_interface_font_path() {
   FcPatternDestroy(pattern);
   return path;
 }
+
+std::string fallback_interface_font_path() { return default_interface_font_path(); }
 
 #endif
 

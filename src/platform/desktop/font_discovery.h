@@ -25,6 +25,11 @@ std::vector<FontEntry> discover_installed_fonts();
 // system picks for Japanese sans-serif text, so a Japanese interface is readable at once.
 std::string default_interface_font_path();
 
+// The font the interface falls back to for characters the chosen font lacks: that same
+// font where it is installed, else (on Windows) the first of the system's Japanese,
+// Chinese and Korean fonts that is.
+std::string fallback_interface_font_path();
+
 // What the settings window shows for the current font: the first entry with exactly that
 // path, else the path's file name (when it has a readable one), else the path itself.
 std::string current_font_name(std::string_view font_path, const std::vector<FontEntry>& font_list);
