@@ -53,6 +53,61 @@ Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, 
   return run;
 }
 
+// Runs a Windows command (reg, ...) in the test's Wine prefix; its exit status. It gets the
+// test's display: the Wine processes it leaves running serve the program started next, and
+// without a display they would make its window fail.
+int run_in_wine(const std::vector<std::string>& command, const std::string& display) {
+  std::vector<std::string> full = {MORVANE_WINE_RUN};
+  full.insert(full.end(), command.begin(), command.end());
+  const pid_t child = spawn(full, environment_with({{"DISPLAY", display}}));
+  return child > 0 ? wait_for_exit(child, 120s) : -1;
+}
+
+// Wine takes the screen's dots per inch from the user's desktop settings, as Windows does;
+// the prefix is shared with the other tests, so the setting lasts only as long as this.
+class ScreenDpi {
+ public:
+  ScreenDpi(int dpi, std::string display) : display_(std::move(display)) {
+    set = run_in_wine({"reg", "add", kKey, "/v", "LogPixels", "/t", "REG_DWORD", "/d", std::to_string(dpi), "/f"},
+                      display_) == 0;
+  }
+  // Wine's processes end with it, as they are bound to this test's display.
+  ~ScreenDpi() {
+    run_in_wine({"reg", "delete", kKey, "/v", "LogPixels", "/f"}, display_);
+    run_in_wine({"--kill"}, display_);
+  }
+  ScreenDpi(const ScreenDpi&) = delete;
+  ScreenDpi& operator=(const ScreenDpi&) = delete;
+  bool set = false;
+
+ private:
+  static constexpr const char* kKey = "HKCU\\Control Panel\\Desktop";
+  std::string display_;
+};
+
+// At 150 % the first window is its usual size in points, half as large again in pixels.
+TEST(WindowsProgram, FollowsTheScreensScale) {
+  PrivateXServer server("2400x1600x24");
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  const ScreenDpi dpi(144, server.name());
+  ASSERT_TRUE(dpi.set);
+  const ProgramCopy copy(MORVANE_PROGRAM, "morvane.exe");
+  const pid_t child = spawn({MORVANE_WINE_RUN, copy.program.string()},
+                            environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const ShownWindow shown = wait_for_window(display, "Morvane", 180s);
+  ASSERT_NE(shown.window, 0u) << "no window titled Morvane appeared";
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, shown.window, &attributes);
+  EXPECT_EQ(attributes.width, 1920);
+  EXPECT_EQ(attributes.height, 1290);
+  ask_to_close(display, shown.window);
+  EXPECT_EQ(wait_for_exit(child, 120s), 0);
+  XCloseDisplay(display);
+}
+
 TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
   PrivateXServer server;
   if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
