@@ -52,6 +52,7 @@ constexpr float kLabelTextShare = 0.32f;
 constexpr float kCountTextShare = 0.22f;
 constexpr float kHighlightedCountTextShare = 0.26f;
 constexpr float kCrossArmShare = 0.2f;
+constexpr float kMarkCrossArmShare = 0.34f;  // its tips reach past the mark's disc
 constexpr float kCrossWidthShare = 0.07f;
 constexpr float kWinningRingWidthShare = 0.08f;
 
@@ -257,8 +258,8 @@ ForbiddenSet forbidden_set(const std::vector<Point>& points) {
   return set;
 }
 
-void draw_cross(const Painter& p, ImVec2 centre) {
-  const float arm = kCrossArmShare * p.cell();
+void draw_cross(const Painter& p, ImVec2 centre, float arm_share = kCrossArmShare) {
+  const float arm = arm_share * p.cell();
   const float width = std::max(kCrossWidthShare * p.cell(), kLineWidth);
   p.list.AddLine(ImVec2(centre.x - arm, centre.y - arm), ImVec2(centre.x + arm, centre.y + arm), kForbiddenCross, width);
   p.list.AddLine(ImVec2(centre.x - arm, centre.y + arm), ImVec2(centre.x + arm, centre.y - arm), kForbiddenCross, width);
@@ -305,8 +306,9 @@ void draw_count(const Painter& p, const std::string& text, ImVec2 anchor, bool h
   }
 }
 
-// A forbidden point's cross goes over its mark's disc and under its texts, so the label
-// and count stay readable; the point is then taken out of `forbidden`.
+// A forbidden point's cross goes under its mark, so the label and the count (red when
+// highlighted, like the cross) stay readable; its tips reach past the disc to show red
+// all the same. The point is then taken out of `forbidden`.
 void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSet& forbidden) {
   const ContinuationMarks marks = compute_continuation_marks(app, count);
   const SettingsData& settings = app.settings;
@@ -316,13 +318,13 @@ void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSe
   for (std::size_t i = 0; i < marks.marks.size(); ++i) {
     const ContinuationMark& mark = marks.marks[i];
     const ImVec2 centre = p.centre(mark.x, mark.y);
-    p.list.AddCircleFilled(centre, radius, disc);
-    p.list.AddCircle(centre, radius, kMarkRing, 0, kLineWidth);
     const std::size_t index = Point::at(mark.x, mark.y).index;
     if (forbidden.test(index)) {
-      draw_cross(p, centre);
+      draw_cross(p, centre, kMarkCrossArmShare);
       forbidden.reset(index);
     }
+    p.list.AddCircleFilled(centre, radius, disc);
+    p.list.AddCircle(centre, radius, kMarkRing, 0, kLineWidth);
 
     const bool has_count = settings.show_branch_count && mark.count > 0;
     const bool has_label = settings.show_branch_text && mark.label.has_value();
