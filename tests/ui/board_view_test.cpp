@@ -63,7 +63,8 @@ bool has_vertex_of_colour(ImU32 colour) {
 using Points = std::set<std::pair<int, int>>;
 using Points = std::set<std::pair<int, int>>;
 
-// The points with a vertex of this colour near their centre: the forbidden points' crosses.
+// The points with a vertex of this colour within reach of their centre (a cross under a
+// mark reaches past its disc): the forbidden points' crosses.
 Points points_with_colour_near_centre(const UiHarness& ui, ImU32 colour) {
   const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
   const BoardSquare square = board_square(ui);
@@ -73,7 +74,7 @@ Points points_with_colour_near_centre(const UiHarness& ui, ImU32 colour) {
     const std::optional<BoardCoord> point = point_under_pointer(square, v.pos.x, v.pos.y);
     if (!point) continue;
     const ScreenPoint centre = point_centre(square, point->x, point->y);
-    if (std::hypot(v.pos.x - centre.x, v.pos.y - centre.y) < 0.35f * square.cell()) found.insert({point->x, point->y});
+    if (std::hypot(v.pos.x - centre.x, v.pos.y - centre.y) < 0.6f * square.cell()) found.insert({point->x, point->y});
   }
   return found;
 }
@@ -413,7 +414,7 @@ TEST(BoardDrawing, ForbiddenPointsGetACrossWhileBlackIsToMoveAndTheOptionIsOn) {
   EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty()) << "a picture shows no crosses";
 }
 
-TEST(BoardDrawing, AMarkOnAForbiddenPointKeepsItsLabelAndCountUnderTheCross) {
+TEST(BoardDrawing, AMarkOnAForbiddenPointKeepsItsLabelAndCountOverTheCross) {
   UiHarness ui;
   settle(ui);
   ViewerApp& app = ui.app;
