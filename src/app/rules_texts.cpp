@@ -9,7 +9,7 @@ namespace {
 constexpr RulesTexts kJapanese{
     "連珠のルール",
     "禁手点を表示",
-    "珠型: ",
+    "珠型：",
     "黒の勝ち",
     "白の勝ち",
     "禁手（長連）",
@@ -31,7 +31,7 @@ constexpr RulesTexts kEnglish{
 constexpr RulesTexts kChineseSimplified{
     "连珠规则",
     "显示禁手点",
-    "开局: ",
+    "开局：",
     "黑胜",
     "白胜",
     "禁手（长连）",
@@ -42,7 +42,7 @@ constexpr RulesTexts kChineseSimplified{
 constexpr RulesTexts kChineseTraditional{
     "連珠規則",
     "顯示禁手點",
-    "開局: ",
+    "開局：",
     "黑勝",
     "白勝",
     "禁手（長連）",

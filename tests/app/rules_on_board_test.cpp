@@ -98,13 +98,16 @@ TEST(RulesOnBoard, AWinnerIsNamedAndItsStonesMarked) {
        points_named("a15 b15 c15 d15 e15 f15"), "White wins"},
       {"in Korean", "h8 j6 l4 n2 h2 b2", "a15 b15 c15 e15 f15 d15", UiLanguage::Korean,
        points_named("a15 b15 c15 d15 e15 f15"), "백 승"},
+      // Black is to move, and j8 would be forbidden, but the game is over.
+      {"White's five before Black's double three", "h8 i8 j10 j9 c3", "a15 b15 c15 d15 e15", UiLanguage::English,
+       points_named("a15 b15 c15 d15 e15"), "White wins"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RulesOnBoard rules = rules_on_board(position_of(c.black, c.white), true, c.language);
     EXPECT_EQ(rules.winning_stones, c.stones);
     EXPECT_EQ(rules.status, c.status);
-    EXPECT_TRUE(rules.forbidden_points.empty()) << "the game is over";
+    EXPECT_TRUE(rules.forbidden_points.empty()) << "no crosses once the game is over";
   }
 }
 
@@ -119,9 +122,9 @@ TEST(RulesOnBoard, TheOpeningIsNamedInTheInterfacesLanguage) {
     std::string status;
   };
   const Case cases[] = {
-      {"Kagetsu in Japanese", "h8 i9", "h9", UiLanguage::Japanese, "珠型: 花月"},
+      {"Kagetsu in Japanese", "h8 i9", "h9", UiLanguage::Japanese, "珠型：花月"},
       {"Kagetsu in English", "h8 i9", "h9", UiLanguage::English, "Opening: Kagetsu"},
-      {"transcribed in Chinese", "h8 i9", "h9", UiLanguage::ChineseSimplified, "开局: Kagetsu"},
+      {"transcribed in Chinese", "h8 i9", "h9", UiLanguage::ChineseSimplified, "开局：Kagetsu"},
       {"turned a quarter, later in the game", "h8 i7 c3", "i8 a1", UiLanguage::English, "Opening: Kagetsu"},
       {"only two moves", "h8", "h9", UiLanguage::English, ""},
       {"White's stone too far", "h8 i9", "h10", UiLanguage::English, ""},
