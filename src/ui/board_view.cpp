@@ -2,12 +2,15 @@
 // [SECTION] Pointer: playing, opening the board-text window, stepping back
 // [SECTION] Drawing the board: background, grid, star points, coordinates
 // [SECTION] Drawing the stones and their numbers
+// [SECTION] Drawing the rules: forbidden points and the winning stones
 // [SECTION] Drawing the continuation marks
 // [SECTION] Capture step and status line
 
 #include "ui/board_view.h"
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <cfloat>
 #include <cstdio>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "app/continuation_marks.h"
 #include "app/count_text.h"
 #include "app/export_flow.h"
+#include "app/rules_on_board.h"
 #include "app/text_edits.h"
 #include "ui/board_geometry.h"
 #include "ui/region_selection.h"
@@ -37,6 +41,8 @@ constexpr ImU32 kShadedWhiteRing = IM_COL32(180, 180, 180, 255);
 constexpr ImU32 kMarkDiscWhiteToMove = IM_COL32(255, 255, 255, 140);
 constexpr ImU32 kMarkDiscBlackToMove = IM_COL32(160, 160, 160, 140);
 constexpr ImU32 kMarkRing = IM_COL32(80, 80, 80, 140);
+constexpr ImU32 kForbiddenCross = IM_COL32(220, 0, 0, 255);
+constexpr ImU32 kWinningRing = IM_COL32(230, 0, 0, 255);
 constexpr float kLineWidth = 1.0f;
 
 constexpr float kStarRadiusShare = 0.08f;
@@ -45,6 +51,10 @@ constexpr float kNumberTextShare = 0.4f;
 constexpr float kLabelTextShare = 0.32f;
 constexpr float kCountTextShare = 0.22f;
 constexpr float kHighlightedCountTextShare = 0.26f;
+constexpr float kCrossArmShare = 0.2f;
+constexpr float kMarkCrossArmShare = 0.34f;  // its tips reach past the mark's disc
+constexpr float kCrossWidthShare = 0.07f;
+constexpr float kWinningRingWidthShare = 0.08f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -238,6 +248,42 @@ void draw_stones(const Painter& p, const ViewerApp& app, std::size_t count) {
   }
 }
 
+// [SECTION] Drawing the rules
+
+// The forbidden points still waiting for their cross in this frame.
+using ForbiddenSet = std::bitset<kPointCount>;
+
+ForbiddenSet forbidden_set(const std::vector<Point>& points) {
+  ForbiddenSet set;
+  for (const Point point : points) set.set(point.index);
+  return set;
+}
+
+void draw_cross(const Painter& p, ImVec2 centre, float arm_share = kCrossArmShare) {
+  const float arm = arm_share * p.cell();
+  const float width = std::max(kCrossWidthShare * p.cell(), kLineWidth);
+  p.list.AddLine(ImVec2(centre.x - arm, centre.y - arm), ImVec2(centre.x + arm, centre.y + arm), kForbiddenCross, width);
+  p.list.AddLine(ImVec2(centre.x - arm, centre.y + arm), ImVec2(centre.x + arm, centre.y - arm), kForbiddenCross, width);
+}
+
+void draw_remaining_crosses(const Painter& p, const ForbiddenSet& forbidden) {
+  for (int index = 0; index < kPointCount; ++index) {
+    if (!forbidden.test(static_cast<std::size_t>(index))) continue;
+    const Point point{static_cast<std::uint8_t>(index)};
+    draw_cross(p, p.centre(point.x(), point.y()));
+  }
+}
+
+// A ring over each stone's edge: it shows on black and white stones alike and leaves the
+// move numbers free.
+void draw_winning_stones(const Painter& p, const std::vector<Point>& stones) {
+  const float c = p.cell();
+  for (const Point stone : stones) {
+    p.list.AddCircle(p.centre(stone.x(), stone.y()), kStoneRadiusShare * c, kWinningRing, 0,
+                     kWinningRingWidthShare * c);
+  }
+}
+
 // [SECTION] Drawing the continuation marks
 
 // A count centred on `anchor`; a highlighted one is stroked three times, half a point apart.
@@ -261,7 +307,10 @@ void draw_count(const Painter& p, const std::string& text, ImVec2 anchor, bool h
   }
 }
 
-void draw_marks(const Painter& p, ViewerApp& app, std::size_t count) {
+// A forbidden point's cross goes under its mark, so the label and the count (red when
+// highlighted, like the cross) stay readable; its tips reach past the disc to show red
+// all the same. The point is then taken out of `forbidden`.
+void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSet& forbidden) {
   const ContinuationMarks marks = compute_continuation_marks(app, count);
   const SettingsData& settings = app.settings;
   const float c = p.cell();
@@ -270,6 +319,11 @@ void draw_marks(const Painter& p, ViewerApp& app, std::size_t count) {
   for (std::size_t i = 0; i < marks.marks.size(); ++i) {
     const ContinuationMark& mark = marks.marks[i];
     const ImVec2 centre = p.centre(mark.x, mark.y);
+    const std::size_t index = Point::at(mark.x, mark.y).index;
+    if (forbidden.test(index)) {
+      draw_cross(p, centre, kMarkCrossArmShare);
+      forbidden.reset(index);
+    }
     p.list.AddCircleFilled(centre, radius, disc);
     p.list.AddCircle(centre, radius, kMarkRing, 0, p.line_width());
 
@@ -322,14 +376,19 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   list.PushClipRect(ImVec2(square.left, square.top), ImVec2(square.right(), square.bottom()), true);
   const Painter painter{list, ui, square};
   const std::size_t count = shown_count(app);
+  const RulesOnBoard rules = rules_on_board(app);
+  ForbiddenSet forbidden = forbidden_set(rules.forbidden_points);
   draw_background_and_grid(painter, app.settings.board_color);
   draw_coordinates(painter);
   draw_stones(painter, app, count);
-  if (app.settings.show_branches && !is_gif_capturing(app.export_state)) draw_marks(painter, app, count);
+  draw_winning_stones(painter, rules.winning_stones);
+  if (app.settings.show_branches && !is_gif_capturing(app.export_state)) draw_marks(painter, app, count, forbidden);
+  draw_remaining_crosses(painter, forbidden);
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);
   if (app.file_name) status_line(*app.file_name, app.tree.node_count(), app.load_time, ui);
+  if (!rules.status.empty()) rules_status_line(rules.status, ui);
 }
 
 }  // namespace morvane

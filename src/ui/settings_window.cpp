@@ -1,11 +1,13 @@
-// The settings window. Controls edit SettingsData in place, so most changes show at once;
-// "💾 Save" writes the file, and the chosen font is installed before the next frame.
+// The settings window. Controls edit SettingsData and our own Options in place, so most
+// changes show at once; "💾 Save" writes both files, and the chosen font is installed
+// before the next frame.
 
 #include <algorithm>
 #include <cstdint>
 
 #include <imgui.h>
 
+#include "app/rules_texts.h"
 #include "app/ui_text.h"
 #include "platform/desktop/font_discovery.h"
 #include "ui/windows.h"
@@ -92,6 +94,13 @@ void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
   }
 }
 
+// Options of our own, kept in their own file, under headings of their own.
+void rules_section(Options& options, UiLanguage language, UiContext& ui) {
+  const RulesTexts& texts = rules_texts(language);
+  heading(texts.heading, ui);
+  checkbox(texts.show_forbidden_points, options.show_forbidden_points, ui);
+}
+
 void section_break(const UiContext& ui) {
   ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
   ImGui::Separator();
@@ -99,8 +108,11 @@ void section_break(const UiContext& ui) {
 
 }  // namespace
 
-bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext& ui) {
+bool draw_settings_content(SettingsData& settings, Options& options, const UiText& text, UiContext& ui) {
   board_section(settings, text, ui);
+  section_break(ui);
+
+  rules_section(options, settings.ui_language, ui);
   section_break(ui);
 
   heading(text[29], ui);
@@ -130,6 +142,7 @@ bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext
   name_control(text[32], ui);
   if (!save) return false;
   save_settings(ui.settings_file, settings);
+  save_options(ui.options_file, options);
   return true;
 }
 
@@ -141,7 +154,7 @@ void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui) {
   bool saved = false;
   if (ImGui::Begin(title.c_str(), &app.settings.settings_open,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
-    saved = draw_settings_content(app.settings, text, ui);
+    saved = draw_settings_content(app.settings, app.options, text, ui);
   }
   ImGui::End();
   if (saved) {

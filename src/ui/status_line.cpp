@@ -30,4 +30,11 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
   ImGui::PopStyleColor();
 }
 
+void rules_status_line(std::string_view text, UiContext& ui) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(4.0f));
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
+  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PopStyleColor();
+}
+
 }  // namespace morvane

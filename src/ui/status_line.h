@@ -18,4 +18,8 @@ std::string status_line_text(std::string_view file_name, std::size_t node_count,
 void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
                  UiContext& ui);
 
+// What the rules say of the position (its opening, a forbidden last move, the winner), on
+// a line of its own in the same style; shown with or without a record.
+void rules_status_line(std::string_view text, UiContext& ui);
+
 }  // namespace morvane

@@ -13,6 +13,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/options.h"
 #include "platform/desktop/desktop.h"
 #include "ui/font_stack.h"
 
@@ -42,6 +43,7 @@ struct UiContext {
   Desktop& desktop;
   FontStack& fonts;
   std::filesystem::path settings_file;  // where "💾 Save" writes
+  std::filesystem::path options_file = settings_file.parent_path() / kOptionsFileName;  // and our own options
   FrameKeys keys;
   PanelSizes panels;
   // Pixels per point of the window's monitor (1 at 96 dpi); every size the drawing code

@@ -21,7 +21,7 @@ void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
 
 // The content of the settings window; true in the frame "💾 Save" was clicked.
-bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext& ui);
+bool draw_settings_content(SettingsData& settings, Options& options, const UiText& text, UiContext& ui);
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);

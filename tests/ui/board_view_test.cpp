@@ -61,11 +61,30 @@ bool has_vertex_of_colour(ImU32 colour) {
 }
 
 using Points = std::set<std::pair<int, int>>;
+using Points = std::set<std::pair<int, int>>;
+
+// The points with a vertex of this colour within reach of their centre (a cross under a
+// mark reaches past its disc): the forbidden points' crosses.
+Points points_with_colour_near_centre(const UiHarness& ui, ImU32 colour) {
+  const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
+  const BoardSquare square = board_square(ui);
+  Points found;
+  for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+    if (v.col != colour) continue;
+    const std::optional<BoardCoord> point = point_under_pointer(square, v.pos.x, v.pos.y);
+    if (!point) continue;
+    const ScreenPoint centre = point_centre(square, point->x, point->y);
+    if (std::hypot(v.pos.x - centre.x, v.pos.y - centre.y) < 0.6f * square.cell()) found.insert({point->x, point->y});
+  }
+  return found;
+}
 
 constexpr ImU32 kBlack = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kMarkWhiteToMove = IM_COL32(255, 255, 255, 140);
 constexpr ImU32 kMarkBlackToMove = IM_COL32(160, 160, 160, 140);
+constexpr ImU32 kForbiddenCross = IM_COL32(220, 0, 0, 255);
+constexpr ImU32 kWinningRing = IM_COL32(230, 0, 0, 255);
 
 // [SECTION] Pointer
 
@@ -363,6 +382,81 @@ TEST(BoardDrawing, LabelsAndCountsFollowTheirSwitches) {
   ui.frame();
   EXPECT_TRUE(ui.fonts.glyphs().contains(kLabelChar));
   EXPECT_FALSE(has_vertex_of_colour(kRed));
+}
+
+// [SECTION] Drawing the rules
+
+// h8 i8 j10 j9 for Black, White in the corners: j8 would make two threes.
+constexpr std::initializer_list<std::pair<int, int>> kDoubleThreeLine = {{7, 7}, {0, 0}, {8, 7}, {0, 14},
+                                                                          {9, 5}, {14, 0}, {9, 6}, {14, 14}};
+
+TEST(BoardDrawing, ForbiddenPointsGetACrossWhileBlackIsToMoveAndTheOptionIsOn) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  play_line(app, kDoubleThreeLine);
+  ui.frame();
+  EXPECT_EQ(points_with_colour_near_centre(ui, kForbiddenCross), (Points{{9, 7}}));
+
+  app.options.show_forbidden_points = false;
+  ui.frame();
+  EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty());
+
+  app.options.show_forbidden_points = true;
+  play_move(app, 2, 12);
+  ui.frame();
+  EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty()) << "White is to move";
+
+  undo_one(app);
+  app.export_state = export_states::ImageCapture{};
+  ui.frame();
+  app.export_state = export_states::Idle{};
+  EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty()) << "a picture shows no crosses";
+}
+
+TEST(BoardDrawing, AMarkOnAForbiddenPointKeepsItsLabelAndCountOverTheCross) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  app.settings.text_encoding = TextEncoding::UTF8;
+  play_line(app, kDoubleThreeLine);
+  play_line(app, {{9, 7}, {2, 2}});  // the forbidden move is in the record, with a reply
+  undo_one(app);
+  undo_one(app);
+  app.text_edit = {false, {9, 7}, "天", false};
+  apply_board_text(app);
+  ui.frame();
+
+  EXPECT_EQ(discs_of_colour(ui, kMarkBlackToMove), (Points{{9, 7}}));
+  EXPECT_EQ(points_with_colour_near_centre(ui, kForbiddenCross), (Points{{9, 7}}));
+  EXPECT_TRUE(ui.fonts.glyphs().contains(0x5929));  // 天, the label
+  // The texts come after the cross, so they are painted over it.
+  const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
+  const ImVec2 white_pixel = ImGui::GetIO().Fonts->TexUvWhitePixel;
+  std::size_t last_cross = 0, last_text = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(window->DrawList->VtxBuffer.Size); ++i) {
+    const ImDrawVert& v = window->DrawList->VtxBuffer[static_cast<int>(i)];
+    if (v.col == kForbiddenCross) last_cross = i;
+    if (v.col == kBlack && (v.uv.x != white_pixel.x || v.uv.y != white_pixel.y)) last_text = i;
+  }
+  EXPECT_GT(last_text, last_cross);
+  EXPECT_TRUE(has_vertex_of_colour(IM_COL32(255, 0, 0, 255))) << "the count, the only one, is highlighted";
+}
+
+TEST(BoardDrawing, TheWinningStonesAreRingedAndTheLineUnderTheBoardSaysWhoWon) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  app.settings.ui_language = UiLanguage::Japanese;
+  play_line(app, {{3, 7}, {3, 0}, {4, 7}, {4, 0}, {5, 7}, {5, 0}, {6, 7}, {6, 0}});
+  ui.frame();
+  EXPECT_TRUE(discs_of_colour(ui, kWinningRing, true).empty());
+  EXPECT_FALSE(ui.fonts.glyphs().contains(0x52DD));  // 勝
+
+  play_move(app, 7, 7);
+  ui.frame();
+  EXPECT_EQ(discs_of_colour(ui, kWinningRing, true), (Points{{3, 7}, {4, 7}, {5, 7}, {6, 7}, {7, 7}}));
+  EXPECT_TRUE(ui.fonts.glyphs().contains(0x52DD)) << "黒の勝ち under the board";
 }
 
 }  // namespace

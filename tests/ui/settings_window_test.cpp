@@ -108,6 +108,24 @@ TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {
   EXPECT_NE(written.str().find("\"max_nodes\": 200000"), std::string::npos) << written.str();
 }
 
+TEST(SettingsWindow, TheForbiddenPointsSwitchIsAnOptionSavedInItsOwnFile) {
+  SettingsHarness ui;
+  ASSERT_TRUE(ui.app.options.show_forbidden_points);
+  ui.click("Show forbidden points");
+  EXPECT_FALSE(ui.app.options.show_forbidden_points);
+  EXPECT_FALSE(std::filesystem::exists(ui.ui.options_file)) << "nothing is written before Save";
+  ui.click("💾 Save");
+  EXPECT_EQ(ui.ui.options_file.parent_path(), ui.ui.settings_file.parent_path());
+  EXPECT_FALSE(load_options(ui.ui.options_file).show_forbidden_points);
+  ui.click("Show forbidden points");
+  EXPECT_TRUE(ui.app.options.show_forbidden_points);
+
+  ui.app.settings.ui_language = UiLanguage::Korean;
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_TRUE(ui.controls.contains("금수 자리 표시")) << "the switch follows the interface language";
+}
+
 TEST(SettingsWindow, AnUnreadableFontLeavesTheFontsAsTheyWere) {
   SettingsHarness ui;
   ui.app.settings.font_path = "/nonexistent/font.ttf";
