@@ -4,6 +4,11 @@
 
 #include <imgui.h>
 
+#include "app/encoding_offer.h"
+#include "app/encoding_offer_texts.h"
+#include "app/open_flow_texts.h"
+#include "ui/windows.h"
+
 namespace morvane {
 
 std::string status_line_text(std::string_view file_name, std::size_t node_count, std::optional<double> load_time) {
@@ -28,6 +33,23 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
   ImGui::TextUnformatted(ui.fonts.text(status_line_text(file_name, node_count, load_time)));
   ImGui::PopStyleColor();
+}
+
+void status_line_notes(ViewerApp& app, UiContext& ui) {
+  if (!app.file_name) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 10.0f);
+  if (const std::optional<TextEncoding> offered = offered_encoding(app); offered && app.file_name) {
+    ImGui::SameLine();
+    const std::string offer = encoding_offer_text(*offered, app.settings.ui_language);
+    if (ImGui::SmallButton(ui.fonts.text(offer))) accept_offered_encoding(app);
+    name_control("encoding_offer", ui);
+  }
+  if (app.refused_drop) {
+    std::string note = open_flow_texts(app.settings.ui_language).refused_drop;
+    note += *app.refused_drop;
+    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
+    ImGui::TextUnformatted(ui.fonts.text(note));
+    ImGui::PopStyleColor();
+  }
 }
 
 }  // namespace morvane

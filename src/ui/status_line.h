@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/viewer_app.h"
 #include "ui/ui_context.h"
 
 namespace morvane {
@@ -17,5 +18,9 @@ std::string status_line_text(std::string_view file_name, std::size_t node_count,
 // 10 points below what is above it, grey and strong.
 void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
                  UiContext& ui);
+
+// What follows it: the offer of the encoding the texts look like (one click accepts it),
+// and why a dropped file was not opened.
+void status_line_notes(ViewerApp& app, UiContext& ui);
 
 }  // namespace morvane
