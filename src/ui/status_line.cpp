@@ -36,7 +36,6 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
 }
 
 void status_line_notes(ViewerApp& app, UiContext& ui) {
-  if (!app.file_name) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 10.0f);
   if (const std::optional<TextEncoding> offered = offered_encoding(app); offered && app.file_name) {
     ImGui::SameLine();
     const std::string offer = encoding_offer_text(*offered, app.settings.ui_language);
@@ -44,6 +43,7 @@ void status_line_notes(ViewerApp& app, UiContext& ui) {
     name_control("encoding_offer", ui);
   }
   if (app.refused_drop) {
+    if (!app.file_name) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 10.0f);  // where the status line would be
     std::string note = open_flow_texts(app.settings.ui_language).refused_drop;
     note += *app.refused_drop;
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
