@@ -25,7 +25,8 @@ RecordTree full_pool(TextEncoding encoding) {
   const std::u32string common = U"黑先必胜这是一个好局面白棋防守冲四活三禁手";
   std::uint64_t state = 1;
   for (int t = 0; t < kFullPool; ++t) {
-    std::string utf8 = std::to_string(t) + " ";
+    std::string utf8 = std::to_string(t);
+    utf8 += ' ';
     for (int c = 0; c < kTextCharacters; ++c) {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       const char32_t cp = common[(state >> 33) % common.size()];

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace morvane {
@@ -66,7 +67,9 @@ TEST(TextEncodingGuess, ADeclaredCharsetDecidesWhenTheTextsAreNotAllAscii) {
 TEST(TextEncodingGuess, EveryTextCountsForUtf8EvenPastTheLegacySample) {
   std::vector<std::string> texts;
   for (std::size_t bytes = 0; bytes <= TextEncodingGuess::kLegacySampleBytes; bytes += 16) {
-    texts.push_back("黑先必胜 " + std::to_string(bytes));
+    std::string text = "黑先必胜 ";
+    text += std::to_string(bytes);
+    texts.push_back(std::move(text));
   }
   EXPECT_EQ(guess(texts), TextEncoding::UTF8);
   texts.push_back(encode_for_storage("这是一个好局面", TextEncoding::GBK));
