@@ -33,9 +33,12 @@ OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
 }
 
 bool request_close(ViewerApp& app) {
-  if (!app.unsaved_changes) app.close_confirmed = true;
-  if (!app.close_confirmed) app.unsaved_question = UnsavedQuestion{};
-  return app.close_confirmed;
+  if (app.unsaved_changes && !app.close_confirmed) {
+    app.unsaved_question = UnsavedQuestion{};
+    return false;
+  }
+  app.close_confirmed = true;
+  return true;
 }
 
 SaveAnswer answer_save(ViewerApp& app) {
