@@ -49,6 +49,7 @@ void status_line_notes(ViewerApp& app, UiContext& ui) {
     ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
     ImGui::TextUnformatted(ui.fonts.text(note));
     ImGui::PopStyleColor();
+    name_control("refused_drop", ui);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/dropped_files.h"
 #include "app/record_commands.h"
 #include "app/text_edits.h"
 #include "formats/lib_format.h"
@@ -115,6 +116,21 @@ TEST(EncodingOfferButton, OneClickSwitchesToTheEncodingTheTextsLookLike) {
   ui.controls.clear();
   ui.frame();
   EXPECT_FALSE(ui.controls.contains("encoding_offer"));
+}
+
+TEST(DroppedFileNote, SaysWhyADropWasRefusedUntilARecordOpens) {
+  UiHarness ui;
+  const fs::path refused[] = {ui.settings_dir / "notes.txt"};
+  open_dropped_files(ui.app, refused);
+  ui.frame();
+  EXPECT_TRUE(ui.controls.contains("refused_drop"));
+
+  const fs::path record[] = {write_library(ui.settings_dir / "game.lib")};
+  open_dropped_files(ui.app, record);
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_EQ(ui.app.file_name, "game.lib");
+  EXPECT_FALSE(ui.controls.contains("refused_drop"));
 }
 
 }  // namespace
