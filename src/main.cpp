@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -29,10 +30,12 @@
 #include <pthread.h>
 #endif
 
+#include "app/dropped_files.h"
 #include "app/gif_writer.h"
 #include "app/options.h"
 #include "app/record_commands.h"
 #include "app/settings.h"
+#include "app/unsaved_question.h"
 #include "app/viewer_app.h"
 #include "platform/command_line.h"
 #include "platform/desktop/font_discovery.h"
@@ -135,6 +138,7 @@ GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
 struct InputWatch {
   FrameKeys keys;
   int frames_to_draw = 3;
+  std::vector<std::filesystem::path> dropped_files;
 };
 InputWatch input_watch;
 
@@ -160,6 +164,29 @@ void install_input_watch(GLFWwindow* window) {
   glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { keep_drawing(); });
   glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { keep_drawing(); });
   glfwSetWindowContentScaleCallback(window, [](GLFWwindow*, float, float) { keep_drawing(); });
+  glfwSetDropCallback(window, [](GLFWwindow*, int count, const char** paths) {
+    keep_drawing();
+    for (int i = 0; i < count; ++i) input_watch.dropped_files.push_back(path_from_utf8(paths[i]));
+  });
+}
+
+// Files dropped since the last frame open between frames, as a file dialog's would.
+void open_dropped(ViewerApp& app) {
+  if (input_watch.dropped_files.empty()) return;
+  const std::vector<std::filesystem::path> dropped = std::move(input_watch.dropped_files);
+  input_watch.dropped_files.clear();
+  (void)open_dropped_files(app, dropped);
+}
+
+// The close button, or the window manager's close, asks first when edits are unsaved;
+// the window stays until an answer lets it go.
+bool window_may_close(GLFWwindow* window, ViewerApp& app) {
+  if (app.close_confirmed) return true;
+  if (!glfwWindowShouldClose(window)) return false;
+  glfwSetWindowShouldClose(window, GLFW_FALSE);
+  if (request_close(app)) return true;
+  keep_drawing();  // the question has to be drawn before the loop waits again
+  return false;
 }
 
 // A request to end (Ctrl+C, logout, kill) closes the window like its close button, so the
@@ -296,7 +323,7 @@ int run(int argc, char** argv) {
     UiContext ui{*desktop, fonts, settings_file};
     ScreenshotGrabber screenshots;
     ui.screenshots = &screenshots;
-    while (!glfwWindowShouldClose(window) && !end_requested) {
+    while (!window_may_close(window, app) && !end_requested) {
       const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() ||
                         capture_needs_frames(app.export_state) || screenshots.wants_frames();
       screenshots.repaint_started();
@@ -307,6 +334,7 @@ int run(int argc, char** argv) {
       }
       if (input_watch.frames_to_draw > 0) --input_watch.frames_to_draw;
       if (end_requested) break;
+      open_dropped(app);
       run_frame(window, app, ui);
     }
     save_settings(settings_file, app.settings);

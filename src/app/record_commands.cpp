@@ -4,7 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/encoding_offer.h"
+#include "app/options.h"
 #include "formats/lib_format.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 
@@ -19,6 +22,9 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   app.file_path = std::move(loaded.path);
   // A confirmation still open would name a node of the old tree.
   app.pending_delete.reset();
+  app.unsaved_changes = false;
+  app.texts_encoding = likely_texts_encoding(app.tree);
+  app.refused_drop.reset();
 }
 
 Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
@@ -28,6 +34,7 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
     if (!loaded) return loaded.error();
     install_loaded_record(app, std::move(loaded).value());
+    remember_recent_file(app.options, utf8_from_path(path));
     return success();
   } catch (const std::exception&) {
     return IoError{ErrorKind::Io, "READ_FAILED"};
@@ -45,7 +52,9 @@ Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path)
 
 SaveOutcome save(ViewerApp& app) {
   if (!app.file_path) return SaveOutcome::NeedsSaveAs;
-  return write_whole_tree(app, *app.file_path) ? SaveOutcome::Saved : SaveOutcome::Failed;
+  if (!write_whole_tree(app, *app.file_path)) return SaveOutcome::Failed;
+  app.unsaved_changes = false;
+  return SaveOutcome::Saved;
 }
 
 Status save_as(ViewerApp& app, const std::filesystem::path& path) {
@@ -53,6 +62,8 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path) {
   if (!written) return written;
   app.file_path = path;
   app.file_name = display_name_of(path);
+  app.unsaved_changes = false;
+  remember_recent_file(app.options, utf8_from_path(path));
   return success();
 }
 

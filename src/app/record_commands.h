@@ -11,10 +11,12 @@
 namespace morvane {
 
 // Replaces the record with a loaded one, in this order: display name, tree (with an
-// empty count cache), current node = the root, empty board, mode, load time, path.
+// empty count cache), current node = the root, empty board, mode, load time, path. The
+// new record has no unsaved changes; its texts are judged for the encoding offer.
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
 
-// Loads with the current node limit and text encoding, then installs.
+// Loads with the current node limit and text encoding, then installs and remembers the
+// file among the recent ones.
 Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
 
 enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
@@ -22,7 +24,8 @@ enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
 // Writes the whole tree to `file_path` in the format its extension selects; without a
 // file path the caller has to ask for one and call save_as.
 SaveOutcome save(ViewerApp& app);
-// On success the path becomes the current file and its name the display name.
+// Both leave no unsaved changes when they succeed. On success of save_as the path
+// becomes the current file (and the newest recent one) and its name the display name.
 Status save_as(ViewerApp& app, const std::filesystem::path& path);
 
 // Whether there is a branch to save: the shown node (in database mode the stored node of

@@ -66,13 +66,15 @@ bool edit_comment(ViewerApp& app, std::string_view utf8) {
   const std::optional<std::uint16_t> id = stored_text_id(app, utf8);
   if (!id) return false;
   RecordTree& tree = app.tree;
+  const auto set_comment = [&](NodeIndex n) {
+    if (comment_half(tree.nodes[n].texts) != *id) app.unsaved_changes = true;
+    tree.set_comment(n, *id);
+  };
   const NodeIndex head = tree.position_index.find(tree.nodes[*node].key);
   // A node whose key was never computed (a move off the board) reads as key 0 but is no
   // member of the empty board's chain; its comment must not spill onto the root.
-  if (head != kNoNode && chain_contains(tree, head, *node)) {
-    for_chain(tree, head, [&](NodeIndex n) { tree.set_comment(n, *id); });
-  }
-  tree.set_comment(*node, *id);
+  if (head != kNoNode && chain_contains(tree, head, *node)) for_chain(tree, head, set_comment);
+  set_comment(*node);
   tree.clear_cache();
   return true;
 }
@@ -122,10 +124,17 @@ bool apply_board_text(ViewerApp& app) {
   std::optional<NodeIndex> target;
   if (const std::optional<NodeIndex> shown = shown_node(app); shown && tree.contains(*shown)) {
     target = tree.find_child(*shown, x, y);
-    if (!target) target = tree.add_child(*shown, x, y, key);
+    if (!target) {
+      target = tree.add_child(*shown, x, y, key);
+      app.unsaved_changes = true;
+    }
   }
-  for_chain(tree, tree.position_index.find(key), [&](NodeIndex n) { tree.set_board_text(n, *id); });
-  if (target) tree.set_board_text(*target, *id);
+  const auto set_board_text = [&](NodeIndex n) {
+    if (board_text_half(tree.nodes[n].texts) != *id) app.unsaved_changes = true;
+    tree.set_board_text(n, *id);
+  };
+  for_chain(tree, tree.position_index.find(key), set_board_text);
+  if (target) set_board_text(*target);
   tree.clear_cache();
   return true;
 }

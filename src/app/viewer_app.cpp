@@ -204,6 +204,7 @@ void play_move(ViewerApp& app, int x, int y) {
   const PositionKey key = canonical_key(app.board.moves());
   app.current_node = app.tree.add_child(parent, x, y, key);
   app.tree.clear_cache();
+  app.unsaved_changes = true;
 }
 
 void request_delete(ViewerApp& app) {
@@ -217,6 +218,7 @@ void confirm_delete(ViewerApp& app) {
   const std::optional<NodeIndex> shown = shown_node(app);
   if (doomed && *doomed != kRootNode && app.tree.contains(*doomed)) {
     const NodeIndex parent = app.tree.nodes[*doomed].parent;
+    app.unsaved_changes = true;
     if (app.db_mode) {
       app.tree.delete_subtree(*doomed);
       if (shown == doomed) app.board.take_back();

@@ -55,6 +55,11 @@ struct TextEditState {
   bool text_edit_mode = false;
 };
 
+// Asked before unsaved edits would be lost; what waits for the answer.
+struct UnsavedQuestion {
+  std::optional<std::filesystem::path> then_open;  // none: the window closes
+};
+
 class ViewerApp {
  public:
   ViewerApp();
@@ -82,6 +87,10 @@ class ViewerApp {
   GifSettings gif_settings;
   bool db_mode = false;  // set only by a load
   bool unsaved_changes = false;  // the tree differs from the file last loaded or saved
+  std::optional<UnsavedQuestion> unsaved_question;  // while set, the question is shown
+  bool close_confirmed = false;                     // the window may close now
+  std::optional<TextEncoding> texts_encoding;       // what the loaded texts look like
+  std::optional<std::string> refused_drop;          // a dropped file that is no record file
   bool gif_settings_open = false;
   bool about_open = false;
 };

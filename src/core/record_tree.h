@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,7 @@ class RecordTree {
   PositionIndex position_index;
   FlatMap<NodeIndex, std::uint64_t> subtree_count_cache;
   std::vector<UnlinkedPosition> unlinked_positions;  // only the database reader fills it
+  std::string declared_charset;  // likewise: the label of its "charset=" record, as stored
 
  private:
   void unlink_from_chain(NodeIndex node);

@@ -36,6 +36,9 @@ std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluati
 // The comment a record text stands for: without carriage returns and NUL bytes, then cut
 // before "charset="; none when nothing is left.
 std::optional<std::string> comment_bytes(std::string_view text);
+// The label after the first "charset=" of a record text, without the quotes around it:
+// "UTF-8" for charset="UTF-8". None when the text declares nothing.
+std::optional<std::string> charset_label(std::string_view text);
 
 // Whether a board text is one that eval_label makes (and so becomes a record's result and
 // evaluation instead of a label).

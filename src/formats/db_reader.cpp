@@ -193,7 +193,11 @@ class DbReader {
     RecordFields fields;
     if (value.size() < kValueHeaderBytes) return fields;
     fields.board_text = evaluation_text(value[0], read_i16(value, 1));
-    RecordText text = parse_record_text(as_chars(value.subspan(kValueHeaderBytes)));
+    const std::string_view record_text = as_chars(value.subspan(kValueHeaderBytes));
+    if (tree_.declared_charset.empty()) {
+      if (auto label = charset_label(record_text)) tree_.declared_charset = std::move(*label);
+    }
+    RecordText text = parse_record_text(record_text);
     for (const StoredLabel& label : text.labels) fields.labels.push_back({label.x, label.y, intern_text(label.text)});
     if (text.comment) fields.comment = intern_text(*text.comment);
     return fields;

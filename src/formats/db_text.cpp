@@ -163,6 +163,19 @@ std::optional<std::string> comment_bytes(std::string_view text) {
   return kept;
 }
 
+std::optional<std::string> charset_label(std::string_view text) {
+  constexpr std::string_view kCharset = "charset=";
+  const std::size_t at = text.find(kCharset);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(at + kCharset.size());
+  if (!rest.empty() && (rest.front() == '"' || rest.front() == '\'')) rest.remove_prefix(1);
+  constexpr std::string_view kLabelEnds("\"' \t\r\n;,\0", 9);
+  const std::size_t end = rest.find_first_of(kLabelEnds);
+  rest = rest.substr(0, end);
+  if (rest.empty()) return std::nullopt;
+  return std::string(rest);
+}
+
 RecordText parse_record_text(std::string_view text) {
   RecordText out;
   const std::size_t separator = text.find(kLabelSeparator);

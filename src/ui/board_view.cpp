@@ -388,6 +388,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
 
   run_capture(app, square, ui, capture_host);
   if (app.file_name) status_line(*app.file_name, app.tree.node_count(), app.load_time, ui);
+  status_line_notes(app, ui);
   if (!rules.status.empty()) rules_status_line(rules.status, ui);
 }
 

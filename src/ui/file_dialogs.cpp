@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/record_commands.h"
+#include "app/unsaved_question.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
 
@@ -23,8 +24,12 @@ std::array<FileFilter, 2> save_filters() {
 void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters();
-    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)open_record_file(app, *path);
+    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)request_open(app, *path);
   });
+}
+
+void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path& file) {
+  ui.between_frames.push_back([&app, file] { (void)request_open(app, file); });
 }
 
 void save_as_with_dialog(ViewerApp& app, UiContext& ui) {
@@ -40,6 +45,14 @@ void save_with_dialog(ViewerApp& app, UiContext& ui) {
       const auto filters = save_filters();
       if (auto path = ui.desktop.choose_file_to_save(filters, "")) (void)save_as(app, *path);
     }
+  });
+}
+
+void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
+    const auto filters = save_filters();
+    answer_save_as(app, ui.desktop.choose_file_to_save(filters, ""));
   });
 }
 

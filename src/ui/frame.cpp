@@ -113,6 +113,7 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   const UiText& text = ui_text(app.settings.ui_language);
 
   if (app.pending_delete) draw_confirm_window(app, text, ui);
+  if (app.unsaved_question) draw_unsaved_question_window(app, ui);
   if (app.text_edit.text_edit_open) draw_text_edit_window(app, ui);
 
   // Delete asks for the deletion whatever has the keyboard focus, even a text field.

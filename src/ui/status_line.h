@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/viewer_app.h"
 #include "ui/ui_context.h"
 
 namespace morvane {
@@ -21,5 +22,9 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
 // What the rules say of the position (its opening, a forbidden last move, the winner), on
 // a line of its own in the same style; shown with or without a record.
 void rules_status_line(std::string_view text, UiContext& ui);
+
+// What follows it: the offer of the encoding the texts look like (one click accepts it),
+// and why a dropped file was not opened.
+void status_line_notes(ViewerApp& app, UiContext& ui);
 
 }  // namespace morvane

@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include "app/export_flow.h"
+#include "app/open_flow_texts.h"
+#include "app/recent_files.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
 
@@ -77,6 +80,32 @@ void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
   end_menu_button();
 }
 
+// A narrow arrow tucked against the open button; its drop-down lists the recent files,
+// newest first, those no longer on disk greyed out.
+void draw_recent_menu(ViewerApp& app, UiContext& ui) {
+  const OpenFlowTexts& texts = open_flow_texts(app.settings.ui_language);
+  ImGui::SameLine(0.0f, 2.0f);
+  if (ImGui::ArrowButton("##recent_files", ImGuiDir_Down)) ImGui::OpenPopup("##recent_menu");
+  hover_text(texts.recent_files_hover, ui);
+  const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
+  ImGui::SameLine();
+  ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
+  if (!ImGui::BeginPopup("##recent_menu")) return;
+  ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
+  const std::vector<RecentFile> files = recent_files(app.options);
+  if (files.empty()) ImGui::TextDisabled("%s", ui.fonts.text(texts.no_recent_files));
+  int id = 0;
+  for (const RecentFile& file : files) {
+    ImGui::PushID(id++);  // a path may hold "##"
+    const ImGuiSelectableFlags flags = file.available ? 0 : ImGuiSelectableFlags_Disabled;
+    if (ImGui::Selectable(ui.fonts.text(file.path), false, flags)) open_recent_file(app, ui, file.file);
+    name_control(file.path, ui);
+    ImGui::PopID();
+  }
+  ImGui::PopFont();
+  ImGui::EndPopup();
+}
+
 void draw_image_menu(ViewerApp& app, UiContext& ui) {
   if (!begin_menu_button(kImageButton, "##image_menu", kSaveImageHover, ui)) return;
   // A new request abandons whatever capture was running.
@@ -109,6 +138,7 @@ void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
 
   if (toolbar_button(text[7], text[14], ui)) app.settings.settings_open = !app.settings.settings_open;
   if (toolbar_button(text[8], text[15], ui)) open_file_with_dialog(app, ui);
+  draw_recent_menu(app, ui);
   draw_save_menu(app, text, ui);
   toolbar_separator();
   if (toolbar_button(text[10], text[17], ui)) undo_all(app);

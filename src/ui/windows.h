@@ -2,6 +2,7 @@
 // commands directly; none keeps a copy of the tree or the settings.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ void draw_frame(ViewerApp& app, UiContext& ui);
 
 void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui);
+void draw_unsaved_question_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
@@ -25,9 +27,12 @@ bool draw_settings_content(SettingsData& settings, Options& options, const UiTex
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);
+void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path& file);
 void save_with_dialog(ViewerApp& app, UiContext& ui);
 void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
+// "Save" in the unsaved-changes question: a tree without a file asks where first.
+void answer_save_with_dialog(ViewerApp& app, UiContext& ui);
 
 // [SECTION] Small helpers the windows share (widgets.cpp)
 

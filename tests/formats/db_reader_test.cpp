@@ -94,6 +94,36 @@ TEST(CommentBytes, CutsAtCharsetAndDropsCarriageReturnsAndNuls) {
   }
 }
 
+TEST(CharsetLabel, TakesTheLabelAfterTheFirstCharsetWithoutQuotes) {
+  struct Case {
+    std::string text;
+    std::optional<std::string> label;
+  };
+  const Case cases[] = {
+      {"charset=\"UTF-8\"", "UTF-8"},
+      {"comment charset=GBK; more", "GBK"},
+      {"charset='big5' charset=\"UTF-8\"", "big5"},
+      {std::string("charset=\"EUC-KR\0\"", 17), "EUC-KR"},
+      {"charset=\"\"", std::nullopt},
+      {"charset=", std::nullopt},
+      {"no declaration", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(charset_label(c.text), c.label);
+  }
+}
+
+TEST(ReadDb, KeepsTheLabelOfTheFirstCharsetRecord) {
+  const RecordTree declared = read_ok(db_bytes({
+      {{}, {}, 0, 0, "charset=\"UTF-8\""},
+      {{{7, 7}}, {}, 0, 0, "charset=\"GBK\""},
+  }));
+  EXPECT_EQ(declared.declared_charset, "UTF-8");
+  EXPECT_EQ(declared.text_pool.comment_text(declared.nodes[kRootNode].texts, TextEncoding::UTF8), std::nullopt);
+  EXPECT_EQ(read_ok(db_bytes({{{{7, 7}}, {}, 0, 0, "words"}})).declared_charset, "");
+}
+
 TEST(ReadDb, FailsOnlyWhenTooShortForTheCount) {
   for (std::size_t size = 0; size < 4; ++size) {
     const std::vector<std::uint8_t> bytes(size, 0);

@@ -1,0 +1,227 @@
+// [SECTION] Charset labels
+// [SECTION] The commonest characters of each language
+// [SECTION] Collecting the texts
+// [SECTION] Scoring the legacy decodings
+#include "core/text_encoding_guess.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace morvane {
+
+namespace {
+
+// [SECTION] Charset labels
+
+struct CharsetLabel {
+  std::string_view label;  // lower case, without '-' and '_'
+  TextEncoding encoding;
+};
+
+constexpr std::array<CharsetLabel, 17> kCharsetLabels = {{
+    {"utf8", TextEncoding::UTF8},
+    {"shiftjis", TextEncoding::ShiftJIS},
+    {"sjis", TextEncoding::ShiftJIS},
+    {"cp932", TextEncoding::ShiftJIS},
+    {"windows31j", TextEncoding::ShiftJIS},
+    {"mskanji", TextEncoding::ShiftJIS},
+    {"gbk", TextEncoding::GBK},
+    {"gb2312", TextEncoding::GBK},
+    {"gb18030", TextEncoding::GBK},
+    {"cp936", TextEncoding::GBK},
+    {"big5", TextEncoding::Big5},
+    {"big5hkscs", TextEncoding::Big5},
+    {"cp950", TextEncoding::Big5},
+    {"euckr", TextEncoding::EucKR},
+    {"cp949", TextEncoding::EucKR},
+    {"uhc", TextEncoding::EucKR},
+    {"ksc56011987", TextEncoding::EucKR},
+}};
+
+// [SECTION] The commonest characters of each language
+
+// The characters that make up much of ordinary text in each language, with the words of
+// Renju records (black, white, win, loss, move, forbidden, ...) added, since many record
+// texts are a word or two. A decoding in the wrong encoding turns text into characters
+// picked almost at random from thousands, few of which are in such a list.
+constexpr std::string_view kSimplifiedChinese =
+    "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子那得于着下自之年过"
+    "发后作里用道行所然家种事成方多经么去法学如都同现当没动面起看定天分还进好小部其些主样理心本前开"
+    "但因只从想实日者意无黑白胜负先手棋局点连活冲禁防攻守必变路最赢输打";
+constexpr std::string_view kTraditionalChinese =
+    "的一是不了在人有我他這個們中來上大為和國地到以說時要就出會可也你對生能而子那得於著下自之年過"
+    "發後作裡用道行所然家種事成方多經麼去法學如都同現當沒動面起看定天分還進好小部其些主樣理心本前開"
+    "但因只從想實日者意無黑白勝負先手棋局點連活衝禁防攻守必變路最贏輸打";
+constexpr std::string_view kKorean =
+    "이다는의에을가고하지한서로기도사리으나대자수인해정시적어게라전일보아있것면부들상주니장구과제만"
+    "성와중원여할요소우비계경동위내마국생회신거문된며되방조화히개야무공세연오물를관러유습까않그말모"
+    "행실선현단결백흑승패금점";
+// Kana are counted as a whole (see is_common); these are the kanji.
+constexpr std::string_view kJapaneseKanji = "日本人大年一中出見上行生時子手黒白勝負先局禁打止四三五連珠定石変化";
+
+// Calls f with each non-ASCII code point of well-formed UTF-8 (the decoders' output and
+// the tables above).
+template <class F>
+void for_each_decoded(std::string_view utf8, F&& f) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 1) {
+      ++i;
+      continue;  // ASCII reads alike in every candidate
+    }
+    char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    }
+    f(cp);
+    i += length;
+  }
+}
+
+std::vector<char32_t> code_points(std::string_view utf8) {
+  std::vector<char32_t> points;
+  for_each_decoded(utf8, [&](char32_t cp) { points.push_back(cp); });
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+// In the order of the legacy candidates: Shift_JIS, GBK, Big5, EUC-KR.
+constexpr std::array<TextEncoding, 4> kLegacyCandidates = {TextEncoding::ShiftJIS, TextEncoding::GBK,
+                                                           TextEncoding::Big5, TextEncoding::EucKR};
+
+const std::array<std::vector<char32_t>, 4>& common_characters() {
+  static const std::array<std::vector<char32_t>, 4> tables = {code_points(kJapaneseKanji),
+                                                              code_points(kSimplifiedChinese),
+                                                              code_points(kTraditionalChinese), code_points(kKorean)};
+  return tables;
+}
+
+bool is_kana(char32_t cp) { return (cp >= 0x3041 && cp <= 0x3096) || (cp >= 0x30A1 && cp <= 0x30FC); }
+
+bool is_common(char32_t cp, std::size_t candidate) {
+  if (candidate == 0 && is_kana(cp)) return true;
+  const std::vector<char32_t>& table = common_characters()[candidate];
+  return std::binary_search(table.begin(), table.end(), cp);
+}
+
+// [SECTION] Collecting the texts
+
+bool has_byte_order_mark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool in_range(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
+
+// Well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
+bool is_valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n;) {
+    const unsigned lead = p[i];
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t needed = 0;
+    unsigned lower = 0x80;
+    unsigned upper = 0xBF;
+    if (in_range(lead, 0xC2, 0xDF)) {
+      needed = 1;
+    } else if (in_range(lead, 0xE0, 0xEF)) {
+      needed = 2;
+      if (lead == 0xE0) lower = 0xA0;
+      if (lead == 0xED) upper = 0x9F;
+    } else if (in_range(lead, 0xF0, 0xF4)) {
+      needed = 3;
+      if (lead == 0xF0) lower = 0x90;
+      if (lead == 0xF4) upper = 0x8F;
+    } else {
+      return false;
+    }
+    if (n - i <= needed) return false;
+    for (std::size_t k = 1; k <= needed; ++k) {
+      if (!in_range(p[i + k], lower, upper)) return false;
+      lower = 0x80;
+      upper = 0xBF;
+    }
+    i += needed + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<TextEncoding> encoding_of_charset_label(std::string_view label) {
+  std::string key;
+  for (const char c : label) {
+    if (c == '-' || c == '_') continue;
+    key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  for (const CharsetLabel& known : kCharsetLabels) {
+    if (known.label == key) return known.encoding;
+  }
+  return std::nullopt;
+}
+
+void TextEncodingGuess::add(std::string_view text) {
+  if (has_byte_order_mark(text) || is_ascii(text)) return;
+  any_evidence_ = true;
+  if (all_utf8_ && !is_valid_utf8(text)) all_utf8_ = false;
+  if (legacy_sample_.size() < kLegacySampleBytes) {
+    legacy_sample_.append(text);
+    sample_ends_.push_back(legacy_sample_.size());
+  }
+}
+
+// [SECTION] Scoring the legacy decodings
+
+std::array<TextEncodingGuess::LegacyScore, 4> TextEncodingGuess::score_legacy_sample() const {
+  std::array<LegacyScore, 4> scores{};
+  std::string decoded;
+  for (std::size_t candidate = 0; candidate < kLegacyCandidates.size(); ++candidate) {
+    const Charset charset = charset_of(kLegacyCandidates[candidate]);
+    LegacyScore& score = scores[candidate];
+    std::size_t start = 0;
+    for (const std::size_t end : sample_ends_) {
+      decoded.clear();
+      decode_append(std::string_view(legacy_sample_).substr(start, end - start), charset, decoded);
+      for_each_decoded(decoded, [&](char32_t cp) {
+        if (cp == 0xFFFD) ++score.replacements;
+        if (is_common(cp, candidate)) ++score.common_characters;
+      });
+      start = end;
+    }
+  }
+  return scores;
+}
+
+std::optional<TextEncoding> TextEncodingGuess::likely_encoding(std::optional<TextEncoding> declared) const {
+  if (!any_evidence_) return std::nullopt;
+  if (declared) return declared;
+  if (all_utf8_) return TextEncoding::UTF8;
+  const std::array<LegacyScore, 4> scores = score_legacy_sample();
+  const auto better = [](const LegacyScore& a, const LegacyScore& b) {
+    if (a.replacements != b.replacements) return a.replacements < b.replacements;
+    return a.common_characters > b.common_characters;
+  };
+  std::size_t best = 0;
+  bool tied = false;
+  for (std::size_t candidate = 1; candidate < scores.size(); ++candidate) {
+    if (better(scores[candidate], scores[best])) {
+      best = candidate;
+      tied = false;
+    } else if (!better(scores[best], scores[candidate])) {
+      tied = true;
+    }
+  }
+  if (tied) return std::nullopt;
+  return kLegacyCandidates[best];
+}
+
+}  // namespace morvane

@@ -1,0 +1,58 @@
+// Which encoding a record's texts are stored in, judged from the texts themselves.
+//
+// Record files do not say how their texts are encoded (a database's "charset=" record
+// aside), and a wrong choice shows mojibake rather than an error: a GBK text read as
+// Shift_JIS is mostly valid Shift_JIS. So the guess weighs three kinds of evidence, in
+// this order:
+//  - a declared charset, when it names one of the five encodings;
+//  - UTF-8, when every text is valid UTF-8 (legacy texts almost never are);
+//  - otherwise the legacy encoding whose decoding has the fewest U+FFFD, and among equals
+//    the one whose decoding holds the most of its language's commonest characters.
+// Texts with a byte-order mark are shown by their mark whatever is chosen, and ASCII
+// reads the same in every encoding; neither is evidence.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text_codec.h"
+
+namespace morvane {
+
+// "UTF-8", "gbk", "Shift_JIS", "cp949", ... as charset labels spell them; none for a
+// label of another encoding.
+std::optional<TextEncoding> encoding_of_charset_label(std::string_view label);
+
+class TextEncodingGuess {
+ public:
+  // The legacy decodings are scored on the first kLegacySampleBytes of non-ASCII texts:
+  // a few hundred thousand characters settle the question, and decoding every text of a
+  // large library four times would hold up its load.
+  static constexpr std::size_t kLegacySampleBytes = 256 * 1024;
+
+  // Each distinct text once (the pool keeps them so).
+  void add(std::string_view text);
+
+  // None when no text tells encodings apart (all ASCII or marked), or when the best
+  // legacy candidates tie.
+  std::optional<TextEncoding> likely_encoding(std::optional<TextEncoding> declared = std::nullopt) const;
+
+ private:
+  struct LegacyScore {
+    std::size_t replacements = 0;
+    std::size_t common_characters = 0;
+  };
+
+  std::array<LegacyScore, 4> score_legacy_sample() const;
+
+  bool any_evidence_ = false;
+  bool all_utf8_ = true;
+  std::string legacy_sample_;               // sampled texts, back to back
+  std::vector<std::size_t> sample_ends_;    // where each sampled text ends in it
+};
+
+}  // namespace morvane

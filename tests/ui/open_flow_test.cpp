@@ -1,0 +1,137 @@
+// Opening files as a user does it besides the open button, and what guards the edits:
+// the unsaved-changes question, the recent-files drop-down and the status line's offer
+// of the text encoding the texts look like.
+
+#include <fstream>
+#include <functional>
+
+#include "app/dropped_files.h"
+#include "app/record_commands.h"
+#include "app/text_edits.h"
+#include "formats/lib_format.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A library with the move h8, whose comment is stored in `encoding`.
+fs::path write_library(const fs::path& file, const char* comment = "", TextEncoding encoding = TextEncoding::UTF8) {
+  ViewerApp source;
+  source.settings.text_encoding = encoding;
+  play_move(source, 7, 7);
+  if (*comment != '\0') edit_comment(source, comment);
+  std::ofstream(file, std::ios::binary) << write_lib(source.tree.nodes, source.tree.text_pool);
+  return file;
+}
+
+std::size_t nodes_on_disk(const fs::path& file) {
+  ViewerApp reader;
+  EXPECT_TRUE(open_record_file(reader, file).ok());
+  return reader.tree.node_count();
+}
+
+constexpr const char* kQuestion = "Unsaved Changes";
+
+TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
+  struct Case {
+    const char* name;
+    std::function<void(UiHarness&)> answer;
+    bool saved;
+    bool opened;
+  };
+  const Case cases[] = {
+      {"Save", [](UiHarness& ui) { ui.click("Save"); }, true, true},
+      {"Enter", [](UiHarness& ui) { ui.press(ImGuiKey_Enter); }, true, true},
+      {"Don't Save", [](UiHarness& ui) { ui.click("Don't Save"); }, false, true},
+      {"Cancel", [](UiHarness& ui) { ui.click("Cancel"); }, false, false},
+      {"Escape", [](UiHarness& ui) { ui.press(ImGuiKey_Escape); }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UiHarness ui;
+    const fs::path edited = write_library(ui.settings_dir / "edited.lib");
+    const fs::path other = write_library(ui.settings_dir / "other.lib");
+    ASSERT_TRUE(open_record_file(ui.app, edited).ok());
+    play_move(ui.app, 7, 7);
+    play_move(ui.app, 8, 8);  // a new move: unsaved
+
+    ui.desktop.answers.push_back(other);
+    ui.click("Open File");
+    ui.frame();  // the dialog ran after the click's last frame
+    EXPECT_EQ(ui.app.file_name, "edited.lib");
+    EXPECT_TRUE(ui.window_visible(kQuestion));
+
+    c.answer(ui);
+    ui.frame();
+    EXPECT_FALSE(ui.window_visible(kQuestion));
+    EXPECT_EQ(nodes_on_disk(edited), c.saved ? 3u : 2u);
+    EXPECT_EQ(ui.app.file_name, c.opened ? "other.lib" : "edited.lib");
+  }
+}
+
+TEST(UnsavedQuestionWindow, SavingATreeWithoutAFileAsksWhereThenOpens) {
+  UiHarness ui;
+  const fs::path other = write_library(ui.settings_dir / "other.lib");
+  const fs::path target = ui.settings_dir / "new.lib";
+  play_move(ui.app, 7, 7);
+  ui.desktop.answers = {other, target};
+  ui.click("Open File");
+  ui.frame();
+  ui.click("Save");
+  ASSERT_EQ(ui.desktop.requests.size(), 2u);
+  EXPECT_TRUE(ui.desktop.requests[1].saving);
+  EXPECT_EQ(nodes_on_disk(target), 2u);
+  EXPECT_EQ(ui.app.file_name, "other.lib");
+}
+
+TEST(RecentFilesMenu, OpensAnAvailableFileAndLeavesAMissingOneAlone) {
+  UiHarness ui;
+  const fs::path kept = write_library(ui.settings_dir / "kept.lib");
+  const std::string missing = utf8_from_path(ui.settings_dir / "missing.lib");
+  ui.app.options.recent_files = {missing, utf8_from_path(kept)};
+
+  ui.click("Recent Files");
+  ui.click(missing);
+  EXPECT_FALSE(ui.app.file_name);
+  EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.size() == 1) << "a disabled entry keeps the menu open";
+
+  ui.click(utf8_from_path(kept));
+  EXPECT_EQ(ui.app.file_name, "kept.lib");
+  EXPECT_EQ(ui.app.options.recent_files.front(), utf8_from_path(kept));
+  EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
+}
+
+TEST(EncodingOfferButton, OneClickSwitchesToTheEncodingTheTextsLookLike) {
+  UiHarness ui;
+  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "黑先必胜，这是一个好局面", TextEncoding::GBK);
+  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
+  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+  ui.frames(2);
+  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::ShiftJIS) << "nothing changes without the click";
+
+  ui.click("encoding_offer");
+  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::GBK);
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_FALSE(ui.controls.contains("encoding_offer"));
+}
+
+TEST(DroppedFileNote, SaysWhyADropWasRefusedUntilARecordOpens) {
+  UiHarness ui;
+  const fs::path refused[] = {ui.settings_dir / "notes.txt"};
+  open_dropped_files(ui.app, refused);
+  ui.frame();
+  EXPECT_TRUE(ui.controls.contains("refused_drop"));
+
+  const fs::path record[] = {write_library(ui.settings_dir / "game.lib")};
+  open_dropped_files(ui.app, record);
+  ui.controls.clear();
+  ui.frame();
+  EXPECT_EQ(ui.app.file_name, "game.lib");
+  EXPECT_FALSE(ui.controls.contains("refused_drop"));
+}
+
+}  // namespace
+}  // namespace morvane::testing
