@@ -548,6 +548,24 @@ std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
 
 }  // namespace
 
+bool is_valid_utf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  while (i < n) {
+    while (i + 8 <= n && eight_ascii(p + i)) i += 8;
+    if (i >= n) break;
+    if (is_ascii(p[i])) {
+      ++i;
+      continue;
+    }
+    const Utf8Step step = utf8_step(p, n, i);
+    if (!step.valid) return false;
+    i += step.length;
+  }
+  return true;
+}
+
 Charset charset_of(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::ShiftJIS: return Charset::ShiftJis;

@@ -116,45 +116,6 @@ bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-bool in_range(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
-
-// Well-formed UTF-8: no overlong forms, surrogates or values beyond U+10FFFF.
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const unsigned lead = p[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t needed = 0;
-    unsigned lower = 0x80;
-    unsigned upper = 0xBF;
-    if (in_range(lead, 0xC2, 0xDF)) {
-      needed = 1;
-    } else if (in_range(lead, 0xE0, 0xEF)) {
-      needed = 2;
-      if (lead == 0xE0) lower = 0xA0;
-      if (lead == 0xED) upper = 0x9F;
-    } else if (in_range(lead, 0xF0, 0xF4)) {
-      needed = 3;
-      if (lead == 0xF0) lower = 0x90;
-      if (lead == 0xF4) upper = 0x8F;
-    } else {
-      return false;
-    }
-    if (n - i <= needed) return false;
-    for (std::size_t k = 1; k <= needed; ++k) {
-      if (!in_range(p[i + k], lower, upper)) return false;
-      lower = 0x80;
-      upper = 0xBF;
-    }
-    i += needed + 1;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::optional<TextEncoding> encoding_of_charset_label(std::string_view label) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/text_codec.h"  // is_valid_utf8
+
 namespace morvane {
 
 inline constexpr char32_t kReplacementCharacter = 0xFFFD;
@@ -14,8 +16,6 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 // Decodes the code point starting at `text[pos]` and advances `pos` past it. A malformed
 // sequence yields U+FFFD and advances by one byte.
 char32_t next_code_point(std::string_view text, std::size_t& pos);
-
-bool is_valid_utf8(std::string_view text);
 
 void append_utf8(std::string& out, char32_t code_point);
 
