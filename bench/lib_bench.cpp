@@ -2,6 +2,7 @@
 //
 //   lib_bench [benchmark flags]                 read_lib and write_lib at several sizes
 //   lib_bench --write-sample=PATH --nodes=N     writes a synthetic library of N nodes
+//             [--seed=S]                        (generator seed, 1 unless given)
 //   lib_bench --compare-touch=PATH              loads PATH as the viewer does, then times
 //                                               allocating and touching as many bytes as
 //                                               the load added to the peak resident size
@@ -73,8 +74,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int write_sample(const std::string& path, std::size_t nodes) {
-  const std::string bytes = synthetic_library_bytes(nodes);
+int write_sample(const std::string& path, std::size_t nodes, std::uint64_t seed) {
+  const std::string bytes = synthetic_library_bytes(nodes, seed);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::printf("wrote %zu nodes, %zu bytes to %s\n", nodes, bytes.size(), path.c_str());
@@ -132,13 +133,15 @@ std::string_view flag_value(std::string_view arg, std::string_view name) {
 int main(int argc, char** argv) {
   std::string sample_path;
   std::size_t nodes = 1'000'000;
+  std::uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (const auto v = flag_value(arg, "--write-sample="); !v.empty()) sample_path = v;
     if (const auto v = flag_value(arg, "--nodes="); !v.empty()) nodes = std::stoull(std::string(v));
+    if (const auto v = flag_value(arg, "--seed="); !v.empty()) seed = std::stoull(std::string(v));
     if (const auto v = flag_value(arg, "--compare-touch="); !v.empty()) return compare_with_touch(std::string(v));
   }
-  if (!sample_path.empty()) return write_sample(sample_path, nodes);
+  if (!sample_path.empty()) return write_sample(sample_path, nodes, seed);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
