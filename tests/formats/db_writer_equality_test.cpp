@@ -1,0 +1,112 @@
+// The streaming writer against the writer it replaced: the same bytes for the real
+// samples and for generated trees with everything a damaged or edited tree can hold.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/synthetic_library.h"
+#include "core/text_codec.h"
+#include "formats/db_format.h"
+#include "formats/lib_format.h"
+#include "samples.h"
+
+namespace morvane::before {
+std::string write_db_before(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
+                            std::span<const UnlinkedPosition> unlinked);
+}  // namespace morvane::before
+
+namespace morvane {
+namespace {
+
+constexpr std::uint64_t kNoLimit = 10'000'000;
+
+void expect_same_bytes(const RecordTree& tree, TextEncoding encoding) {
+  const std::string before = before::write_db_before(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
+  const std::string now = write_db(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
+  ASSERT_EQ(now.size(), before.size());
+  EXPECT_TRUE(now == before);
+}
+
+TEST(WriteDbEquality, RealSamplesInEveryEncoding) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  for (const auto& file : std::filesystem::recursive_directory_iterator(samples)) {
+    const std::string extension = file.path().extension().string();
+    if (extension != ".lib" && extension != ".db") continue;
+    SCOPED_TRACE(file.path().string());
+    const std::vector<std::uint8_t> bytes = test::file_bytes(file.path());
+    for (int e = 0; e < 5; ++e) {
+      const auto encoding = static_cast<TextEncoding>(e);
+      auto tree = extension == ".db" ? read_db(bytes, kNoLimit, encoding) : read_lib(bytes, kNoLimit);
+      if (!tree.ok()) continue;
+      expect_same_bytes(tree.value(), encoding);
+    }
+  }
+}
+
+// Random trees with repeated points, passes, off-board moves, deleted subtrees, several
+// children on one point, evaluation labels and awkward texts, and unreached positions
+// with stones off the board, twice on a point or of unequal colours.
+RecordTree awkward_tree(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  RecordTree tree = RecordTree::root_only();
+  const std::vector<std::string> texts = {
+      "W", "L", "L7", "W12", "75%", "50%", "100%", "-3", "a", "label", "\xEF\xBB\xBFmarked", "two\nlines",
+      "x\x08y", "@BTXT@lead", "charset=\"x\"", "note", "\xE6\x97\xA5\xE6\x9C\xAC", ""};
+  std::vector<std::uint16_t> ids;
+  for (const std::string& text : texts) ids.push_back(node_text_id(tree.text_pool.intern(text)));
+  const auto some_text = [&] {
+    return random() % 3 == 0 ? ids[random() % ids.size()] : kNoText16;
+  };
+  tree.nodes[kRootNode].texts = pack_texts(some_text(), some_text());
+  const std::size_t count = 300 + random() % 700;
+  for (std::size_t i = 0; i < count; ++i) {
+    RecordNode node;
+    node.parent = static_cast<NodeIndex>(random() % tree.nodes.size());
+    const std::uint32_t roll = random() % 100;
+    const int spread = 2 + static_cast<int>(random() % 6);
+    node.mv = roll < 3 ? Move::none() : roll < 5 ? Move::at(15 + random() % 3, 3) : roll < 8 ? Move::deleted()
+                                                 : Move::at(7 - spread + static_cast<int>(random() % (2 * spread + 1)),
+                                                            7 - spread + static_cast<int>(random() % (2 * spread + 1)));
+    node.texts = pack_texts(some_text(), some_text());
+    node.next_sibling = tree.nodes[node.parent].first_child;
+    const NodeIndex index = tree.append_node(node);
+    tree.nodes[node.parent].first_child = index;
+  }
+  for (int u = 0; u < 20; ++u) {
+    RecordNode node;
+    node.texts = pack_texts(some_text(), some_text());
+    UnlinkedPosition position;
+    position.node = tree.append_node(node);
+    const int black = static_cast<int>(random() % 6);
+    const int white = static_cast<int>(random() % 6);
+    const auto stone = [&] {
+      const std::uint8_t limit = random() % 5 == 0 ? 20 : 15;
+      return std::pair<std::uint8_t, std::uint8_t>(random() % limit, random() % limit);
+    };
+    for (int k = 0; k < black; ++k) position.black.push_back(stone());
+    for (int k = 0; k < white; ++k) position.white.push_back(stone());
+    tree.unlinked_positions.push_back(position);
+  }
+  return tree;
+}
+
+TEST(WriteDbEquality, GeneratedAwkwardTrees) {
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
+    SCOPED_TRACE(seed);
+    const RecordTree tree = awkward_tree(seed);
+    expect_same_bytes(tree, static_cast<TextEncoding>(seed % 5));
+    if (HasFailure()) return;
+  }
+}
+
+TEST(WriteDbEquality, GeneratedLibraryShapedTrees) {
+  for (const std::uint64_t seed : {1u, 42u}) {
+    const RecordTree tree = bench::synthetic_record_tree(200'000, seed);
+    expect_same_bytes(tree, TextEncoding::ShiftJIS);
+  }
+}
+
+}  // namespace
+}  // namespace morvane
