@@ -60,19 +60,45 @@ IoError io_error(const std::string& what) { return IoError{ErrorKind::Io, what};
 
 namespace {
 
-bool write_all(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
+class HandleSink final : public ByteSink {
+ public:
+  explicit HandleSink(HANDLE file) : file_(file) {}
+  bool write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+      bytes.remove_prefix(written);
+    }
+    return true;
   }
-  return true;
-}
+
+ private:
+  HANDLE file_;
+};
+
+// Closes the temporary file and, unless it became the target, deletes it, also when the
+// content's writer throws.
+struct TemporaryFile {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::filesystem::path path;
+  bool renamed = false;
+
+  bool close() {
+    const bool closed = CloseHandle(file) != 0;
+    file = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+  ~TemporaryFile() {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!renamed) DeleteFileW(path.c_str());
+  }
+};
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+Status write_file_atomically(const std::filesystem::path& requested,
+                             const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path target = resolved_target(requested);
   const DWORD target_attributes = GetFileAttributesW(target.c_str());
   if (target_attributes != INVALID_FILE_ATTRIBUTES && (target_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -87,16 +113,15 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
   }
   if (file == INVALID_HANDLE_VALUE) return io_error("cannot create temporary file");
 
-  const bool written = write_all(file, bytes) && FlushFileBuffers(file);
-  const bool closed = CloseHandle(file) != 0;
-  if (!written || !closed) {
-    DeleteFileW(temporary.c_str());
-    return io_error("cannot write temporary file");
-  }
+  TemporaryFile written_file{file, temporary};
+  HandleSink sink(file);
+  const bool written = write_content(sink) && FlushFileBuffers(file);
+  const bool closed = written_file.close();
+  if (!written || !closed) return io_error("cannot write temporary file");
   if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
     return io_error("cannot replace file");
   }
+  written_file.renamed = true;
   return success();
 }
 
@@ -104,15 +129,46 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
 
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  bool write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failure_ = written < 0 ? errno : ENOSPC;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
   }
-  return true;
-}
+  // The system's reason when a write failed; 0 when none did.
+  int failure() const { return failure_; }
+
+ private:
+  int fd_;
+  int failure_ = 0;
+};
+
+// Closes the temporary file and, unless it became the target, deletes it, also when the
+// content's writer throws.
+struct TemporaryFile {
+  int fd = -1;
+  std::filesystem::path path;
+  bool renamed = false;
+
+  int close() {
+    const int closed = ::close(fd);
+    fd = -1;
+    return closed;
+  }
+  ~TemporaryFile() {
+    if (fd >= 0) ::close(fd);
+    if (!renamed) ::unlink(path.c_str());
+  }
+};
 
 IoError errno_error(const char* what) { return io_error(std::string(what) + ": " + std::strerror(errno)); }
 
@@ -127,7 +183,8 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+Status write_file_atomically(const std::filesystem::path& requested,
+                             const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path target = resolved_target(requested);
   const std::filesystem::path folder = folder_of(target);
 
@@ -148,23 +205,26 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
   }
   if (fd < 0) return errno_error("cannot create temporary file");
 
-  const auto fail = [&](const char* what) {
-    const IoError error = errno_error(what);
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    return error;
-  };
-  if (target_exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("cannot set file mode");
-  if (!write_all(fd, bytes)) return fail("cannot write temporary file");
-  if (::fsync(fd) != 0) return fail("cannot flush temporary file");
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("cannot close temporary file");
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace file");
+  TemporaryFile written_file{fd, temporary};
+  if (target_exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return errno_error("cannot set file mode");
+  DescriptorSink sink(fd);
+  if (!write_content(sink)) {
+    if (sink.failure() == 0) return io_error("cannot write temporary file");
+    errno = sink.failure();
+    return errno_error("cannot write temporary file");
+  }
+  if (::fsync(fd) != 0) return errno_error("cannot flush temporary file");
+  if (written_file.close() != 0) return errno_error("cannot close temporary file");
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno_error("cannot replace file");
+  written_file.renamed = true;
   flush_folder(folder);
   return success();
 }
 
 #endif
+
+Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  return write_file_atomically(target, [bytes](ByteSink& out) { return out.write(bytes); });
+}
 
 }  // namespace morvane
