@@ -2,6 +2,8 @@
 // samples and for generated trees with everything a damaged or edited tree can hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,27 +24,43 @@ namespace {
 
 constexpr std::uint64_t kNoLimit = 10'000'000;
 
-void expect_same_bytes(const RecordTree& tree, TextEncoding encoding) {
+// FNV-1a over every file written, with its length.
+struct Digest {
+  std::uint64_t value = 0xCBF29CE484222325ULL;
+  void add(std::string_view bytes) {
+    for (const unsigned char byte : std::to_string(bytes.size()) + ":") value = (value ^ byte) * 0x100000001B3ULL;
+    for (const unsigned char byte : bytes) value = (value ^ byte) * 0x100000001B3ULL;
+  }
+};
+
+void expect_same_bytes(const RecordTree& tree, TextEncoding encoding, Digest& digest) {
   const std::string before = before::write_db_before(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
   const std::string now = write_db(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
   ASSERT_EQ(now.size(), before.size());
   EXPECT_TRUE(now == before);
+  digest.add(now);
 }
 
 TEST(WriteDbEquality, RealSamplesInEveryEncoding) {
   MORVANE_SAMPLES_OR_SKIP(samples);
-  for (const auto& file : std::filesystem::recursive_directory_iterator(samples)) {
-    const std::string extension = file.path().extension().string();
-    if (extension != ".lib" && extension != ".db") continue;
-    SCOPED_TRACE(file.path().string());
-    const std::vector<std::uint8_t> bytes = test::file_bytes(file.path());
+  Digest digest;
+  for (const char* name : {"Allrenjuopenings.lib", "D4.lib", "VCF.lib", "shuxingge_opening_guide_gbk.lib",
+                           "jiutian_guide_v5-1_lz4.db", "jiutian_guide_v5-1_uncompressed.db",
+                           "edge/example_for_science_with_variant_maybe.lib", "edge/lib_3_is_pass.lib",
+                           "edge/lib_4_in_corner.lib", "edge/lib_comment.lib", "edge/lib_documented.lib"}) {
+    const std::filesystem::path file = samples / name;
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string extension = file.extension().string();
+    const std::vector<std::uint8_t> bytes = test::file_bytes(file);
     for (int e = 0; e < 5; ++e) {
       const auto encoding = static_cast<TextEncoding>(e);
       auto tree = extension == ".db" ? read_db(bytes, kNoLimit, encoding) : read_lib(bytes, kNoLimit);
       if (!tree.ok()) continue;
-      expect_same_bytes(tree.value(), encoding);
+      expect_same_bytes(tree.value(), encoding, digest);
     }
   }
+  std::printf("samples %016llx\n", static_cast<unsigned long long>(digest.value));
 }
 
 // Random trees with repeated points, passes, off-board moves, deleted subtrees, several
@@ -93,18 +111,22 @@ RecordTree awkward_tree(std::uint32_t seed) {
 }
 
 TEST(WriteDbEquality, GeneratedAwkwardTrees) {
+  Digest digest;
   for (std::uint32_t seed = 1; seed <= 200; ++seed) {
     SCOPED_TRACE(seed);
     const RecordTree tree = awkward_tree(seed);
-    expect_same_bytes(tree, static_cast<TextEncoding>(seed % 5));
+    expect_same_bytes(tree, static_cast<TextEncoding>(seed % 5), digest);
     if (HasFailure()) return;
   }
+  std::printf("awkward %016llx\n", static_cast<unsigned long long>(digest.value));
 }
 
 TEST(WriteDbEquality, GeneratedLibraryShapedTrees) {
   for (const std::uint64_t seed : {1u, 42u}) {
+    Digest digest;
     const RecordTree tree = bench::synthetic_record_tree(200'000, seed);
-    expect_same_bytes(tree, TextEncoding::ShiftJIS);
+    expect_same_bytes(tree, TextEncoding::ShiftJIS, digest);
+    std::printf("shaped %llu %016llx\n", static_cast<unsigned long long>(seed), static_cast<unsigned long long>(digest.value));
   }
 }
 
