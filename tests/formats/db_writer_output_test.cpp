@@ -1,9 +1,10 @@
-// The streaming writer against the writer it replaced: the same bytes for the real
-// samples and for generated trees with everything a damaged or edited tree can hold.
+// The bytes the database writer makes for the real samples and for generated trees with
+// everything a damaged or edited tree can hold, as digests. They were taken from the
+// writer that built every record as its own heap objects, and the streaming writer that
+// replaced it was compared with it byte for byte on these same trees: a changed digest is
+// a changed file format, not a refactoring.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,11 +14,6 @@
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "samples.h"
-
-namespace morvane::before {
-std::string write_db_before(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-                            std::span<const UnlinkedPosition> unlinked);
-}  // namespace morvane::before
 
 namespace morvane {
 namespace {
@@ -33,15 +29,11 @@ struct Digest {
   }
 };
 
-void expect_same_bytes(const RecordTree& tree, TextEncoding encoding, Digest& digest) {
-  const std::string before = before::write_db_before(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
-  const std::string now = write_db(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
-  ASSERT_EQ(now.size(), before.size());
-  EXPECT_TRUE(now == before);
-  digest.add(now);
+void add_written(const RecordTree& tree, TextEncoding encoding, Digest& digest) {
+  digest.add(write_db(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions));
 }
 
-TEST(WriteDbEquality, RealSamplesInEveryEncoding) {
+TEST(WriteDbOutput, RealSamplesInEveryEncoding) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   Digest digest;
   for (const char* name : {"Allrenjuopenings.lib", "D4.lib", "VCF.lib", "shuxingge_opening_guide_gbk.lib",
@@ -57,10 +49,10 @@ TEST(WriteDbEquality, RealSamplesInEveryEncoding) {
       const auto encoding = static_cast<TextEncoding>(e);
       auto tree = extension == ".db" ? read_db(bytes, kNoLimit, encoding) : read_lib(bytes, kNoLimit);
       if (!tree.ok()) continue;
-      expect_same_bytes(tree.value(), encoding, digest);
+      add_written(tree.value(), encoding, digest);
     }
   }
-  std::printf("samples %016llx\n", static_cast<unsigned long long>(digest.value));
+  EXPECT_EQ(digest.value, 0xac9d03c67690c309ULL);
 }
 
 // Random trees with repeated points, passes, off-board moves, deleted subtrees, several
@@ -110,23 +102,22 @@ RecordTree awkward_tree(std::uint32_t seed) {
   return tree;
 }
 
-TEST(WriteDbEquality, GeneratedAwkwardTrees) {
+TEST(WriteDbOutput, GeneratedAwkwardTrees) {
   Digest digest;
-  for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-    SCOPED_TRACE(seed);
-    const RecordTree tree = awkward_tree(seed);
-    expect_same_bytes(tree, static_cast<TextEncoding>(seed % 5), digest);
-    if (HasFailure()) return;
-  }
-  std::printf("awkward %016llx\n", static_cast<unsigned long long>(digest.value));
+  for (std::uint32_t seed = 1; seed <= 200; ++seed) add_written(awkward_tree(seed), static_cast<TextEncoding>(seed % 5), digest);
+  EXPECT_EQ(digest.value, 0xeb6f2fb43316654cULL);
 }
 
-TEST(WriteDbEquality, GeneratedLibraryShapedTrees) {
-  for (const std::uint64_t seed : {1u, 42u}) {
+TEST(WriteDbOutput, GeneratedLibraryShapedTrees) {
+  struct Case {
+    std::uint64_t seed;
+    std::uint64_t digest;
+  };
+  for (const Case& c : {Case{1, 0xd9e980030e1d269cULL}, Case{42, 0x906d15b12273fb51ULL}}) {
+    SCOPED_TRACE(c.seed);
     Digest digest;
-    const RecordTree tree = bench::synthetic_record_tree(200'000, seed);
-    expect_same_bytes(tree, TextEncoding::ShiftJIS, digest);
-    std::printf("shaped %llu %016llx\n", static_cast<unsigned long long>(seed), static_cast<unsigned long long>(digest.value));
+    add_written(bench::synthetic_record_tree(200'000, c.seed), TextEncoding::ShiftJIS, digest);
+    EXPECT_EQ(digest.value, c.digest);
   }
 }
 
