@@ -10,6 +10,7 @@
 // file's bytes are produced entry by entry, in the order the positions were first met,
 // and streamed to the sink.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <deque>
@@ -138,41 +139,27 @@ class PositionRecords {
       : nodes_(nodes), texts_(texts) {
     entries_.reserve(expected);
     sets_.reserve(expected);
-    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), kNone);
+    slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), Slot{});
   }
 
+  // Records come faster than memory answers for a random slot: each one's slot is fetched
+  // while the next few are made, and they are added in the order they came.
   void add_sets(NodeIndex node, std::uint8_t depth, const CanonicalSets& sets, Symmetry t) {
+    if (pending_count_ == pending_.size()) add_oldest_pending();
     const std::uint64_t hash = hash_of(sets);
-    std::size_t slot = hash & (slots_.size() - 1);
-    for (; slots_[slot] != kNone; slot = (slot + 1) & (slots_.size() - 1)) {
-      if (sets_[slots_[slot]] == sets) {
-        merge(entries_[slots_[slot]], node, depth, t);
-        return;
-      }
-    }
-    slots_[slot] = static_cast<std::uint32_t>(entries_.size());
-    create(node, depth, t, sets, kNone);
-    if (2 * entries_.size() > slots_.size()) grow();
+    __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+    pending_[(pending_first_ + pending_count_) % pending_.size()] = PendingSets{sets, hash, node, depth, t};
+    ++pending_count_;
+  }
+
+  // Adds what add_sets still holds; before a list position and before the entries are read.
+  void add_pending() {
+    while (pending_count_ > 0) add_oldest_pending();
   }
 
   void add_lists(NodeIndex node, std::uint8_t depth, std::vector<DbStone>& black, std::vector<DbStone>& white) {
-    const Symmetry t = canonical_lists(black, white);
-    ListPosition position;
-    for (DbStone s : black) position.stones.append({static_cast<char>(s.x), static_cast<char>(s.y)});
-    position.key = position.stones;
-    position.key.push_back('\xFF');
-    for (DbStone s : white) {
-      position.stones.append({static_cast<char>(s.x), static_cast<char>(s.y)});
-      position.key.append({static_cast<char>(s.x), static_cast<char>(s.y)});
-    }
-    position.black_count = black.size();
-    if (const std::uint32_t* found = list_index_.find(position.key)) {
-      merge(entries_[*found], node, depth, t);
-      return;
-    }
-    const ListPosition& kept = lists_.emplace_back(std::move(position));
-    list_index_[std::string_view(kept.key)] = static_cast<std::uint32_t>(entries_.size());
-    create(node, depth, t, CanonicalSets{}, static_cast<std::uint32_t>(lists_.size() - 1));
+    add_pending();
+    add_lists_now(node, depth, black, white);
   }
 
   std::size_t size() const { return entries_.size(); }
@@ -197,6 +184,55 @@ class PositionRecords {
   }
 
  private:
+  struct PendingSets {
+    CanonicalSets sets;
+    std::uint64_t hash = 0;
+    NodeIndex node = kNoNode;
+    std::uint8_t depth = 0;
+    Symmetry symmetry = 0;
+  };
+
+  void add_oldest_pending() {
+    const PendingSets& p = pending_[pending_first_];
+    add_sets_now(p.node, p.depth, p.sets, p.hash, p.symmetry);
+    pending_first_ = (pending_first_ + 1) % pending_.size();
+    --pending_count_;
+  }
+
+  void add_sets_now(NodeIndex node, std::uint8_t depth, const CanonicalSets& sets, std::uint64_t hash, Symmetry t) {
+    const std::uint32_t tag = tag_of(hash);
+    std::size_t slot = hash & (slots_.size() - 1);
+    for (; slots_[slot].entry != kNone; slot = (slot + 1) & (slots_.size() - 1)) {
+      if (slots_[slot].tag == tag && sets_[slots_[slot].entry] == sets) {
+        merge(entries_[slots_[slot].entry], node, depth, t);
+        return;
+      }
+    }
+    slots_[slot] = Slot{static_cast<std::uint32_t>(entries_.size()), tag};
+    create(node, depth, t, sets, kNone);
+    if (2 * entries_.size() > slots_.size()) grow();
+  }
+
+  void add_lists_now(NodeIndex node, std::uint8_t depth, std::vector<DbStone>& black, std::vector<DbStone>& white) {
+    const Symmetry t = canonical_lists(black, white);
+    ListPosition position;
+    for (DbStone s : black) position.stones.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+    position.key = position.stones;
+    position.key.push_back('\xFF');
+    for (DbStone s : white) {
+      position.stones.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+      position.key.append({static_cast<char>(s.x), static_cast<char>(s.y)});
+    }
+    position.black_count = black.size();
+    if (const std::uint32_t* found = list_index_.find(position.key)) {
+      merge(entries_[*found], node, depth, t);
+      return;
+    }
+    const ListPosition& kept = lists_.emplace_back(std::move(position));
+    list_index_[std::string_view(kept.key)] = static_cast<std::uint32_t>(entries_.size());
+    create(node, depth, t, CanonicalSets{}, static_cast<std::uint32_t>(lists_.size() - 1));
+  }
+
   std::pair<std::uint8_t, std::int16_t> evaluation_of(NodeIndex node, std::uint8_t depth) const {
     const std::string* text = texts_.evaluation(nodes_[node].texts);
     return text != nullptr ? parse_eval_label(*text, depth) : std::pair<std::uint8_t, std::int16_t>{0, 0};
@@ -251,21 +287,33 @@ class PositionRecords {
   }
 
   void grow() {
-    std::vector<std::uint32_t> slots(2 * slots_.size(), kNone);
-    for (std::uint32_t id : slots_) {
-      if (id == kNone) continue;
-      std::size_t slot = hash_of(sets_[id]) & (slots.size() - 1);
-      while (slots[slot] != kNone) slot = (slot + 1) & (slots.size() - 1);
-      slots[slot] = id;
+    std::vector<Slot> slots(2 * slots_.size());
+    for (const Slot& used : slots_) {
+      if (used.entry == kNone) continue;
+      std::size_t slot = hash_of(sets_[used.entry]) & (slots.size() - 1);
+      while (slots[slot].entry != kNone) slot = (slot + 1) & (slots.size() - 1);
+      slots[slot] = used;
     }
     slots_.swap(slots);
   }
+
+  // The hash's top half, kept in the slot: most probes that pass another position end
+  // there, without reading that position's canonical form from memory.
+  static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   std::span<const RecordNode> nodes_;
   DecodedTexts& texts_;
   std::vector<Entry> entries_;
   std::vector<CanonicalSets> sets_;  // by entry; unused for list positions
-  std::vector<std::uint32_t> slots_;  // open addressing over the entries stored as sets
+  struct Slot {
+    std::uint32_t entry = kNone;
+    std::uint32_t tag = 0;
+  };
+
+  std::vector<Slot> slots_;           // open addressing over the entries stored as sets
+  std::array<PendingSets, 8> pending_;  // a ring of records whose slot is on its way
+  std::size_t pending_first_ = 0;
+  std::size_t pending_count_ = 0;
   std::deque<ListPosition> lists_;    // stable addresses: the index views their keys
   FlatMap<std::string_view, std::uint32_t, PositionBytesHash> list_index_;
   std::deque<MergedTexts> merged_;
@@ -519,17 +567,26 @@ class RecordStream {
     const PassPadding passes = padding_for(black, white);
     put_u16(out_, static_cast<std::uint32_t>(2 * (black + white + passes.black + passes.white) + 3));
     out_.append("\x02\x0F\x0F", 3);
-    const auto put_stone = [&](DbStone s) { out_.append({static_cast<char>(s.x), static_cast<char>(s.y)}); };
     if (entry.list == kNone) {
-      for_each_stone(records_.sets(i).black, put_stone);
+      put_set(records_.sets(i).black);
       out_.append(2 * passes.black, '\xFF');
-      for_each_stone(records_.sets(i).white, put_stone);
+      put_set(records_.sets(i).white);
     } else {
       out_.append(list_stones.substr(0, 2 * black));
       out_.append(2 * passes.black, '\xFF');
       out_.append(list_stones.substr(2 * black));
     }
     out_.append(2 * passes.white, '\xFF');
+  }
+
+  void put_set(const PointSet& set) {
+    std::array<char, 2 * kPointCount> pairs;
+    std::size_t at = 0;
+    for_each_stone(set, [&](DbStone s) {
+      pairs[at++] = static_cast<char>(s.x);
+      pairs[at++] = static_cast<char>(s.y);
+    });
+    out_.append(pairs.data(), at);
   }
 
   void put_texts(const Entry& entry) {
@@ -581,6 +638,7 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
   Collector collector(nodes, records);
   collector.walk_from_root();
   collector.unreached(unlinked);
+  records.add_pending();
   return RecordStream(records, texts, out).write_all();
 }
 
