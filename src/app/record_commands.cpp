@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/lib_format.h"
+#include "formats/branch_marks.h"
 
 namespace morvane {
 
@@ -66,8 +66,8 @@ bool can_save_branch(const ViewerApp& app) {
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const std::optional<NodeIndex> node = shown_node(app);
   if (!node || !app.tree.contains(*node)) return IoError{ErrorKind::Other, "NO_NODE"};
-  const std::vector<RecordNode> branch = mark_branch(app.tree, *node);
-  return save_record_file(path, branch, app.tree.text_pool, app.settings.text_encoding, {}, form);
+  const BranchMarks marks(app.tree, *node);
+  return save_record_file(path, app.tree.nodes, app.tree.text_pool, app.settings.text_encoding, {}, form);
 }
 
 }  // namespace morvane

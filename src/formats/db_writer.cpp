@@ -634,7 +634,11 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
     return out.write(count);
   }
   DecodedTexts texts(pool, encoding);
-  PositionRecords records(nodes, texts, nodes.size());
+  // No more positions than nodes that are written: a branch saved from a large arena
+  // needs tables the size of the branch.
+  const auto written = static_cast<std::size_t>(
+      std::count_if(nodes.begin(), nodes.end(), [](const RecordNode& node) { return !node.mv.is_deleted(); }));
+  PositionRecords records(nodes, texts, std::max<std::size_t>(written, 1));
   Collector collector(nodes, records);
   collector.walk_from_root();
   collector.unreached(unlinked);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/synthetic_library.h"
+#include "formats/branch_marks.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "formats/lz4_frame.h"
@@ -122,9 +123,9 @@ TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
 
 TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   MORVANE_SAMPLES_OR_SKIP(samples);
-  const auto original = load_record_file(samples / "shuxingge_opening_guide_gbk.lib", 80'000'000, TextEncoding::GBK);
+  auto original = load_record_file(samples / "shuxingge_opening_guide_gbk.lib", 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(original.ok());
-  const RecordTree& tree = original.value().tree;
+  RecordTree& tree = original.value().tree;
   const fs::path target = folder_ / "copy.lib";
   std::ofstream(target, std::ios::binary) << "an older file";
   ASSERT_TRUE(save_record_file(target, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
@@ -135,9 +136,13 @@ TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   const std::string library = write_lib(tree.nodes, tree.text_pool);
   EXPECT_EQ(test::file_bytes(target), std::vector<std::uint8_t>(library.begin(), library.end()));
 
-  // Saving a branch writes the marked copy and leaves the tree as it was.
+  // Saving a branch writes the arena with the nodes outside the branch marked.
   const fs::path branch = folder_ / "branch.lib";
-  ASSERT_TRUE(save_record_file(branch, mark_branch(tree, 5), tree.text_pool, TextEncoding::GBK).ok());
+  {
+    const BranchMarks marks(tree, 5);
+    ASSERT_TRUE(save_record_file(branch, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
+  }
+  EXPECT_EQ(record_outline(tree.nodes, tree.text_pool), record_outline(copy.value().tree.nodes, copy.value().tree.text_pool));
   const auto saved_branch = load_record_file(branch, 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(saved_branch.ok());
   EXPECT_LT(saved_branch.value().tree.node_count(), tree.node_count());
