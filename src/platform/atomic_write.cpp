@@ -166,11 +166,47 @@ struct TemporaryFile {
   }
   ~TemporaryFile() {
     if (fd >= 0) ::close(fd);
-    if (!renamed) ::unlink(path.c_str());
+    if (!renamed && !path.empty()) ::unlink(path.c_str());
   }
 };
 
 IoError errno_error(const char* what) { return io_error(std::string(what) + ": " + std::strerror(errno)); }
+
+// Named temporary files, tried one name after the other; -1 with errno when none could be made.
+int create_named(const std::filesystem::path& folder, const std::filesystem::path& target,
+                 std::filesystem::path& temporary) {
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    temporary = folder / temporary_name(target, attempt);
+    // 0666 lets the umask decide, as for any newly created file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+#ifdef __linux__
+// A file without a name in the folder, where the system can make one: a save that is
+// cut short, even by a crash or a kill while a large file is being written, leaves
+// nothing behind. It is named only once its content is on disk, just before the rename.
+int create_unnamed(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory("/proc/self/fd", error)) return -1;
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+bool give_name(int fd, const std::filesystem::path& folder, const std::filesystem::path& target,
+               std::filesystem::path& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = folder / temporary_name(target, attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  temporary.clear();
+  return false;
+}
+#endif
 
 // The rename is already done when this runs; a folder that cannot be flushed (some file
 // systems refuse) does not make the save a failure.
@@ -195,14 +231,13 @@ Status write_file_atomically(const std::filesystem::path& requested,
     return errno_error("cannot replace file");
   }
 
+  std::filesystem::path temporary;  // empty while the file has no name
   int fd = -1;
-  std::filesystem::path temporary;
-  for (unsigned attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    temporary = folder / temporary_name(target, attempt);
-    // 0666 lets the umask decide, as for any newly created file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+#ifdef __linux__
+  fd = create_unnamed(folder);
+#endif
+  const bool unnamed = fd >= 0;
+  if (!unnamed) fd = create_named(folder, target, temporary);
   if (fd < 0) return errno_error("cannot create temporary file");
 
   TemporaryFile written_file{fd, temporary};
@@ -214,6 +249,12 @@ Status write_file_atomically(const std::filesystem::path& requested,
     return errno_error("cannot write temporary file");
   }
   if (::fsync(fd) != 0) return errno_error("cannot flush temporary file");
+#ifdef __linux__
+  if (unnamed) {
+    if (!give_name(fd, folder, target, temporary)) return errno_error("cannot name temporary file");
+    written_file.path = temporary;
+  }
+#endif
   if (written_file.close() != 0) return errno_error("cannot close temporary file");
   if (::rename(temporary.c_str(), target.c_str()) != 0) return errno_error("cannot replace file");
   written_file.renamed = true;

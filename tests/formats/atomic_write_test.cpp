@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -199,6 +200,27 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_EQ(contents(target), "precious");
   EXPECT_EQ(names(), std::vector<std::string>{"keep.lib"});
 }
+
+#ifdef __linux__
+TEST_F(AtomicWrite, WhileTheContentIsWrittenTheFolderShowsNoTemporaryFile) {
+  // Where the file system can make unnamed files, a save killed halfway leaves no trace.
+  const int probe = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system makes no unnamed files";
+  ::close(probe);
+  const fs::path target = folder_ / "keep.db";
+  put(target, "precious");
+  std::vector<std::string> seen_while_writing;
+  const Status saved = write_file_atomically(target, [&](ByteSink& out) {
+    const bool written = out.write(std::string(500'000, 'x'));
+    seen_while_writing = names();
+    return written;
+  });
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(seen_while_writing, std::vector<std::string>{"keep.db"});
+  EXPECT_EQ(contents(target).size(), 500'000u);
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.db"});
+}
+#endif
 
 TEST_F(AtomicWrite, AStreamedWriteThatFailsPartWayStopsTheWriterAndLeavesTheOldFile) {
   const fs::path target = folder_ / "keep.db";
