@@ -2,7 +2,10 @@
 // is a record, so records hold 1 to 40 stones, about 20 on average, and every position
 // but the first finds its predecessor.
 //
-//   db_bench [benchmark flags]        read_db and write_db of 10,000 and 1,000,000 records
+//   db_bench [benchmark flags]        read_db and write_db of 10,000 and 1,000,000 records;
+//                                     write_db of library-shaped trees (bench's synthetic
+//                                     library, seed 42) of 100,000 and 1,000,000 nodes,
+//                                     plain and LZ4, streamed to a sink that only counts
 //   db_bench --once=make|read|write   builds the 1,000,000 records and, for read, reads them
 //                                     once, for write, reads and writes them once; run under
 //                                     `perf stat -e instructions:u` and subtract make (and
@@ -19,6 +22,8 @@
 #include <vector>
 
 #include "formats/db_format.h"
+#include "formats/lz4_frame_writer.h"
+#include "synthetic_library.h"
 
 namespace {
 
@@ -108,6 +113,49 @@ void BM_WriteDb(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
 }
 BENCHMARK(BM_WriteDb)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// Counts the bytes and forgets them, as a disk that never fills would.
+class CountingSink final : public morvane::ByteSink {
+ public:
+  bool write(std::string_view bytes) override {
+    count += bytes.size();
+    return true;
+  }
+  std::size_t count = 0;
+};
+
+const morvane::RecordTree& cached_library_tree(std::size_t nodes) {
+  static std::map<std::size_t, morvane::RecordTree> cache;
+  auto it = cache.find(nodes);
+  if (it == cache.end()) it = cache.emplace(nodes, morvane::bench::synthetic_record_tree(nodes, 42)).first;
+  return it->second;
+}
+
+void BM_WriteDbOfLibrary(benchmark::State& state) {
+  const auto nodes = static_cast<std::size_t>(state.range(0));
+  const bool compressed = state.range(1) != 0;
+  const morvane::RecordTree& tree = cached_library_tree(nodes);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    CountingSink sink;
+    if (compressed) {
+      morvane::Lz4FrameSink frame(sink);
+      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, frame);
+      frame.finish();
+    } else {
+      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, sink);
+    }
+    bytes = sink.count;
+  }
+  state.counters["output_MB"] = static_cast<double>(bytes) / 1e6;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nodes));
+}
+BENCHMARK(BM_WriteDbOfLibrary)
+    ->ArgNames({"nodes", "lz4"})
+    ->Args({100'000, 0})
+    ->Args({1'000'000, 0})
+    ->Args({1'000'000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 int run_once(const char* what) {
   const auto& bytes = cached_database(1'000'000);

@@ -2,6 +2,10 @@
 //
 //   lib_bench [benchmark flags]                 read_lib and write_lib at several sizes
 //   lib_bench --write-sample=PATH --nodes=N     writes a synthetic library of N nodes
+//             [--seed=S]                        (generator seed, 1 unless given)
+//   lib_bench --save-branch=IN --out=OUT        opens IN in the viewer's state, saves the
+//                                               branch of the root's first child as OUT and
+//                                               prints the peak resident size before and after
 //   lib_bench --compare-touch=PATH              loads PATH as the viewer does, then times
 //                                               allocating and touching as many bytes as
 //                                               the load added to the peak resident size
@@ -17,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/record_commands.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
 #include "synthetic_library.h"
@@ -73,8 +78,8 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int write_sample(const std::string& path, std::size_t nodes) {
-  const std::string bytes = synthetic_library_bytes(nodes);
+int write_sample(const std::string& path, std::size_t nodes, std::uint64_t seed) {
+  const std::string bytes = synthetic_library_bytes(nodes, seed);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::printf("wrote %zu nodes, %zu bytes to %s\n", nodes, bytes.size(), path.c_str());
@@ -123,6 +128,20 @@ int compare_with_touch(const std::string& path) {
   return 0;
 }
 
+int save_branch_once(const std::string& in, const std::string& out) {
+  auto app = std::make_unique<morvane::ViewerApp>();
+  app->settings.max_nodes = 80'000'000;
+  if (!morvane::open_record_file(*app, in).ok()) return 1;
+  const morvane::NodeIndex first = app->tree.nodes[morvane::kRootNode].first_child;
+  morvane::play_move(*app, app->tree.nodes[first].mv.x(), app->tree.nodes[first].mv.y());
+  const std::size_t loaded = peak_resident_bytes();
+  const auto start = std::chrono::steady_clock::now();
+  const bool saved = morvane::save_branch(*app, out).ok();
+  std::printf("nodes %zu\npeak after loading and playing the first move %.1f MiB\npeak after saving the branch %.1f MiB\nsave %.3f s wall\n",
+              app->tree.node_count(), loaded / 1048576.0, peak_resident_bytes() / 1048576.0, seconds_since(start));
+  return saved ? 0 : 1;
+}
+
 std::string_view flag_value(std::string_view arg, std::string_view name) {
   return arg.rfind(name, 0) == 0 ? arg.substr(name.size()) : std::string_view();
 }
@@ -131,14 +150,21 @@ std::string_view flag_value(std::string_view arg, std::string_view name) {
 
 int main(int argc, char** argv) {
   std::string sample_path;
+  std::string branch_from;
+  std::string branch_to;
   std::size_t nodes = 1'000'000;
+  std::uint64_t seed = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (const auto v = flag_value(arg, "--write-sample="); !v.empty()) sample_path = v;
     if (const auto v = flag_value(arg, "--nodes="); !v.empty()) nodes = std::stoull(std::string(v));
+    if (const auto v = flag_value(arg, "--seed="); !v.empty()) seed = std::stoull(std::string(v));
     if (const auto v = flag_value(arg, "--compare-touch="); !v.empty()) return compare_with_touch(std::string(v));
+    if (const auto v = flag_value(arg, "--save-branch="); !v.empty()) branch_from = v;
+    if (const auto v = flag_value(arg, "--out="); !v.empty()) branch_to = v;
   }
-  if (!sample_path.empty()) return write_sample(sample_path, nodes);
+  if (!sample_path.empty()) return write_sample(sample_path, nodes, seed);
+  if (!branch_from.empty() && !branch_to.empty()) return save_branch_once(branch_from, branch_to);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -1,5 +1,5 @@
 // Reading, writing and reading again keeps every position and every comment, through two
-// saves. Board texts are not compared: merging records of one position keeps one result
+// saves, and a database compressed while it is written holds exactly the plain bytes. Board texts are not compared: merging records of one position keeps one result
 // by rule, and counted results ("L5") shift by the depth on every save, since the writer
 // counts from the start of the line and the reader from the position.
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include <string_view>
 
 #include "formats/db_format.h"
+#include "formats/lz4_frame.h"
+#include "formats/lz4_frame_writer.h"
 
 namespace {
 
@@ -78,13 +80,26 @@ void require_kept(const std::map<PositionKey, Texts>& before, const std::map<Pos
   }
 }
 
+void require_same_when_compressed(const RecordTree& tree, const std::string& plain) {
+  morvane::StringSink frame_bytes;
+  morvane::Lz4FrameSink frame(frame_bytes);
+  require(morvane::write_db(tree.nodes, tree.text_pool, kUtf8, tree.unlinked_positions, frame) && frame.finish(),
+          "compressing a database failed");
+  const auto decompressed = morvane::decompress_lz4_to_memory(as_bytes(frame_bytes.text));
+  require(decompressed.ok() && std::string_view(reinterpret_cast<const char*>(decompressed.value().data()),
+                                                decompressed.value().size()) == plain,
+          "a compressed database differs from the plain one");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto read = morvane::read_db(std::span<const std::uint8_t>(data, size), kLimit, kUtf8);
   if (!read.ok() || read.value().node_count() >= kLimit) return 0;
   const RecordTree& first = read.value();
-  const RecordTree second = read_back(write(first));
+  const std::string written = write(first);
+  require_same_when_compressed(first, written);
+  const RecordTree second = read_back(written);
   const RecordTree third = read_back(write(second));
   require_kept(texts_by_position(first), texts_by_position(second));
   require_kept(texts_by_position(second), texts_by_position(third));

@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "formats/lib_format.h"
 #include "platform/utf8_path.h"
+#include "formats/branch_marks.h"
 
 namespace morvane {
 
@@ -20,6 +21,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   app.db_mode = loaded.kind == RecordFileKind::Database;
   app.load_time = loaded.load_seconds;
   app.file_path = std::move(loaded.path);
+  app.file_form = loaded.form;
   // A confirmation still open would name a node of the old tree.
   app.pending_delete.reset();
   app.unsaved_changes = false;
@@ -43,25 +45,26 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
 
 namespace {
 
-Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path) {
+Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   return save_record_file(path, app.tree.nodes, app.tree.text_pool, app.settings.text_encoding,
-                          app.tree.unlinked_positions);
+                          app.tree.unlinked_positions, form);
 }
 
 }  // namespace
 
 SaveOutcome save(ViewerApp& app) {
   if (!app.file_path) return SaveOutcome::NeedsSaveAs;
-  if (!write_whole_tree(app, *app.file_path)) return SaveOutcome::Failed;
+  if (!write_whole_tree(app, *app.file_path, app.file_form)) return SaveOutcome::Failed;
   app.unsaved_changes = false;
   return SaveOutcome::Saved;
 }
 
-Status save_as(ViewerApp& app, const std::filesystem::path& path) {
-  Status written = write_whole_tree(app, path);
+Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
+  Status written = write_whole_tree(app, path, form);
   if (!written) return written;
   app.file_path = path;
   app.file_name = display_name_of(path);
+  app.file_form = kind_of_path(path) == RecordFileKind::Database ? form : DatabaseForm::Plain;
   app.unsaved_changes = false;
   remember_recent_file(app.options, utf8_from_path(path));
   return success();
@@ -72,11 +75,11 @@ bool can_save_branch(const ViewerApp& app) {
   return node && app.tree.contains(*node);
 }
 
-Status save_branch(ViewerApp& app, const std::filesystem::path& path) {
+Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const std::optional<NodeIndex> node = shown_node(app);
   if (!node || !app.tree.contains(*node)) return IoError{ErrorKind::Other, "NO_NODE"};
-  const std::vector<RecordNode> branch = mark_branch(app.tree, *node);
-  return save_record_file(path, branch, app.tree.text_pool, app.settings.text_encoding);
+  const BranchMarks marks(app.tree, *node);
+  return save_record_file(path, app.tree.nodes, app.tree.text_pool, app.settings.text_encoding, {}, form);
 }
 
 }  // namespace morvane

@@ -21,18 +21,20 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
 
 enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
 
-// Writes the whole tree to `file_path` in the format its extension selects; without a
-// file path the caller has to ask for one and call save_as.
+// Writes the whole tree to `file_path` in the format its extension selects, a database in
+// the form it had (plain or compressed); without a file path the caller has to ask for
+// one and call save_as.
 SaveOutcome save(ViewerApp& app);
 // Both leave no unsaved changes when they succeed. On success of save_as the path
-// becomes the current file (and the newest recent one) and its name the display name.
-Status save_as(ViewerApp& app, const std::filesystem::path& path);
+// becomes the current file (and the newest recent one), its name the display name and
+// `form` the form that Save keeps. `form` matters only when the extension selects a database.
+Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
 
 // Whether there is a branch to save: the shown node (in database mode the stored node of
 // the board's position). The window asks before it shows a dialog.
 bool can_save_branch(const ViewerApp& app);
 // The line from the root to the shown node and everything below it; the current file
 // does not change.
-Status save_branch(ViewerApp& app, const std::filesystem::path& path);
+Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
 
 }  // namespace morvane

@@ -51,9 +51,9 @@ SaveAnswer answer_save(ViewerApp& app) {
   return SaveAnswer::Done;
 }
 
-void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path) {
+void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path, DatabaseForm form) {
   if (!app.unsaved_question) return;
-  if (path && save_as(app, *path)) {
+  if (path && save_as(app, *path, form)) {
     go_on(app);
   } else {
     app.unsaved_question.reset();

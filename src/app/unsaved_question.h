@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/viewer_app.h"
+#include "formats/record_file.h"
 
 namespace morvane {
 
@@ -29,8 +30,9 @@ enum class SaveAnswer { Done, NeedsSaveAs };
 // Saves to the current file, then does what waited. A tree without a file needs a path:
 // the window asks for one and hands it to answer_save_as.
 SaveAnswer answer_save(ViewerApp& app);
-// None when the file dialog was cancelled.
-void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path);
+// None when the file dialog was cancelled; `form` as for save_as.
+void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path,
+                    DatabaseForm form = DatabaseForm::Plain);
 void answer_discard(ViewerApp& app);
 void answer_cancel(ViewerApp& app);
 

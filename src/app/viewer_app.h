@@ -26,6 +26,7 @@
 #include "core/board_position.h"
 #include "core/point.h"
 #include "core/record_tree.h"
+#include "formats/record_file.h"
 
 namespace morvane {
 
@@ -83,6 +84,7 @@ class ViewerApp {
   RecordTree tree;
   std::optional<std::string> file_name;
   std::optional<std::filesystem::path> file_path;
+  DatabaseForm file_form = DatabaseForm::Plain;  // as file_path was loaded or last saved; Save keeps it
   ExportState export_state;
   GifSettings gif_settings;
   bool db_mode = false;  // set only by a load

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/byte_sink.h"
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
@@ -26,7 +27,11 @@ namespace morvane {
 Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding);
 
 // Writes every position reachable from the root, then every unreached position of
-// `unlinked`, merging positions that are equal up to symmetry into one record.
+// `unlinked`, merging positions that are equal up to symmetry into one record. The bytes
+// are streamed to `out` as they are made; false when `out` refused some (writing stops).
+bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
+              std::span<const UnlinkedPosition> unlinked, ByteSink& out);
+// The same file in memory.
 std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
                      std::span<const UnlinkedPosition> unlinked = {});
 

@@ -20,8 +20,4 @@ Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t m
 // Nodes whose mv low byte is 0xFE are skipped with their subtrees.
 std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool);
 
-// A copy of the arena in which only the root, the ancestors of `current`, `current` and
-// its subtree keep their moves; every other node is marked 0xFEFE so writers skip it.
-std::vector<RecordNode> mark_branch(const RecordTree& tree, NodeIndex current);
-
 }  // namespace morvane

@@ -1,4 +1,4 @@
-// Writing RenLib libraries, and the marked copy of the arena that saves one branch.
+// Writing RenLib libraries.
 //
 // Records go out in preorder with the same stack discipline the reader uses, so a
 // written file reads back to the same tree. Texts are written as the bytes they were
@@ -144,18 +144,6 @@ std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
     if (child != kNoNode) stack.push_back(child);
   }
   return std::move(out).finish();
-}
-
-std::vector<RecordNode> mark_branch(const RecordTree& tree, NodeIndex current) {
-  std::vector<RecordNode> marked = tree.nodes;
-  for (RecordNode& node : marked) node.mv = Move::deleted();
-  const auto keep = [&](NodeIndex i) {
-    if (i < marked.size()) marked[i].mv = tree.nodes[i].mv;
-  };
-  for (NodeIndex i : tree.collect_subtree(current)) keep(i);
-  for (NodeIndex i : tree.ancestors(current)) keep(i);
-  keep(kRootNode);
-  return marked;
 }
 
 }  // namespace morvane

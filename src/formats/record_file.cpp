@@ -6,6 +6,8 @@
 #include "core/text_codec.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
+#include "formats/lz4_frame.h"
+#include "formats/lz4_frame_writer.h"
 #include "platform/atomic_write.h"
 #include "platform/mapped_file.h"
 
@@ -64,19 +66,27 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
-  LoadedRecord loaded{std::move(tree).value(), kind, display_name_of(path), elapsed.count(), path};
+  const DatabaseForm form =
+      kind == RecordFileKind::Database && starts_with_lz4_frame(bytes) ? DatabaseForm::Lz4 : DatabaseForm::Plain;
+  LoadedRecord loaded{std::move(tree).value(), kind, form, display_name_of(path), elapsed.count(), path};
   return loaded;
 }
 
-std::string encode_record_file(RecordFileKind kind, std::span<const RecordNode> nodes, const TextPool& pool,
-                               TextEncoding encoding, std::span<const UnlinkedPosition> unlinked) {
-  if (kind == RecordFileKind::Database) return write_db(nodes, pool, encoding, unlinked);
-  return write_lib(nodes, pool);
+bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
+                       const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
+                       ByteSink& out) {
+  if (kind == RecordFileKind::Library) return out.write(write_lib(nodes, pool));
+  if (form == DatabaseForm::Plain) return write_db(nodes, pool, encoding, unlinked, out);
+  Lz4FrameSink compressed(out);
+  return write_db(nodes, pool, encoding, unlinked, compressed) && compressed.finish();
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
-                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked) {
-  return write_file_atomically(path, encode_record_file(kind_of_path(path), nodes, pool, encoding, unlinked));
+                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
+                        DatabaseForm form) {
+  const RecordFileKind kind = kind_of_path(path);
+  return write_file_atomically(
+      path, [&](ByteSink& out) { return write_record_file(kind, form, nodes, pool, encoding, unlinked, out); });
 }
 
 }  // namespace morvane

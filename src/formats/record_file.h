@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "core/byte_sink.h"
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
@@ -14,6 +15,8 @@
 namespace morvane {
 
 enum class RecordFileKind { Library, Database };
+// How a database is stored: plain, or compressed as one LZ4 frame. Libraries are plain.
+enum class DatabaseForm { Plain, Lz4 };
 
 // Database exactly when the extension is "db" (case-sensitive), after the last full stop
 // that is not the name's first character.
@@ -24,6 +27,7 @@ std::string display_name_of(const std::filesystem::path& path);
 struct LoadedRecord {
   RecordTree tree;
   RecordFileKind kind = RecordFileKind::Library;
+  DatabaseForm form = DatabaseForm::Plain;  // as the file was found, so saving over it keeps it
   std::string display_name;
   double load_seconds = 0.0;
   std::filesystem::path path;
@@ -33,14 +37,16 @@ struct LoadedRecord {
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
                                       TextEncoding encoding);
 
-// The bytes of a record file of the given kind for a node array (the live arena or the
-// marked copy of Save Branch).
-std::string encode_record_file(RecordFileKind kind, std::span<const RecordNode> nodes, const TextPool& pool,
-                               TextEncoding encoding, std::span<const UnlinkedPosition> unlinked = {});
+// Streams a record file of the given kind (a database in the given form) for a node
+// array, the live arena or the marked copy of Save Branch. False when `out` refused bytes.
+bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
+                       const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
+                       ByteSink& out);
 
-// Encodes by the path's kind and replaces the file safely (see write_file_atomically).
+// Writes the path's kind (a database in `form`) and replaces the file safely, streaming
+// the bytes into the new file as they are made (see write_file_atomically).
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding,
-                        std::span<const UnlinkedPosition> unlinked = {});
+                        std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain);
 
 }  // namespace morvane

@@ -60,19 +60,45 @@ IoError io_error(const std::string& what) { return IoError{ErrorKind::Io, what};
 
 namespace {
 
-bool write_all(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
+class HandleSink final : public ByteSink {
+ public:
+  explicit HandleSink(HANDLE file) : file_(file) {}
+  bool write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(file_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+      bytes.remove_prefix(written);
+    }
+    return true;
   }
-  return true;
-}
+
+ private:
+  HANDLE file_;
+};
+
+// Closes the temporary file and, unless it became the target, deletes it, also when the
+// content's writer throws.
+struct TemporaryFile {
+  HANDLE file = INVALID_HANDLE_VALUE;
+  std::filesystem::path path;
+  bool renamed = false;
+
+  bool close() {
+    const bool closed = CloseHandle(file) != 0;
+    file = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+  ~TemporaryFile() {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!renamed) DeleteFileW(path.c_str());
+  }
+};
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+Status write_file_atomically(const std::filesystem::path& requested,
+                             const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path target = resolved_target(requested);
   const DWORD target_attributes = GetFileAttributesW(target.c_str());
   if (target_attributes != INVALID_FILE_ATTRIBUTES && (target_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
@@ -87,16 +113,15 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
   }
   if (file == INVALID_HANDLE_VALUE) return io_error("cannot create temporary file");
 
-  const bool written = write_all(file, bytes) && FlushFileBuffers(file);
-  const bool closed = CloseHandle(file) != 0;
-  if (!written || !closed) {
-    DeleteFileW(temporary.c_str());
-    return io_error("cannot write temporary file");
-  }
+  TemporaryFile written_file{file, temporary};
+  HandleSink sink(file);
+  const bool written = write_content(sink) && FlushFileBuffers(file);
+  const bool closed = written_file.close();
+  if (!written || !closed) return io_error("cannot write temporary file");
   if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    DeleteFileW(temporary.c_str());
     return io_error("cannot replace file");
   }
+  written_file.renamed = true;
   return success();
 }
 
@@ -104,17 +129,84 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
 
 namespace {
 
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(written));
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  bool write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        failure_ = written < 0 ? errno : ENOSPC;
+        return false;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
   }
-  return true;
-}
+  // The system's reason when a write failed; 0 when none did.
+  int failure() const { return failure_; }
+
+ private:
+  int fd_;
+  int failure_ = 0;
+};
+
+// Closes the temporary file and, unless it became the target, deletes it, also when the
+// content's writer throws.
+struct TemporaryFile {
+  int fd = -1;
+  std::filesystem::path path;
+  bool renamed = false;
+
+  int close() {
+    const int closed = ::close(fd);
+    fd = -1;
+    return closed;
+  }
+  ~TemporaryFile() {
+    if (fd >= 0) ::close(fd);
+    if (!renamed && !path.empty()) ::unlink(path.c_str());
+  }
+};
 
 IoError errno_error(const char* what) { return io_error(std::string(what) + ": " + std::strerror(errno)); }
+
+// Named temporary files, tried one name after the other; -1 with errno when none could be made.
+int create_named(const std::filesystem::path& folder, const std::filesystem::path& target,
+                 std::filesystem::path& temporary) {
+  int fd = -1;
+  for (unsigned attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
+    temporary = folder / temporary_name(target, attempt);
+    // 0666 lets the umask decide, as for any newly created file.
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  return fd;
+}
+
+#ifdef __linux__
+// A file without a name in the folder, where the system can make one: a save that is
+// cut short, even by a crash or a kill while a large file is being written, leaves
+// nothing behind. It is named only once its content is on disk, just before the rename.
+int create_unnamed(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (!std::filesystem::is_directory("/proc/self/fd", error)) return -1;
+  return ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+bool give_name(int fd, const std::filesystem::path& folder, const std::filesystem::path& target,
+               std::filesystem::path& temporary) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  for (unsigned attempt = 0; attempt < kNameAttempts; ++attempt) {
+    temporary = folder / temporary_name(target, attempt);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno != EEXIST) break;
+  }
+  temporary.clear();
+  return false;
+}
+#endif
 
 // The rename is already done when this runs; a folder that cannot be flushed (some file
 // systems refuse) does not make the save a failure.
@@ -127,7 +219,8 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested, std::string_view bytes) {
+Status write_file_atomically(const std::filesystem::path& requested,
+                             const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path target = resolved_target(requested);
   const std::filesystem::path folder = folder_of(target);
 
@@ -138,33 +231,41 @@ Status write_file_atomically(const std::filesystem::path& requested, std::string
     return errno_error("cannot replace file");
   }
 
+  std::filesystem::path temporary;  // empty while the file has no name
   int fd = -1;
-  std::filesystem::path temporary;
-  for (unsigned attempt = 0; attempt < kNameAttempts && fd < 0; ++attempt) {
-    temporary = folder / temporary_name(target, attempt);
-    // 0666 lets the umask decide, as for any newly created file.
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
+#ifdef __linux__
+  fd = create_unnamed(folder);
+#endif
+  const bool unnamed = fd >= 0;
+  if (!unnamed) fd = create_named(folder, target, temporary);
   if (fd < 0) return errno_error("cannot create temporary file");
 
-  const auto fail = [&](const char* what) {
-    const IoError error = errno_error(what);
-    if (fd >= 0) ::close(fd);
-    ::unlink(temporary.c_str());
-    return error;
-  };
-  if (target_exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail("cannot set file mode");
-  if (!write_all(fd, bytes)) return fail("cannot write temporary file");
-  if (::fsync(fd) != 0) return fail("cannot flush temporary file");
-  const int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) return fail("cannot close temporary file");
-  if (::rename(temporary.c_str(), target.c_str()) != 0) return fail("cannot replace file");
+  TemporaryFile written_file{fd, temporary};
+  if (target_exists && ::fchmod(fd, existing.st_mode & 07777) != 0) return errno_error("cannot set file mode");
+  DescriptorSink sink(fd);
+  if (!write_content(sink)) {
+    if (sink.failure() == 0) return io_error("cannot write temporary file");
+    errno = sink.failure();
+    return errno_error("cannot write temporary file");
+  }
+  if (::fsync(fd) != 0) return errno_error("cannot flush temporary file");
+#ifdef __linux__
+  if (unnamed) {
+    if (!give_name(fd, folder, target, temporary)) return errno_error("cannot name temporary file");
+    written_file.path = temporary;
+  }
+#endif
+  if (written_file.close() != 0) return errno_error("cannot close temporary file");
+  if (::rename(temporary.c_str(), target.c_str()) != 0) return errno_error("cannot replace file");
+  written_file.renamed = true;
   flush_folder(folder);
   return success();
 }
 
 #endif
+
+Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
+  return write_file_atomically(target, [bytes](ByteSink& out) { return out.write(bytes); });
+}
 
 }  // namespace morvane

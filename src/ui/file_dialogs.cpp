@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/record_commands.h"
+#include "app/save_form_texts.h"
 #include "app/unsaved_question.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
@@ -15,8 +16,19 @@ namespace {
 
 std::array<FileFilter, 1> open_filters() { return {FileFilter{kRenjuFilesFilter, {"lib", "db"}}}; }
 
-std::array<FileFilter, 2> save_filters() {
-  return {FileFilter{kRenLibFilesFilter, {"lib"}}, FileFilter{kYixinDatabaseFilter, {"db"}}};
+// In this order: the form of a chosen database follows the filter's place in the list.
+std::array<FileFilter, 3> save_filters(const ViewerApp& app) {
+  return {FileFilter{kRenLibFilesFilter, {"lib"}}, FileFilter{kYixinDatabaseFilter, {"db"}},
+          FileFilter{save_form_texts(app.settings.ui_language).compressed_database_filter, {"db"}}};
+}
+
+DatabaseForm form_of_filter(std::size_t filter) { return filter == 2 ? DatabaseForm::Lz4 : DatabaseForm::Plain; }
+
+void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
+  const auto filters = save_filters(app);
+  if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+    (void)save_as(app, chosen->path, form_of_filter(chosen->filter));
+  }
 }
 
 }  // namespace
@@ -33,34 +45,34 @@ void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path
 }
 
 void save_as_with_dialog(ViewerApp& app, UiContext& ui) {
-  ui.between_frames.push_back([&app, &ui] {
-    const auto filters = save_filters();
-    if (auto path = ui.desktop.choose_file_to_save(filters, "")) (void)save_as(app, *path);
-  });
+  ui.between_frames.push_back([&app, &ui] { save_as_through_dialog(app, ui); });
 }
 
 void save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    if (save(app) == SaveOutcome::NeedsSaveAs) {
-      const auto filters = save_filters();
-      if (auto path = ui.desktop.choose_file_to_save(filters, "")) (void)save_as(app, *path);
-    }
+    if (save(app) == SaveOutcome::NeedsSaveAs) save_as_through_dialog(app, ui);
   });
 }
 
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
-    const auto filters = save_filters();
-    answer_save_as(app, ui.desktop.choose_file_to_save(filters, ""));
+    const auto filters = save_filters(app);
+    if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+      answer_save_as(app, chosen->path, form_of_filter(chosen->filter));
+    } else {
+      answer_save_as(app, std::nullopt);
+    }
   });
 }
 
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (!can_save_branch(app)) return;
-    const auto filters = save_filters();
-    if (auto path = ui.desktop.choose_file_to_save(filters, "")) (void)save_branch(app, *path);
+    const auto filters = save_filters(app);
+    if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+      (void)save_branch(app, chosen->path, form_of_filter(chosen->filter));
+    }
   });
 }
 

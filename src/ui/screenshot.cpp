@@ -51,7 +51,9 @@ std::optional<CapturedImage> ScreenshotGrabber::take_image() { return std::excha
 SaveDialog desktop_save_dialog(Desktop& desktop) {
   return [&desktop](const SaveDialogRequest& request) {
     const FileFilter filter{std::string(request.filter_name), {std::string(request.extension)}};
-    return desktop.choose_file_to_save(std::span<const FileFilter>(&filter, 1), request.default_name);
+    std::optional<SaveChoice> chosen =
+        desktop.choose_file_to_save(std::span<const FileFilter>(&filter, 1), request.default_name);
+    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   };
 }
 

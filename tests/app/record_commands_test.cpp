@@ -9,6 +9,7 @@
 
 #include "app/continuation_marks.h"
 #include "formats/lib_format.h"
+#include "formats/lz4_frame.h"
 #include "platform/private_temp_file.h"
 #include "platform/utf8_path.h"
 #include "samples.h"
@@ -164,6 +165,44 @@ TEST_F(RecordCommands, UnicodeFoldersAndNamesOpenSaveAndShowTheirNames) {
   ASSERT_TRUE(open_record_file(reader, database).ok());
   EXPECT_TRUE(reader.db_mode);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+bool is_lz4_file(const fs::path& file) { return starts_with_lz4_frame(test::file_bytes(file)); }
+
+TEST_F(RecordCommands, SaveKeepsTheFormTheDatabaseWasOpenedOrSavedIn) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 8}});
+  ASSERT_TRUE(save_as(app, path("compressed.db"), DatabaseForm::Lz4).ok());
+  EXPECT_TRUE(is_lz4_file(path("compressed.db")));
+  EXPECT_EQ(app.file_form, DatabaseForm::Lz4);
+  add_line(app, {{3, 3}});
+  ASSERT_EQ(save(app), SaveOutcome::Saved);
+  EXPECT_TRUE(is_lz4_file(path("compressed.db")));
+
+  // Opened again, each file is saved over in its own form.
+  ASSERT_TRUE(save_as(app, path("plain.db"), DatabaseForm::Plain).ok());
+  for (const char* name : {"compressed.db", "plain.db"}) {
+    SCOPED_TRACE(name);
+    const bool compressed = is_lz4_file(path(name));
+    ViewerApp reader;
+    ASSERT_TRUE(open_record_file(reader, path(name)).ok());
+    EXPECT_EQ(reader.tree.node_count(), 4u);
+    EXPECT_EQ(reader.file_form, compressed ? DatabaseForm::Lz4 : DatabaseForm::Plain);
+    ASSERT_EQ(save(reader), SaveOutcome::Saved);
+    EXPECT_EQ(is_lz4_file(path(name)), compressed);
+    ViewerApp again;
+    ASSERT_TRUE(open_record_file(again, path(name)).ok());
+    EXPECT_EQ(again.tree.node_count(), 4u);
+  }
+
+  // A library has one form; a compressed branch is a compressed database.
+  ASSERT_TRUE(save_as(app, path("library.lib"), DatabaseForm::Lz4).ok());
+  EXPECT_EQ(app.file_form, DatabaseForm::Plain);
+  EXPECT_FALSE(is_lz4_file(path("library.lib")));
+  play_move(app, 7, 7);
+  ASSERT_TRUE(save_branch(app, path("branch.db"), DatabaseForm::Lz4).ok());
+  EXPECT_TRUE(is_lz4_file(path("branch.db")));
+  EXPECT_EQ(app.file_form, DatabaseForm::Plain);
 }
 
 TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {

@@ -6,6 +6,7 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -131,6 +134,37 @@ TEST_F(AtomicWrite, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   }
 }
 
+TEST_F(AtomicWrite, StreamedContentReplacesTheFileOnlyWhenItsWriterFinishes) {
+  const fs::path target = folder_ / "keep.db";
+  put(target, "precious");
+  const std::string piece(300'000, 'x');
+  // Each writer stops after several pieces are already in the temporary file.
+  struct Case {
+    const char* name;
+    std::function<bool(ByteSink&)> write_content;
+  };
+  const std::vector<Case> cases = {
+      {"the writer gives up", [&](ByteSink& out) { return out.write(piece) && out.write(piece) && false; }},
+      {"the writer throws",
+       [&](ByteSink& out) -> bool {
+         if (out.write(piece) && out.write(piece)) throw std::runtime_error("out of memory");
+         return true;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      EXPECT_FALSE(write_file_atomically(target, c.write_content).ok());
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(contents(target), "precious");
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.db"});
+  }
+  ASSERT_TRUE(write_file_atomically(target, [&](ByteSink& out) { return out.write(piece) && out.write("end"); }).ok());
+  EXPECT_EQ(contents(target), piece + "end");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.db"});
+}
+
 #ifdef _WIN32
 
 TEST_F(AtomicWrite, AReplaceThatFailsLeavesTheOldFileAndNoTemporaryFile) {
@@ -165,6 +199,52 @@ TEST_F(AtomicWrite, AWriteThatFailsHalfwayLeavesTheOldFile) {
   EXPECT_FALSE(result.ok());
   EXPECT_EQ(contents(target), "precious");
   EXPECT_EQ(names(), std::vector<std::string>{"keep.lib"});
+}
+
+#ifdef __linux__
+TEST_F(AtomicWrite, WhileTheContentIsWrittenTheFolderShowsNoTemporaryFile) {
+  // Where the file system can make unnamed files, a save killed halfway leaves no trace.
+  const int probe = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (probe < 0) GTEST_SKIP() << "this file system makes no unnamed files";
+  ::close(probe);
+  const fs::path target = folder_ / "keep.db";
+  put(target, "precious");
+  std::vector<std::string> seen_while_writing;
+  const Status saved = write_file_atomically(target, [&](ByteSink& out) {
+    const bool written = out.write(std::string(500'000, 'x'));
+    seen_while_writing = names();
+    return written;
+  });
+  ASSERT_TRUE(saved.ok());
+  EXPECT_EQ(seen_while_writing, std::vector<std::string>{"keep.db"});
+  EXPECT_EQ(contents(target).size(), 500'000u);
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.db"});
+}
+#endif
+
+TEST_F(AtomicWrite, AStreamedWriteThatFailsPartWayStopsTheWriterAndLeavesTheOldFile) {
+  const fs::path target = folder_ / "keep.db";
+  put(target, "precious");
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 1'000'000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  int pieces_taken = 0;
+  const Status result = write_file_atomically(target, [&](ByteSink& out) {
+    for (int i = 0; i < 100; ++i) {
+      if (!out.write(std::string(100'000, 'x'))) return false;
+      ++pieces_taken;
+    }
+    return true;
+  });
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_FALSE(result.ok());
+  EXPECT_EQ(pieces_taken, 10);
+  EXPECT_EQ(contents(target), "precious");
+  EXPECT_EQ(names(), std::vector<std::string>{"keep.db"});
 }
 
 #endif

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/lib_test_bytes.h"
+#include "formats/lz4_frame.h"
 #include "platform/private_temp_file.h"
 #include "tests/formats/cli_runner.h"
 #include "samples.h"
@@ -54,6 +55,7 @@ TEST_F(Cli, UsageAndErrors) {
       {"info a.lib b.lib", 2, "", "usage: "},
       {"convert only_one.lib", 2, "", "usage: "},
       {"convert --encoding Latin1 a.lib b.lib", 2, "", "usage: "},
+      {"convert --lz4 a.lib b.lib", 2, "", "usage: "},
       {"dump --decode", 2, "", "usage: "},
       {"dump --max-nodes ten x.lib", 2, "", "usage: "},
       {"dump --max-nodes -1 x.lib", 2, "", "usage: "},
@@ -130,6 +132,14 @@ TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
   ASSERT_EQ(run("convert --encoding UTF8 " + copy.string() + " " + database.string()).status, 0);
   const CliRun info = run("info " + database.string());
   EXPECT_EQ(info.out.rfind("kind database\n", 0), 0u) << info.out << info.err;
+
+  // Compressed, it is an LZ4 frame that reads back as the same database.
+  const fs::path compressed = folder_ / "copy_lz4.db";
+  ASSERT_EQ(run("convert --lz4 --encoding UTF8 " + copy.string() + " " + compressed.string()).status, 0);
+  const std::vector<std::uint8_t> frame = test::file_bytes(compressed);
+  EXPECT_TRUE(starts_with_lz4_frame(frame));
+  EXPECT_LT(frame.size(), fs::file_size(database));
+  EXPECT_EQ(run("dump " + compressed.string()).out, run("dump " + database.string()).out);
 }
 
 }  // namespace

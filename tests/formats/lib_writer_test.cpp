@@ -3,9 +3,11 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "formats/branch_marks.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
 #include "formats/record_outline.h"
@@ -165,6 +167,12 @@ TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
   }
 }
 
+// The arena as writers see it while the branch of `current` is marked.
+std::vector<RecordNode> mark_branch(RecordTree& tree, NodeIndex current) {
+  const BranchMarks marks(tree, current);
+  return tree.nodes;
+}
+
 TEST(MarkBranch, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
   // root: h8 { i9 { j10, k11 { l12 } }, a1 }, b2
   RecordTree tree = RecordTree::root_only();
@@ -204,6 +212,23 @@ TEST(MarkBranch, EndsEvenWhenParentLinksLoop) {
   EXPECT_EQ(marked[a].mv, Move::at(7, 7));
   EXPECT_EQ(marked[b].mv, Move::at(8, 8));
   EXPECT_EQ(mark_branch(tree, 99).size(), tree.node_count());  // a node that does not exist
+}
+
+TEST(MarkBranch, EveryMoveIsPutBackAlsoWhenTheWriteThrows) {
+  RecordTree tree = RecordTree::root_only();
+  const NodeIndex a = append_child(tree, kRootNode, Move::at(7, 7));
+  const NodeIndex b = append_child(tree, a, Move::at(8, 8));
+  append_child(tree, kRootNode, Move::at(1, 1));
+  tree.delete_subtree(append_child(tree, b, Move::at(2, 2)));
+  const std::vector<RecordNode> before = tree.nodes;
+  try {
+    const BranchMarks marks(tree, b);
+    EXPECT_EQ(tree.nodes[3].mv, Move::deleted());
+    throw std::runtime_error("disk full");
+  } catch (const std::runtime_error&) {
+  }
+  ASSERT_EQ(tree.nodes.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(tree.nodes[i].mv, before[i].mv) << i;
 }
 
 TEST(LibWriter, EndsEvenWhenSiblingLinksLoop) {

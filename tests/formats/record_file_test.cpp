@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_library.h"
+#include "formats/branch_marks.h"
+#include "formats/db_format.h"
 #include "formats/lib_format.h"
+#include "formats/lz4_frame.h"
 #include "formats/lib_test_bytes.h"
 #include "formats/record_outline.h"
 #include "platform/utf8_path.h"
@@ -119,9 +123,9 @@ TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
 
 TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   MORVANE_SAMPLES_OR_SKIP(samples);
-  const auto original = load_record_file(samples / "shuxingge_opening_guide_gbk.lib", 80'000'000, TextEncoding::GBK);
+  auto original = load_record_file(samples / "shuxingge_opening_guide_gbk.lib", 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(original.ok());
-  const RecordTree& tree = original.value().tree;
+  RecordTree& tree = original.value().tree;
   const fs::path target = folder_ / "copy.lib";
   std::ofstream(target, std::ios::binary) << "an older file";
   ASSERT_TRUE(save_record_file(target, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
@@ -129,16 +133,70 @@ TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   ASSERT_TRUE(copy.ok());
   EXPECT_EQ(record_outline(copy.value().tree.nodes, copy.value().tree.text_pool),
             record_outline(tree.nodes, tree.text_pool));
-  EXPECT_EQ(encode_record_file(RecordFileKind::Library, tree.nodes, tree.text_pool, TextEncoding::GBK),
-            write_lib(tree.nodes, tree.text_pool));
+  const std::string library = write_lib(tree.nodes, tree.text_pool);
+  EXPECT_EQ(test::file_bytes(target), std::vector<std::uint8_t>(library.begin(), library.end()));
 
-  // Saving a branch writes the marked copy and leaves the tree as it was.
+  // Saving a branch writes the arena with the nodes outside the branch marked.
   const fs::path branch = folder_ / "branch.lib";
-  ASSERT_TRUE(save_record_file(branch, mark_branch(tree, 5), tree.text_pool, TextEncoding::GBK).ok());
+  {
+    const BranchMarks marks(tree, 5);
+    ASSERT_TRUE(save_record_file(branch, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
+  }
+  EXPECT_EQ(record_outline(tree.nodes, tree.text_pool), record_outline(copy.value().tree.nodes, copy.value().tree.text_pool));
   const auto saved_branch = load_record_file(branch, 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(saved_branch.ok());
   EXPECT_LT(saved_branch.value().tree.node_count(), tree.node_count());
   EXPECT_GT(saved_branch.value().tree.node_count(), 5u);
+}
+
+TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
+  // Large enough for many linked blocks in the frame.
+  const RecordTree tree = bench::synthetic_record_tree(20'000, 7);
+  const fs::path plain = folder_ / "plain.db";
+  const fs::path compressed = folder_ / "compressed.db";
+  ASSERT_TRUE(save_record_file(plain, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Plain).ok());
+  ASSERT_TRUE(save_record_file(compressed, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Lz4).ok());
+
+  const std::vector<std::uint8_t> plain_bytes = test::file_bytes(plain);
+  const std::vector<std::uint8_t> compressed_bytes = test::file_bytes(compressed);
+  const std::string written = write_db(tree.nodes, tree.text_pool, TextEncoding::ShiftJIS);
+  EXPECT_EQ(plain_bytes, std::vector<std::uint8_t>(written.begin(), written.end()));
+  ASSERT_TRUE(starts_with_lz4_frame(compressed_bytes));
+  EXPECT_LT(compressed_bytes.size(), plain_bytes.size() / 2);
+  const auto decompressed = decompress_lz4_to_memory(compressed_bytes);
+  ASSERT_TRUE(decompressed.ok());
+  EXPECT_EQ(decompressed.value(), plain_bytes);
+
+  const auto plain_loaded = load_record_file(plain, 80'000'000, TextEncoding::UTF8);
+  const auto compressed_loaded = load_record_file(compressed, 80'000'000, TextEncoding::UTF8);
+  ASSERT_TRUE(plain_loaded.ok());
+  ASSERT_TRUE(compressed_loaded.ok());
+  EXPECT_EQ(plain_loaded.value().form, DatabaseForm::Plain);
+  EXPECT_EQ(compressed_loaded.value().form, DatabaseForm::Lz4);
+  EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes, compressed_loaded.value().tree.text_pool),
+            record_outline(plain_loaded.value().tree.nodes, plain_loaded.value().tree.text_pool));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+TEST_F(RecordFileOnDisk, TheFormOfALoadedFileIsTheOneFound) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  struct Case {
+    const char* name;
+    RecordFileKind kind;
+    DatabaseForm form;
+  };
+  const std::vector<Case> cases = {
+      {"jiutian_guide_v5-1_lz4.db", RecordFileKind::Database, DatabaseForm::Lz4},
+      {"jiutian_guide_v5-1_uncompressed.db", RecordFileKind::Database, DatabaseForm::Plain},
+      {"D4.lib", RecordFileKind::Library, DatabaseForm::Plain},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto loaded = load_record_file(samples / c.name, 80'000'000, TextEncoding::UTF8);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded.value().kind, c.kind);
+    EXPECT_EQ(loaded.value().form, c.form);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/save_form_texts.h"
 #include "app/ui_text.h"
+#include "formats/lz4_frame.h"
 #include "platform/desktop/font_discovery.h"
 #include "samples.h"
 #include "ui_harness.h"
@@ -148,9 +150,11 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   ASSERT_EQ(ui.desktop.requests.size(), 1u);
   const DialogRequest& request = ui.desktop.requests[0];
   EXPECT_TRUE(request.saving);
-  ASSERT_EQ(request.filters.size(), 2u);
+  ASSERT_EQ(request.filters.size(), 3u);
   EXPECT_EQ(request.filters[0].name, "RenLib files");
   EXPECT_EQ(request.filters[1].name, "Yixin database");
+  EXPECT_EQ(request.filters[2].name, "Yixin database (LZ4 compressed)");
+  EXPECT_EQ(request.filters[2].extensions, std::vector<std::string>{"db"});
   EXPECT_EQ(request.default_name, "");
   EXPECT_TRUE(std::filesystem::exists(target));
   EXPECT_EQ(ui.app.file_path, target);
@@ -161,6 +165,29 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   ui.click("Save");
   EXPECT_EQ(ui.desktop.requests.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
+  struct Case {
+    std::size_t filter;
+    bool compressed;
+  };
+  for (const Case& c : {Case{1, false}, Case{2, true}}) {
+    SCOPED_TRACE(c.filter);
+    UiHarness ui;
+    ui.app.settings.ui_language = UiLanguage::Korean;
+    play_move(ui.app, 7, 7);
+    const std::filesystem::path target = ui.settings_dir / "game.db";
+    ui.desktop.answers.push_back(target);
+    ui.desktop.save_filter = c.filter;
+    ui.click(ui_text(UiLanguage::Korean)[16]);  // the menu button
+    ui.click(ui_text(UiLanguage::Korean)[41]);  // Save, which asks where without a file
+    ASSERT_EQ(ui.desktop.requests.size(), 1u);
+    EXPECT_EQ(ui.desktop.requests[0].filters.at(2).name,
+              save_form_texts(UiLanguage::Korean).compressed_database_filter);
+    EXPECT_EQ(starts_with_lz4_frame(test::file_bytes(target)), c.compressed);
+    EXPECT_EQ(ui.app.file_form, c.compressed ? DatabaseForm::Lz4 : DatabaseForm::Plain);
+  }
 }
 
 TEST(Toolbar, SaveBranchKeepsTheCurrentFile) {

@@ -39,6 +39,7 @@ struct DialogRequest {
 class FakeDesktop final : public Desktop {
  public:
   std::deque<std::optional<std::filesystem::path>> answers;  // next dialog's answer; cancel when empty
+  std::size_t save_filter = 0;  // the filter the save dialogs report as selected
   std::vector<DialogRequest> requests;
   std::string clipboard;
   std::vector<std::string> opened_urls;
@@ -46,9 +47,11 @@ class FakeDesktop final : public Desktop {
   std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
     return answer({{filters.begin(), filters.end()}, "", false});
   }
-  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
-                                                           std::string_view default_name) override {
-    return answer({{filters.begin(), filters.end()}, std::string(default_name), true});
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
+                                                std::string_view default_name) override {
+    auto path = answer({{filters.begin(), filters.end()}, std::string(default_name), true});
+    if (!path) return std::nullopt;
+    return SaveChoice{std::move(*path), save_filter};
   }
   std::string clipboard_text() override { return clipboard; }
   void set_clipboard_text(const std::string& text) override { clipboard = text; }

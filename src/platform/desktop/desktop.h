@@ -18,6 +18,13 @@ struct FileFilter {
   std::vector<std::string> extensions;  // without the full stop
 };
 
+// A save dialog's answer: the path, and the filter that was selected when the user
+// accepted (an index into the filters given; 0 when the system does not say).
+struct SaveChoice {
+  std::filesystem::path path;
+  std::size_t filter = 0;
+};
+
 class Desktop {
  public:
   virtual ~Desktop() = default;
@@ -25,8 +32,8 @@ class Desktop {
   // Modal: they return when the user has chosen or cancelled (nullopt). Called between
   // frames, never while a frame is being built.
   virtual std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) = 0;
-  virtual std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
-                                                                   std::string_view default_name) = 0;
+  virtual std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
+                                                        std::string_view default_name) = 0;
 
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& text) = 0;

@@ -2,6 +2,7 @@
 
 #include <GLFW/glfw3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -30,10 +31,10 @@ std::wstring wide(std::string_view text) {
   return out;
 }
 
-std::optional<std::filesystem::path> run_dialog(const CLSID& kind, std::span<const FileFilter> filters,
-                                                std::wstring_view default_name) {
+std::optional<SaveChoice> run_dialog(const CLSID& kind, std::span<const FileFilter> filters,
+                                     std::wstring_view default_name) {
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::optional<std::filesystem::path> chosen;
+  std::optional<SaveChoice> chosen;
   IFileDialog* dialog = nullptr;
   if (SUCCEEDED(CoCreateInstance(kind, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&dialog)))) {
     std::vector<std::wstring> names, patterns;
@@ -54,8 +55,11 @@ std::optional<std::filesystem::path> run_dialog(const CLSID& kind, std::span<con
     if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
       PWSTR path = nullptr;
       if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        chosen = std::filesystem::path(path);
+        chosen = SaveChoice{std::filesystem::path(path), 0};
         CoTaskMemFree(path);
+        // The dialog counts its file types from 1.
+        UINT file_type = 0;
+        if (SUCCEEDED(dialog->GetFileTypeIndex(&file_type)) && file_type >= 1) chosen->filter = file_type - 1;
       }
       item->Release();
     }
@@ -70,10 +74,11 @@ class NativeDesktop final : public Desktop {
   explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
 
   std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
-    return run_dialog(CLSID_FileOpenDialog, filters, {});
+    auto chosen = run_dialog(CLSID_FileOpenDialog, filters, {});
+    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
-  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
-                                                           std::string_view default_name) override {
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
+                                                std::string_view default_name) override {
     return run_dialog(CLSID_FileSaveDialog, filters, wide(default_name));
   }
   std::string clipboard_text() override {
@@ -124,13 +129,14 @@ void finish_gtk_work() {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
-std::optional<std::filesystem::path> run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
-                                                std::string_view default_name) {
+std::optional<SaveChoice> run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
+                                     std::string_view default_name) {
   if (!gtk_ready()) return std::nullopt;
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(saving ? "Save" : "Open", nullptr, action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  std::vector<GtkFileFilter*> added;  // owned by the chooser, alive as long as the dialog
   for (const FileFilter& filter : filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
     gtk_file_filter_set_name(gtk_filter, filter.name.c_str());
@@ -138,16 +144,19 @@ std::optional<std::filesystem::path> run_dialog(GtkFileChooserAction action, std
       gtk_file_filter_add_pattern(gtk_filter, case_blind_pattern(extension).c_str());
     }
     gtk_file_chooser_add_filter(chooser, gtk_filter);  // the chooser takes the reference
+    added.push_back(gtk_filter);
   }
   if (saving) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     if (!default_name.empty()) gtk_file_chooser_set_current_name(chooser, std::string(default_name).c_str());
   }
-  std::optional<std::filesystem::path> chosen;
+  std::optional<SaveChoice> chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
     if (gchar* file_name = gtk_file_chooser_get_filename(chooser)) {
-      chosen = std::filesystem::path(file_name);
+      chosen = SaveChoice{std::filesystem::path(file_name), 0};
       g_free(file_name);
+      const auto selected = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));
+      if (selected != added.end()) chosen->filter = static_cast<std::size_t>(selected - added.begin());
     }
   }
   g_object_unref(dialog);
@@ -160,10 +169,11 @@ class NativeDesktop final : public Desktop {
   explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
 
   std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
-    return run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {});
+    auto chosen = run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {});
+    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
-  std::optional<std::filesystem::path> choose_file_to_save(std::span<const FileFilter> filters,
-                                                           std::string_view default_name) override {
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
+                                                std::string_view default_name) override {
     return run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name);
   }
   std::string clipboard_text() override {
