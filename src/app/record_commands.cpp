@@ -4,11 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "app/search_commands.h"
 #include "formats/lib_format.h"
 
 namespace morvane {
 
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+  forget_search_results(app);
+  app.last_merge.reset();
   app.file_name = std::move(loaded.display_name);
   app.tree = std::move(loaded.tree);
   app.tree.clear_cache();

@@ -22,10 +22,12 @@
 
 #include "app/export_state.h"
 #include "app/options.h"
+#include "app/search_state.h"
 #include "app/settings.h"
 #include "core/board_position.h"
 #include "core/point.h"
 #include "core/record_tree.h"
+#include "core/tree_merge.h"
 
 namespace morvane {
 
@@ -84,6 +86,8 @@ class ViewerApp {
   bool unsaved_changes = false;  // the tree differs from the file last loaded or saved
   bool gif_settings_open = false;
   bool about_open = false;
+  SearchState search;  // after the tree: a running search reads it until destroyed
+  std::optional<MergeCounts> last_merge;  // what the last "Add library" added, for the status line
 };
 
 // The tree a fresh app starts with: only the root, with room reserved for texts.
