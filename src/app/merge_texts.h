@@ -8,6 +8,9 @@
 
 namespace morvane {
 
+// The toolbar button, the same in every language.
+inline constexpr const char* kAddLibraryButton = "📚";
+
 struct MergeTexts {
   const char* add_library_hover;  // the toolbar button
   const char* merged;             // "{nodes}" and "{texts}" are filled in

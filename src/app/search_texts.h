@@ -5,6 +5,9 @@
 
 namespace morvane {
 
+// The toolbar button, the same in every language.
+inline constexpr const char* kSearchButton = "🔍";
+
 // "{count}" in a text stands for a number the window fills in (fill_number).
 struct SearchTexts {
   const char* search_hover;        // the toolbar button

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/merge_command.h"
 #include "app/record_commands.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
@@ -24,6 +25,13 @@ void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters();
     if (auto path = ui.desktop.choose_file_to_open(filters)) (void)open_record_file(app, *path);
+  });
+}
+
+void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    const auto filters = open_filters();
+    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)merge_record_file(app, *path);
   });
 }
 

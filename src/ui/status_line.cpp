@@ -30,4 +30,15 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
   ImGui::PopStyleColor();
 }
 
+void status_note(std::string_view text, bool after_status_line, UiContext& ui) {
+  if (after_status_line) {
+    ImGui::SameLine();
+  } else {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 10.0f);
+  }
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
+  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PopStyleColor();
+}
+
 }  // namespace morvane

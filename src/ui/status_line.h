@@ -18,4 +18,8 @@ std::string status_line_text(std::string_view file_name, std::size_t node_count,
 void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
                  UiContext& ui);
 
+// A word of what the last command did (how much "Add library" added), in the same grey,
+// after the status line when there is one.
+void status_note(std::string_view text, bool after_status_line, UiContext& ui);
+
 }  // namespace morvane

@@ -19,6 +19,7 @@ void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
+void draw_search_window(ViewerApp& app, UiContext& ui);
 
 // The content of the settings window; true in the frame "💾 Save" was clicked.
 bool draw_settings_content(SettingsData& settings, const UiText& text, UiContext& ui);
@@ -28,6 +29,8 @@ void open_file_with_dialog(ViewerApp& app, UiContext& ui);
 void save_with_dialog(ViewerApp& app, UiContext& ui);
 void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
+// "Add library": the open dialog, then the chosen file merged into the open tree.
+void add_library_with_dialog(ViewerApp& app, UiContext& ui);
 
 // [SECTION] Small helpers the windows share (widgets.cpp)
 
