@@ -15,6 +15,7 @@ enum class TextHalf { Comment, BoardText };
 struct Pending {
   NodeIndex other;
   NodeIndex parent;
+  NodeIndex first_sibling;  // of `other`, where its sibling list starts
 };
 
 class TreeMerger {
@@ -25,12 +26,12 @@ class TreeMerger {
   // Nodes the merge would add, at most: a line that leaves this tree is new from there on.
   std::size_t count_new_nodes() const {
     std::size_t added = 0;
-    walk_other([&](NodeIndex o, NodeIndex parent) -> NodeIndex {
+    walk_other([&](NodeIndex o, NodeIndex first_sibling, NodeIndex parent) -> NodeIndex {
       if (parent == kNoNode) {
         ++added;
         return kNoNode;
       }
-      const NodeIndex match = find_child(parent, other_.nodes[o].mv).match;
+      const NodeIndex match = find_child(parent, o, first_sibling).match;
       if (match == kNoNode) ++added;
       return match;
     });
@@ -39,7 +40,7 @@ class TreeMerger {
 
   MergeCounts merge() {
     merge_texts(kRootNode, other_.nodes[kRootNode].texts);
-    walk_other([&](NodeIndex o, NodeIndex parent) { return merge_node(o, parent); });
+    walk_other([&](NodeIndex o, NodeIndex first_sibling, NodeIndex parent) { return merge_node(o, first_sibling, parent); });
     return counts_;
   }
 
@@ -48,31 +49,43 @@ class TreeMerger {
 
   struct ChildSearch {
     NodeIndex match = kNoNode;
-    NodeIndex last = kNoNode;  // the last child, after which a new one goes
+    NodeIndex last = kNoNode;  // the last child, after which a new one goes (when no match)
   };
 
-  ChildSearch find_child(NodeIndex parent, Move mv) const {
+  // The child here for the other tree's child `o`: the one with the same move. A file may
+  // hold the same move twice under one node; the second such child there pairs with the
+  // second one here, so that a library merged into itself adds nothing, and goes to the
+  // first one when this tree has only one.
+  ChildSearch find_child(NodeIndex parent, NodeIndex o, NodeIndex first_sibling) const {
+    const Move mv = other_.nodes[o].mv;
+    std::size_t occurrence = 0;
+    for (NodeIndex s = first_sibling; s != o && s != kNoNode; s = other_.nodes[s].next_sibling) {
+      if (other_.nodes[s].mv == mv) ++occurrence;
+    }
     ChildSearch found;
     // Sibling links of a corrupt file can loop; no real list is longer than the arena.
     std::size_t seen = 0;
     for (NodeIndex c = tree_.nodes[parent].first_child; c != kNoNode && seen < tree_.nodes.size();
          c = tree_.nodes[c].next_sibling, ++seen) {
-      if (tree_.nodes[c].mv == mv) {
+      found.last = c;
+      if (tree_.nodes[c].mv != mv) continue;
+      if (found.match == kNoNode) found.match = c;
+      if (occurrence == 0) {
         found.match = c;
         return found;
       }
-      found.last = c;
+      --occurrence;
     }
     return found;
   }
 
-  // Calls visit(other node, parent here) in preorder; visit returns the node here that
-  // the other node became, the parent of its children.
+  // Calls visit(other node, the first of its siblings, parent here) in preorder; visit
+  // returns the node here that the other node became, the parent of its children.
   template <class Visit>
   void walk_other(Visit visit) const {
     const std::vector<RecordNode>& nodes = other_.nodes;
     std::vector<Pending> stack;
-    stack.push_back({nodes[kRootNode].first_child, kRootNode});
+    stack.push_back({nodes[kRootNode].first_child, kRootNode, nodes[kRootNode].first_child});
     // Links of a corrupt database can loop; no tree visits more nodes than it holds.
     for (std::size_t visits = 0; !stack.empty() && visits < nodes.size();) {
       Pending& top = stack.back();
@@ -85,14 +98,14 @@ class TreeMerger {
       const NodeIndex parent = top.parent;
       top.other = nodes[o].next_sibling;
       if (nodes[o].mv.is_deleted()) continue;
-      const NodeIndex here = visit(o, parent);
-      stack.push_back({nodes[o].first_child, here});
+      const NodeIndex here = visit(o, top.first_sibling, parent);
+      stack.push_back({nodes[o].first_child, here, nodes[o].first_child});
     }
   }
 
-  NodeIndex merge_node(NodeIndex o, NodeIndex parent) {
+  NodeIndex merge_node(NodeIndex o, NodeIndex first_sibling, NodeIndex parent) {
     const RecordNode& theirs = other_.nodes[o];
-    const ChildSearch found = find_child(parent, theirs.mv);
+    const ChildSearch found = find_child(parent, o, first_sibling);
     if (found.match != kNoNode) {
       merge_texts(found.match, theirs.texts);
       return found.match;

@@ -2,7 +2,8 @@
 //
 // Every line of the other tree is followed from the root of this one by its moves (passes
 // included); where this tree has no child with the next move, the rest of the line is
-// added after the existing children. Added nodes take their position key and move number
+// added after the existing children. (A file may hold one move twice under a node: such
+// twins pair up with twins here in order, and join the first one when there are fewer.) Added nodes take their position key and move number
 // from the other tree, where its reader computed them for the very same line of moves,
 // and are linked into the position index as a reader links them, so continuation marks,
 // transpositions and saving see them at once.

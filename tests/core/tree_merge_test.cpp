@@ -171,6 +171,36 @@ TEST(TreeMerge, MergingATreeIntoItselfAddsNothing) {
   EXPECT_EQ(ours.text_pool.size(), texts);
 }
 
+// The same move twice under one node, as some files hold it: h8 with j6 below, then h8
+// again with i7 below.
+RecordTree tree_with_twin_moves() {
+  RecordTree tree = RecordTree::root_only();
+  const NodeIndex first = add_reader_line(tree, {at(7, 7), at(9, 9)}).front();
+  RecordNode twin = tree.nodes[first];
+  twin.first_child = kNoNode;
+  const NodeIndex second = tree.append_node(twin);
+  tree.nodes[first].next_sibling = second;
+  RecordNode below = tree.nodes[tree.nodes[first].first_child];
+  below.parent = second;
+  below.mv = at(8, 8);
+  tree.nodes[second].first_child = tree.append_node(below);
+  return tree;
+}
+
+TEST(TreeMerge, TwinMovesPairUpAndOtherwiseJoinTheFirst) {
+  RecordTree ours = tree_with_twin_moves();
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, tree_with_twin_moves(), counts));
+  EXPECT_EQ(counts.nodes_added, 0u);
+
+  RecordTree single = RecordTree::root_only();
+  add_reader_line(single, {at(7, 7)});
+  ASSERT_TRUE(merge_tree(single, tree_with_twin_moves(), counts));
+  EXPECT_EQ(counts.nodes_added, 2u);
+  EXPECT_EQ(child_moves(single, kRootNode), (std::vector<Move>{at(7, 7)}));
+  EXPECT_EQ(child_moves(single, single.nodes[kRootNode].first_child), (std::vector<Move>{at(9, 9), at(8, 8)}));
+}
+
 TEST(TreeMerge, DeletedNodesOfTheOtherTreeStayOut) {
   RecordTree ours = RecordTree::root_only();
   RecordTree theirs = RecordTree::root_only();
