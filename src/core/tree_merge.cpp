@@ -12,6 +12,11 @@ namespace {
 // preorder without recursion, however deep the lines.
 enum class TextHalf { Comment, BoardText };
 
+// A library stores a pass as position 0, but also reads a position byte whose column
+// nibble is 0 as no move (0x01FF, say): every such move is the one pass, as writing the
+// file would make it.
+Move same_move(Move mv) { return mv.has_move() ? mv : Move::none(); }
+
 struct Pending {
   NodeIndex other;
   NodeIndex parent;
@@ -57,10 +62,10 @@ class TreeMerger {
   // second one here, so that a library merged into itself adds nothing, and goes to the
   // first one when this tree has only one.
   ChildSearch find_child(NodeIndex parent, NodeIndex o, NodeIndex first_sibling) const {
-    const Move mv = other_.nodes[o].mv;
+    const Move mv = same_move(other_.nodes[o].mv);
     std::size_t occurrence = 0;
     for (NodeIndex s = first_sibling; s != o && s != kNoNode; s = other_.nodes[s].next_sibling) {
-      if (other_.nodes[s].mv == mv) ++occurrence;
+      if (same_move(other_.nodes[s].mv) == mv) ++occurrence;
     }
     ChildSearch found;
     // Sibling links of a corrupt file can loop; no real list is longer than the arena.
@@ -68,7 +73,7 @@ class TreeMerger {
     for (NodeIndex c = tree_.nodes[parent].first_child; c != kNoNode && seen < tree_.nodes.size();
          c = tree_.nodes[c].next_sibling, ++seen) {
       found.last = c;
-      if (tree_.nodes[c].mv != mv) continue;
+      if (same_move(tree_.nodes[c].mv) != mv) continue;
       if (found.match == kNoNode) found.match = c;
       if (occurrence == 0) {
         found.match = c;

@@ -75,6 +75,12 @@ TEST(TreeMerge, PassesMatchPassesAndAreAddedLikeMoves) {
   EXPECT_EQ(ours.nodes[added].move_number, 3);
   RecordTree again = RecordTree::root_only();
   EXPECT_EQ(ours.nodes[added].key, again.nodes[add_reader_line(again, {at(7, 7), kPass, at(9, 9)}).back()].key);
+
+  // A position byte with column nibble 0 reads as no move too (0x01FF): the same pass.
+  RecordTree odd_pass = RecordTree::root_only();
+  add_reader_line(odd_pass, {at(7, 7), Move{0x01FF}, at(8, 8)});
+  ASSERT_TRUE(merge_tree(ours, odd_pass, counts));
+  EXPECT_EQ(counts.nodes_added, 0u);
 }
 
 TEST(TreeMerge, TextsAreTakenOrJoinedAndTheBoardTextHereStays) {
