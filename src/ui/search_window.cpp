@@ -141,6 +141,9 @@ void draw_search_window(ViewerApp& app, UiContext& ui) {
   ImGui::SetNextWindowSize(ImVec2(560.0f, 480.0f), ImGuiCond_FirstUseEver);
   // The title follows the language; the id after ### keeps the window's place and size.
   const std::string title = std::string(words.window_title) + "###search_window";
+  // Ctrl+F on an open window brings it forward with the field ready for a new text.
+  const bool summoned = ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false);
+  if (summoned) ImGui::SetNextWindowFocus();
   bool open = true;
   const bool visible = ImGui::Begin(ui.fonts.text(title), &open, ImGuiWindowFlags_NoCollapse);
   if (!open) close_search(app);
@@ -149,7 +152,7 @@ void draw_search_window(ViewerApp& app, UiContext& ui) {
     ImGui::End();
     return;
   }
-  if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  if (summoned || ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
   ImGui::SetNextItemWidth(-FLT_MIN);
   ImGui::InputTextWithHint("##query", ui.fonts.text(words.query_hint), &app.search.query);
   name_control("search query", ui);

@@ -70,11 +70,16 @@ TEST(SearchWindow, KeyboardWalksTheResultsAndShowsThem) {
   EXPECT_EQ(ui.app.current_node, second);
   EXPECT_EQ(ui.app.board.moves(), line({{7, 7}, {6, 6}, {5, 5}}));
 
+  // Ctrl+F again gives the field the keyboard back for a new text.
+  press_ctrl_f(ui);
+  ui.type("!");
+  EXPECT_EQ(ui.app.search.query, "vcf!");
+
   ui.press(ImGuiKey_Escape);
   EXPECT_FALSE(ui.app.search.search_open);
   ui.frame();
   EXPECT_FALSE(ui.window_visible("###search_window"));
-  EXPECT_EQ(ui.app.search.query, "vcf");  // kept for the next time
+  EXPECT_EQ(ui.app.search.query, "vcf!");  // kept for the next time
 }
 
 TEST(SearchWindow, TheToolbarButtonOpensAndClosesIt) {
