@@ -7,9 +7,6 @@ namespace morvane {
 
 namespace {
 
-// The next node of `other` to visit, beside the node of this tree its parent became. A
-// node, once visited, is replaced by its next sibling and its first child goes on top:
-// preorder without recursion, however deep the lines.
 enum class TextHalf { Comment, BoardText };
 
 // A library stores a pass as position 0, but also reads a position byte whose column
@@ -17,6 +14,9 @@ enum class TextHalf { Comment, BoardText };
 // file would make it.
 Move same_move(Move mv) { return mv.has_move() ? mv : Move::none(); }
 
+// The next node of `other` to visit, beside the node of this tree its parent became. A
+// node, once visited, is replaced by its next sibling and its first child goes on top:
+// preorder without recursion, however deep the lines.
 struct Pending {
   NodeIndex other;
   NodeIndex parent;
