@@ -11,6 +11,7 @@
 #include "app/search_commands.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
+#include "samples.h"
 #include "tests/app/test_lines.h"
 #include "tests/formats/lib_test_bytes.h"
 
@@ -113,6 +114,31 @@ TEST_F(MergeCommand, AMergedTranspositionIsMarkedAtOnce) {
   EXPECT_EQ(marks.marks[0].x, 9);
   EXPECT_EQ(marks.marks[0].y, 9);
   EXPECT_EQ(marks.marks[0].count, 1u);  // k5 below the transposed position
+}
+
+TEST_F(MergeCommand, SampleFiles) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  // The same database, compressed and not: nothing to add.
+  ViewerApp database;
+  ASSERT_TRUE(open_record_file(database, samples / "jiutian_guide_v5-1_uncompressed.db"));
+  const Result<MergeCounts> same = merge_record_file(database, samples / "jiutian_guide_v5-1_lz4.db");
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same.value().nodes_added, 0u);
+  EXPECT_EQ(same.value().texts_added, 0u);
+  EXPECT_FALSE(database.unsaved_changes);
+
+  // Two libraries: every node added is reachable, and the reader reads them back.
+  ViewerApp library;
+  ASSERT_TRUE(open_record_file(library, samples / "Allrenjuopenings.lib"));
+  const std::uint64_t reachable = library.tree.below(kRootNode);
+  const Result<MergeCounts> merged = merge_record_file(library, samples / "D4.lib");
+  ASSERT_TRUE(merged);
+  EXPECT_GT(merged.value().nodes_added, 0u);
+  EXPECT_EQ(library.tree.below(kRootNode), reachable + merged.value().nodes_added);
+  const std::string saved = write_lib(library.tree.nodes, library.tree.text_pool);
+  const Result<RecordTree> reread = read_lib(test::as_bytes(saved), 100'000'000);
+  ASSERT_TRUE(reread);
+  EXPECT_EQ(reread.value().node_count(), library.tree.node_count());
 }
 
 TEST_F(MergeCommand, AFileThatCannotBeReadChangesNothing) {

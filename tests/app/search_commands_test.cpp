@@ -7,6 +7,9 @@
 
 #include "app/node_line.h"
 #include "app/text_edits.h"
+#include "app/record_commands.h"
+#include "core/position_keys.h"
+#include "samples.h"
 #include "tests/app/test_lines.h"
 
 namespace morvane {
@@ -146,6 +149,25 @@ TEST_F(Search, ClosingAbandonsARunningSearch) {
   update_search(app);
   settle_search(app);
   EXPECT_EQ(app.search.results.count, 3u);
+}
+
+TEST(SearchInADatabase, ResultsShowTheirPositionInTheTreesOrientation) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  ViewerApp app;
+  app.settings.text_encoding = TextEncoding::UTF8;
+  ASSERT_TRUE(open_record_file(app, samples / "jiutian_guide_v5-1_uncompressed.db"));
+  ASSERT_TRUE(app.db_mode);
+  search_for(app, "a");
+  ASSERT_GT(app.search.results.listed.size(), 100u);
+  for (std::size_t i = 0; i < 100; ++i) {
+    const NodeIndex node = app.search.results.listed[i].node;
+    SCOPED_TRACE(node);
+    ASSERT_TRUE(show_search_result(app, i));
+    EXPECT_EQ(canonical_key(app.board.moves()), app.tree.nodes[node].key);
+    const std::optional<NodeIndex> shown = shown_node(app);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(app.tree.nodes[*shown].key, app.tree.nodes[node].key);
+  }
 }
 
 TEST(SamePosition, ListsTranspositionsAndMirrorImagesWithTheirSubtrees) {
