@@ -77,7 +77,7 @@ void draw_result_row(ViewerApp& app, std::size_t index, const SearchTexts& words
   if (ImGui::Selectable("##result", app.search.selected == index, ImGuiSelectableFlags_AllowItemOverlap)) {
     (void)show_search_result(app, index);
   }
-  if (scroll_to && app.search.selected == index) ImGui::SetScrollHereY();
+  if (scroll_to && app.search.selected == index && !ImGui::IsItemVisible()) ImGui::SetScrollHereY();
   ImGui::SameLine(0.0f, 0.0f);
   ImGui::TextUnformatted(ui.fonts.text(row.line.empty() ? words.start_of_line : row.line.c_str()));
   ImGui::SameLine();
