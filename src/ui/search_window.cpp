@@ -8,10 +8,10 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
+#include "app/node_line.h"
 #include "app/search_commands.h"
 #include "app/search_texts.h"
 #include "app/text_with_numbers.h"
-#include "app/node_line.h"
 #include "ui/windows.h"
 
 namespace morvane {
