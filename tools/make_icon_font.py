@@ -23,6 +23,8 @@ PRIVATE_USE = {
     0x1F4F7: 0xE004,  # camera
     0x1F3AC: 0xE005,  # clapper board
     0x1F4CB: 0xE006,  # clipboard
+    0x1F50D: 0xE007,  # magnifying glass
+    0x1F4DA: 0xE008,  # books
 }
 OWN_CODE_POINTS = [0x2699, 0x2139]  # gear, information source
 

@@ -6,6 +6,7 @@
 
 #include "app/encoding_offer.h"
 #include "app/options.h"
+#include "app/search_commands.h"
 #include "formats/lib_format.h"
 #include "platform/utf8_path.h"
 #include "formats/branch_marks.h"
@@ -13,6 +14,8 @@
 namespace morvane {
 
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+  forget_search_results(app);
+  app.last_merge.reset();
   app.file_name = std::move(loaded.display_name);
   app.tree = std::move(loaded.tree);
   app.tree.clear_cache();

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "app/search_commands.h"
 #include "core/position_keys.h"
 #include "core/text_codec.h"
 #include "formats/line_text.h"
@@ -13,8 +14,10 @@ namespace morvane {
 namespace {
 
 // The id a node stores for a typed text: none for an empty text; nothing at all when the
-// pool has no 16-bit id left for it.
+// pool has no 16-bit id left for it. Every edit asks for its id first, so this is where a
+// running search is let finish before the texts change under it.
 std::optional<std::uint16_t> stored_text_id(ViewerApp& app, std::string_view utf8) {
+  settle_search(app);
   if (utf8.empty()) return kNoText16;
   const TextId id = app.tree.text_pool.intern(encode_for_storage(utf8, app.settings.text_encoding));
   if (id >= kNoText16) return std::nullopt;

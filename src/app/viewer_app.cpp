@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/search_commands.h"
 #include "app/text_edits.h"
 #include "core/position_keys.h"
 
@@ -200,6 +201,7 @@ void play_move(ViewerApp& app, int x, int y) {
     }
   }
   if (!Point::on_board(x, y) || !app.board.is_empty(x, y)) return;
+  settle_search(app);
   app.board.play(x, y);
   const PositionKey key = canonical_key(app.board.moves());
   app.current_node = app.tree.add_child(parent, x, y, key);
@@ -214,6 +216,7 @@ void request_delete(ViewerApp& app) {
 }
 
 void confirm_delete(ViewerApp& app) {
+  settle_search(app);
   const std::optional<NodeIndex> doomed = app.pending_delete;
   const std::optional<NodeIndex> shown = shown_node(app);
   if (doomed && *doomed != kRootNode && app.tree.contains(*doomed)) {

@@ -22,11 +22,13 @@
 
 #include "app/export_state.h"
 #include "app/options.h"
+#include "app/search_state.h"
 #include "app/settings.h"
 #include "core/board_position.h"
 #include "core/point.h"
 #include "core/record_tree.h"
 #include "formats/record_file.h"
+#include "core/tree_merge.h"
 
 namespace morvane {
 
@@ -95,6 +97,8 @@ class ViewerApp {
   std::optional<std::string> refused_drop;          // a dropped file that is no record file
   bool gif_settings_open = false;
   bool about_open = false;
+  SearchState search;  // after the tree: a running search reads it until destroyed
+  std::optional<MergeCounts> last_merge;  // what the last "Add library" added, for the status line
 };
 
 // The tree a fresh app starts with: only the root, with room reserved for texts.

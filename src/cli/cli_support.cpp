@@ -17,6 +17,8 @@ const char* const kUsage =
     "  line parse {notation|sgf|url} TEXT         the points of a line text\n"
     "  line export {notation|sgf|v1|v2} [x,y ...] the text of a line\n"
     "  rules [x,y ...]                            side to move, winner, opening, Black's forbidden points\n"
+    "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
+    "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
     "\n"
     "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
     "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n";

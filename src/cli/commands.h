@@ -18,6 +18,8 @@ int run_convert(const Args& args);
 int run_dump(const Args& args);
 int run_line(const Args& args);  // line parse {notation|sgf|url} TEXT / line export {notation|sgf|v1|v2} [x,y ...]
 int run_rules(const Args& args);  // rules [x,y ...]
+int run_search(const Args& args);  // search [--decode ENC] FILE TEXT
+int run_merge(const Args& args);   // merge [--encoding ENC] A B OUT
 
 // Parses an encoding name as the settings file spells it: ShiftJIS, UTF8, GBK, Big5, EucKR.
 bool parse_encoding_name(const std::string& name, int& encoding_out);

@@ -28,5 +28,7 @@ int main(int argc, char** argv) {
   if (command == "dump") return run_dump(args);
   if (command == "line") return run_line(args);
   if (command == "rules") return run_rules(args);
+  if (command == "search") return run_search(args);
+  if (command == "merge") return run_merge(args);
   return usage_error();
 }

@@ -22,6 +22,7 @@
 #include "app/count_text.h"
 #include "app/export_flow.h"
 #include "app/rules_on_board.h"
+#include "app/merge_texts.h"
 #include "app/text_edits.h"
 #include "ui/board_geometry.h"
 #include "ui/region_selection.h"
@@ -389,6 +390,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   run_capture(app, square, ui, capture_host);
   if (app.file_name) status_line(*app.file_name, app.tree.node_count(), app.load_time, ui);
   status_line_notes(app, ui);
+  if (app.last_merge) status_note(merge_report(*app.last_merge, app.settings.ui_language), app.file_name.has_value(), ui);
   if (!rules.status.empty()) rules_status_line(rules.status, ui);
 }
 

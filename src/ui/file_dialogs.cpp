@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/merge_command.h"
 #include "app/record_commands.h"
 #include "app/save_form_texts.h"
 #include "app/unsaved_question.h"
@@ -42,6 +43,13 @@ void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
 
 void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path& file) {
   ui.between_frames.push_back([&app, file] { (void)request_open(app, file); });
+}
+
+void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    const auto filters = open_filters();
+    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)merge_record_file(app, *path);
+  });
 }
 
 void save_as_with_dialog(ViewerApp& app, UiContext& ui) {

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "app/search_commands.h"
 #include "app/ui_text.h"
 #include "ui/board_view.h"
 #include "ui/gif_settings_window.h"
@@ -104,6 +105,7 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
   if (app.settings.settings_open) draw_settings_window(app, text, ui);
   if (app.about_open) draw_about_window(app, ui);
   if (app.gif_settings_open) draw_gif_settings_window(app, ui);
+  if (app.search.search_open) draw_search_window(app, ui);
 }
 
 }  // namespace
@@ -120,6 +122,9 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   if (!app.pending_delete && !app.text_edit.text_edit_open && key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
     request_delete(app);
   }
+
+  // Ctrl+F as everywhere else; the window takes the keyboard when it appears.
+  if (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false)) open_search(app);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float top = draw_top_panel(app, text, ui, display.x);

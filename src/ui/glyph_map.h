@@ -21,7 +21,7 @@ struct PrivateUseIcon {
   char32_t private_use;
 };
 
-inline constexpr std::array<PrivateUseIcon, 7> kPrivateUseIcons{{
+inline constexpr std::array<PrivateUseIcon, 9> kPrivateUseIcons{{
     {0x1F4C1, 0xE000},  // 📁
     {0x1F4BE, 0xE001},  // 💾
     {0x1F5D1, 0xE002},  // 🗑
@@ -29,6 +29,8 @@ inline constexpr std::array<PrivateUseIcon, 7> kPrivateUseIcons{{
     {0x1F4F7, 0xE004},  // 📷
     {0x1F3AC, 0xE005},  // 🎬
     {0x1F4CB, 0xE006},  // 📋
+    {0x1F50D, 0xE007},  // 🔍
+    {0x1F4DA, 0xE008},  // 📚
 }};
 
 // The text as ImGui should receive it (see above).

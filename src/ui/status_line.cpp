@@ -42,6 +42,17 @@ void rules_status_line(std::string_view text, UiContext& ui) {
   ImGui::PopStyleColor();
 }
 
+void status_note(std::string_view text, bool after_status_line, UiContext& ui) {
+  if (after_status_line) {
+    ImGui::SameLine();
+  } else {
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(10.0f));
+  }
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
+  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PopStyleColor();
+}
+
 void status_line_notes(ViewerApp& app, UiContext& ui) {
   if (const std::optional<TextEncoding> offered = offered_encoding(app); offered && app.file_name) {
     ImGui::SameLine();

@@ -27,4 +27,8 @@ void rules_status_line(std::string_view text, UiContext& ui);
 // and why a dropped file was not opened.
 void status_line_notes(ViewerApp& app, UiContext& ui);
 
+// A word of what the last command did (how much "Add library" added), in the same grey,
+// after the status line when there is one.
+void status_note(std::string_view text, bool after_status_line, UiContext& ui);
+
 }  // namespace morvane

@@ -11,6 +11,9 @@
 #include "app/export_flow.h"
 #include "app/open_flow_texts.h"
 #include "app/recent_files.h"
+#include "app/merge_texts.h"
+#include "app/search_commands.h"
+#include "app/search_texts.h"
 #include "app/ui_text.h"
 #include "ui/windows.h"
 
@@ -84,7 +87,7 @@ void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
 // newest first, those no longer on disk greyed out.
 void draw_recent_menu(ViewerApp& app, UiContext& ui) {
   const OpenFlowTexts& texts = open_flow_texts(app.settings.ui_language);
-  ImGui::SameLine(0.0f, 2.0f);
+  ImGui::SameLine(0.0f, ui.px(2.0f));
   if (ImGui::ArrowButton("##recent_files", ImGuiDir_Down)) ImGui::OpenPopup("##recent_menu");
   hover_text(texts.recent_files_hover, ui);
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
@@ -139,7 +142,12 @@ void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
   if (toolbar_button(text[7], text[14], ui)) app.settings.settings_open = !app.settings.settings_open;
   if (toolbar_button(text[8], text[15], ui)) open_file_with_dialog(app, ui);
   draw_recent_menu(app, ui);
+  const UiLanguage language = app.settings.ui_language;
+  if (toolbar_button(kAddLibraryButton, merge_texts(language).add_library_hover, ui)) add_library_with_dialog(app, ui);
   draw_save_menu(app, text, ui);
+  if (toolbar_button(kSearchButton, search_texts(language).search_hover, ui)) {
+    app.search.search_open ? close_search(app) : open_search(app);
+  }
   toolbar_separator();
   if (toolbar_button(text[10], text[17], ui)) undo_all(app);
   if (toolbar_button(text[11], text[18], ui)) undo_one(app);

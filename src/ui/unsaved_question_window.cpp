@@ -25,7 +25,7 @@ void draw_unsaved_question_window(ViewerApp& app, UiContext& ui) {
   const OpenFlowTexts& texts = open_flow_texts(app.settings.ui_language);
   if (begin_dialog_window(ui.fonts.text(texts.unsaved_title))) {
     ImGui::TextUnformatted(ui.fonts.text(texts.unsaved_message));
-    ImGui::Dummy(ImVec2(0.0f, 8.0f));
+    ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
     const bool save = dialog_button(texts.save_button, ui);
     ImGui::SameLine();
     const bool discard = dialog_button(texts.discard_button, ui);

@@ -21,6 +21,7 @@ void draw_unsaved_question_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
+void draw_search_window(ViewerApp& app, UiContext& ui);
 
 // The content of the settings window; true in the frame "💾 Save" was clicked.
 bool draw_settings_content(SettingsData& settings, Options& options, const UiText& text, UiContext& ui);
@@ -33,6 +34,9 @@ void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
 // "Save" in the unsaved-changes question: a tree without a file asks where first.
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui);
+
+// "Add library": the open dialog, then the chosen file merged into the open tree.
+void add_library_with_dialog(ViewerApp& app, UiContext& ui);
 
 // [SECTION] Small helpers the windows share (widgets.cpp)
 

@@ -1,0 +1,32 @@
+// Merging a second library into the open one.
+//
+// Every line of the other tree is followed from the root of this one by its moves (passes
+// included); where this tree has no child with the next move, the rest of the line is
+// added after the existing children. (A file may hold one move twice under a node: such
+// twins pair up with twins here in order, and join the first one when there are fewer.) Added nodes take their position key and move number
+// from the other tree, where its reader computed them for the very same line of moves,
+// and are linked into the position index as a reader links them, so continuation marks,
+// transpositions and saving see them at once.
+//
+// Texts stay raw bytes. A node without a comment or board text takes the other's; where
+// both have a comment and they differ, the two are joined (this tree's first, a line feed,
+// then the other's); a board text already here stays.
+#pragma once
+
+#include <cstdint>
+
+#include "core/record_tree.h"
+
+namespace morvane {
+
+struct MergeCounts {
+  std::uint64_t nodes_added = 0;
+  std::uint64_t texts_added = 0;  // texts given to nodes, joined comments included
+};
+
+// Nodes of `other` reachable from its root are merged; its deleted and unreachable ones
+// are not. Fails (changing nothing) only when the merged arena would not fit 32-bit
+// indices.
+bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts);
+
+}  // namespace morvane

@@ -1,0 +1,166 @@
+// The search window: the text to find, how many nodes hold it, the list of results, and
+// the other nodes of the shown position. Up and Down walk the results, Enter shows the
+// selected one, Escape closes; a search that takes a while shows its progress and can be
+// cancelled. The search itself, and everything the list shows, comes from the app layer.
+
+#include <string>
+
+#include <imgui.h>
+#include <imgui_stdlib.h>
+
+#include "app/node_line.h"
+#include "app/search_commands.h"
+#include "app/search_texts.h"
+#include "app/text_with_numbers.h"
+#include "ui/windows.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr ImU32 kMatchColor = IM_COL32(255, 200, 60, 255);
+constexpr float kResultsShare = 0.6f;  // of the height below the field
+
+const char* field_name(TextField field, const SearchTexts& words) {
+  return field == TextField::Comment ? words.comment_field : words.board_text_field;
+}
+
+// Escape, Up, Down and Enter, while this window has the keyboard. False once closed.
+bool handle_keys(ViewerApp& app, UiContext& ui, bool& selection_moved) {
+  if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return true;
+  if (key_pressed(ui.keys.escape_presses, ImGuiKey_Escape)) {
+    close_search(app);
+    return false;
+  }
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_UpArrow))) {
+    move_search_selection(app, -1);
+    selection_moved = true;
+  }
+  if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_DownArrow))) {
+    move_search_selection(app, +1);
+    selection_moved = true;
+  }
+  if (key_pressed(ui.keys.enter_presses, ImGuiKey_Enter)) (void)show_search_result(app, app.search.selected);
+  return true;
+}
+
+void draw_summary(ViewerApp& app, const SearchTexts& words, UiContext& ui) {
+  if (search_running(app)) {
+    ImGui::ProgressBar(static_cast<float>(search_progress(app)), ImVec2(ImGui::GetContentRegionAvail().x * 0.6f, 0.0f),
+                       ui.fonts.text(words.searching));
+    ImGui::SameLine();
+    if (ImGui::Button(ui.fonts.text(words.cancel))) cancel_search(app);
+    name_control(words.cancel, ui);
+    return;
+  }
+  const SearchState& search = app.search;
+  if (!search.searched_query || search.searched_query->empty()) {
+    ImGui::NewLine();
+    return;
+  }
+  std::string summary = fill_number(words.match_count, "count", search.results.count);
+  if (search.results.count > search.results.listed.size()) {
+    summary += ", ";
+    summary += fill_number(words.listed_first, "count", search.results.listed.size());
+  }
+  if (search.results_cut_short) {
+    summary += " (";
+    summary += words.cancelled;
+    summary += ")";
+  }
+  ImGui::TextUnformatted(ui.fonts.text(summary));
+}
+
+void draw_result_row(ViewerApp& app, std::size_t index, const SearchTexts& words, UiContext& ui, bool scroll_to) {
+  const SearchResultRow row = search_result_row(app, index);
+  ImGui::PushID(static_cast<int>(index));
+  if (ImGui::Selectable("##result", app.search.selected == index, ImGuiSelectableFlags_AllowItemOverlap)) {
+    (void)show_search_result(app, index);
+  }
+  if (scroll_to && app.search.selected == index && !ImGui::IsItemVisible()) ImGui::SetScrollHereY();
+  ImGui::SameLine(0.0f, 0.0f);
+  ImGui::TextUnformatted(ui.fonts.text(row.line.empty() ? words.start_of_line : row.line.c_str()));
+  ImGui::SameLine();
+  ImGui::TextDisabled("%s", ui.fonts.text(field_name(row.field, words)));
+  if (row.excerpt) {
+    ImGui::SameLine();
+    ImGui::TextUnformatted(ui.fonts.text(row.excerpt->before));
+    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_Text, kMatchColor);
+    ImGui::TextUnformatted(ui.fonts.text(row.excerpt->matched));
+    ImGui::PopStyleColor();
+    ImGui::SameLine(0.0f, 0.0f);
+    ImGui::TextUnformatted(ui.fonts.text(row.excerpt->after));
+  }
+  ImGui::PopID();
+}
+
+void draw_results(ViewerApp& app, const SearchTexts& words, UiContext& ui, bool selection_moved) {
+  const float height = ImGui::GetContentRegionAvail().y * kResultsShare;
+  ImGui::BeginChild("##results", ImVec2(0.0f, height), true, ImGuiWindowFlags_HorizontalScrollbar);
+  const std::size_t count = app.search.results.listed.size();
+  if (selection_moved) {
+    // The clipper skips rows out of view; the selected one has to be laid out to scroll to.
+    for (std::size_t i = 0; i < count; ++i) draw_result_row(app, i, words, ui, true);
+  } else {
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(count));
+    while (clipper.Step()) {
+      for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
+        draw_result_row(app, static_cast<std::size_t>(i), words, ui, false);
+      }
+    }
+  }
+  ImGui::EndChild();
+}
+
+void draw_same_position(ViewerApp& app, const SearchTexts& words, UiContext& ui) {
+  heading(words.elsewhere_heading, ui);
+  ImGui::BeginChild("##elsewhere", ImVec2(0.0f, 0.0f), true, ImGuiWindowFlags_HorizontalScrollbar);
+  const std::vector<SamePositionEntry> entries = same_position_entries(app);
+  if (entries.empty()) ImGui::TextDisabled("%s", ui.fonts.text(words.position_not_stored));
+  for (const SamePositionEntry& entry : entries) {
+    ImGui::PushID(static_cast<int>(entry.node));
+    std::string label = entry.line.empty() ? words.start_of_line : entry.line;
+    label += "   ";
+    label += fill_number(words.nodes_below, "count", entry.below);
+    if (entry.shown) {
+      label += "  ";
+      label += words.shown_marker;
+    }
+    if (ImGui::Selectable(ui.fonts.text(label), entry.shown)) (void)show_node(app, entry.node);
+    ImGui::PopID();
+  }
+  ImGui::EndChild();
+}
+
+}  // namespace
+
+void draw_search_window(ViewerApp& app, UiContext& ui) {
+  const SearchTexts& words = search_texts(app.settings.ui_language);
+  ImGui::SetNextWindowSize(ImVec2(ui.px(560.0f), ui.px(480.0f)), ImGuiCond_FirstUseEver);
+  // The title follows the language; the id after ### keeps the window's place and size.
+  const std::string title = std::string(words.window_title) + "###search_window";
+  // Ctrl+F on an open window brings it forward with the field ready for a new text.
+  const bool summoned = ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false);
+  if (summoned) ImGui::SetNextWindowFocus();
+  bool open = true;
+  const bool visible = ImGui::Begin(ui.fonts.text(title), &open, ImGuiWindowFlags_NoCollapse);
+  if (!open) close_search(app);
+  bool selection_moved = false;
+  if (!visible || !open || !handle_keys(app, ui, selection_moved)) {
+    ImGui::End();
+    return;
+  }
+  if (summoned || ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+  ImGui::SetNextItemWidth(-FLT_MIN);
+  ImGui::InputTextWithHint("##query", ui.fonts.text(words.query_hint), &app.search.query);
+  name_control("search query", ui);
+  update_search(app);
+  draw_summary(app, words, ui);
+  draw_results(app, words, ui, selection_moved);
+  draw_same_position(app, words, ui);
+  ImGui::End();
+}
+
+}  // namespace morvane

@@ -1,0 +1,223 @@
+#include "core/tree_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/core/reader_like_tree.h"
+
+namespace morvane {
+namespace {
+
+using namespace testing_trees;
+
+std::vector<Move> child_moves(const RecordTree& tree, NodeIndex parent) {
+  std::vector<Move> moves;
+  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+    moves.push_back(tree.nodes[c].mv);
+  }
+  return moves;
+}
+
+std::optional<std::string> comment_bytes(const RecordTree& tree, NodeIndex node) {
+  const std::uint16_t id = comment_half(tree.nodes[node].texts);
+  if (id == kNoText16) return std::nullopt;
+  return std::string(tree.text_pool.raw_bytes(id));
+}
+
+std::optional<std::string> board_bytes(const RecordTree& tree, NodeIndex node) {
+  const std::uint16_t id = board_text_half(tree.nodes[node].texts);
+  if (id == kNoText16) return std::nullopt;
+  return std::string(tree.text_pool.raw_bytes(id));
+}
+
+TEST(TreeMerge, NewMovesGoAfterTheExistingChildrenInTheOtherTreesOrder) {
+  RecordTree ours = RecordTree::root_only();
+  add_reader_line(ours, {at(7, 7), at(8, 8)});
+  add_reader_line(ours, {at(7, 7), at(6, 6)});
+  RecordTree theirs = RecordTree::root_only();
+  add_reader_line(theirs, {at(7, 7), at(9, 9), at(10, 10)});
+  add_reader_line(theirs, {at(7, 7), at(6, 6), at(5, 5)});
+  add_reader_line(theirs, {at(7, 7), at(8, 6)});
+  add_reader_line(theirs, {at(3, 3)});
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  EXPECT_EQ(counts.nodes_added, 5u);  // 9,9 10,10 5,5 8,6 3,3
+  EXPECT_EQ(counts.texts_added, 0u);
+  EXPECT_EQ(ours.node_count(), 4u + 5u);
+
+  EXPECT_EQ(child_moves(ours, kRootNode), (std::vector<Move>{at(7, 7), at(3, 3)}));
+  const NodeIndex h8 = ours.nodes[kRootNode].first_child;
+  EXPECT_EQ(child_moves(ours, h8), (std::vector<Move>{at(8, 8), at(6, 6), at(9, 9), at(8, 6)}));
+  const NodeIndex g9 = *ours.find_child(h8, 6, 6);
+  EXPECT_EQ(child_moves(ours, g9), (std::vector<Move>{at(5, 5)}));
+  const NodeIndex j10 = *ours.find_child(h8, 9, 9);
+  EXPECT_EQ(ours.nodes[*ours.find_child(j10, 10, 10)].parent, j10);
+}
+
+TEST(TreeMerge, PassesMatchPassesAndAreAddedLikeMoves) {
+  RecordTree ours = RecordTree::root_only();
+  const std::vector<NodeIndex> our_line = add_reader_line(ours, {at(7, 7), kPass, at(8, 8)});
+  RecordTree theirs = RecordTree::root_only();
+  add_reader_line(theirs, {at(7, 7), kPass, at(9, 9)});
+  add_reader_line(theirs, {kPass, at(7, 7)});
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  EXPECT_EQ(counts.nodes_added, 3u);
+  EXPECT_EQ(child_moves(ours, our_line[1]), (std::vector<Move>{at(8, 8), at(9, 9)}));
+  EXPECT_EQ(child_moves(ours, kRootNode), (std::vector<Move>{at(7, 7), kPass}));
+  // Below the pass, Black has two stones and White none: the key and number say so.
+  const NodeIndex added = *ours.find_child(our_line[1], 9, 9);
+  EXPECT_EQ(ours.nodes[added].move_number, 3);
+  RecordTree again = RecordTree::root_only();
+  EXPECT_EQ(ours.nodes[added].key, again.nodes[add_reader_line(again, {at(7, 7), kPass, at(9, 9)}).back()].key);
+
+  // A position byte with column nibble 0 reads as no move too (0x01FF): the same pass.
+  RecordTree odd_pass = RecordTree::root_only();
+  add_reader_line(odd_pass, {at(7, 7), Move{0x01FF}, at(8, 8)});
+  ASSERT_TRUE(merge_tree(ours, odd_pass, counts));
+  EXPECT_EQ(counts.nodes_added, 0u);
+}
+
+TEST(TreeMerge, TextsAreTakenOrJoinedAndTheBoardTextHereStays) {
+  struct Case {
+    const char* ours_comment;
+    const char* theirs_comment;
+    const char* ours_board;
+    const char* theirs_board;
+    std::optional<std::string> comment;
+    std::optional<std::string> board;
+    std::uint64_t texts_added;
+  };
+  const std::vector<Case> cases = {
+      {"", "", "", "", std::nullopt, std::nullopt, 0},
+      {"", "theirs", "", "B", "theirs", "B", 2},
+      {"ours", "", "A", "", "ours", "A", 0},
+      {"ours", "ours", "A", "A", "ours", "A", 0},
+      {"ours", "theirs", "A", "B", "ours\ntheirs", "A", 1},
+      {"", "\x8D\x95", "", "", "\x8D\x95", std::nullopt, 1},  // raw bytes, not decoded
+      {"\x82\xA0", "\x82\xA2", "", "\xFF", "\x82\xA0\n\x82\xA2", "\xFF", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.ours_comment) + " + " + c.theirs_comment);
+    RecordTree ours = RecordTree::root_only();
+    const NodeIndex here = add_reader_line(ours, {at(7, 7)}).back();
+    set_texts(ours, here, c.ours_comment, c.ours_board);
+    RecordTree theirs = RecordTree::root_only();
+    set_texts(theirs, add_reader_line(theirs, {at(7, 7)}).back(), c.theirs_comment, c.theirs_board);
+
+    MergeCounts counts;
+    ASSERT_TRUE(merge_tree(ours, theirs, counts));
+    EXPECT_EQ(counts.nodes_added, 0u);
+    EXPECT_EQ(counts.texts_added, c.texts_added);
+    EXPECT_EQ(comment_bytes(ours, here), c.comment);
+    EXPECT_EQ(board_bytes(ours, here), c.board);
+  }
+}
+
+TEST(TreeMerge, TheRootsTextsAndNewNodesTextsComeAcross) {
+  RecordTree ours = RecordTree::root_only();
+  set_texts(ours, kRootNode, "our notes");
+  RecordTree theirs = RecordTree::root_only();
+  set_texts(theirs, kRootNode, "their notes", "R");
+  set_texts(theirs, add_reader_line(theirs, {at(7, 7), at(7, 8)}).back(), "a new line", "a");
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  EXPECT_EQ(comment_bytes(ours, kRootNode), "our notes\ntheir notes");
+  EXPECT_EQ(board_bytes(ours, kRootNode), "R");
+  const NodeIndex added = *ours.find_child(*ours.find_child(kRootNode, 7, 7), 7, 8);
+  EXPECT_EQ(comment_bytes(ours, added), "a new line");
+  EXPECT_EQ(board_bytes(ours, added), "a");
+  EXPECT_EQ(counts.texts_added, 4u);
+}
+
+TEST(TreeMerge, AddedNodesJoinTheirPositionsChainAtTheFront) {
+  RecordTree ours = RecordTree::root_only();
+  // Black h8, White i9, Black j10 in one order here and another there: one position.
+  const NodeIndex our_j10 = add_reader_line(ours, {at(7, 7), at(8, 8), at(9, 9)}).back();
+  RecordTree theirs = RecordTree::root_only();
+  add_reader_line(theirs, {at(9, 9), at(8, 8), at(7, 7)});
+  // And a move on an occupied point, which the reader leaves unplaced and unindexed.
+  add_reader_line(theirs, {at(7, 7), at(7, 7)});
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  const NodeIndex their_h8 = *ours.find_child(*ours.find_child(*ours.find_child(kRootNode, 9, 9), 8, 8), 7, 7);
+  EXPECT_EQ(ours.nodes[their_h8].key, ours.nodes[our_j10].key);
+  EXPECT_EQ(ours.position_index.find(ours.nodes[our_j10].key), their_h8);
+  EXPECT_EQ(ours.nodes[their_h8].same_position_next, our_j10);
+
+  const NodeIndex unplaced = *ours.find_child(*ours.find_child(kRootNode, 7, 7), 7, 7);
+  EXPECT_EQ(ours.nodes[unplaced].key, 0u);
+  EXPECT_EQ(ours.nodes[unplaced].move_number, 0);
+  EXPECT_EQ(ours.position_index.find(0), kRootNode);  // the empty board's chain is untouched
+  EXPECT_EQ(ours.nodes[kRootNode].same_position_next, kNoNode);
+}
+
+TEST(TreeMerge, MergingATreeIntoItselfAddsNothing) {
+  RecordTree ours = RecordTree::root_only();
+  add_reader_line(ours, {at(7, 7), at(8, 8), kPass, at(9, 9)});
+  set_texts(ours, add_reader_line(ours, {at(7, 7), at(6, 6)}).back(), "note", "a");
+  RecordTree copy = RecordTree::root_only();
+  add_reader_line(copy, {at(7, 7), at(8, 8), kPass, at(9, 9)});
+  set_texts(copy, add_reader_line(copy, {at(7, 7), at(6, 6)}).back(), "note", "a");
+  const std::size_t nodes = ours.node_count();
+  const std::size_t texts = ours.text_pool.size();
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, copy, counts));
+  EXPECT_EQ(counts.nodes_added, 0u);
+  EXPECT_EQ(counts.texts_added, 0u);
+  EXPECT_EQ(ours.node_count(), nodes);
+  EXPECT_EQ(ours.text_pool.size(), texts);
+}
+
+// The same move twice under one node, as some files hold it: h8 with j6 below, then h8
+// again with i7 below.
+RecordTree tree_with_twin_moves() {
+  RecordTree tree = RecordTree::root_only();
+  const NodeIndex first = add_reader_line(tree, {at(7, 7), at(9, 9)}).front();
+  RecordNode twin = tree.nodes[first];
+  twin.first_child = kNoNode;
+  const NodeIndex second = tree.append_node(twin);
+  tree.nodes[first].next_sibling = second;
+  RecordNode below = tree.nodes[tree.nodes[first].first_child];
+  below.parent = second;
+  below.mv = at(8, 8);
+  tree.nodes[second].first_child = tree.append_node(below);
+  return tree;
+}
+
+TEST(TreeMerge, TwinMovesPairUpAndOtherwiseJoinTheFirst) {
+  RecordTree ours = tree_with_twin_moves();
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, tree_with_twin_moves(), counts));
+  EXPECT_EQ(counts.nodes_added, 0u);
+
+  RecordTree single = RecordTree::root_only();
+  add_reader_line(single, {at(7, 7)});
+  ASSERT_TRUE(merge_tree(single, tree_with_twin_moves(), counts));
+  EXPECT_EQ(counts.nodes_added, 2u);
+  EXPECT_EQ(child_moves(single, kRootNode), (std::vector<Move>{at(7, 7)}));
+  EXPECT_EQ(child_moves(single, single.nodes[kRootNode].first_child), (std::vector<Move>{at(9, 9), at(8, 8)}));
+}
+
+TEST(TreeMerge, DeletedNodesOfTheOtherTreeStayOut) {
+  RecordTree ours = RecordTree::root_only();
+  RecordTree theirs = RecordTree::root_only();
+  const std::vector<NodeIndex> line = add_reader_line(theirs, {at(7, 7), at(8, 8), at(9, 9)});
+  theirs.delete_subtree(line[1]);
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  EXPECT_EQ(counts.nodes_added, 1u);
+  EXPECT_EQ(ours.nodes[ours.nodes[kRootNode].first_child].first_child, kNoNode);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,116 @@
+// The search window as a user drives it: Ctrl+F and the toolbar open it, typing searches,
+// Up and Down walk the results, Enter shows one, Escape closes; "Add library" merges the
+// file the open dialog answers.
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/search_commands.h"
+#include "formats/lib_format.h"
+#include "ui_harness.h"
+
+namespace morvane::testing {
+namespace {
+
+void set_comment(ViewerApp& app, NodeIndex node, std::string_view text) {
+  app.tree.set_comment(node, node_text_id(app.tree.text_pool.intern(text)));
+}
+
+// Plays the line and comes back to the start; returns its last node.
+NodeIndex add_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
+  play_line(app, moves);
+  const NodeIndex last = *app.current_node;
+  undo_all(app);
+  app.board.reset();
+  return last;
+}
+
+void press_ctrl_f(UiHarness& ui) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.KeyCtrl = true;
+  io.KeysDown['F'] = true;
+  ui.frame();
+  io.KeysDown['F'] = false;
+  io.KeyCtrl = false;
+  ui.frame();
+}
+
+// The search runs on a thread of its own; a test waits for it rather than for time.
+void wait_for_results(UiHarness& ui) {
+  settle_search(ui.app);
+  ui.frame();
+}
+
+TEST(SearchWindow, KeyboardWalksTheResultsAndShowsThem) {
+  UiHarness ui;
+  ui.app.settings.text_encoding = TextEncoding::UTF8;
+  const NodeIndex first = add_line(ui.app, {{7, 7}, {8, 8}});
+  const NodeIndex second = add_line(ui.app, {{7, 7}, {6, 6}, {5, 5}});
+  const NodeIndex third = add_line(ui.app, {{7, 7}, {9, 9}});
+  set_comment(ui.app, first, "VCF for Black");
+  set_comment(ui.app, second, "no vcf here");
+  set_comment(ui.app, third, "black wins by Vcf");
+
+  press_ctrl_f(ui);
+  ASSERT_TRUE(ui.window_visible("###search_window"));
+  ui.type("vcf");  // the field has the keyboard as soon as the window appears
+  EXPECT_EQ(ui.app.search.query, "vcf");
+  wait_for_results(ui);
+  ASSERT_EQ(ui.app.search.results.listed.size(), 3u);
+
+  ui.press(ImGuiKey_DownArrow);
+  ui.press(ImGuiKey_DownArrow);
+  ui.press(ImGuiKey_Enter);
+  EXPECT_EQ(ui.app.current_node, third);
+  EXPECT_EQ(ui.app.board.moves(), line({{7, 7}, {9, 9}}));
+
+  ui.press(ImGuiKey_DownArrow);  // already the last
+  ui.press(ImGuiKey_UpArrow);
+  ui.press(ImGuiKey_Enter);
+  EXPECT_EQ(ui.app.current_node, second);
+  EXPECT_EQ(ui.app.board.moves(), line({{7, 7}, {6, 6}, {5, 5}}));
+
+  // Ctrl+F again gives the field the keyboard back for a new text.
+  press_ctrl_f(ui);
+  ui.type("!");
+  EXPECT_EQ(ui.app.search.query, "vcf!");
+
+  ui.press(ImGuiKey_Escape);
+  EXPECT_FALSE(ui.app.search.search_open);
+  ui.frame();
+  EXPECT_FALSE(ui.window_visible("###search_window"));
+  EXPECT_EQ(ui.app.search.query, "vcf!");  // kept for the next time
+}
+
+TEST(SearchWindow, TheToolbarButtonOpensAndClosesIt) {
+  UiHarness ui;
+  ui.click("Search texts (Ctrl+F)");
+  EXPECT_TRUE(ui.app.search.search_open);
+  ui.frame();
+  EXPECT_TRUE(ui.window_visible("###search_window"));
+  ui.click("Search texts (Ctrl+F)");
+  EXPECT_FALSE(ui.app.search.search_open);
+}
+
+TEST(SearchWindow, AddLibraryMergesTheChosenFile) {
+  UiHarness ui;
+  add_line(ui.app, {{7, 7}});
+  ViewerApp other;
+  play_line(other, {{7, 7}, {8, 8}});
+  const std::filesystem::path file = ui.settings_dir / "other.lib";
+  const std::string bytes = write_lib(other.tree.nodes, other.tree.text_pool);
+  std::ofstream(file, std::ios::binary) << bytes;
+
+  ui.desktop.answers.push_back(file);
+  ui.click("Add library…");
+  ASSERT_TRUE(ui.app.last_merge);
+  EXPECT_EQ(ui.app.last_merge->nodes_added, 1u);
+  EXPECT_TRUE(ui.app.unsaved_changes);
+  EXPECT_EQ(ui.desktop.requests.back().filters.front().extensions, (std::vector<std::string>{"lib", "db"}));
+
+  ui.click("Add library…");  // cancelled: nothing more
+  EXPECT_EQ(ui.app.last_merge->nodes_added, 1u);
+}
+
+}  // namespace
+}  // namespace morvane::testing
