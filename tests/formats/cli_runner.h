@@ -8,6 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "platform/utf8_path.h"
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -24,7 +26,14 @@ inline std::filesystem::path cli_path() {
   return std::filesystem::path(buffer).parent_path().parent_path() / "morvane-cli.exe";
 }
 inline constexpr const char* kNoOutput = "NUL";
-inline FILE* start_command(const std::string& command) { return ::_popen(command.c_str(), "rb"); }
+// The command is UTF-8 text (a test may search for "黒番"); the wide call keeps every
+// character, where the narrow one would pass it through the system's code page.
+inline FILE* start_command(const std::string& command) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, command.data(), static_cast<int>(command.size()), wide.data(), size);
+  return ::_wpopen(wide.c_str(), L"rb");
+}
 inline int finish_command(FILE* pipe) { return ::_pclose(pipe); }
 // The tests write their arguments as POSIX shell text; cmd.exe knows only double quotes.
 inline std::string for_shell(std::string arguments) {
@@ -55,8 +64,8 @@ struct CliRun {
 // `arguments` is shell text written by the test itself. Standard error is kept when a
 // file for it is given, dropped otherwise.
 inline CliRun run_cli(const std::string& arguments, const std::filesystem::path& err_file = {}) {
-  const std::string err_target = err_file.empty() ? std::string(kNoOutput) : err_file.string();
-  std::string command = cli_path().string();
+  const std::string err_target = err_file.empty() ? std::string(kNoOutput) : utf8_from_path(err_file);
+  std::string command = utf8_from_path(cli_path());
   command += ' ';
   command += for_shell(arguments);
   command += " 2>";
