@@ -74,4 +74,12 @@ std::optional<Point> parse_point_argument(std::string_view text) {
   return Point::at(*x, *y);
 }
 
+bool read_encoding_option(const std::vector<std::string>& args, std::size_t& i, TextEncoding& encoding) {
+  if (i + 1 >= args.size()) return false;
+  const std::optional<TextEncoding> named = encoding_named(args[++i]);
+  if (!named) return false;
+  encoding = *named;
+  return true;
+}
+
 }  // namespace morvane::cli

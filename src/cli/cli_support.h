@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/text_codec.h"
 
@@ -24,6 +25,9 @@ int fail(const std::string& message);
 int print_usage();
 
 std::optional<TextEncoding> encoding_named(const std::string& name);
+// The value of an encoding option (--encoding, --decode) at args[i]: steps `i` onto the
+// name that follows and reads it. False when the name is missing or unknown.
+bool read_encoding_option(const std::vector<std::string>& args, std::size_t& i, TextEncoding& encoding);
 std::optional<std::uint64_t> parse_count(const std::string& text);
 
 }  // namespace morvane::cli

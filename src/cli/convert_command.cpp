@@ -19,10 +19,7 @@ int run_convert(const Args& args) {
     const std::string& arg = args[i];
     if (arg == "--help") return print_usage();
     if (arg == "--encoding") {
-      if (i + 1 == args.size()) return usage_error();
-      const auto named = encoding_named(args[++i]);
-      if (!named) return usage_error();
-      encoding = *named;
+      if (!read_encoding_option(args, i, encoding)) return usage_error();
       continue;
     }
     if (arg == "--lz4") {

@@ -45,10 +45,7 @@ int run_search(const Args& args) {
     const std::string& arg = args[i];
     if (arg == "--help") return print_usage();
     if (arg == "--decode") {
-      if (i + 1 == args.size()) return usage_error();
-      const auto named = encoding_named(args[++i]);
-      if (!named) return usage_error();
-      encoding = *named;
+      if (!read_encoding_option(args, i, encoding)) return usage_error();
       continue;
     }
     // The text may begin with a dash once the file is known.
