@@ -36,7 +36,7 @@ void BM_AddAndRemoveStone(benchmark::State& state) {
   for (auto _ : state) {
     add_stone(keys, p % 15, p / 15, Color::Black);
     benchmark::DoNotOptimize(canonical(keys));
-    remove_stone(keys, p % 15, p / 15, Color::Black);
+    add_stone(keys, p % 15, p / 15, Color::Black);  // XOR: takes the stone out again
     p = (p + 1) % kPointCount;
   }
   benchmark::DoNotOptimize(keys);

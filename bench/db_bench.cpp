@@ -24,6 +24,7 @@
 #include "formats/db_format.h"
 #include "formats/lz4_frame_writer.h"
 #include "synthetic_library.h"
+#include "tests/support/db_bytes.h"
 
 namespace {
 

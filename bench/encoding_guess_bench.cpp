@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/encoding_offer.h"
+#include "app/document.h"
 #include "core/text_codec.h"
 #include "synthetic_library.h"
 

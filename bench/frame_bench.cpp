@@ -34,6 +34,10 @@ std::span<const unsigned char> icon_font_ttf();
 namespace morvane {
 namespace {
 
+// An edit that changes nothing visible (the root's comment set to itself) but, like every
+// edit, makes the tree forget the node counts it remembered.
+void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes[kRootNode].texts)); }
+
 constexpr std::size_t kLibraryNodes = 10'000'000;
 
 class QuietDesktop final : public Desktop {
@@ -62,9 +66,9 @@ class HeadlessViewer {
     io.DisplaySize = ImVec2(1280.0f, 860.0f);
     io.DeltaTime = 1.0f / 60.0f;
     app.settings.ui_language = UiLanguage::English;
-    app.tree = bench::synthetic_record_tree(kLibraryNodes);
-    app.file_name = "synthetic.lib";
-    app.load_time = 1.0;
+    app.document.tree = bench::synthetic_record_tree(kLibraryNodes);
+    app.document.name = "synthetic.lib";
+    app.document.load_time = 1.0;
   }
   ~HeadlessViewer() { ImGui::DestroyContext(context_); }
 
@@ -93,11 +97,11 @@ class HeadlessViewer {
   // Along the first child of each node from the root.
   void go_to_depth(int moves) {
     undo_all(app);
-    app.board = BoardPosition();
+    app.nav.board = BoardPosition();
     for (int i = 0; i < moves; ++i) {
-      const NodeIndex child = app.tree.nodes[*app.current_node].first_child;
+      const NodeIndex child = app.document.tree.nodes[*app.nav.current_node].first_child;
       if (child == kNoNode) break;
-      play_move(app, app.tree.nodes[child].mv.x(), app.tree.nodes[child].mv.y());
+      play_move(app, app.document.tree.nodes[child].mv.x(), app.document.tree.nodes[child].mv.y());
     }
     settle();
   }
@@ -120,9 +124,9 @@ void BM_Frame(benchmark::State& state) {
   HeadlessViewer& v = viewer();
   v.go_to_depth(static_cast<int>(state.range(0)));
   for (auto _ : state) v.frame();
-  state.counters["stones"] = static_cast<double>(v.app.board.moves().size());
-  state.counters["nodes"] = static_cast<double>(v.app.tree.node_count());
-  state.counters["marks"] = static_cast<double>(compute_continuation_marks(v.app, v.app.board.moves().size()).marks.size());
+  state.counters["stones"] = static_cast<double>(v.app.nav.board.moves().size());
+  state.counters["nodes"] = static_cast<double>(v.app.document.tree.node_count());
+  state.counters["marks"] = static_cast<double>(compute_continuation_marks(v.app, v.app.nav.board.moves().size()).marks.size());
 }
 BENCHMARK(BM_Frame)->Arg(0)->Arg(1)->Arg(2)->Arg(4)->Arg(12)->Arg(40)->Unit(benchmark::kMillisecond);
 
@@ -132,8 +136,8 @@ void BM_StepAndFrame(benchmark::State& state) {
   bool forward = true;
   for (auto _ : state) {
     if (forward) {
-      const NodeIndex child = v.app.tree.nodes[*v.app.current_node].first_child;
-      play_move(v.app, v.app.tree.nodes[child].mv.x(), v.app.tree.nodes[child].mv.y());
+      const NodeIndex child = v.app.document.tree.nodes[*v.app.nav.current_node].first_child;
+      play_move(v.app, v.app.document.tree.nodes[child].mv.x(), v.app.document.tree.nodes[child].mv.y());
     } else {
       undo_one(v.app);
     }
@@ -147,7 +151,7 @@ void BM_FrameAfterTreeChange(benchmark::State& state) {
   HeadlessViewer& v = viewer();
   v.go_to_depth(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    v.app.tree.clear_cache();
+    touch_tree(v.app.document.tree);
     v.frame();
   }
 }

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "app/gif_writer.h"
-#include "app/neuquant.h"
+#include "app/export_gif.h"
+#include "app/export_neuquant.h"
 
 namespace morvane {
 namespace {

@@ -21,7 +21,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/record_commands.h"
+#include "app/document.h"
+#include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
 #include "synthetic_library.h"
@@ -132,13 +133,13 @@ int save_branch_once(const std::string& in, const std::string& out) {
   auto app = std::make_unique<morvane::ViewerApp>();
   app->settings.max_nodes = 80'000'000;
   if (!morvane::open_record_file(*app, in).ok()) return 1;
-  const morvane::NodeIndex first = app->tree.nodes[morvane::kRootNode].first_child;
-  morvane::play_move(*app, app->tree.nodes[first].mv.x(), app->tree.nodes[first].mv.y());
+  const morvane::NodeIndex first = app->document.tree.nodes[morvane::kRootNode].first_child;
+  morvane::play_move(*app, app->document.tree.nodes[first].mv.x(), app->document.tree.nodes[first].mv.y());
   const std::size_t loaded = peak_resident_bytes();
   const auto start = std::chrono::steady_clock::now();
   const bool saved = morvane::save_branch(*app, out).ok();
   std::printf("nodes %zu\npeak after loading and playing the first move %.1f MiB\npeak after saving the branch %.1f MiB\nsave %.3f s wall\n",
-              app->tree.node_count(), loaded / 1048576.0, peak_resident_bytes() / 1048576.0, seconds_since(start));
+              app->document.tree.node_count(), loaded / 1048576.0, peak_resident_bytes() / 1048576.0, seconds_since(start));
   return saved ? 0 : 1;
 }
 

@@ -20,6 +20,10 @@
 namespace morvane {
 namespace {
 
+// An edit that changes nothing visible (the root's comment set to itself) but, like every
+// edit, makes the tree forget the node counts it remembered.
+void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes[kRootNode].texts)); }
+
 class LibraryGenerator {
  public:
   LibraryGenerator(RecordTree& tree, std::size_t target) : tree_(tree), target_(target) {
@@ -85,8 +89,8 @@ class LibraryGenerator {
 
 std::unique_ptr<ViewerApp> generated_app(std::size_t nodes, bool db_mode) {
   auto app = std::make_unique<ViewerApp>();
-  LibraryGenerator(app->tree, nodes).grow_from_root();
-  app->db_mode = db_mode;
+  LibraryGenerator(app->document.tree, nodes).grow_from_root();
+  app->document.db_mode = db_mode;
   return app;
 }
 
@@ -103,12 +107,12 @@ ViewerApp& database() {
 // Walks first continuations down `depth` moves from the start.
 void walk_down(ViewerApp& app, int depth) {
   undo_all(app);
-  app.board.reset();
+  app.nav.board.reset();
   for (int i = 0; i < depth; ++i) {
     const NodeIndex node = shown_node(app).value_or(kRootNode);
-    const NodeIndex child = app.tree.nodes[node].first_child;
+    const NodeIndex child = app.document.tree.nodes[node].first_child;
     if (child == kNoNode) return;
-    const Move mv = app.tree.nodes[child].mv;
+    const Move mv = app.document.tree.nodes[child].mv;
     play_move(app, mv.x(), mv.y());
   }
 }
@@ -116,9 +120,9 @@ void walk_down(ViewerApp& app, int depth) {
 void BM_MarksTreeModeWarm(benchmark::State& state) {
   ViewerApp& app = library();
   walk_down(app, static_cast<int>(state.range(0)));
-  compute_continuation_marks(app, app.board.moves().size());
+  compute_continuation_marks(app, app.nav.board.moves().size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(compute_continuation_marks(app, app.board.moves().size()));
+    benchmark::DoNotOptimize(compute_continuation_marks(app, app.nav.board.moves().size()));
   }
 }
 BENCHMARK(BM_MarksTreeModeWarm)->Arg(0)->Arg(2)->Arg(6)->Unit(benchmark::kMillisecond);
@@ -128,7 +132,7 @@ void BM_MarksAtRootCold(benchmark::State& state) {
   ViewerApp& app = library();
   walk_down(app, 0);
   for (auto _ : state) {
-    app.tree.clear_cache();
+    touch_tree(app.document.tree);
     benchmark::DoNotOptimize(compute_continuation_marks(app, 0));
   }
 }
@@ -137,8 +141,8 @@ BENCHMARK(BM_MarksAtRootCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_CountBelowRootCold(benchmark::State& state) {
   ViewerApp& app = library();
   for (auto _ : state) {
-    app.tree.clear_cache();
-    benchmark::DoNotOptimize(app.tree.below(kRootNode));
+    touch_tree(app.document.tree);
+    benchmark::DoNotOptimize(app.document.tree.below(kRootNode));
   }
 }
 BENCHMARK(BM_CountBelowRootCold)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -146,9 +150,9 @@ BENCHMARK(BM_CountBelowRootCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_MarksDatabaseModeWarm(benchmark::State& state) {
   ViewerApp& app = database();
   walk_down(app, static_cast<int>(state.range(0)));
-  compute_continuation_marks(app, app.board.moves().size());
+  compute_continuation_marks(app, app.nav.board.moves().size());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(compute_continuation_marks(app, app.board.moves().size()));
+    benchmark::DoNotOptimize(compute_continuation_marks(app, app.nav.board.moves().size()));
   }
 }
 BENCHMARK(BM_MarksDatabaseModeWarm)->Arg(0)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);

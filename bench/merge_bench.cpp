@@ -17,8 +17,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/merge_command.h"
-#include "app/record_commands.h"
+#include "app/document.h"
+#include "app/open_flow.h"
+#include "app/viewer_app.h"
 #include "core/tree_merge.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"

@@ -26,11 +26,13 @@ find_program(MORVANE_FONTTOOLS_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PA
 
 set(generated_dir ${CMAKE_CURRENT_BINARY_DIR}/generated)
 set(icon_font ${generated_dir}/icons.ttf)
+# The table of the same icons that ui/glyph_map.h declares, written from the script's one list.
+set(icon_table ${generated_dir}/private_use_icons.cpp)
 add_custom_command(
-  OUTPUT ${icon_font}
+  OUTPUT ${icon_font} ${icon_table}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${generated_dir}
   COMMAND ${MORVANE_FONTTOOLS_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_icon_font.py
-          ${MORVANE_SYMBOL_FONT} ${icon_font}
+          ${MORVANE_SYMBOL_FONT} ${icon_font} ${icon_table}
   DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_icon_font.py ${MORVANE_SYMBOL_FONT}
   COMMENT "Cutting the toolbar icons out of ${MORVANE_SYMBOL_FONT}"
   VERBATIM)
@@ -50,13 +52,21 @@ morvane_embed(${PROJECT_SOURCE_DIR}/assets/icon.png window_icon_png)
 morvane_embed(${icon_font} icon_font_ttf)
 add_library(morvane_assets STATIC ${embedded_sources})
 
-# [SECTION] Drawing and the desktop services it needs
-file(GLOB ui_sources CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/src/ui/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/desktop/*.cpp)
-add_library(morvane_ui STATIC ${ui_sources})
+# [SECTION] The desktop services: dialogs, clipboard, links, installed fonts
+file(GLOB desktop_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/desktop/*.cpp)
+add_library(morvane_desktop STATIC ${desktop_sources})
+target_include_directories(morvane_desktop PUBLIC ${PROJECT_SOURCE_DIR}/src)
+# GLFW for the clipboard and the window the dialogs belong to.
+target_link_libraries(morvane_desktop
+  PUBLIC morvane_platform
+  PRIVATE morvane_desktop_deps morvane_glfw morvane_warnings)
+
+# [SECTION] Drawing
+file(GLOB ui_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/ui/*.cpp)
+add_library(morvane_ui STATIC ${ui_sources} ${icon_table})
 target_include_directories(morvane_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(morvane_ui
-  PUBLIC morvane_app morvane_assets morvane_imgui morvane_desktop_deps morvane_dep_stb
+  PUBLIC morvane_app morvane_desktop morvane_assets morvane_imgui morvane_dep_stb
   PRIVATE morvane_warnings)
 
 add_executable(morvane ${PROJECT_SOURCE_DIR}/src/main.cpp)

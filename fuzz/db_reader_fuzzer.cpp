@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "formats/db_format.h"
+#include "tests/support/db_bytes.h"
 
 namespace {
 

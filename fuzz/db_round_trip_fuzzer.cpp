@@ -14,6 +14,8 @@
 #include "formats/db_format.h"
 #include "formats/lz4_frame.h"
 #include "formats/lz4_frame_writer.h"
+#include "tests/support/db_bytes.h"
+#include "tests/support/string_sink.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "formats/lib_format.h"
-#include "formats/record_outline.h"
+#include "tests/support/record_outline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   constexpr std::uint64_t kLimit = std::uint64_t{1} << 20;

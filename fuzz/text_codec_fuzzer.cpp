@@ -1,5 +1,6 @@
-// Every decoder over arbitrary bytes must give well-formed UTF-8, and every character an
-// encoder writes as bytes must decode back to itself.
+// Every decoder over arbitrary bytes must give well-formed UTF-8, every character an
+// encoder writes as bytes must decode back to itself, and the UTF-8 reader must read alike
+// one character at a time and a whole text at once.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -7,6 +8,8 @@
 #include <string_view>
 
 #include "core/text_codec.h"
+#include "core/utf8.h"
+#include "tests/support/gb18030.h"
 
 namespace {
 
@@ -17,15 +20,11 @@ void require(bool condition) {
   if (!condition) std::abort();
 }
 
-bool is_well_formed_utf8(const std::string& text) { return morvane::decode(text, Charset::Utf8) == text; }
-
 // Splits well-formed UTF-8 into its characters.
 template <class F>
 void for_each_character(std::string_view text, F&& f) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = morvane::utf8_char_at(text, i).length;
     f(text.substr(i, length));
     i += length;
   }
@@ -61,10 +60,17 @@ void check_gb18030_encoder(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  // The UTF-8 reader character by character and the whole-text paths, which step over
+  // ASCII eight bytes at a time, read every input alike.
+  const std::string replaced = morvane::replace_malformed(bytes);
+  std::string stepped;
+  morvane::for_each_code_point(bytes, [&](char32_t c) { morvane::append_utf8(stepped, c); });
+  require(stepped == replaced);
+  require(morvane::is_valid_utf8(bytes) == (replaced == bytes));
   for (Charset charset : {Charset::Utf8, Charset::ShiftJis, Charset::Gb18030, Charset::Big5, Charset::EucKr,
                           Charset::Utf16Le, Charset::Utf16Be}) {
     const std::string text = morvane::decode(bytes, charset);
-    require(is_well_formed_utf8(text));
+    require(morvane::is_valid_utf8(text));
     if (size <= 4096) {
       check_gb18030_encoder(text);
       for (TextEncoding encoding :
@@ -75,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   for (int selected = 0; selected < morvane::kTextEncodingCount; ++selected) {
     const auto encoding = static_cast<TextEncoding>(selected);
-    require(is_well_formed_utf8(morvane::decode_stored_text(bytes, encoding)));
+    require(morvane::is_valid_utf8(morvane::decode_stored_text(bytes, encoding)));
     // Storage never fails, whatever the typed text holds.
     morvane::encode_for_storage(bytes, encoding);
   }

@@ -12,7 +12,7 @@
 
 #include "core/tree_merge.h"
 #include "formats/lib_format.h"
-#include "formats/record_outline.h"
+#include "tests/support/record_outline.h"
 
 namespace {
 

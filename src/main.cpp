@@ -7,7 +7,8 @@
 // The loop sleeps in glfwWaitEvents while nothing happens, so an idle window costs no
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
 // state over more than one frame), until the layout has settled after a font atlas
-// rebuild, and while a capture goes on by itself (not while a selection waits for the user).
+// rebuild, and while the app has something going on by itself (app_wants_frames: a search,
+// a capture, but not a selection waiting for the user).
 
 #include <algorithm>
 #include <atomic>
@@ -30,21 +31,18 @@
 #include <pthread.h>
 #endif
 
-#include "app/dropped_files.h"
-#include "app/gif_writer.h"
+#include "app/export_gif.h"
 #include "app/options.h"
-#include "app/record_commands.h"
 #include "app/settings.h"
-#include "app/unsaved_question.h"
 #include "app/viewer_app.h"
 #include "platform/command_line.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
 #include "platform/utf8_path.h"
 #include "ui/content_scale.h"
+#include "ui/export_screenshot.h"
+#include "ui/export_selection.h"
 #include "ui/font_stack.h"
-#include "ui/region_selection.h"
-#include "ui/screenshot.h"
 #include "ui/ui_context.h"
 #include "ui/windows.h"
 
@@ -181,7 +179,7 @@ void open_dropped(ViewerApp& app) {
 // The close button, or the window manager's close, asks first when edits are unsaved;
 // the window stays until an answer lets it go.
 bool window_may_close(GLFWwindow* window, ViewerApp& app) {
-  if (app.close_confirmed) return true;
+  if (app.open_flow.close_confirmed) return true;
   if (!glfwWindowShouldClose(window)) return false;
   glfwSetWindowShouldClose(window, GLFW_FALSE);
   if (request_close(app)) return true;
@@ -324,8 +322,8 @@ int run(int argc, char** argv) {
     ScreenshotGrabber screenshots;
     ui.screenshots = &screenshots;
     while (!window_may_close(window, app) && !end_requested) {
-      const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() ||
-                        capture_needs_frames(app.export_state) || screenshots.wants_frames();
+      const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() || screenshots.wants_frames() ||
+                        app_wants_frames(app);
       screenshots.repaint_started();
       if (busy) {
         glfwPollEvents();

@@ -175,15 +175,15 @@ ContinuationMarks compute_continuation_marks(RecordTree& tree, const MarkQuery& 
 }
 
 ContinuationMarks compute_continuation_marks(ViewerApp& app, std::size_t shown_count) {
-  const std::span<const Point> all = app.board.moves();
+  const std::span<const Point> all = app.nav.board.moves();
   MarkQuery query;
   query.moves = all.first(std::min(shown_count, all.size()));
-  query.cells = &app.board.cells();
-  query.db_mode = app.db_mode;
+  query.cells = &app.nav.board.cells();
+  query.db_mode = app.document.db_mode;
   query.shown = shown_node(app);
   query.encoding = app.settings.text_encoding;
   query.highlight_count = app.settings.top_branch_highlight_count;
-  return compute_continuation_marks(app.tree, query);
+  return compute_continuation_marks(app.document.tree, query);
 }
 
 }  // namespace morvane

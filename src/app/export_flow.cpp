@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/crop.h"
-#include "app/image.h"
-#include "app/png_writer.h"
-#include "app/ui_text.h"
+#include "app/export_crop.h"
+#include "app/export_image.h"
+#include "app/export_png.h"
+#include "app/texts.h"
+#include "app/viewer_app.h"
 
 namespace morvane {
 
@@ -20,12 +21,12 @@ using namespace export_states;
 
 namespace {
 
-std::uint64_t moves_on_board(const ViewerApp& app) { return app.board.moves().size(); }
+std::uint64_t moves_on_board(const ViewerApp& app) { return app.nav.board.moves().size(); }
 
 // Step "start" of a GIF: the first frame shows min(first move, moves) stones.
 void start_gif_capture(ViewerApp& app, const ScreenRect& rect, CaptureHost& host) {
-  const std::uint64_t counter = std::min(app.gif_settings.gif_first_move, moves_on_board(app));
-  app.export_state = GifCapture{counter, rect};
+  const std::uint64_t counter = std::min(app.exports.gif.gif_first_move, moves_on_board(app));
+  app.exports.state = GifCapture{counter, rect};
   host.request_repaint();
 }
 
@@ -33,24 +34,28 @@ void start_gif_capture(ViewerApp& app, const ScreenRect& rect, CaptureHost& host
 
 // [SECTION] Entry points
 
-void start_board_image(ViewerApp& app) { app.export_state = ImageWholeBoard{}; }
+void start_board_image(ViewerApp& app) { app.exports.state = ImageWholeBoard{}; }
 
-void start_region_image(ViewerApp& app) { app.export_state = ImageSelecting{}; }
+void start_region_image(ViewerApp& app) { app.exports.state = ImageSelecting{}; }
 
 void start_board_gif(ViewerApp& app) {
-  app.export_state = GifWholeBoard{};
-  app.gif_frames.clear();
+  app.exports.state = GifWholeBoard{};
+  app.exports.gif_frames.clear();
 }
 
 void start_region_gif(ViewerApp& app) {
-  app.export_state = GifSelecting{};
-  app.gif_frames.clear();
+  app.exports.state = GifSelecting{};
+  app.exports.gif_frames.clear();
 }
 
 void open_gif_settings(ViewerApp& app) {
-  app.gif_settings.gif_last_move = moves_on_board(app);
-  app.gif_settings_open = true;
+  app.exports.gif.gif_last_move = moves_on_board(app);
+  app.exports.gif_window = true;
 }
+
+void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }
+
+bool exports_want_frames(const Exports& exports) { return capture_needs_frames(exports.state); }
 
 // [SECTION] Region selection
 
@@ -103,15 +108,15 @@ SelectionStep step_selection(Selecting& selecting, const PointerInput& input) {
 }
 
 SelectionView run_region_selection(ViewerApp& app, const PointerInput& input, CaptureHost& host) {
-  if (auto* image = std::get_if<ImageSelecting>(&app.export_state)) {
+  if (auto* image = std::get_if<ImageSelecting>(&app.exports.state)) {
     const SelectionStep step = step_selection(*image, input);
-    if (step.cancelled) app.export_state = Idle{};
-    if (step.finished) app.export_state = ImageCapture{*step.finished};
+    if (step.cancelled) app.exports.state = Idle{};
+    if (step.finished) app.exports.state = ImageCapture{*step.finished};
     return step.view;
   }
-  auto& gif = std::get<GifSelecting>(app.export_state);
+  auto& gif = std::get<GifSelecting>(app.exports.state);
   const SelectionStep step = step_selection(gif, input);
-  if (step.cancelled) app.export_state = Idle{};
+  if (step.cancelled) app.exports.state = Idle{};
   if (step.finished) start_gif_capture(app, *step.finished, host);
   return step.view;
 }
@@ -123,22 +128,22 @@ SelectionView run_region_selection(ViewerApp& app, const PointerInput& input, Ca
 SelectionView run_capture_step(ViewerApp& app, const ScreenRect& board_square, const PointerInput& input,
                                CaptureHost& host) {
   SelectionView view;
-  if (std::holds_alternative<ImageWholeBoard>(app.export_state)) {
-    app.export_state = ImageCapture{board_square};
-  } else if (std::holds_alternative<GifWholeBoard>(app.export_state)) {
+  if (std::holds_alternative<ImageWholeBoard>(app.exports.state)) {
+    app.exports.state = ImageCapture{board_square};
+  } else if (std::holds_alternative<GifWholeBoard>(app.exports.state)) {
     start_gif_capture(app, board_square, host);
-  } else if (is_selecting_region(app.export_state)) {
+  } else if (is_selecting_region(app.exports.state)) {
     view = run_region_selection(app, input, host);
   }
 
   // Frames must keep coming until the screenshot is in, whether or not the user moves.
-  if (is_gif_capturing(app.export_state)) host.request_repaint();
-  if (const auto* capture = std::get_if<GifCapture>(&app.export_state)) {
+  if (is_gif_capturing(app.exports.state)) host.request_repaint();
+  if (const auto* capture = std::get_if<GifCapture>(&app.exports.state)) {
     host.request_screenshot();
-    app.export_state = GifWaiting{capture->counter, capture->rect};
-  } else if (const auto* capture = std::get_if<ImageCapture>(&app.export_state)) {
+    app.exports.state = GifWaiting{capture->counter, capture->rect};
+  } else if (const auto* capture = std::get_if<ImageCapture>(&app.exports.state)) {
     host.request_screenshot();
-    app.export_state = ImageWaiting{capture->rect};
+    app.exports.state = ImageWaiting{capture->rect};
   }
   return view;
 }
@@ -151,22 +156,22 @@ namespace {
 // count, or hand everything to the save when the last one is in.
 std::optional<SaveRequest> add_gif_frame(ViewerApp& app, CapturedImage frame, std::uint64_t counter,
                                          const ScreenRect& rect, CaptureHost& host) {
-  if (!app.gif_frames.empty()) {
-    const CapturedImage& first = app.gif_frames.front();
+  if (!app.exports.gif_frames.empty()) {
+    const CapturedImage& first = app.exports.gif_frames.front();
     if (frame.width != first.width || frame.height != first.height) {
       frame = resize_nearest(frame, first.width, first.height);
     }
   }
-  app.gif_frames.push_back(std::move(frame));
-  if (counter >= std::min(app.gif_settings.gif_last_move, moves_on_board(app))) {
-    app.export_state = Idle{};
+  app.exports.gif_frames.push_back(std::move(frame));
+  if (counter >= std::min(app.exports.gif.gif_last_move, moves_on_board(app))) {
+    app.exports.state = Idle{};
     GifSave save;
-    save.job.frames = std::exchange(app.gif_frames, {});
-    save.job.timing = {app.gif_settings.gif_interval, app.gif_settings.gif_first_hold,
-                       app.gif_settings.gif_last_hold};
+    save.job.frames = std::exchange(app.exports.gif_frames, {});
+    save.job.timing = {app.exports.gif.gif_interval, app.exports.gif.gif_first_hold,
+                       app.exports.gif.gif_last_hold};
     return save;
   }
-  app.export_state = GifCapture{counter + 1, rect};
+  app.exports.state = GifCapture{counter + 1, rect};
   host.request_repaint();
   return std::nullopt;
 }
@@ -177,9 +182,9 @@ std::optional<SaveRequest> on_screenshot(ViewerApp& app, const CapturedImage& im
                                          CaptureHost& host) {
   ScreenRect rect;
   std::optional<std::uint64_t> gif_counter;
-  if (const auto* waiting = std::get_if<ImageWaiting>(&app.export_state)) {
+  if (const auto* waiting = std::get_if<ImageWaiting>(&app.exports.state)) {
     rect = waiting->rect;
-  } else if (const auto* waiting = std::get_if<GifWaiting>(&app.export_state)) {
+  } else if (const auto* waiting = std::get_if<GifWaiting>(&app.exports.state)) {
     rect = waiting->rect;
     gif_counter = waiting->counter;
   } else {
@@ -190,20 +195,20 @@ std::optional<SaveRequest> on_screenshot(ViewerApp& app, const CapturedImage& im
   if (!pixels) return std::nullopt;  // still waiting, as the user sees nothing happen
   CapturedImage cropped = crop_image(image, *pixels);
   if (gif_counter) return add_gif_frame(app, std::move(cropped), *gif_counter, rect, host);
-  app.export_state = Idle{};
+  app.exports.state = Idle{};
   return PngSave{std::move(cropped)};
 }
 
 // [SECTION] Saving
 
-void complete_save(SaveRequest request, const SaveDialog& choose_path) {
+void complete_save(SaveRequest request, UiLanguage language, const SaveDialog& choose_path) {
   if (auto* png = std::get_if<PngSave>(&request)) {
-    const auto path = choose_path({kPngImageFilter, "png", "renju_board.png"});
+    const auto path = choose_path({text(Text::DialogPngImage, language), "png", "renju_board.png"});
     if (path) (void)save_image(*path, png->image);
     return;
   }
   auto& gif = std::get<GifSave>(request);
-  const auto path = choose_path({kGifImageFilter, "gif", "renju_board.gif"});
+  const auto path = choose_path({text(Text::DialogGifImage, language), "gif", "renju_board.gif"});
   if (!path) return;
   gif.job.path = *path;
   start_gif_writer(std::move(gif.job));
@@ -213,9 +218,9 @@ void complete_save(SaveRequest request, const SaveDialog& choose_path) {
 
 std::optional<std::size_t> gif_capture_move_count(const ViewerApp& app) {
   std::uint64_t counter = 0;
-  if (const auto* capture = std::get_if<GifCapture>(&app.export_state)) {
+  if (const auto* capture = std::get_if<GifCapture>(&app.exports.state)) {
     counter = capture->counter;
-  } else if (const auto* waiting = std::get_if<GifWaiting>(&app.export_state)) {
+  } else if (const auto* waiting = std::get_if<GifWaiting>(&app.exports.state)) {
     counter = waiting->counter;
   } else {
     return std::nullopt;

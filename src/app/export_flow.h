@@ -1,8 +1,9 @@
-// The capture of a picture or a GIF across frames: the entry points that start one, the
-// step the board view runs once per frame, and what happens when a screenshot arrives.
+// Exports: the capture of a picture or a GIF across frames, the entry points that start
+// one, the step the board view runs once per frame, and what happens when a screenshot
+// arrives.
 //
 // A screenshot is asked for in one frame and arrives in a later one, showing a frame
-// rendered after the request; so `export_state` carries the capture from frame to frame.
+// rendered after the request; so `Exports::state` carries the capture from frame to frame.
 // Nothing here draws: the board view passes in what the pointer did and paints what it
 // is told (the selection outline, the crosshair), and the main loop takes screenshots.
 //
@@ -19,11 +20,34 @@
 #include <variant>
 #include <vector>
 
+#include "app/export_gif.h"
 #include "app/export_state.h"
-#include "app/gif_writer.h"
-#include "app/viewer_app.h"
+#include "app/settings.h"
 
 namespace morvane {
+
+class ViewerApp;
+
+// Kept for the run, never saved.
+struct GifSettings {
+  std::uint64_t gif_first_move = 1;
+  std::uint64_t gif_last_move = 225;
+  std::uint64_t gif_number_from_move = 1;
+  std::uint64_t gif_first_number = 1;
+  float gif_interval = 1.0f;    // seconds
+  float gif_first_hold = 2.0f;  // seconds
+  float gif_last_hold = 5.0f;   // seconds
+};
+
+struct Exports {
+  ExportState state;
+  GifSettings gif;
+  bool gif_window = false;                 // the GIF settings window is shown
+  std::vector<CapturedImage> gif_frames;   // of the GIF being captured
+};
+
+// A capture that goes on by itself keeps the window drawing (see capture_needs_frames).
+bool exports_want_frames(const Exports& exports);
 
 // The window's part: both are requests that the main loop carries out.
 class CaptureHost {
@@ -43,6 +67,7 @@ void start_board_gif(ViewerApp& app);     // the GIF window's buttons; both empt
 void start_region_gif(ViewerApp& app);
 // "🎬": the animation ends, by default, at the last move on the board.
 void open_gif_settings(ViewerApp& app);
+void close_gif_settings(ViewerApp& app);
 
 // [SECTION] Once per frame
 
@@ -90,9 +115,9 @@ struct SaveDialogRequest {
 };
 using SaveDialog = std::function<std::optional<std::filesystem::path>(const SaveDialogRequest&)>;
 
-// Asks for the path and writes the picture, or starts the GIF writer thread. Failures
-// and cancels are silent.
-void complete_save(SaveRequest request, const SaveDialog& choose_path);
+// Asks for the path (the dialog's words in that language) and writes the picture, or
+// starts the GIF writer thread. Failures and cancels are silent.
+void complete_save(SaveRequest request, UiLanguage language, const SaveDialog& choose_path);
 
 // [SECTION] The board during a GIF capture
 

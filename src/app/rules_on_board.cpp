@@ -3,8 +3,7 @@
 #include <optional>
 #include <variant>
 
-#include "app/opening_names.h"
-#include "app/rules_texts.h"
+#include "app/texts.h"
 #include "core/openings.h"
 #include "core/renju_rules.h"
 
@@ -14,11 +13,11 @@ namespace {
 
 constexpr const char* kStatusSeparator = " | ";
 
-const char* forbidden_move_text(ForbiddenReason reason, const RulesTexts& texts) {
+const char* forbidden_move_text(ForbiddenReason reason, const Texts& text) {
   switch (reason) {
-    case ForbiddenReason::Overline: return texts.forbidden_overline;
-    case ForbiddenReason::DoubleFour: return texts.forbidden_double_four;
-    case ForbiddenReason::DoubleThree: return texts.forbidden_double_three;
+    case ForbiddenReason::Overline: return text(Text::RulesForbiddenOverline);
+    case ForbiddenReason::DoubleFour: return text(Text::RulesForbiddenDoubleFour);
+    case ForbiddenReason::DoubleThree: return text(Text::RulesForbiddenDoubleThree);
     case ForbiddenReason::None: break;
   }
   return nullptr;
@@ -39,17 +38,17 @@ bool capturing_picture(const ExportState& state) {
 }  // namespace
 
 RulesOnBoard rules_on_board(const BoardPosition& board, bool show_forbidden_points, UiLanguage language) {
-  const RulesTexts& texts = rules_texts(language);
+  const Texts text{language};
   RulesOnBoard rules;
   if (const std::optional<Opening> opening = find_opening(board.moves())) {
-    add_to_status(rules.status, texts.opening_prefix, opening_name(*opening, language));
+    add_to_status(rules.status, text(Text::RulesOpeningPrefix), text(opening_text(*opening)));
   }
-  if (const char* forbidden = forbidden_move_text(last_move_forbidden_reason(board), texts)) {
+  if (const char* forbidden = forbidden_move_text(last_move_forbidden_reason(board), text)) {
     add_to_status(rules.status, "", forbidden);
   }
   const std::optional<Win> win = find_winner(board);
   if (win) {
-    add_to_status(rules.status, "", win->winner == Color::Black ? texts.black_wins : texts.white_wins);
+    add_to_status(rules.status, "", text(win->winner == Color::Black ? Text::RulesBlackWins : Text::RulesWhiteWins));
     rules.winning_stones = win->stones;
   } else if (show_forbidden_points) {
     // Once the game is decided there is no move left to warn about.
@@ -59,8 +58,8 @@ RulesOnBoard rules_on_board(const BoardPosition& board, bool show_forbidden_poin
 }
 
 RulesOnBoard rules_on_board(const ViewerApp& app) {
-  RulesOnBoard rules = rules_on_board(app.board, app.options.show_forbidden_points, app.settings.ui_language);
-  if (capturing_picture(app.export_state)) {
+  RulesOnBoard rules = rules_on_board(app.nav.board, app.options.show_forbidden_points, app.settings.ui_language);
+  if (capturing_picture(app.exports.state)) {
     rules.forbidden_points.clear();
     rules.winning_stones.clear();
   }

@@ -4,7 +4,7 @@
 //
 // The job reads the tree as it was when it started: whoever changes the tree (adds or
 // deletes nodes, interns texts, replaces it) waits for the job first (see
-// settle_search in search_commands.h).
+// settle_search in search.h).
 #pragma once
 
 #include <atomic>

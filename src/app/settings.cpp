@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/utf8.h"
 #include "platform/atomic_write.h"
 #include "platform/program_dir.h"
 #include "platform/small_file.h"
@@ -303,35 +304,6 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
   std::array<bool, kFieldCount> seen_{};
 };
 
-// The length of the well-formed UTF-8 sequence at `pos`, or 0 where none begins.
-std::size_t utf8_sequence_length(std::string_view text, std::size_t pos) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[pos + k]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-  if (lead < 0x80) {
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
-  } else {
-    return 0;
-  }
-  if (pos + length > text.size()) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t k = 2; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
 // [SECTION] Writing
 
 void append_float(std::string& out, float value) {
@@ -355,9 +327,7 @@ void append_string(std::string& out, std::string_view value) {
   while (i < value.size()) {
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (c >= 0x80) {
-      const std::size_t length = utf8_sequence_length(value, i);
-      out += length == 0 ? std::string_view("\xEF\xBF\xBD") : value.substr(i, length);
-      i += length == 0 ? 1 : length;
+      append_utf8(out, next_code_point(value, i));
       continue;
     }
     ++i;
@@ -420,7 +390,6 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
   SettingsData parsed = defaults;
   parsed.stone_shading = false;
   parsed.show_numbers = false;
-  parsed.settings_open = false;
 
   // The JSON library skips a byte-order mark on its own and takes a zero byte for the end
   // of the text (which would let anything follow it); neither belongs in this file.
@@ -433,7 +402,6 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
 
   SettingsData result = valid ? std::move(parsed) : defaults;
   result.font_list = std::move(font_list);
-  result.settings_open = false;
   return result;
 }
 

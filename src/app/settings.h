@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/text_codec.h"
+#include "platform/font_entry.h"
 
 namespace morvane {
 
@@ -21,12 +22,6 @@ enum class UiLanguage : std::uint8_t {
   Korean = 4,
 };
 inline constexpr int kUiLanguageCount = 5;
-
-struct FontEntry {
-  std::string path;
-  std::string display_name;
-  friend bool operator==(const FontEntry&, const FontEntry&) = default;
-};
 
 struct SettingsData {
   // Persisted, in the order the file writes them.
@@ -45,7 +40,6 @@ struct SettingsData {
 
   // Never written.
   std::vector<FontEntry> font_list;
-  bool settings_open = false;
 };
 
 inline constexpr std::string_view kSettingsFileName = "renju_settings.json";
@@ -60,7 +54,7 @@ SettingsData default_settings(std::string default_font_path = {});
 // from `defaults`, except `stone_shading` and `show_numbers`, which then read as off.
 // Keys of other programs are passed over. Any fault (a key given twice, a wrong type, a
 // number out of range, an unknown name) makes the whole file count as absent: the result
-// is then `defaults`. Either way the result carries `font_list` and a closed settings window.
+// is then `defaults`. Either way the result carries `font_list`.
 SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_list,
                             const SettingsData& defaults);
 // The file's text: the twelve fields pretty-printed in a fixed order, floats in the

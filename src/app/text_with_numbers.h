@@ -1,13 +1,16 @@
-// Interface texts that carry numbers: the number's place is marked in the text itself
+// Interface texts that carry numbers or names: their place is marked in the text itself
 // ("{count} matches", "{count} 件一致"), since languages put it in different places.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace morvane {
 
-// The text with every "{name}" replaced by the number in decimal.
+// The text with every "{name}" replaced by the value, or by the number in decimal. What
+// is put in is not searched again.
+std::string fill_text(const char* text, const char* name, std::string_view value);
 std::string fill_number(const char* text, const char* name, std::uint64_t number);
 
 }  // namespace morvane

@@ -1,9 +1,10 @@
 #include "cli/cli_support.h"
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
-#include "cli/commands.h"
+#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -23,36 +24,12 @@ const char* const kUsage =
     "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
     "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n";
 
-int usage_error() {
-  std::fputs(kUsage, stderr);
-  return kExitUsage;
-}
-
-int fail(const std::string& message) {
-  std::fprintf(stderr, "error: %s\n", message.c_str());
-  return kExitError;
-}
-
-int print_usage() {
-  std::fputs(kUsage, stdout);
-  return 0;
-}
-
-std::optional<TextEncoding> encoding_named(const std::string& name) {
-  int encoding = 0;
-  if (!parse_encoding_name(name, encoding)) return std::nullopt;
-  return static_cast<TextEncoding>(encoding);
-}
-
-std::optional<std::uint64_t> parse_count(const std::string& text) {
-  std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
-  return value;
-}
-
 namespace {
+
+// In TextEncoding order, spelled as the settings file spells them.
+constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames = {"ShiftJIS", "UTF8", "GBK", "Big5",
+                                                                              "EucKR"};
+constexpr std::string_view kWantsEncoding = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
 
 std::optional<int> parse_coordinate(std::string_view text) {
   int value = -1;
@@ -65,6 +42,113 @@ std::optional<int> parse_coordinate(std::string_view text) {
 
 }  // namespace
 
+// [SECTION] Wrong usage and errors
+
+std::string in_quotes(std::string_view word) {
+  std::string out(1, '"');
+  out.append(word).push_back('"');
+  return out;
+}
+
+int usage_error(std::string_view message, const char* usage) {
+  std::fprintf(stderr, "error: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fputs(usage, stderr);
+  return kExitUsage;
+}
+
+int fail(const std::string& message) {
+  std::fprintf(stderr, "error: %s\n", message.c_str());
+  return kExitError;
+}
+
+int print_usage(const char* usage) {
+  std::fputs(usage, stdout);
+  return 0;
+}
+
+// [SECTION] Reading a command line
+
+void ArgumentReader::flag(std::string_view name, bool& on) {
+  options_.push_back({name, {}, [&on](std::string_view) { return on = true; }});
+}
+
+void ArgumentReader::encoding(std::string_view name, TextEncoding& encoding) {
+  options_.push_back({name, kWantsEncoding, [&encoding](std::string_view value) {
+                        const std::optional<TextEncoding> named = encoding_named(value);
+                        if (named) encoding = *named;
+                        return named.has_value();
+                      }});
+}
+
+void ArgumentReader::encoding(std::string_view name, std::optional<TextEncoding>& encoding) {
+  options_.push_back({name, kWantsEncoding, [&encoding](std::string_view value) {
+                        encoding = encoding_named(value);
+                        return encoding.has_value();
+                      }});
+}
+
+void ArgumentReader::count(std::string_view name, std::uint64_t& count) {
+  options_.push_back({name, "a number", [&count](std::string_view value) {
+                        const std::optional<std::uint64_t> parsed = parse_count(value);
+                        if (parsed) count = *parsed;
+                        return parsed.has_value();
+                      }});
+}
+
+void ArgumentReader::operand(std::string_view name, std::string& value) { operands_.push_back({name, &value}); }
+
+void ArgumentReader::more_operands(std::vector<std::string>& values) { more_ = &values; }
+
+std::optional<int> ArgumentReader::read(const Args& args) const {
+  std::size_t operands = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& word = args[i];
+    if (word == "--help") return print_usage(usage_);
+    const Option* option = nullptr;
+    for (const Option& o : options_) {
+      if (word == o.name) option = &o;
+    }
+    if (option != nullptr) {
+      if (option->wants.empty()) {
+        option->take({});
+        continue;
+      }
+      if (i + 1 == args.size()) return usage_error(word + " needs " + std::string(option->wants));
+      const std::string& value = args[++i];
+      if (!option->take(value)) {
+        return usage_error(word + " needs " + std::string(option->wants) + ", got " + in_quotes(value));
+      }
+      continue;
+    }
+    if (word.starts_with('-') && operands < dashes_from_) return usage_error("unknown option " + word);
+    if (operands < operands_.size()) {
+      *operands_[operands].value = word;
+    } else if (more_ != nullptr) {
+      more_->push_back(word);
+    } else {
+      return usage_error("unexpected argument " + in_quotes(word));
+    }
+    ++operands;
+  }
+  if (operands < operands_.size()) return usage_error("missing " + std::string(operands_[operands].name));
+  return std::nullopt;
+}
+
+std::optional<TextEncoding> encoding_named(std::string_view name) {
+  for (std::size_t i = 0; i < kEncodingNames.size(); ++i) {
+    if (name == kEncodingNames[i]) return static_cast<TextEncoding>(i);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> parse_count(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
 std::optional<Point> parse_point_argument(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos) return std::nullopt;
@@ -74,12 +158,41 @@ std::optional<Point> parse_point_argument(std::string_view text) {
   return Point::at(*x, *y);
 }
 
-bool read_encoding_option(const std::vector<std::string>& args, std::size_t& i, TextEncoding& encoding) {
-  if (i + 1 >= args.size()) return false;
-  const std::optional<TextEncoding> named = encoding_named(args[++i]);
-  if (!named) return false;
-  encoding = *named;
-  return true;
+std::string point_argument(Point p) { return std::to_string(p.x()) + ',' + std::to_string(p.y()); }
+
+std::optional<int> read_points(const std::vector<std::string>& words, std::vector<Point>& points,
+                               const char* usage) {
+  for (const std::string& word : words) {
+    const std::optional<Point> point = parse_point_argument(word);
+    if (!point) return usage_error("a point needs x,y with both 0..14, got " + in_quotes(word), usage);
+    points.push_back(*point);
+  }
+  return std::nullopt;
+}
+
+// [SECTION] Record files and the output
+
+std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding, std::uint64_t max_nodes) {
+  Result<LoadedRecord> loaded = load_record_file(path_from_utf8(path), max_nodes, encoding);
+  if (!loaded) {
+    fail(path + ": " + loaded.error().message);
+    return std::nullopt;
+  }
+  return std::move(loaded).value();
+}
+
+bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {
+  const Status saved =
+      save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form);
+  if (!saved) fail(path + ": " + saved.error().message);
+  return saved.ok();
+}
+
+void put_output(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+int finish_output() {
+  if (std::fflush(stdout) != 0) return fail("cannot write the output");
+  return 0;
 }
 
 }  // namespace morvane::cli

@@ -1,13 +1,17 @@
-// What the file subcommands share: their usage texts, the error conventions and the
-// parsing of option values.
+// What the subcommands share: the usage, one reader of their arguments, the error
+// conventions, and loading and saving record files with the failure reported.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/point.h"
 #include "core/text_codec.h"
+#include "formats/record_file.h"
 
 namespace morvane::cli {
 
@@ -17,17 +21,88 @@ inline constexpr std::uint64_t kDefaultMaxNodes = 80'000'000;
 
 extern const char* const kUsage;
 
-// Prints the usage on standard error and returns the wrong-usage status.
-int usage_error();
+using Args = std::vector<std::string>;  // the arguments after the subcommand's name
+
+// [SECTION] Wrong usage and errors
+
+// A word as a message quotes it: "b.lib".
+std::string in_quotes(std::string_view word);
+// Prints "error: <message>" and then the usage on standard error; returns the wrong-usage
+// status.
+int usage_error(std::string_view message, const char* usage = kUsage);
 // Prints "error: <message>" on standard error and returns the error status.
 int fail(const std::string& message);
 // Prints the usage on standard output for --help.
-int print_usage();
+int print_usage(const char* usage = kUsage);
 
-std::optional<TextEncoding> encoding_named(const std::string& name);
-// The value of an encoding option (--encoding, --decode) at args[i]: steps `i` onto the
-// name that follows and reads it. False when the name is missing or unknown.
-bool read_encoding_option(const std::vector<std::string>& args, std::size_t& i, TextEncoding& encoding);
-std::optional<std::uint64_t> parse_count(const std::string& text);
+// [SECTION] Reading a command line
+//
+// A command tells the reader its options and its operands, then reads its arguments once.
+// Options may stand anywhere, each value in the word after its name; --help prints the
+// usage. Operands fill in order. A word that begins with '-' and names no option is a
+// wrong option, except where a command lets its later operands begin with one (a search
+// text). Any wrong word ends the command with a usage error that names it.
+class ArgumentReader {
+ public:
+  explicit ArgumentReader(const char* usage = kUsage) : usage_(usage) {}
+
+  void flag(std::string_view name, bool& on);
+  void encoding(std::string_view name, TextEncoding& encoding);
+  void encoding(std::string_view name, std::optional<TextEncoding>& encoding);
+  void count(std::string_view name, std::uint64_t& count);
+
+  // A required operand, named as the usage names it ("FILE").
+  void operand(std::string_view name, std::string& value);
+  // Any number of operands after the required ones.
+  void more_operands(std::vector<std::string>& values);
+  // Operands from this one on (counted from 0) may begin with '-'.
+  void dashes_from(std::size_t operand) { dashes_from_ = operand; }
+
+  // The exit status when the command ends here (its usage printed, for --help or a wrong
+  // word), nothing when it can run.
+  std::optional<int> read(const Args& args) const;
+
+  int usage_error(std::string_view message) const { return cli::usage_error(message, usage_); }
+
+ private:
+  struct Option {
+    std::string_view name;
+    std::string_view wants;                      // "a number"; empty for a flag
+    std::function<bool(std::string_view)> take;  // false when the value is unusable
+  };
+  struct Operand {
+    std::string_view name;
+    std::string* value;
+  };
+
+  const char* usage_;
+  std::vector<Option> options_;
+  std::vector<Operand> operands_;
+  std::vector<std::string>* more_ = nullptr;
+  std::size_t dashes_from_ = static_cast<std::size_t>(-1);
+};
+
+// Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR.
+std::optional<TextEncoding> encoding_named(std::string_view name);
+std::optional<std::uint64_t> parse_count(std::string_view text);
+// A point written "x,y", x the column from the left and y the row from the top, both 0..14.
+std::optional<Point> parse_point_argument(std::string_view text);
+std::string point_argument(Point p);
+// The points of a line, one argument each; a usage error names the first that is none.
+std::optional<int> read_points(const std::vector<std::string>& words, std::vector<Point>& points,
+                               const char* usage = kUsage);
+
+// [SECTION] Record files and the output
+
+// Loads a record file as the viewer does; on failure prints "error: <path>: <message>".
+std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding,
+                                           std::uint64_t max_nodes = kDefaultMaxNodes);
+// Saves the tree through the viewer's safe save; false after "error: <path>: <message>".
+bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
+                    DatabaseForm form = DatabaseForm::Plain);
+// Writes bytes to standard output unbuffered by us; after the last, finish_output says
+// whether they all reached it (the error status and a message when not).
+void put_output(std::string_view bytes);
+int finish_output();
 
 }  // namespace morvane::cli

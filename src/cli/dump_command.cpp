@@ -15,7 +15,6 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "formats/record_file.h"
-#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -50,47 +49,21 @@ std::optional<std::string_view> raw_text(const TextPool& pool, std::uint16_t id)
   return pool.raw_bytes(id);
 }
 
-struct DumpOptions {
-  std::uint64_t max_nodes = kDefaultMaxNodes;
-  std::optional<TextEncoding> decode;
-  std::string path;
-};
-
-// Exit status when the arguments are not usable, none when they are.
-std::optional<int> parse_dump_args(const Args& args, DumpOptions& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") return print_usage();
-    if (arg == "--max-nodes" || arg == "--decode") {
-      if (i + 1 == args.size()) return usage_error();
-      const std::string& value = args[++i];
-      if (arg == "--max-nodes") {
-        const auto count = parse_count(value);
-        if (!count) return usage_error();
-        options.max_nodes = *count;
-      } else {
-        options.decode = encoding_named(value);
-        if (!options.decode) return usage_error();
-      }
-      continue;
-    }
-    if ((!arg.empty() && arg[0] == '-') || !options.path.empty()) return usage_error();
-    options.path = arg;
-  }
-  if (options.path.empty()) return usage_error();
-  return std::nullopt;
-}
-
 }  // namespace
 
 int run_dump(const Args& args) {
-  DumpOptions options;
-  if (const auto status = parse_dump_args(args, options)) return *status;
+  std::uint64_t max_nodes = kDefaultMaxNodes;
+  std::optional<TextEncoding> decode;
+  std::string path;
+  ArgumentReader reader;
+  reader.count("--max-nodes", max_nodes);
+  reader.encoding("--decode", decode);
+  reader.operand("FILE", path);
+  if (const auto status = reader.read(args)) return *status;
 
-  const TextEncoding reading = options.decode.value_or(TextEncoding::ShiftJIS);
-  const auto loaded = load_record_file(path_from_utf8(options.path), options.max_nodes, reading);
-  if (!loaded) return fail(options.path + ": " + loaded.error().message);
-  const RecordTree& tree = loaded.value().tree;
+  const std::optional<LoadedRecord> loaded = load_or_report(path, decode.value_or(TextEncoding::ShiftJIS), max_nodes);
+  if (!loaded) return kExitError;
+  const RecordTree& tree = loaded->tree;
 
   std::string out = "nodes " + std::to_string(tree.node_count()) + "\n";
   constexpr std::size_t kFlushSize = 1 << 20;
@@ -107,9 +80,9 @@ int run_dump(const Args& args) {
     append_hex(out, node.mv.bits, 4);
     out.push_back(' ');
     out.append(std::to_string(node.move_number));
-    if (options.decode) {
-      const auto comment = tree.text_pool.comment_text(node.texts, *options.decode);
-      const auto board = tree.text_pool.board_text(node.texts, *options.decode);
+    if (decode) {
+      const auto comment = tree.text_pool.comment_text(node.texts, *decode);
+      const auto board = tree.text_pool.board_text(node.texts, *decode);
       out.push_back(' ');
       append_text(out, comment ? std::optional<std::string_view>(*comment) : std::nullopt);
       out.push_back(' ');
@@ -122,13 +95,12 @@ int run_dump(const Args& args) {
     }
     out.push_back('\n');
     if (out.size() >= kFlushSize) {
-      std::fwrite(out.data(), 1, out.size(), stdout);
+      put_output(out);
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) return fail("cannot write the output");
-  return 0;
+  put_output(out);
+  return finish_output();
 }
 
 }  // namespace morvane::cli

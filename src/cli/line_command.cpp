@@ -2,13 +2,12 @@
 //   line parse {notation|sgf|url} TEXT          prints the points as "x,y x,y ..."
 //   line export {notation|sgf|v1|v2} [x,y ...]  prints the text of the line
 // x is the column from the left and y the row from the top, both 0..14.
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/point.h"
 #include "formats/line_text.h"
@@ -16,29 +15,33 @@
 namespace morvane::cli {
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* kLineUsage =
     "usage: morvane-cli line parse {notation|sgf|url} TEXT\n"
     "       morvane-cli line export {notation|sgf|v1|v2} [x,y ...]\n"
     "  x is the column from the left, y the row from the top, both 0..14\n";
-
-int usage_error() {
-  std::cerr << kUsage;
-  return 2;
-}
 
 std::string format_points(const std::vector<Point>& points) {
   std::string text;
   for (const Point p : points) {
     if (!text.empty()) text += ' ';
-    text += std::to_string(p.x()) + ',' + std::to_string(p.y());
+    text += point_argument(p);
   }
   return text;
 }
 
+int unknown_form(const char* command, const char* forms, const std::string& form) {
+  return usage_error(std::string(command) + " needs " + forms + ", got " + in_quotes(form), kLineUsage);
+}
+
 int run_parse(const Args& args) {
-  if (args.size() != 3) return usage_error();
-  const std::string& form = args[1];
-  const std::string& text = args[2];
+  std::string form;
+  std::string text;
+  ArgumentReader reader(kLineUsage);
+  reader.operand("FORM", form);
+  reader.operand("TEXT", text);
+  reader.dashes_from(1);  // a text may begin with anything
+  if (const auto status = reader.read(args)) return *status;
+
   std::vector<Point> points;
   if (form == "notation") {
     points = parse_notation(text);
@@ -47,21 +50,22 @@ int run_parse(const Args& args) {
   } else if (form == "url") {
     points = parse_portal_url(text);
   } else {
-    return usage_error();
+    return unknown_form("line parse", "notation, sgf or url", form);
   }
   std::cout << format_points(points) << '\n';
   return 0;
 }
 
 int run_export(const Args& args) {
-  if (args.size() < 2) return usage_error();
+  std::string form;
+  std::vector<std::string> words;
+  ArgumentReader reader(kLineUsage);
+  reader.operand("FORM", form);
+  reader.more_operands(words);
+  if (const auto status = reader.read(args)) return *status;
   std::vector<Point> moves;
-  for (std::size_t i = 2; i < args.size(); ++i) {
-    const std::optional<Point> point = parse_point_argument(args[i]);
-    if (!point) return usage_error();
-    moves.push_back(*point);
-  }
-  const std::string& form = args[1];
+  if (const auto status = read_points(words, moves, kLineUsage)) return *status;
+
   if (form == "notation") {
     std::cout << export_notation(moves) << '\n';
   } else if (form == "sgf") {
@@ -71,7 +75,7 @@ int run_export(const Args& args) {
   } else if (form == "v2") {
     std::cout << export_portal_url(moves, PortalVersion::V2) << '\n';
   } else {
-    return usage_error();
+    return unknown_form("line export", "notation, sgf, v1 or v2", form);
   }
   return 0;
 }
@@ -79,10 +83,12 @@ int run_export(const Args& args) {
 }  // namespace
 
 int run_line(const Args& args) {
-  if (args.empty()) return usage_error();
-  if (args[0] == "parse") return run_parse(args);
-  if (args[0] == "export") return run_export(args);
-  return usage_error();
+  const Args rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+  if (args.empty()) return usage_error("missing parse or export", kLineUsage);
+  if (args[0] == "parse") return run_parse(rest);
+  if (args[0] == "export") return run_export(rest);
+  if (args[0] == "--help") return print_usage(kLineUsage);
+  return usage_error("unknown line command " + in_quotes(args[0]), kLineUsage);
 }
 
 }  // namespace morvane::cli

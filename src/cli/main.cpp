@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   const std::vector<std::string> arguments = morvane::command_line_arguments(argc, argv);
-  if (arguments.size() < 2) return usage_error();
+  if (arguments.size() < 2) return usage_error("missing command");
   const std::string& command = arguments[1];
   if (command == "--help" || command == "-h" || command == "help") return print_usage();
   const Args args(arguments.begin() + 2, arguments.end());
@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
   if (command == "rules") return run_rules(args);
   if (command == "search") return run_search(args);
   if (command == "merge") return run_merge(args);
-  return usage_error();
+  return usage_error("unknown command " + in_quotes(command));
 }

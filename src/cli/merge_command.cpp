@@ -5,42 +5,36 @@
 //   nodes_added <count>
 //   texts_added <count>
 #include <cstdio>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/tree_merge.h"
 #include "formats/record_file.h"
-#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
 int run_merge(const Args& args) {
   TextEncoding encoding = TextEncoding::ShiftJIS;
-  std::vector<std::string> paths;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") return print_usage();
-    if (arg == "--encoding") {
-      if (!read_encoding_option(args, i, encoding)) return usage_error();
-      continue;
-    }
-    if (!arg.empty() && arg[0] == '-') return usage_error();
-    paths.push_back(arg);
-  }
-  if (paths.size() != 3) return usage_error();
+  std::string into_path;
+  std::string other_path;
+  std::string out_path;
+  ArgumentReader reader;
+  reader.encoding("--encoding", encoding);
+  reader.operand("A", into_path);
+  reader.operand("B", other_path);
+  reader.operand("OUT", out_path);
+  if (const auto status = reader.read(args)) return *status;
 
-  auto into = load_record_file(path_from_utf8(paths[0]), kDefaultMaxNodes, encoding);
-  if (!into) return fail(paths[0] + ": " + into.error().message);
-  auto other = load_record_file(path_from_utf8(paths[1]), kDefaultMaxNodes, encoding);
-  if (!other) return fail(paths[1] + ": " + other.error().message);
-  RecordTree& tree = into.value().tree;
+  std::optional<LoadedRecord> into = load_or_report(into_path, encoding);
+  if (!into) return kExitError;
+  const std::optional<LoadedRecord> other = load_or_report(other_path, encoding);
+  if (!other) return kExitError;
+  RecordTree& tree = into->tree;
   MergeCounts counts;
-  if (!merge_tree(tree, other.value().tree, counts)) return fail(paths[1] + ": NODE_LIMIT_REACHED");
-  const Status saved = save_record_file(path_from_utf8(paths[2]), tree.nodes, tree.text_pool, encoding,
-                                        tree.unlinked_positions);
-  if (!saved) return fail(paths[2] + ": " + saved.error().message);
+  if (!merge_tree(tree, other->tree, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
+  if (!save_or_report(out_path, tree, encoding)) return kExitError;
   std::printf("nodes_added %llu\ntexts_added %llu\n", static_cast<unsigned long long>(counts.nodes_added),
               static_cast<unsigned long long>(counts.texts_added));
   return 0;

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -19,31 +20,34 @@ namespace {
 
 const char* colour_name(Color c) { return c == Color::Black ? "black" : "white"; }
 
-std::string point_text(Point p) { return std::to_string(p.x()) + ',' + std::to_string(p.y()); }
-
 }  // namespace
 
 int run_rules(const Args& args) {
+  std::vector<std::string> words;
+  std::vector<Point> line;
+  ArgumentReader reader;
+  reader.more_operands(words);
+  if (const auto status = reader.read(args)) return *status;
+  if (const auto status = read_points(words, line)) return *status;
+
   BoardPosition position;
-  for (const std::string& arg : args) {
-    const std::optional<Point> point = parse_point_argument(arg);
-    if (!point) return usage_error();
-    if (position.cell(*point) != Color::Empty) return fail(arg + " is played twice");
-    position.play(point->x(), point->y());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (position.cell(line[i]) != Color::Empty) return fail(words[i] + " is played twice");
+    position.play(line[i].x(), line[i].y());
   }
 
   std::cout << "to_move " << colour_name(position.side_to_move()) << '\n';
   if (const std::optional<Win> win = find_winner(position)) {
     std::cout << "winner " << colour_name(win->winner);
-    for (const Point p : win->stones) std::cout << ' ' << point_text(p);
+    for (const Point p : win->stones) std::cout << ' ' << point_argument(p);
     std::cout << '\n';
   }
   if (const std::optional<Opening> opening = find_opening(position.moves())) {
     std::cout << "opening " << (opening->kind == OpeningKind::Direct ? 'D' : 'I') << int{opening->number} << ' '
-              << opening->english << '\n';
+              << opening->name << '\n';
   }
   for (const ForbiddenPoint& f : forbidden_points(position)) {
-    std::cout << "forbidden " << point_text(f.point) << ' ' << forbidden_reason_name(f.reason) << '\n';
+    std::cout << "forbidden " << point_argument(f.point) << ' ' << forbidden_reason_name(f.reason) << '\n';
   }
   return 0;
 }

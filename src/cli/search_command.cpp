@@ -5,18 +5,15 @@
 //
 // The text is the whole decoded text as UTF-8, with backslashes, line feeds and carriage
 // returns written \\, \n and \r so that each match stays on one line.
-#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "app/node_line.h"
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/text_search.h"
+#include "formats/node_line.h"
 #include "formats/record_file.h"
-#include "platform/utf8_path.h"
 
 namespace morvane::cli {
 
@@ -40,26 +37,20 @@ void append_one_line(std::string& out, std::string_view text) {
 
 int run_search(const Args& args) {
   TextEncoding encoding = TextEncoding::ShiftJIS;
-  std::vector<std::string> operands;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help") return print_usage();
-    if (arg == "--decode") {
-      if (!read_encoding_option(args, i, encoding)) return usage_error();
-      continue;
-    }
-    // The text may begin with a dash once the file is known.
-    if (operands.empty() && !arg.empty() && arg[0] == '-') return usage_error();
-    operands.push_back(arg);
-  }
-  if (operands.size() != 2) return usage_error();
-  const std::string& path = operands[0];
+  std::string path;
+  std::string query;
+  ArgumentReader reader;
+  reader.encoding("--decode", encoding);
+  reader.operand("FILE", path);
+  reader.operand("TEXT", query);
+  reader.dashes_from(1);  // the text may begin with a dash
+  if (const auto status = reader.read(args)) return *status;
 
-  const auto loaded = load_record_file(path_from_utf8(path), kDefaultMaxNodes, encoding);
-  if (!loaded) return fail(path + ": " + loaded.error().message);
-  const RecordTree& tree = loaded.value().tree;
+  const std::optional<LoadedRecord> loaded = load_or_report(path, encoding);
+  if (!loaded) return kExitError;
+  const RecordTree& tree = loaded->tree;
 
-  const MatchingTexts texts(tree.text_pool, TextQuery(operands[1]), encoding);
+  const MatchingTexts texts(tree.text_pool, TextQuery(query), encoding);
   HitList hits;
   hits.list_limit = std::numeric_limits<std::size_t>::max();
   collect_hits(tree.nodes, 0, tree.node_count(), texts, hits);
@@ -78,9 +69,8 @@ int run_search(const Args& args) {
     append_one_line(out, text.value_or(""));
     out += '\n';
   }
-  std::fwrite(out.data(), 1, out.size(), stdout);
-  if (std::fflush(stdout) != 0) return fail("cannot write the output");
-  return 0;
+  put_output(out);
+  return finish_output();
 }
 
 }  // namespace morvane::cli

@@ -1,9 +1,8 @@
 // Where a writer's bytes go as it produces them: a file being saved, a compressor in
-// front of one, or memory. Writers stream into a sink so that a large file never has to
+// front of one. Writers stream into a sink so that a large file never has to
 // be held whole before it is written.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace morvane {
@@ -13,15 +12,6 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // False when the bytes could not be taken; the writer then stops.
   virtual bool write(std::string_view bytes) = 0;
-};
-
-class StringSink final : public ByteSink {
- public:
-  bool write(std::string_view bytes) override {
-    text.append(bytes);
-    return true;
-  }
-  std::string text;
 };
 
 }  // namespace morvane

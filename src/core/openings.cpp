@@ -10,39 +10,37 @@ constexpr Coord kIndirectSecond{1, -1};
 // Numbered row by row from the top, as the diagrams players learn from number them. Each
 // third stone stands for itself and its mirror image in the line through the first two.
 constexpr std::array<Opening, kOpeningCount> kOpenings = {{
-    {OpeningKind::Direct, 1, "寒星", "Kansei", {0, -2}},
-    {OpeningKind::Direct, 2, "渓月", "Keigetsu", {1, -2}},
-    {OpeningKind::Direct, 3, "疎星", "Sosei", {2, -2}},
-    {OpeningKind::Direct, 4, "花月", "Kagetsu", {1, -1}},
-    {OpeningKind::Direct, 5, "残月", "Zangetsu", {2, -1}},
-    {OpeningKind::Direct, 6, "雨月", "Ugetsu", {1, 0}},
-    {OpeningKind::Direct, 7, "金星", "Kinsei", {2, 0}},
-    {OpeningKind::Direct, 8, "松月", "Shogetsu", {1, 1}},
-    {OpeningKind::Direct, 9, "丘月", "Kyugetsu", {2, 1}},
-    {OpeningKind::Direct, 10, "新月", "Shingetsu", {0, 1}},
-    {OpeningKind::Direct, 11, "瑞星", "Zuisei", {0, 2}},
-    {OpeningKind::Direct, 12, "山月", "Sangetsu", {1, 2}},
-    {OpeningKind::Direct, 13, "遊星", "Yusei", {2, 2}},
-    {OpeningKind::Indirect, 1, "長星", "Chosei", {2, -2}},
-    {OpeningKind::Indirect, 2, "峡月", "Kyogetsu", {1, -2}},
-    {OpeningKind::Indirect, 3, "恒星", "Kosei", {0, -2}},
-    {OpeningKind::Indirect, 4, "水月", "Suigetsu", {-1, -2}},
-    {OpeningKind::Indirect, 5, "流星", "Ryusei", {-2, -2}},
-    {OpeningKind::Indirect, 6, "雲月", "Ungetsu", {0, -1}},
-    {OpeningKind::Indirect, 7, "浦月", "Hogetsu", {-1, -1}},
-    {OpeningKind::Indirect, 8, "嵐月", "Rangetsu", {-2, -1}},
-    {OpeningKind::Indirect, 9, "銀月", "Gingetsu", {-1, 0}},
-    {OpeningKind::Indirect, 10, "明星", "Myojo", {-2, 0}},
-    {OpeningKind::Indirect, 11, "斜月", "Shagetsu", {-1, 1}},
-    {OpeningKind::Indirect, 12, "名月", "Meigetsu", {-2, 1}},
-    {OpeningKind::Indirect, 13, "彗星", "Suisei", {-2, 2}},
+    {OpeningKind::Direct, 1, "Kansei", {0, -2}},
+    {OpeningKind::Direct, 2, "Keigetsu", {1, -2}},
+    {OpeningKind::Direct, 3, "Sosei", {2, -2}},
+    {OpeningKind::Direct, 4, "Kagetsu", {1, -1}},
+    {OpeningKind::Direct, 5, "Zangetsu", {2, -1}},
+    {OpeningKind::Direct, 6, "Ugetsu", {1, 0}},
+    {OpeningKind::Direct, 7, "Kinsei", {2, 0}},
+    {OpeningKind::Direct, 8, "Shogetsu", {1, 1}},
+    {OpeningKind::Direct, 9, "Kyugetsu", {2, 1}},
+    {OpeningKind::Direct, 10, "Shingetsu", {0, 1}},
+    {OpeningKind::Direct, 11, "Zuisei", {0, 2}},
+    {OpeningKind::Direct, 12, "Sangetsu", {1, 2}},
+    {OpeningKind::Direct, 13, "Yusei", {2, 2}},
+    {OpeningKind::Indirect, 1, "Chosei", {2, -2}},
+    {OpeningKind::Indirect, 2, "Kyogetsu", {1, -2}},
+    {OpeningKind::Indirect, 3, "Kosei", {0, -2}},
+    {OpeningKind::Indirect, 4, "Suigetsu", {-1, -2}},
+    {OpeningKind::Indirect, 5, "Ryusei", {-2, -2}},
+    {OpeningKind::Indirect, 6, "Ungetsu", {0, -1}},
+    {OpeningKind::Indirect, 7, "Hogetsu", {-1, -1}},
+    {OpeningKind::Indirect, 8, "Rangetsu", {-2, -1}},
+    {OpeningKind::Indirect, 9, "Gingetsu", {-1, 0}},
+    {OpeningKind::Indirect, 10, "Myojo", {-2, 0}},
+    {OpeningKind::Indirect, 11, "Shagetsu", {-1, 1}},
+    {OpeningKind::Indirect, 12, "Meigetsu", {-2, 1}},
+    {OpeningKind::Indirect, 13, "Suisei", {-2, 2}},
 }};
 
 Point from_centre(Coord offset) { return Point::at(kCentre + offset.x, kCentre + offset.y); }
 
 }  // namespace
-
-const std::array<Opening, kOpeningCount>& canonical_openings() { return kOpenings; }
 
 std::optional<Opening> find_opening(std::span<const Point> moves) {
   if (moves.size() < 3 || moves[0] != from_centre({0, 0})) return std::nullopt;
@@ -64,11 +62,6 @@ std::optional<Opening> find_opening(std::span<const Point> moves) {
     }
   }
   return std::nullopt;
-}
-
-std::array<Point, 3> opening_moves(const Opening& opening) {
-  const Coord second = opening.kind == OpeningKind::Direct ? kDirectSecond : kIndirectSecond;
-  return {from_centre({0, 0}), from_centre(second), from_centre(opening.third)};
 }
 
 }  // namespace morvane

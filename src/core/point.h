@@ -21,6 +21,13 @@ struct Point {
   friend constexpr bool operator==(Point, Point) = default;
 };
 
+// A point or an offset by column and row; may lie off the board.
+struct Coord {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(Coord, Coord) = default;
+};
+
 // The move a node carries: x in the low byte, y in the high byte. A byte with bit 7 set
 // means no move; 0xFFFF is the root and a pass, 0xFEFE a deleted node.
 struct Move {

@@ -21,19 +21,20 @@ Symmetry compose(Symmetry a, Symmetry b) {
 }
 
 ZobristKeys::ZobristKeys() {
+  std::uint64_t base[kPointCount][2];
   std::uint64_t state = 0x123456789ABCDEF0ULL;
   for (int p = 0; p < kPointCount; ++p) {
     for (int c = 0; c < 2; ++c) {
       state = state * 0x5851F42D4C957F2DULL + 1;
-      base_[p][c] = state;
+      base[p][c] = state;
     }
   }
   for (int p = 0; p < kPointCount; ++p) {
     for (Symmetry t = 0; t < kSymmetryCount; ++t) {
       const Coord image = transform(t, p % kBoardSize, p / kBoardSize);
       const int q = image.x + kBoardSize * image.y;
-      symmetric_[p][t][0] = base_[q][0];
-      symmetric_[p][t][1] = base_[q][1];
+      symmetric_[p][t][0] = base[q][0];
+      symmetric_[p][t][1] = base[q][1];
     }
   }
 }

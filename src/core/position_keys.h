@@ -19,12 +19,6 @@ using SymmetricKeys = std::array<std::uint64_t, 8>;
 
 inline constexpr int kSymmetryCount = 8;
 
-struct Coord {
-  int x = 0;
-  int y = 0;
-  friend constexpr bool operator==(Coord, Coord) = default;
-};
-
 // 0 identity, 1 quarter turn, 2 half turn, 3 quarter turn back, 4 mirror top to bottom,
 // 5 main diagonal, 6 mirror left to right, 7 other diagonal.
 constexpr Coord transform(Symmetry t, int x, int y) {
@@ -48,20 +42,19 @@ class ZobristKeys {
   // Built once, on first use, thread-safely; read-only afterwards.
   static const ZobristKeys& instance();
 
-  std::uint64_t base(int point, Color c) const { return base_[point][static_cast<int>(c)]; }
+  // The key of a stone on `point` seen through symmetry t; symmetry 0 gives the generator's
+  // own table, two keys per point in point order, black first.
   std::uint64_t symmetric(int point, Symmetry t, Color c) const {
     return symmetric_[point][t][static_cast<int>(c)];
   }
 
  private:
   ZobristKeys();
-  std::uint64_t base_[kPointCount][2];
   std::uint64_t symmetric_[kPointCount][kSymmetryCount][2];
 };
 
 // XOR one stone into (or out of) all eight keys; stones off the board are never hashed.
 void add_stone(SymmetricKeys& keys, int x, int y, Color c);
-inline void remove_stone(SymmetricKeys& keys, int x, int y, Color c) { add_stone(keys, x, y, c); }
 
 inline PositionKey canonical(const SymmetricKeys& keys) {
   PositionKey best = keys[0];

@@ -10,6 +10,7 @@ RecordTree RecordTree::root_only() {
 }
 
 NodeIndex RecordTree::append_node(const RecordNode& node) {
+  forget_counts();
   nodes.push_back(node);
   return static_cast<NodeIndex>(nodes.size() - 1);
 }
@@ -24,7 +25,6 @@ NodeIndex RecordTree::add_child(NodeIndex parent, int x, int y, PositionKey key)
   const NodeIndex index = append_node(node);
   nodes[parent].first_child = index;
   index_node(index);
-  clear_cache();
   return index;
 }
 
@@ -107,7 +107,7 @@ void RecordTree::delete_subtree(NodeIndex target) {
   for (NodeIndex n : doomed) unlink_from_chain(n);
   unlink_from_parent(target);
   for (NodeIndex n : doomed) nodes[n].mv = Move::deleted();
-  clear_cache();
+  forget_counts();
 }
 
 std::vector<NodeIndex> RecordTree::ancestors(NodeIndex node) const {
@@ -131,12 +131,12 @@ std::optional<NodeIndex> RecordTree::lookup_position(PositionKey key) const {
 
 void RecordTree::set_comment(NodeIndex node, std::uint16_t id) {
   nodes[node].texts = (nodes[node].texts & 0xFFFF0000u) | id;
-  clear_cache();
+  forget_counts();
 }
 
 void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
   nodes[node].texts = (nodes[node].texts & 0x0000FFFFu) | (static_cast<std::uint32_t>(id) << 16);
-  clear_cache();
+  forget_counts();
 }
 
 namespace {

@@ -64,18 +64,22 @@ class RecordTree {
 
   // Links a node that already carries its key in front of its key's chain.
   void index_node(NodeIndex node);
-  // Nodes strictly below `node`, memoised until the tree changes.
+  // Nodes strictly below `node`, memoised until the tree changes: every member that adds,
+  // links or deletes nodes forgets the memo itself, so no caller has to.
   std::uint64_t below(NodeIndex node);
-  void clear_cache() { subtree_count_cache.clear(); }
 
   std::vector<RecordNode> nodes;
   TextPool text_pool;
   PositionIndex position_index;
-  FlatMap<NodeIndex, std::uint64_t> subtree_count_cache;
   std::vector<UnlinkedPosition> unlinked_positions;  // only the database reader fills it
   std::string declared_charset;  // likewise: the label of its "charset=" record, as stored
 
  private:
+  void forget_counts() {
+    if (!subtree_count_cache.empty()) subtree_count_cache.clear();
+  }
+
+  FlatMap<NodeIndex, std::uint64_t> subtree_count_cache;
   void unlink_from_chain(NodeIndex node);
   void unlink_from_parent(NodeIndex target);
 };

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "core/board_line.h"
+
 namespace morvane {
 namespace {
 
@@ -19,7 +21,11 @@ constexpr int kReach = 5;
 constexpr int kStride = kBoardSize + 2 * kReach;
 constexpr int kFramedCount = kStride * kStride;
 constexpr int kLineLength = 2 * kReach + 1;
-constexpr std::array<int, 4> kSteps = {1, kStride, kStride + 1, kStride - 1};
+
+// The framed index of one step along each of the board's line directions.
+constexpr int framed_step(Coord d) { return d.y * kStride + d.x; }
+constexpr std::array<int, 4> kSteps = {framed_step(kLineDirections[0]), framed_step(kLineDirections[1]),
+                                       framed_step(kLineDirections[2]), framed_step(kLineDirections[3])};
 
 enum : std::uint8_t {
   kBlack = static_cast<std::uint8_t>(Color::Black),
@@ -51,13 +57,9 @@ class Line {
     return n;
   }
 
-  // The black row through offset k (which must be black): its first and last offsets.
-  std::pair<int, int> row_through(int k) const {
-    int first = k;
-    int last = k;
-    while (black(first - 1)) --first;
-    while (black(last + 1)) ++last;
-    return {first, last};
+  // The black row through offset k (which must be black).
+  LineRun row_through(int k) const {
+    return run_through(k, [this](int j) { return black(j); });
   }
 
  private:
@@ -73,8 +75,7 @@ struct LineShape {
 
 LineShape shape_of(Line line) {
   LineShape shape;
-  const auto [first, last] = line.row_through(0);
-  shape.row = last - first + 1;
+  shape.row = line.row_through(0).length();
   if (shape.row >= 5) return shape;  // a five or an overline decides the move on its own
 
   // Each empty point that finishes a five with the move is a four; the two ends of a
@@ -83,9 +84,9 @@ LineShape shape_of(Line line) {
   for (int c = -4; c <= 4; ++c) {
     if (c == 0 || !line.empty(c)) continue;
     line.set(c, kBlack);
-    const auto [a, b] = line.row_through(c);
+    const LineRun row = line.row_through(c);
     line.set(c, kEmpty);
-    if (a > 0 || b < 0 || b - a + 1 != 5) continue;
+    if (row.first > 0 || row.last < 0 || row.length() != 5) continue;
     if (shape.fours == 1 && c - first_finish == 5) continue;
     if (shape.fours == 0) first_finish = c;
     ++shape.fours;
@@ -97,10 +98,10 @@ LineShape shape_of(Line line) {
   for (int e = -3; e <= 3; ++e) {
     if (e == 0 || !line.empty(e)) continue;
     line.set(e, kBlack);
-    const auto [a, b] = line.row_through(0);
+    const LineRun row = line.row_through(0);
     line.set(e, kEmpty);
-    const bool straight = b - a + 1 == 4 && a <= e && e <= b && line.empty(a - 1) && line.empty(b + 1) &&
-                          !line.black(a - 2) && !line.black(b + 2);
+    const bool straight = row.length() == 4 && row.first <= e && e <= row.last && line.empty(row.first - 1) &&
+                          line.empty(row.last + 1) && !line.black(row.first - 2) && !line.black(row.last + 2);
     if (straight) shape.straight_four_moves |= static_cast<std::uint8_t>(1u << (e + 3));
   }
   return shape;
@@ -181,19 +182,16 @@ class RulesBoard {
 
 // The stones of the lines through `p` that win for the stone's colour.
 std::vector<Point> winning_lines_through(const BoardCells& cells, Point p) {
-  const std::uint8_t colour = cells[p.index];
-  constexpr std::array<std::array<int, 2>, 4> kDirections = {{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-  auto same = [&](int x, int y) { return Point::on_board(x, y) && cells[Point::at(x, y).index] == colour; };
+  const bool black = cells[p.index] == kBlack;
   std::vector<Point> stones;
-  for (const auto [dx, dy] : kDirections) {
-    int back = 0;
-    int ahead = 0;
-    while (same(p.x() - (back + 1) * dx, p.y() - (back + 1) * dy)) ++back;
-    while (same(p.x() + (ahead + 1) * dx, p.y() + (ahead + 1) * dy)) ++ahead;
-    const int row = back + ahead + 1;
-    const bool wins = colour == kBlack ? row == 5 : row >= 5;
+  // Unrolled, the steps of each direction are constants: this runs for every move of the
+  // line, every frame the board is drawn.
+#pragma GCC unroll 4
+  for (const Coord d : kLineDirections) {
+    const LineRun row = row_through(cells, p, d);
+    const bool wins = black ? row.length() == 5 : row.length() >= 5;
     if (!wins) continue;
-    for (int k = -back; k <= ahead; ++k) stones.push_back(Point::at(p.x() + k * dx, p.y() + k * dy));
+    for (int k = row.first; k <= row.last; ++k) stones.push_back(*point_along(p, d, k));
   }
   return stones;
 }

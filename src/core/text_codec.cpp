@@ -1,7 +1,6 @@
 // [SECTION] UTF-8 output
-// [SECTION] UTF-8 input
-// [SECTION] Decoders: UTF-8, UTF-16, Shift_JIS, gb18030, Big5, EUC-KR
-// [SECTION] Encoders: Shift_JIS, gb18030/GBK, Big5, EUC-KR
+// [SECTION] Decoders: UTF-16, Shift_JIS, gb18030, Big5, EUC-KR (UTF-8's is core/utf8.h)
+// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR
 // [SECTION] Stored texts
 //
 // The decoders see the whole input at once, so the standard's "restore the byte to the
@@ -13,14 +12,13 @@
 #include <cstring>
 
 #include "core/codec_tables.h"
+#include "core/utf8.h"
 
 namespace morvane {
 
 namespace tables = codec_tables;
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
 
 // [SECTION] UTF-8 output
 
@@ -46,29 +44,10 @@ class Utf8Sink {
 
   void put(char32_t cp) {
     make_room(4);
-    char* o = buffer_ + length_;
-    if (cp < 0x80) {
-      o[0] = static_cast<char>(cp);
-      length_ += 1;
-    } else if (cp < 0x800) {
-      o[0] = static_cast<char>(0xC0 | (cp >> 6));
-      o[1] = static_cast<char>(0x80 | (cp & 0x3F));
-      length_ += 2;
-    } else if (cp < 0x10000) {
-      o[0] = static_cast<char>(0xE0 | (cp >> 12));
-      o[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      o[2] = static_cast<char>(0x80 | (cp & 0x3F));
-      length_ += 3;
-    } else {
-      o[0] = static_cast<char>(0xF0 | (cp >> 18));
-      o[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      o[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      o[3] = static_cast<char>(0x80 | (cp & 0x3F));
-      length_ += 4;
-    }
+    length_ += encode_utf8(cp, buffer_ + length_);
   }
 
-  void replacement() { put(kReplacement); }
+  void replacement() { put(kReplacementCharacter); }
 
  private:
   static constexpr std::size_t kCapacity = 4096;
@@ -89,17 +68,11 @@ class Utf8Sink {
 bool is_ascii(unsigned byte) { return byte < 0x80; }
 bool in_range(unsigned byte, unsigned low, unsigned high) { return byte >= low && byte <= high; }
 
-bool eight_ascii(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  return (word & 0x8080808080808080ULL) == 0;
-}
-
 // Copies the ASCII run that starts at p[i], eight bytes at a time where it can, and returns
 // where the run ends. ASCII means the same in every legacy encoding outside a two-byte
 // character.
 std::size_t copy_ascii_run(const unsigned char* p, std::size_t n, std::size_t i, Utf8Sink& out) {
-  while (i + 8 <= n && eight_ascii(p + i)) {
+  while (i + 8 <= n && eight_ascii_bytes(p + i)) {
     out.put_ascii8(p + i);
     i += 8;
   }
@@ -107,94 +80,7 @@ std::size_t copy_ascii_run(const unsigned char* p, std::size_t n, std::size_t i,
   return i;
 }
 
-// [SECTION] UTF-8 input
-
-// One step of the UTF-8 decoder from a non-ASCII byte at p[i]: either a well-formed
-// sequence of `length` bytes, or an error that consumes `length` bytes (the maximal
-// subpart; the byte that broke it is read again as the start of what follows).
-struct Utf8Step {
-  std::size_t length;
-  bool valid;
-};
-
-Utf8Step utf8_step(const unsigned char* p, std::size_t n, std::size_t i) {
-  const unsigned lead = p[i];
-  std::size_t needed;
-  unsigned lower = 0x80;
-  unsigned upper = 0xBF;
-  if (in_range(lead, 0xC2, 0xDF)) {
-    needed = 1;
-  } else if (in_range(lead, 0xE0, 0xEF)) {
-    needed = 2;
-    if (lead == 0xE0) lower = 0xA0;  // overlong
-    if (lead == 0xED) upper = 0x9F;  // surrogates
-  } else if (in_range(lead, 0xF0, 0xF4)) {
-    needed = 3;
-    if (lead == 0xF0) lower = 0x90;  // overlong
-    if (lead == 0xF4) upper = 0x8F;  // beyond U+10FFFF
-  } else {
-    return {1, false};
-  }
-  for (std::size_t seen = 1; seen <= needed; ++seen) {
-    if (i + seen == n) return {seen, false};
-    if (!in_range(p[i + seen], lower, upper)) return {seen, false};
-    lower = 0x80;
-    upper = 0xBF;
-  }
-  return {needed + 1, true};
-}
-
-char32_t utf8_value(const unsigned char* s, std::size_t length) {
-  switch (length) {
-    case 2: return (char32_t(s[0] & 0x1F) << 6) | (s[1] & 0x3F);
-    case 3: return (char32_t(s[0] & 0x0F) << 12) | (char32_t(s[1] & 0x3F) << 6) | (s[2] & 0x3F);
-    default:
-      return (char32_t(s[0] & 0x07) << 18) | (char32_t(s[1] & 0x3F) << 12) | (char32_t(s[2] & 0x3F) << 6) |
-             (s[3] & 0x3F);
-  }
-}
-
-// Calls f with each scalar value of `utf8`; malformed input reads as U+FFFD.
-template <class F>
-void for_each_code_point(std::string_view utf8, F&& f) {
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
-  const std::size_t n = utf8.size();
-  std::size_t i = 0;
-  while (i < n) {
-    if (is_ascii(p[i])) {
-      f(char32_t(p[i]));
-      ++i;
-      continue;
-    }
-    const Utf8Step step = utf8_step(p, n, i);
-    f(step.valid ? utf8_value(p + i, step.length) : kReplacement);
-    i += step.length;
-  }
-}
-
-// [SECTION] Decoders: UTF-8, UTF-16, Shift_JIS, gb18030, Big5, EUC-KR
-
-// Well-formed stretches are copied as they are; only the errors are rewritten.
-void decode_utf8(const unsigned char* p, std::size_t n, std::string& out) {
-  std::size_t i = 0;
-  std::size_t run_start = 0;
-  while (i < n) {
-    while (i + 8 <= n && eight_ascii(p + i)) i += 8;
-    if (i >= n) break;
-    if (is_ascii(p[i])) {
-      ++i;
-      continue;
-    }
-    const Utf8Step step = utf8_step(p, n, i);
-    if (!step.valid) {
-      out.append(reinterpret_cast<const char*>(p + run_start), i - run_start);
-      out.append("\xEF\xBF\xBD");
-      run_start = i + step.length;
-    }
-    i += step.length;
-  }
-  out.append(reinterpret_cast<const char*>(p + run_start), n - run_start);
-}
+// [SECTION] Decoders: UTF-16, Shift_JIS, gb18030, Big5, EUC-KR (UTF-8's is core/utf8.h)
 
 void decode_utf16(const unsigned char* p, std::size_t n, bool big_endian, Utf8Sink& out) {
   const auto unit_at = [&](std::size_t i) -> char32_t {
@@ -291,16 +177,6 @@ char32_t gb18030_ranges_code_point(std::uint32_t pointer) {
                                        [](std::uint32_t p, const tables::RangeEntry& e) { return p < e.pointer; });
   const tables::RangeEntry& entry = *(after - 1);  // the first entry has pointer 0
   return entry.code_point + (pointer - entry.pointer);
-}
-
-std::uint32_t gb18030_ranges_pointer(char32_t cp) {
-  if (cp == 0xE7C7) return 7457;
-  const auto* begin = tables::kGb18030Ranges;
-  const auto* end = begin + tables::kGb18030RangesSize;
-  const auto* after = std::upper_bound(begin, end, cp,
-                                       [](char32_t c, const tables::RangeEntry& e) { return c < e.code_point; });
-  const tables::RangeEntry& entry = *(after - 1);  // the first entry has code point 0
-  return entry.pointer + (cp - entry.code_point);
 }
 
 void decode_gb18030(const unsigned char* p, std::size_t n, Utf8Sink& out) {
@@ -452,7 +328,7 @@ void decode_euc_kr(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   }
 }
 
-// [SECTION] Encoders: Shift_JIS, gb18030/GBK, Big5, EUC-KR
+// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR
 
 std::uint16_t bmp_pointer(const std::uint16_t* page_of, const std::uint16_t* cells, char32_t cp) {
   if (cp > 0xFFFF) return tables::kNoPointer;
@@ -489,27 +365,16 @@ void put_shift_jis(char32_t cp, std::string& out) {
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
 }
 
-void put_gb18030(char32_t cp, bool gbk, std::string& out) {
+// GBK: gb18030's two-byte index, the euro sign as one byte, and no four-byte sequences.
+void put_gbk(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   if (cp == 0xE5E5) return put_character_reference(out, cp);
-  if (gbk && cp == 0x20AC) return put_byte(out, 0x80);
+  if (cp == 0x20AC) return put_byte(out, 0x80);
   const unsigned pointer = bmp_pointer(tables::kGbkEncodePage, tables::kGbkEncodeCells, cp);
-  if (pointer != tables::kNoPointer) {
-    const unsigned trail = pointer % 190;
-    put_byte(out, pointer / 190 + 0x81);
-    put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
-    return;
-  }
-  if (gbk) return put_character_reference(out, cp);
-  std::uint32_t four = gb18030_ranges_pointer(cp);
-  const unsigned byte1 = four / (10 * 126 * 10);
-  four %= 10 * 126 * 10;
-  const unsigned byte2 = four / (10 * 126);
-  four %= 10 * 126;
-  put_byte(out, byte1 + 0x81);
-  put_byte(out, byte2 + 0x30);
-  put_byte(out, four / 10 + 0x81);
-  put_byte(out, four % 10 + 0x30);
+  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  const unsigned trail = pointer % 190;
+  put_byte(out, pointer / 190 + 0x81);
+  put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
 }
 
 unsigned big5_pointer(char32_t cp) {
@@ -548,24 +413,6 @@ std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  while (i < n) {
-    while (i + 8 <= n && eight_ascii(p + i)) i += 8;
-    if (i >= n) break;
-    if (is_ascii(p[i])) {
-      ++i;
-      continue;
-    }
-    const Utf8Step step = utf8_step(p, n, i);
-    if (!step.valid) return false;
-    i += step.length;
-  }
-  return true;
-}
-
 Charset charset_of(TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::ShiftJIS: return Charset::ShiftJis;
@@ -580,7 +427,7 @@ Charset charset_of(TextEncoding encoding) {
 void decode_append(std::string_view bytes, Charset charset, std::string& out) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const std::size_t n = bytes.size();
-  if (charset == Charset::Utf8) return decode_utf8(p, n, out);
+  if (charset == Charset::Utf8) return append_replacing_malformed(out, bytes);
   out.reserve(out.size() + n + n / 2);  // two-byte characters mostly become three
   Utf8Sink sink(out);
   switch (charset) {
@@ -613,16 +460,11 @@ std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
   switch (encoding) {
     case TextEncoding::UTF8: return std::string(utf8);
     case TextEncoding::ShiftJIS: return encode_each(utf8, put_shift_jis);
-    case TextEncoding::GBK:
-      return encode_each(utf8, [](char32_t cp, std::string& out) { put_gb18030(cp, true, out); });
+    case TextEncoding::GBK: return encode_each(utf8, put_gbk);
     case TextEncoding::Big5: return encode_each(utf8, put_big5);
     case TextEncoding::EucKR: return encode_each(utf8, put_euc_kr);
   }
   return std::string(utf8);
-}
-
-std::string encode_gb18030(std::string_view utf8) {
-  return encode_each(utf8, [](char32_t cp, std::string& out) { put_gb18030(cp, false, out); });
 }
 
 }  // namespace morvane

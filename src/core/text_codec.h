@@ -33,12 +33,5 @@ std::string decode_stored_text(std::string_view bytes, TextEncoding encoding);
 // hold as a decimal numeric character reference ("&#8364;"); UTF8 stores the text as is.
 std::string encode_for_storage(std::string_view utf8, TextEncoding encoding);
 
-// Well-formed UTF-8: no overlong forms, surrogates, values beyond U+10FFFF or cut-off
-// sequences.
-bool is_valid_utf8(std::string_view text);
-
-// The full gb18030 encoder (four-byte sequences for what GBK cannot hold), in the same
-// HTML error mode. Stored texts use GBK; this is the other half of the gb18030 decoder.
-std::string encode_gb18030(std::string_view utf8);
 
 }  // namespace morvane

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "core/utf8.h"
+
 namespace morvane {
 
 namespace {
@@ -59,24 +61,13 @@ constexpr std::string_view kKorean =
 // Kana are counted as a whole (see is_common); these are the kanji.
 constexpr std::string_view kJapaneseKanji = "日本人大年一中出見上行生時子手黒白勝負先局禁打止四三五連珠定石変化";
 
-// Calls f with each non-ASCII code point of well-formed UTF-8 (the decoders' output and
-// the tables above).
+// Calls f with each non-ASCII code point of the decoders' output or the tables above:
+// ASCII reads alike in every candidate.
 template <class F>
 void for_each_decoded(std::string_view utf8, F&& f) {
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (length == 1) {
-      ++i;
-      continue;  // ASCII reads alike in every candidate
-    }
-    char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-    for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    }
-    f(cp);
-    i += length;
-  }
+  for_each_code_point(utf8, [&](char32_t cp) {
+    if (cp >= 0x80) f(cp);
+  });
 }
 
 std::vector<char32_t> code_points(std::string_view utf8) {

@@ -1,71 +1,15 @@
 #include "core/text_match.h"
 
 #include <algorithm>
-#include <iterator>
 
-#include "core/case_folding_table.h"
+#include "core/unicode_case.h"
+#include "core/utf8.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kEllipsis = 0x2026;
-
-// Length of the sequence a lead byte starts, 0 for a byte that cannot start one.
-int sequence_length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Strict enough for what reaches it: decoder output is valid UTF-8, and a typed text that
-// is not gets U+FFFD for each stray byte.
-char32_t next_code_point(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos]);
-  const int length = sequence_length(lead);
-  if (length == 0 || pos + static_cast<std::size_t>(length) > text.size()) {
-    ++pos;
-    return kReplacement;
-  }
-  if (length == 1) {
-    ++pos;
-    return lead;
-  }
-  char32_t c = lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + static_cast<std::size_t>(i)]);
-    if ((next & 0xC0) != 0x80) {
-      ++pos;
-      return kReplacement;
-    }
-    c = (c << 6) | (next & 0x3F);
-  }
-  pos += static_cast<std::size_t>(length);
-  const bool overlong = (length == 3 && c < 0x800) || (length == 4 && c < 0x10000);
-  const bool invalid = c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF);
-  return overlong || invalid ? kReplacement : c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
 
 // An excerpt is one line of the result list.
 std::u32string one_line(std::u32string_view text) {
@@ -76,29 +20,20 @@ std::u32string one_line(std::u32string_view text) {
 
 }  // namespace
 
-char32_t fold_case(char32_t c) {
-  using case_folding_table::Folding;
-  const auto* first = std::begin(case_folding_table::kFoldings);
-  const auto* last = std::end(case_folding_table::kFoldings);
-  const auto* found = std::lower_bound(first, last, c, [](const Folding& f, char32_t cp) { return f.code_point < cp; });
-  return found != last && found->code_point == c ? found->folded : c;
-}
-
 std::u32string code_points_of(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) out.push_back(next_code_point(utf8, pos));
+  for_each_code_point(utf8, [&](char32_t c) { out.push_back(c); });
   return out;
 }
 
 std::u32string folded_code_points(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const char32_t c = next_code_point(utf8, pos);
+  for_each_code_point(utf8, [&](char32_t c) {
     // ASCII is most of what libraries hold; it needs no table search.
     out.push_back(c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + 32 : c) : fold_case(c));
-  }
+  });
   return out;
 }
 

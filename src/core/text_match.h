@@ -12,10 +12,7 @@
 
 namespace morvane {
 
-// The simple case folding of one character (itself when it has none).
-char32_t fold_case(char32_t c);
-
-// The characters of UTF-8 text; malformed bytes read as U+FFFD.
+// The characters of UTF-8 text; malformed bytes read as U+FFFD (core/utf8.h).
 std::u32string code_points_of(std::string_view utf8);
 // Those characters folded.
 std::u32string folded_code_points(std::string_view utf8);

@@ -196,7 +196,6 @@ bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts) 
   tree.nodes.reserve(tree.nodes.size() + added);
   tree.position_index.reserve(tree.position_index.size() + added);
   counts = merger.merge();
-  tree.clear_cache();
   return true;
 }
 

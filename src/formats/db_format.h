@@ -17,6 +17,12 @@
 
 namespace morvane {
 
+// After a 32-bit record count, each record is a key and a value, each a 16-bit length and
+// then its bytes, all little-endian. A key holds this many bytes before its stones' x, y
+// pairs; a value a result byte, a 16-bit evaluation and two unused bytes before its text.
+inline constexpr std::size_t kDbKeyHeaderBytes = 3;
+inline constexpr std::size_t kDbValueHeaderBytes = 5;
+
 // Reads a plain or LZ4-compressed database. Only data too short for the record count
 // ("EOF") or a bad frame ("LZ4 decompression failed") fails; a truncated record, a count
 // larger than the records present or reaching max_nodes ends reading quietly.
@@ -31,13 +37,7 @@ Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t ma
 // are streamed to `out` as they are made; false when `out` refused some (writing stops).
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
               std::span<const UnlinkedPosition> unlinked, ByteSink& out);
-// The same file in memory.
-std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-                     std::span<const UnlinkedPosition> unlinked = {});
 
-// The board text a record's result and evaluation read as: "W", "L", "L" or "W" with the
-// number of moves to the end, a winning percentage such as "98%", or none.
-std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluation);
 // The comment a record text stands for: without carriage returns and NUL bytes, then cut
 // before "charset="; none when nothing is left.
 std::optional<std::string> comment_bytes(std::string_view text);
@@ -45,8 +45,9 @@ std::optional<std::string> comment_bytes(std::string_view text);
 // "UTF-8" for charset="UTF-8". None when the text declares nothing.
 std::optional<std::string> charset_label(std::string_view text);
 
-// Whether a board text is one that eval_label makes (and so becomes a record's result and
-// evaluation instead of a label).
+// Whether a board text is one that a result and evaluation read as ("W", "L", "L" or "W"
+// with the number of moves to the end, a winning percentage such as "98%"), and so
+// becomes a record's result and evaluation instead of a label.
 bool is_eval_label(std::string_view text);
 // (result byte 'L', 'W' or 0, evaluation) for a board text at the given depth.
 std::pair<std::uint8_t, std::int16_t> parse_eval_label(std::string_view text, int depth);

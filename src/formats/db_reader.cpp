@@ -1,4 +1,3 @@
-// [SECTION] Cursor over the bytes
 // [SECTION] Reading the records
 // [SECTION] Linking each position under the one with a stone less
 // [SECTION] Orientation: moves in one consistent symmetry from the root
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "core/flat_map.h"
+#include "formats/byte_cursor.h"
 #include "formats/db_format.h"
 #include "formats/db_text.h"
 #include "formats/lz4_frame.h"
@@ -16,47 +16,6 @@
 namespace morvane {
 
 namespace {
-
-// [SECTION] Cursor over the bytes
-
-// Every read of the file goes through here: little-endian, and never past the end.
-class LeCursor {
- public:
-  explicit LeCursor(std::span<const std::uint8_t> data) : data_(data) {}
-
-  bool read_u16(std::uint16_t& out) {
-    if (remaining() < 2) return false;
-    out = static_cast<std::uint16_t>(data_[at_] | data_[at_ + 1] << 8);
-    at_ += 2;
-    return true;
-  }
-  bool read_u32(std::uint32_t& out) {
-    if (remaining() < 4) return false;
-    out = static_cast<std::uint32_t>(data_[at_]) | static_cast<std::uint32_t>(data_[at_ + 1]) << 8 |
-          static_cast<std::uint32_t>(data_[at_ + 2]) << 16 | static_cast<std::uint32_t>(data_[at_ + 3]) << 24;
-    at_ += 4;
-    return true;
-  }
-  bool take(std::size_t count, std::span<const std::uint8_t>& out) {
-    if (remaining() < count) return false;
-    out = data_.subspan(at_, count);
-    at_ += count;
-    return true;
-  }
-  std::size_t remaining() const { return data_.size() - at_; }
-
- private:
-  std::span<const std::uint8_t> data_;
-  std::size_t at_ = 0;
-};
-
-std::int16_t read_i16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8));
-}
-
-std::string_view as_chars(std::span<const std::uint8_t> bytes) {
-  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
-}
 
 // add_stone for stones known to be on the board, with the tables fetched once by the
 // caller: the reader hashes every stone of every record, so this is its inner loop.
@@ -77,9 +36,8 @@ struct PendingLabel {
   std::uint16_t text = kNoText16;
 };
 
-constexpr std::size_t kRecordHeaderBytes = 3;  // key bytes before the stone pairs
-constexpr std::size_t kValueHeaderBytes = 5;   // result, evaluation, two unused bytes
-constexpr std::size_t kSmallestNodeRecord = 2 + 5 + 2;
+// The key's length, a key of one stone and the value's length, with an empty value.
+constexpr std::size_t kSmallestNodeRecord = 2 + kDbKeyHeaderBytes + 2 + 2;
 constexpr std::size_t kStoneBufferLimit = 10'000'000;
 
 class DbReader {
@@ -87,7 +45,7 @@ class DbReader {
   DbReader(std::uint64_t max_nodes, TextEncoding encoding) : max_nodes_(max_nodes), encoding_(encoding) {}
 
   RecordTree read(std::span<const std::uint8_t> data) {
-    LeCursor cursor(data);
+    ByteCursor cursor(data);
     std::uint32_t count = 0;
     cursor.read_u32(count);
     set_up(count, cursor.remaining());
@@ -134,7 +92,7 @@ class DbReader {
 
   std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool.intern(bytes)); }
 
-  void read_records(LeCursor& cursor, std::uint32_t count) {
+  void read_records(ByteCursor& cursor, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
       if (tree_.nodes.size() >= max_nodes_) return;
       std::uint16_t key_length = 0;
@@ -145,14 +103,14 @@ class DbReader {
       std::uint16_t value_length = 0;
       if (key_length == 1) {
         if (!cursor.read_u16(value_length)) return;
-        std::span<const std::uint8_t> ignored;
-        cursor.take(value_length, ignored);  // a value past the end is skipped over as if absent
+        cursor.skip(value_length);  // a value past the end is skipped over as if absent
         continue;
       }
       const std::size_t first_stone = stones_.size();
       SymmetricKeys keys{};
-      const int pairs = key_length >= kRecordHeaderBytes ? (key_length - 3) / 2 : 0;
-      const std::uint16_t blacks = collect_stones(key, pairs, keys);
+      ByteCursor stone_pairs(key);
+      const int pairs = stone_pairs.skip(kDbKeyHeaderBytes) ? static_cast<int>(stone_pairs.remaining() / 2) : 0;
+      const std::uint16_t blacks = collect_stones(stone_pairs, pairs, keys);
       std::span<const std::uint8_t> value;
       if (!cursor.read_u16(value_length) || !cursor.take(value_length, value)) {
         stones_.resize(first_stone);
@@ -169,11 +127,12 @@ class DbReader {
 
   // Appends the record's counted stones, black block first, and hashes those on the
   // board. Returns how many of them are black.
-  std::uint16_t collect_stones(std::span<const std::uint8_t> key, int pairs, SymmetricKeys& keys) {
+  std::uint16_t collect_stones(ByteCursor& stone_pairs, int pairs, SymmetricKeys& keys) {
     const int black_pairs = (pairs + 1) / 2;
     std::uint16_t blacks = 0;
-    for (int p = 0; p < pairs; ++p) {
-      const StoredStone stone{key[kRecordHeaderBytes + 2 * p], key[kRecordHeaderBytes + 2 * p + 1]};
+    std::uint16_t pair = 0;
+    for (int p = 0; p < pairs && stone_pairs.read_u16(pair); ++p) {
+      const StoredStone stone{static_cast<std::uint8_t>(pair & 0xFF), static_cast<std::uint8_t>(pair >> 8)};
       if (stone.x == 0xFF || stone.y == 0xFF) continue;  // no stone (a pass)
       const Color color = p < black_pairs ? Color::Black : Color::White;
       if (color == Color::Black) ++blacks;
@@ -191,9 +150,12 @@ class DbReader {
 
   RecordFields read_value(std::span<const std::uint8_t> value) {
     RecordFields fields;
-    if (value.size() < kValueHeaderBytes) return fields;
-    fields.board_text = evaluation_text(value[0], read_i16(value, 1));
-    const std::string_view record_text = as_chars(value.subspan(kValueHeaderBytes));
+    ByteCursor cursor(value);
+    std::uint8_t result = 0;
+    std::int16_t evaluation = 0;
+    if (!cursor.read_u8(result) || !cursor.read_i16(evaluation) || !cursor.skip(kDbValueHeaderBytes - 3)) return fields;
+    fields.board_text = evaluation_text(result, evaluation);
+    const std::string_view record_text = as_chars(cursor.take_rest());
     if (tree_.declared_charset.empty()) {
       if (auto label = charset_label(record_text)) tree_.declared_charset = std::move(*label);
     }

@@ -125,12 +125,6 @@ std::string eval_reading_text(const EvalReading& reading) {
   return {};
 }
 
-std::optional<std::string> eval_label(std::uint8_t result, std::int16_t evaluation) {
-  const EvalReading reading = read_evaluation(result, evaluation);
-  if (reading.kind == EvalReading::Kind::None) return std::nullopt;
-  return eval_reading_text(reading);
-}
-
 bool is_eval_label(std::string_view text) {
   if (text == "L" || text == "W") return true;
   if (!text.empty() && (text[0] == 'L' || text[0] == 'W') && parse_int32(text.substr(1))) return true;

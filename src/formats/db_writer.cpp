@@ -28,7 +28,6 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::size_t kMaxFieldLength = 0xFFFF;
-constexpr std::size_t kValueHeaderBytes = 5;
 
 struct LabelView {
   DbStone point;
@@ -378,7 +377,7 @@ class Collector {
   // A key length is 16 bits: a record of more stones than it can count cannot be written.
   static bool fits_key(std::size_t black, std::size_t white) {
     const std::size_t pairs = 2 * std::max(black, white);
-    return 2 * pairs + 3 <= kMaxFieldLength;
+    return 2 * pairs + kDbKeyHeaderBytes <= kMaxFieldLength;
   }
 
   bool place(DbStone stone) {
@@ -468,7 +467,7 @@ void append_label_text(std::string& out, std::string_view text) {
 
 // Cuts at a character boundary so that the value length fits its 16 bits.
 void fit_value_text(std::string& text) {
-  const std::size_t limit = kMaxFieldLength - kValueHeaderBytes;
+  const std::size_t limit = kMaxFieldLength - kDbValueHeaderBytes;
   if (text.size() <= limit) return;
   std::size_t cut = limit;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
@@ -504,8 +503,8 @@ void put_header_record(std::string& out) {
   put_u16(out, 3);
   out.append("\x02\x00\x00", 3);
   constexpr std::string_view kCharset = "charset=\"UTF-8\"";
-  put_u16(out, static_cast<std::uint32_t>(kValueHeaderBytes + kCharset.size()));
-  out.append(kValueHeaderBytes, '\0');
+  put_u16(out, static_cast<std::uint32_t>(kDbValueHeaderBytes + kCharset.size()));
+  out.append(kDbValueHeaderBytes, '\0');
   out.append(kCharset);
 }
 
@@ -609,7 +608,7 @@ class RecordStream {
       put_u16(out_, 0);
       return;
     }
-    put_u16(out_, static_cast<std::uint32_t>(text_.size() + kValueHeaderBytes));
+    put_u16(out_, static_cast<std::uint32_t>(text_.size() + kDbValueHeaderBytes));
     out_.push_back(static_cast<char>(entry.result));
     put_u16(out_, static_cast<std::uint16_t>(entry.evaluation));
     put_u16(out_, entry.evaluation != 0 ? 3 : 0);
@@ -644,13 +643,6 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
   collector.unreached(unlinked);
   records.add_pending();
   return RecordStream(records, texts, out).write_all();
-}
-
-std::string write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-                     std::span<const UnlinkedPosition> unlinked) {
-  StringSink sink;
-  write_db(nodes, pool, encoding, unlinked, sink);
-  return std::move(sink.text);
 }
 
 }  // namespace morvane

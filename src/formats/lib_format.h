@@ -13,6 +13,15 @@
 
 namespace morvane {
 
+inline constexpr std::size_t kLibHeaderSize = 20;
+
+// A record is two bytes, the move's position and these flags, then the texts the flags
+// announce: a comment, and a board text after two bytes of its own.
+inline constexpr std::uint8_t kLibFlagSibling = 0x80;    // a sibling follows the node's subtree
+inline constexpr std::uint8_t kLibFlagNoChild = 0x40;    // no first child follows the record
+inline constexpr std::uint8_t kLibFlagComment = 0x08;
+inline constexpr std::uint8_t kLibFlagBoardText = 0x01;
+
 // Reading stops quietly at max_nodes nodes (root included) and at a truncated record;
 // only a file too short for its header or its first record fails ("EOF").
 Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes);

@@ -1,16 +1,16 @@
 // Reading RenLib libraries.
 //
-// [SECTION] The cursor: every byte is read through it, so no field length in the file can
-//           make the reader look past the data.
+// [SECTION] The cursor: every byte is read through formats/byte_cursor.h, so no field
+//           length in the file can make the reader look past the data.
 // [SECTION] Records: one record becomes one node.
 // [SECTION] The walk: links, keys and move numbers in file (pre)order, with an explicit
 //           stack so that very long lines cannot exhaust the call stack.
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "formats/byte_cursor.h"
 #include "formats/lib_format.h"
 #include "formats/position_indexer.h"
 
@@ -33,62 +33,33 @@ namespace morvane {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 20;
-constexpr std::uint8_t kFlagSibling = 0x80;
-constexpr std::uint8_t kFlagNoChild = 0x40;
-constexpr std::uint8_t kFlagComment = 0x08;
-constexpr std::uint8_t kFlagBoardText = 0x01;
-
 // [SECTION] The cursor
 
-class ByteCursor {
- public:
-  explicit ByteCursor(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+// A record's first two bytes: the move's position, then its flags.
+MORVANE_ALWAYS_INLINE bool read_record_head(ByteCursor& cursor, std::uint8_t& position, std::uint8_t& flags) {
+  std::uint16_t head = 0;
+  if (!cursor.read_u16(head)) return false;
+  position = static_cast<std::uint8_t>(head & 0xFF);
+  flags = static_cast<std::uint8_t>(head >> 8);
+  return true;
+}
 
-  std::size_t remaining() const { return bytes_.size() - position_; }
-  void seek(std::size_t position) { position_ = std::min(position, bytes_.size()); }
-  // After a broken record nothing later in the file can be trusted to line up.
-  void exhaust() { position_ = bytes_.size(); }
-
-  bool read_pair(std::uint8_t& first, std::uint8_t& second) {
-    if (bytes_.size() - position_ < 2) return false;
-    const std::uint8_t* at = bytes_.data() + position_;
-    first = at[0];
-    second = at[1];
-    position_ += 2;
-    return true;
-  }
-
-  bool skip(std::size_t count) {
-    if (remaining() < count) return false;
-    position_ += count;
-    return true;
-  }
-
-  // A NUL-terminated text padded to an even length. The padding byte may be missing at
-  // the very end of the data; the NUL may not.
-  std::optional<std::string_view> read_padded_text() {
-    const std::uint8_t* start = bytes_.data() + position_;
-    const void* nul = std::memchr(start, 0, remaining());
-    if (nul == nullptr) return std::nullopt;
-    const auto length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(nul) - start);
-    seek(position_ + length + ((length & 1) ? 1 : 2));
-    return std::string_view(reinterpret_cast<const char*>(start), length);
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t position_ = 0;
-};
+// A NUL-terminated text padded to an even length. The padding byte may be missing at the
+// very end of the data; the NUL may not.
+std::optional<std::string_view> read_padded_text(ByteCursor& cursor) {
+  const std::optional<std::string_view> text = cursor.read_nul_terminated();
+  if (text && text->size() % 2 == 0) cursor.seek(cursor.position() + 1);
+  return text;
+}
 
 // [SECTION] Records
 
 struct RecordBits {
   NodeIndex node = kNoNode;
-  std::uint8_t flags = kFlagNoChild;
+  std::uint8_t flags = kLibFlagNoChild;
 
-  bool has_child() const { return (flags & kFlagNoChild) == 0; }
-  bool has_sibling() const { return (flags & kFlagSibling) != 0; }
+  bool has_child() const { return (flags & kLibFlagNoChild) == 0; }
+  bool has_sibling() const { return (flags & kLibFlagSibling) != 0; }
 };
 
 constexpr Move move_of_position_byte(std::uint8_t position) {
@@ -172,17 +143,17 @@ struct FramingCounts {
 // Records and texts as far as the framing holds, counting at most `max_records` records.
 FramingCounts count_framing(std::span<const std::uint8_t> bytes, std::uint64_t max_records) {
   ByteCursor scan(bytes);
-  scan.seek(kHeaderSize);
+  scan.seek(kLibHeaderSize);
   FramingCounts counts;
   std::uint8_t position = 0;
   std::uint8_t flags = 0;
-  while (counts.records < max_records && scan.read_pair(position, flags)) {
+  while (counts.records < max_records && read_record_head(scan, position, flags)) {
     ++counts.records;
-    if ((flags & (kFlagComment | kFlagBoardText)) == 0) continue;
-    if ((flags & kFlagBoardText) && !scan.skip(2)) break;
-    const int fields = ((flags & kFlagComment) ? 1 : 0) + ((flags & kFlagBoardText) ? 1 : 0);
+    if ((flags & (kLibFlagComment | kLibFlagBoardText)) == 0) continue;
+    if ((flags & kLibFlagBoardText) && !scan.skip(2)) break;
+    const int fields = ((flags & kLibFlagComment) ? 1 : 0) + ((flags & kLibFlagBoardText) ? 1 : 0);
     for (int i = 0; i < fields; ++i) {
-      const auto text = scan.read_padded_text();
+      const auto text = read_padded_text(scan);
       if (!text) return counts;
       counts.text_bytes += text->size();
       ++counts.texts;
@@ -244,9 +215,9 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   }
   std::uint8_t position = 0;
   std::uint8_t flags = 0;
-  if (!cursor_.read_pair(position, flags)) return fail_record();
+  if (!read_record_head(cursor_, position, flags)) return fail_record();
   std::uint32_t texts = kNoTexts;
-  if ((flags & (kFlagComment | kFlagBoardText)) && !read_texts(flags, texts)) return fail_record();
+  if ((flags & (kLibFlagComment | kLibFlagBoardText)) && !read_texts(flags, texts)) return fail_record();
   RecordNode& node = tree_.nodes.emplace_back();
   node.mv = kPositionMoves.moves[position];
   node.texts = texts;
@@ -255,7 +226,7 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
 }
 
 bool LibReader::fail_record() {
-  cursor_.exhaust();
+  cursor_.skip_to_end();
   failure_ = IoError::eof();
   return false;
 }
@@ -263,14 +234,14 @@ bool LibReader::fail_record() {
 bool LibReader::read_texts(std::uint8_t flags, std::uint32_t& texts) {
   std::uint16_t comment = kNoText16;
   std::uint16_t board_text = kNoText16;
-  if ((flags & kFlagBoardText) && !cursor_.skip(2)) return false;
-  if (flags & kFlagComment) {
-    const auto text = cursor_.read_padded_text();
+  if ((flags & kLibFlagBoardText) && !cursor_.skip(2)) return false;
+  if (flags & kLibFlagComment) {
+    const auto text = read_padded_text(cursor_);
     if (!text) return false;
     comment = intern_text(*text);
   }
-  if (flags & kFlagBoardText) {
-    const auto text = cursor_.read_padded_text();
+  if (flags & kLibFlagBoardText) {
+    const auto text = read_padded_text(cursor_);
     if (!text) return false;
     board_text = intern_text(*text);
   }
@@ -330,8 +301,8 @@ void LibReader::leave(const LeaveItem& item) {
 }
 
 Result<RecordTree> LibReader::read() {
-  if (bytes_.size() < kHeaderSize) return IoError::eof();
-  cursor_.seek(kHeaderSize);
+  if (bytes_.size() < kLibHeaderSize) return IoError::eof();
+  cursor_.seek(kLibHeaderSize);
   tree_ = RecordTree::root_only();
   prepare_for(bytes_);
   stack_.reserve(1024);

@@ -12,12 +12,7 @@ namespace morvane {
 
 namespace {
 
-constexpr std::size_t kHeaderSize = 20;
 constexpr std::size_t kInitialCapacity = 1 << 20;
-constexpr std::uint8_t kFlagSibling = 0x80;
-constexpr std::uint8_t kFlagNoChild = 0x40;
-constexpr std::uint8_t kFlagComment = 0x08;
-constexpr std::uint8_t kFlagBoardText = 0x01;
 
 // Links are followed only inside the arena; a link pointing outside it ends the list.
 class WrittenNodes {
@@ -47,7 +42,7 @@ class WrittenNodes {
 // room once per record keeps that cheap.
 class OutputBytes {
  public:
-  OutputBytes() : bytes_(kInitialCapacity, '\0') { at_ = kHeaderSize; }
+  OutputBytes() : bytes_(kInitialCapacity, '\0') { at_ = kLibHeaderSize; }
 
   char* room_for(std::size_t count) {
     if (bytes_.size() - at_ < count) bytes_.resize(std::max(bytes_.size() * 2, at_ + count));
@@ -94,7 +89,7 @@ char* put_record_with_texts(OutputBytes& out, std::uint8_t position, std::uint8_
   const std::string_view board = has_board ? text_of(pool, board_text_half(texts)) : std::string_view();
   char* at = out.room_for(4 + (comment.size() + 2) + (board.size() + 2));
   *at++ = static_cast<char>(position);
-  *at++ = static_cast<char>(flags | (has_comment ? kFlagComment : 0) | (has_board ? kFlagBoardText : 0));
+  *at++ = static_cast<char>(flags | (has_comment ? kLibFlagComment : 0) | (has_board ? kLibFlagBoardText : 0));
   if (has_board) {
     *at++ = '\0';
     *at++ = '\0';
@@ -125,7 +120,7 @@ std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
 
     const std::uint8_t position = i == kRootNode ? 0 : position_byte(node.mv);
     const auto flags =
-        static_cast<std::uint8_t>((child == kNoNode ? kFlagNoChild : 0) | (sibling != kNoNode ? kFlagSibling : 0));
+        static_cast<std::uint8_t>((child == kNoNode ? kLibFlagNoChild : 0) | (sibling != kNoNode ? kLibFlagSibling : 0));
     char* at = nullptr;
     if (node.texts == kNoTexts) {
       at = out.room_for(2);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/utf8.h"
+
 namespace morvane {
 namespace {
 
@@ -58,40 +60,6 @@ bool on_board(Point p) { return p.index < kPointCount; }
 
 // [SECTION] Unicode white space, for trimming a pasted URL
 
-struct DecodedChar {
-  char32_t code_point;
-  std::size_t length;
-};
-
-// Strict UTF-8; a byte that begins no well-formed sequence reads as U+FFFD on its own.
-DecodedChar decode_at(std::string_view text, std::size_t pos) {
-  constexpr DecodedChar kInvalid{0xFFFD, 1};
-  const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[pos + k]); };
-  const std::uint8_t lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t code_point = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code_point = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code_point = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code_point = lead & 0x07, minimum = 0x10000;
-  } else {
-    return kInvalid;
-  }
-  if (pos + length > text.size()) return kInvalid;
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(k) & 0xC0) != 0x80) return kInvalid;
-    code_point = (code_point << 6) | (byte(k) & 0x3F);
-  }
-  if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF)) {
-    return kInvalid;
-  }
-  return {code_point, length};
-}
-
 // The White_Space property.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -103,7 +71,7 @@ std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = text.size();
   std::size_t end = 0;
   for (std::size_t pos = 0; pos < text.size();) {
-    const DecodedChar c = decode_at(text, pos);
+    const Utf8Char c = utf8_char_at(text, pos);
     if (!is_white_space(c.code_point)) {
       if (begin == text.size()) begin = pos;
       end = pos + c.length;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "formats/byte_cursor.h"
+
 namespace morvane {
 
 namespace {
@@ -58,10 +60,9 @@ std::optional<DecompressedBytes> decompress_through_file(std::span<const std::ui
 }  // namespace
 
 bool starts_with_lz4_frame(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 4) return false;
-  const std::uint32_t magic = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                              static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-  return magic == kLz4FrameMagic;
+  ByteCursor cursor(bytes);
+  std::uint32_t magic = 0;
+  return cursor.read_u32(magic) && magic == kLz4FrameMagic;
 }
 
 std::string lz4_temp_file_name() {

@@ -30,11 +30,6 @@ class DecompressedBytes {
       : temp_file_(std::move(file)), mapping_(std::move(mapping)) {}
 
   std::span<const std::uint8_t> bytes() const { return mapping_ ? mapping_->bytes() : std::span(memory_); }
-  bool is_file_backed() const { return mapping_.has_value(); }
-  // The temporary file behind the bytes, while there is one.
-  std::optional<std::filesystem::path> file_path() const {
-    return temp_file_ ? std::optional(temp_file_->path()) : std::nullopt;
-  }
 
  private:
   std::optional<PrivateTempFile> temp_file_;  // declared first so it is deleted last

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <exception>
 
-#include "core/text_codec.h"
+#include "core/utf8.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "formats/lz4_frame.h"

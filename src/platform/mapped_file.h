@@ -23,7 +23,6 @@ class MappedFile {
   ~MappedFile();
 
   std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-  bool is_mapped() const { return mapping_ != nullptr; }
 
  private:
   MappedFile() = default;

@@ -21,12 +21,12 @@
 #include "app/continuation_marks.h"
 #include "app/count_text.h"
 #include "app/export_flow.h"
+#include "app/open_flow.h"
 #include "app/rules_on_board.h"
-#include "app/merge_texts.h"
-#include "app/text_edits.h"
+#include "app/text_edit.h"
 #include "ui/board_geometry.h"
-#include "ui/region_selection.h"
-#include "ui/region_selection.h"
+#include "ui/export_selection.h"
+#include "ui/export_selection.h"
 #include "ui/status_line.h"
 #include "ui/windows.h"
 
@@ -84,7 +84,7 @@ AllocatedSquare allocate_square(UiContext& ui) {
 
 // The moves this frame draws: all of them, or the prefix a GIF frame is capturing.
 std::size_t shown_count(const ViewerApp& app) {
-  return gif_capture_move_count(app).value_or(app.board.moves().size());
+  return gif_capture_move_count(app).value_or(app.nav.board.moves().size());
 }
 
 // [SECTION] Pointer
@@ -122,7 +122,7 @@ bool step_back_requested() {
 }
 
 void act_on_point(ViewerApp& app, BoardCoord point) {
-  if (ImGui::GetIO().KeyCtrl || app.text_edit.text_edit_mode) {
+  if (ImGui::GetIO().KeyCtrl || app.text_edit.mode) {
     open_board_text_editor(app, point.x, point.y);
   } else {
     play_move(app, point.x, point.y);
@@ -131,8 +131,8 @@ void act_on_point(ViewerApp& app, BoardCoord point) {
 
 void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
   // Decided by the state the frame began with, whatever the actions below change.
-  if (is_gif_capturing(app.export_state)) return;
-  const bool selecting = is_selecting_region(app.export_state);
+  if (is_gif_capturing(app.exports.state)) return;
+  const bool selecting = is_selecting_region(app.exports.state);
   const std::optional<ImVec2> at = primary_action_position(clicked);
   if (at && !selecting) {
     if (const std::optional<BoardCoord> point = point_under_pointer(square, at->x, at->y)) {
@@ -210,7 +210,7 @@ void draw_shaded_stone(const Painter& p, ImVec2 centre, float radius, Color colo
 // The number on a stone, with a GIF frame's own numbering while one is captured.
 std::optional<std::uint64_t> move_number_on_stone(const ViewerApp& app, std::uint64_t n) {
   if (!gif_capture_move_count(app)) return n;
-  return gif_move_number(n, app.gif_settings);
+  return gif_move_number(n, app.exports.gif);
 }
 
 void draw_stones(const Painter& p, const ViewerApp& app, std::size_t count) {
@@ -220,7 +220,7 @@ void draw_stones(const Painter& p, const ViewerApp& app, std::size_t count) {
   std::array<Color, kPointCount> colours;
   colours.fill(Color::Empty);
   std::array<std::uint16_t, kPointCount> numbers{};
-  const auto& moves = app.board.moves();
+  const auto& moves = app.nav.board.moves();
   for (std::size_t i = 0; i < count; ++i) {
     const Point point = moves[i];
     colours[point.index] = static_cast<Color>(i & 1);
@@ -361,7 +361,7 @@ PointerInput capture_pointer_input(const UiContext& ui) {
 }
 
 void run_capture(ViewerApp& app, const BoardSquare& square, const UiContext& ui, CaptureHost* host) {
-  if (std::holds_alternative<export_states::Idle>(app.export_state)) return;
+  if (std::holds_alternative<export_states::Idle>(app.exports.state)) return;
   NoCaptureHost no_host;
   const ScreenRect rect{square.left, square.top, square.right(), square.bottom()};
   show_selection(run_capture_step(app, rect, capture_pointer_input(ui), host ? *host : no_host));
@@ -383,14 +383,14 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   draw_coordinates(painter);
   draw_stones(painter, app, count);
   draw_winning_stones(painter, rules.winning_stones);
-  if (app.settings.show_branches && !is_gif_capturing(app.export_state)) draw_marks(painter, app, count, forbidden);
+  if (app.settings.show_branches && !is_gif_capturing(app.exports.state)) draw_marks(painter, app, count, forbidden);
   draw_remaining_crosses(painter, forbidden);
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);
-  if (app.file_name) status_line(*app.file_name, app.tree.node_count(), app.load_time, ui);
+  if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
-  if (app.last_merge) status_note(merge_report(*app.last_merge, app.settings.ui_language), app.file_name.has_value(), ui);
+  if (app.open_flow.last_merge) status_note(merge_report(*app.open_flow.last_merge, app.settings.ui_language), app.document.name.has_value(), ui);
   if (!rules.status.empty()) rules_status_line(rules.status, ui);
 }
 

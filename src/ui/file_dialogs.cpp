@@ -1,26 +1,28 @@
 // The dialog side of opening and saving. A modal dialog can't run inside a frame, so each
 // command queues its dialog to run between frames; the load or write itself belongs to
-// the app layer (record_commands.h). A cancelled dialog does nothing.
+// the app layer (document.h, open_flow.h). A cancelled dialog does nothing.
 
 #include <array>
 
-#include "app/merge_command.h"
-#include "app/record_commands.h"
-#include "app/save_form_texts.h"
-#include "app/unsaved_question.h"
-#include "app/ui_text.h"
+#include "app/document.h"
+#include "app/open_flow.h"
+#include "app/open_flow.h"
+#include "app/texts.h"
 #include "ui/windows.h"
 
 namespace morvane {
 
 namespace {
 
-std::array<FileFilter, 1> open_filters() { return {FileFilter{kRenjuFilesFilter, {"lib", "db"}}}; }
+std::array<FileFilter, 1> open_filters(const ViewerApp& app) {
+  return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {"lib", "db"}}};
+}
 
 // In this order: the form of a chosen database follows the filter's place in the list.
 std::array<FileFilter, 3> save_filters(const ViewerApp& app) {
-  return {FileFilter{kRenLibFilesFilter, {"lib"}}, FileFilter{kYixinDatabaseFilter, {"db"}},
-          FileFilter{save_form_texts(app.settings.ui_language).compressed_database_filter, {"db"}}};
+  const Texts text{app.settings.ui_language};
+  return {FileFilter{text(Text::DialogRenLibFiles), {"lib"}}, FileFilter{text(Text::DialogYixinDatabase), {"db"}},
+          FileFilter{text(Text::DialogCompressedDatabase), {"db"}}};
 }
 
 DatabaseForm form_of_filter(std::size_t filter) { return filter == 2 ? DatabaseForm::Lz4 : DatabaseForm::Plain; }
@@ -36,7 +38,7 @@ void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
 
 void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    const auto filters = open_filters();
+    const auto filters = open_filters(app);
     if (auto path = ui.desktop.choose_file_to_open(filters)) (void)request_open(app, *path);
   });
 }
@@ -47,7 +49,7 @@ void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path
 
 void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    const auto filters = open_filters();
+    const auto filters = open_filters(app);
     if (auto path = ui.desktop.choose_file_to_open(filters)) (void)merge_record_file(app, *path);
   });
 }

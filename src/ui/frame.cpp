@@ -6,12 +6,12 @@
 
 #include <imgui.h>
 
-#include "app/search_commands.h"
-#include "app/ui_text.h"
+#include "app/search.h"
+#include "app/texts.h"
 #include "ui/board_view.h"
-#include "ui/gif_settings_window.h"
+#include "ui/export_gif_window.h"
+#include "ui/export_screenshot.h"
 #include "ui/record_panel.h"
-#include "ui/screenshot.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -37,7 +37,7 @@ void begin_panel(const char* id, Area area, ImGuiWindowFlags extra = 0) {
 
 // The top panel follows its content: its height for the next frame is what the toolbar
 // took in this one.
-float draw_top_panel(ViewerApp& app, const UiText& text, UiContext& ui, float width) {
+float draw_top_panel(ViewerApp& app, const Texts& text, UiContext& ui, float width) {
   const float height = std::max(ui.panels.top_height, ui.px(20.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(ui.px(8.0f), 0.0f));
   begin_panel("##top_panel", {ImVec2(0.0f, 0.0f), ImVec2(width, height)},
@@ -61,7 +61,7 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
   return horizontal ? delta.x : delta.y;
 }
 
-void draw_record_panel_area(ViewerApp& app, const UiText& text, UiContext& ui) { record_panel(app, text, ui); }
+void draw_record_panel_area(ViewerApp& app, const Texts& text, UiContext& ui) { record_panel(app, text, ui); }
 
 // Never narrower than 96 points nor wider than the window (the window wins).
 float side_panel_width(float width, float window_width, const UiContext& ui) {
@@ -69,7 +69,7 @@ float side_panel_width(float width, float window_width, const UiContext& ui) {
 }
 
 // Returns the central area left for the board.
-Area draw_side_or_bottom_panel(ViewerApp& app, const UiText& text, UiContext& ui, float top, float w, float h) {
+Area draw_side_or_bottom_panel(ViewerApp& app, const Texts& text, UiContext& ui, float top, float w, float h) {
   const float below_top = std::max(h - top, 0.0f);
   const bool tall = w < 0.8f * h;  // a comparison that can't be made keeps the panel on the right
   if (!tall) {
@@ -101,25 +101,25 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
   begin_panel("##board_area", area, ImGuiWindowFlags_NoBackground);
   board_view(app, ui, ui.screenshots);
   ImGui::End();
-  const UiText& text = ui_text(app.settings.ui_language);
-  if (app.settings.settings_open) draw_settings_window(app, text, ui);
-  if (app.about_open) draw_about_window(app, ui);
-  if (app.gif_settings_open) draw_gif_settings_window(app, ui);
-  if (app.search.search_open) draw_search_window(app, ui);
+  const Texts text{app.settings.ui_language};
+  if (app.windows.settings) draw_settings_window(app, text, ui);
+  if (app.windows.about) draw_about_window(app, ui);
+  if (app.exports.gif_window) draw_export_gif_window(app, ui);
+  if (app.search.open) draw_search_window(app, ui);
 }
 
 }  // namespace
 
 void draw_frame(ViewerApp& app, UiContext& ui) {
   if (ui.screenshots != nullptr) hand_off_screenshot(app, ui, *ui.screenshots);
-  const UiText& text = ui_text(app.settings.ui_language);
+  const Texts text{app.settings.ui_language};
 
-  if (app.pending_delete) draw_confirm_window(app, text, ui);
-  if (app.unsaved_question) draw_unsaved_question_window(app, ui);
-  if (app.text_edit.text_edit_open) draw_text_edit_window(app, ui);
+  if (app.nav.pending_delete) draw_delete_window(app, text, ui);
+  if (app.open_flow.question) draw_open_flow_window(app, ui);
+  if (app.text_edit.open) draw_text_edit_window(app, ui);
 
   // Delete asks for the deletion whatever has the keyboard focus, even a text field.
-  if (!app.pending_delete && !app.text_edit.text_edit_open && key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
+  if (!app.nav.pending_delete && !app.text_edit.open && key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
     request_delete(app);
   }
 

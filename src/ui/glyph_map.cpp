@@ -1,6 +1,6 @@
 #include "ui/glyph_map.h"
 
-#include "platform/desktop/utf8.h"
+#include "core/utf8.h"
 
 namespace morvane {
 

@@ -1,13 +1,13 @@
 // How interface text reaches Dear ImGui.
 //
 // The few emoji the labels use are handed over as private-use code points that the
-// built-in icon font draws (tools/make_icon_font.py keeps the same table), so they never
-// depend on an emoji font being installed. U+FE0F, which asks for the emoji style, is dropped: ImGui does no shaping.
-// Every other character passes unchanged.
+// built-in icon font draws, so they never depend on an emoji font being installed. U+FE0F,
+// which asks for the emoji style, is dropped: ImGui does no shaping. Every other character
+// passes unchanged.
 #pragma once
 
-#include <array>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,17 +21,9 @@ struct PrivateUseIcon {
   char32_t private_use;
 };
 
-inline constexpr std::array<PrivateUseIcon, 9> kPrivateUseIcons{{
-    {0x1F4C1, 0xE000},  // 📁
-    {0x1F4BE, 0xE001},  // 💾
-    {0x1F5D1, 0xE002},  // 🗑
-    {0x1F4DD, 0xE003},  // 📝
-    {0x1F4F7, 0xE004},  // 📷
-    {0x1F3AC, 0xE005},  // 🎬
-    {0x1F4CB, 0xE006},  // 📋
-    {0x1F50D, 0xE007},  // 🔍
-    {0x1F4DA, 0xE008},  // 📚
-}};
+// Written at build time by tools/make_icon_font.py from the same table it cuts the icon
+// font with, so the two cannot drift apart.
+extern const std::span<const PrivateUseIcon> kPrivateUseIcons;
 
 // The text as ImGui should receive it (see above).
 std::string to_imgui_text(std::string_view utf8);

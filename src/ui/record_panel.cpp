@@ -10,7 +10,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "app/text_edits.h"
+#include "app/text_edit.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -24,20 +24,17 @@ const ImVec2 kFieldMargins(4.0f, 2.0f);
 
 struct LineSection {
   LineField field;
-  int heading_slot;
+  Text heading;
   int rows;
   const char* id;
 };
 
 constexpr std::array<LineSection, 4> kLineSections{{
-    {LineField::Notation, 1, 2, "##notation"},
-    {LineField::Sgf, 2, 3, "##sgf"},
-    {LineField::PortalV1, 3, 2, "##portal_v1"},
-    {LineField::PortalV2, 4, 2, "##portal_v2"},
+    {LineField::Notation, Text::RecordNotation, 2, "##notation"},
+    {LineField::Sgf, Text::RecordSgf, 3, "##sgf"},
+    {LineField::PortalV1, Text::RecordPortalV1, 2, "##portal_v1"},
+    {LineField::PortalV2, Text::RecordPortalV2, 2, "##portal_v2"},
 }};
-
-constexpr int kCopySlot = 5;
-constexpr int kCommentSlot = 0;
 
 // ImGui edits an active field in a copy of its own and ignores the text it is handed. The
 // comment field must show what the tree holds, also when that changed under the caret (a
@@ -79,13 +76,13 @@ void comment_field(ViewerApp& app, UiContext& ui) {
 }
 
 // The field the user is typing in keeps the user's text; the others follow the board.
-void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineSection& section) {
+void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSection& section) {
   std::string& field = line_field_text(app, section.field);
   ImGui::PushID(section.id);
-  heading(text[section.heading_slot], ui);
+  heading(text(section.heading), ui);
   ImGui::SameLine();
-  const bool copy = ImGui::Button(ui.fonts.text(text[kCopySlot]));
-  name_control(std::string("copy") + section.id, ui);
+  const bool copy = ImGui::Button(labelled(text(Text::RecordCopy), "copy", ui));
+  name_control(std::string("copy") + section.id, ui, text(Text::RecordCopy));
   if (copy) ui.desktop.set_clipboard_text(field);
   ImGui::PopID();
 
@@ -101,11 +98,11 @@ void line_section(ViewerApp& app, const UiText& text, UiContext& ui, const LineS
 
 }  // namespace
 
-void record_panel(ViewerApp& app, const UiText& text, UiContext& ui) {
+void record_panel(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(kTopSpace));
   ImGui::BeginChild("##record_scroll");
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui.px(kFieldMargins.x), ui.px(kFieldMargins.y)));
-  heading(text[kCommentSlot], ui);
+  heading(text(Text::RecordComment), ui);
   comment_field(app, ui);
   for (const LineSection& section : kLineSections) {
     ImGui::Separator();

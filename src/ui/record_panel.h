@@ -7,13 +7,13 @@
 // types or pastes is replayed on the board as it is read.
 #pragma once
 
-#include "app/ui_text.h"
+#include "app/texts.h"
 #include "app/viewer_app.h"
 #include "ui/ui_context.h"
 
 namespace morvane {
 
 // Draws into the current window (the frame's side or bottom panel).
-void record_panel(ViewerApp& app, const UiText& text, UiContext& ui);
+void record_panel(ViewerApp& app, const Texts& text, UiContext& ui);
 
 }  // namespace morvane

@@ -8,10 +8,10 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "app/node_line.h"
-#include "app/search_commands.h"
-#include "app/search_texts.h"
+#include "formats/node_line.h"
+#include "app/search.h"
 #include "app/text_with_numbers.h"
+#include "app/texts.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -21,8 +21,8 @@ namespace {
 constexpr ImU32 kMatchColor = IM_COL32(255, 200, 60, 255);
 constexpr float kResultsShare = 0.6f;  // of the height below the field
 
-const char* field_name(TextField field, const SearchTexts& words) {
-  return field == TextField::Comment ? words.comment_field : words.board_text_field;
+const char* field_name(TextField field, const Texts& text) {
+  return field == TextField::Comment ? text(Text::SearchCommentField) : text(Text::SearchBoardTextField);
 }
 
 // Escape, Up, Down and Enter, while this window has the keyboard. False once closed.
@@ -44,13 +44,12 @@ bool handle_keys(ViewerApp& app, UiContext& ui, bool& selection_moved) {
   return true;
 }
 
-void draw_summary(ViewerApp& app, const SearchTexts& words, UiContext& ui) {
+void draw_summary(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (search_running(app)) {
     ImGui::ProgressBar(static_cast<float>(search_progress(app)), ImVec2(ImGui::GetContentRegionAvail().x * 0.6f, 0.0f),
-                       ui.fonts.text(words.searching));
+                       ui.fonts.text(text(Text::SearchSearching)));
     ImGui::SameLine();
-    if (ImGui::Button(ui.fonts.text(words.cancel))) cancel_search(app);
-    name_control(words.cancel, ui);
+    if (named_button(text(Text::SearchCancel), "search_cancel", ui)) cancel_search(app);
     return;
   }
   const SearchState& search = app.search;
@@ -58,20 +57,20 @@ void draw_summary(ViewerApp& app, const SearchTexts& words, UiContext& ui) {
     ImGui::NewLine();
     return;
   }
-  std::string summary = fill_number(words.match_count, "count", search.results.count);
+  std::string summary = fill_number(text(Text::SearchMatchCount), "count", search.results.count);
   if (search.results.count > search.results.listed.size()) {
     summary += ", ";
-    summary += fill_number(words.listed_first, "count", search.results.listed.size());
+    summary += fill_number(text(Text::SearchListedFirst), "count", search.results.listed.size());
   }
   if (search.results_cut_short) {
     summary += " (";
-    summary += words.cancelled;
+    summary += text(Text::SearchCancelled);
     summary += ")";
   }
   ImGui::TextUnformatted(ui.fonts.text(summary));
 }
 
-void draw_result_row(ViewerApp& app, std::size_t index, const SearchTexts& words, UiContext& ui, bool scroll_to) {
+void draw_result_row(ViewerApp& app, std::size_t index, const Texts& text, UiContext& ui, bool scroll_to) {
   const SearchResultRow row = search_result_row(app, index);
   ImGui::PushID(static_cast<int>(index));
   if (ImGui::Selectable("##result", app.search.selected == index, ImGuiSelectableFlags_AllowItemOverlap)) {
@@ -79,9 +78,9 @@ void draw_result_row(ViewerApp& app, std::size_t index, const SearchTexts& words
   }
   if (scroll_to && app.search.selected == index && !ImGui::IsItemVisible()) ImGui::SetScrollHereY();
   ImGui::SameLine(0.0f, 0.0f);
-  ImGui::TextUnformatted(ui.fonts.text(row.line.empty() ? words.start_of_line : row.line.c_str()));
+  ImGui::TextUnformatted(ui.fonts.text(row.line.empty() ? text(Text::SearchStartOfLine) : row.line.c_str()));
   ImGui::SameLine();
-  ImGui::TextDisabled("%s", ui.fonts.text(field_name(row.field, words)));
+  ImGui::TextDisabled("%s", ui.fonts.text(field_name(row.field, text)));
   if (row.excerpt) {
     ImGui::SameLine();
     ImGui::TextUnformatted(ui.fonts.text(row.excerpt->before));
@@ -95,38 +94,38 @@ void draw_result_row(ViewerApp& app, std::size_t index, const SearchTexts& words
   ImGui::PopID();
 }
 
-void draw_results(ViewerApp& app, const SearchTexts& words, UiContext& ui, bool selection_moved) {
+void draw_results(ViewerApp& app, const Texts& text, UiContext& ui, bool selection_moved) {
   const float height = ImGui::GetContentRegionAvail().y * kResultsShare;
   ImGui::BeginChild("##results", ImVec2(0.0f, height), true, ImGuiWindowFlags_HorizontalScrollbar);
   const std::size_t count = app.search.results.listed.size();
   if (selection_moved) {
     // The clipper skips rows out of view; the selected one has to be laid out to scroll to.
-    for (std::size_t i = 0; i < count; ++i) draw_result_row(app, i, words, ui, true);
+    for (std::size_t i = 0; i < count; ++i) draw_result_row(app, i, text, ui, true);
   } else {
     ImGuiListClipper clipper;
     clipper.Begin(static_cast<int>(count));
     while (clipper.Step()) {
       for (int i = clipper.DisplayStart; i < clipper.DisplayEnd; ++i) {
-        draw_result_row(app, static_cast<std::size_t>(i), words, ui, false);
+        draw_result_row(app, static_cast<std::size_t>(i), text, ui, false);
       }
     }
   }
   ImGui::EndChild();
 }
 
-void draw_same_position(ViewerApp& app, const SearchTexts& words, UiContext& ui) {
-  heading(words.elsewhere_heading, ui);
+void draw_same_position(ViewerApp& app, const Texts& text, UiContext& ui) {
+  heading(text(Text::SearchElsewhereHeading), ui);
   ImGui::BeginChild("##elsewhere", ImVec2(0.0f, 0.0f), true, ImGuiWindowFlags_HorizontalScrollbar);
   const std::vector<SamePositionEntry> entries = same_position_entries(app);
-  if (entries.empty()) ImGui::TextDisabled("%s", ui.fonts.text(words.position_not_stored));
+  if (entries.empty()) ImGui::TextDisabled("%s", ui.fonts.text(text(Text::SearchPositionNotStored)));
   for (const SamePositionEntry& entry : entries) {
     ImGui::PushID(static_cast<int>(entry.node));
-    std::string label = entry.line.empty() ? words.start_of_line : entry.line;
+    std::string label = entry.line.empty() ? text(Text::SearchStartOfLine) : entry.line;
     label += "   ";
-    label += fill_number(words.nodes_below, "count", entry.below);
+    label += fill_number(text(Text::SearchNodesBelow), "count", entry.below);
     if (entry.shown) {
       label += "  ";
-      label += words.shown_marker;
+      label += text(Text::SearchShownMarker);
     }
     if (ImGui::Selectable(ui.fonts.text(label), entry.shown)) (void)show_node(app, entry.node);
     ImGui::PopID();
@@ -137,15 +136,15 @@ void draw_same_position(ViewerApp& app, const SearchTexts& words, UiContext& ui)
 }  // namespace
 
 void draw_search_window(ViewerApp& app, UiContext& ui) {
-  const SearchTexts& words = search_texts(app.settings.ui_language);
+  const Texts text{app.settings.ui_language};
   ImGui::SetNextWindowSize(ImVec2(ui.px(560.0f), ui.px(480.0f)), ImGuiCond_FirstUseEver);
   // The title follows the language; the id after ### keeps the window's place and size.
-  const std::string title = std::string(words.window_title) + "###search_window";
+  const char* title = labelled(text(Text::SearchWindowTitle), "search_window", ui);
   // Ctrl+F on an open window brings it forward with the field ready for a new text.
   const bool summoned = ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false);
   if (summoned) ImGui::SetNextWindowFocus();
   bool open = true;
-  const bool visible = ImGui::Begin(ui.fonts.text(title), &open, ImGuiWindowFlags_NoCollapse);
+  const bool visible = ImGui::Begin(title, &open, ImGuiWindowFlags_NoCollapse);
   if (!open) close_search(app);
   bool selection_moved = false;
   if (!visible || !open || !handle_keys(app, ui, selection_moved)) {
@@ -154,12 +153,12 @@ void draw_search_window(ViewerApp& app, UiContext& ui) {
   }
   if (summoned || ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
   ImGui::SetNextItemWidth(-FLT_MIN);
-  ImGui::InputTextWithHint("##query", ui.fonts.text(words.query_hint), &app.search.query);
+  ImGui::InputTextWithHint("##query", ui.fonts.text(text(Text::SearchQueryHint)), &app.search.query);
   name_control("search query", ui);
   update_search(app);
-  draw_summary(app, words, ui);
-  draw_results(app, words, ui, selection_moved);
-  draw_same_position(app, words, ui);
+  draw_summary(app, text, ui);
+  draw_results(app, text, ui, selection_moved);
+  draw_same_position(app, text, ui);
   ImGui::End();
 }
 

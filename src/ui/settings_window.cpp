@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include <imgui.h>
 
-#include "app/rules_texts.h"
-#include "app/ui_text.h"
+#include "app/texts.h"
 #include "platform/desktop/font_discovery.h"
 #include "ui/windows.h"
 
@@ -26,9 +27,9 @@ void drag_count(const char* id, std::uint64_t& value, float speed, std::uint64_t
   value = std::clamp(value, lowest, highest);
 }
 
-void checkbox(const char* label, bool& value, UiContext& ui) {
-  ImGui::Checkbox(ui.fonts.text(label), &value);
-  name_control(label, ui);
+void checkbox(const char* label, const char* name, bool& value, UiContext& ui) {
+  ImGui::Checkbox(labelled(label, name, ui), &value);
+  name_control(name, ui, label);
 }
 
 void label(const char* text, UiContext& ui) {
@@ -36,15 +37,20 @@ void label(const char* text, UiContext& ui) {
   ImGui::TextUnformatted(ui.fonts.text(text));
 }
 
-template <class Enum, class NameOf>
-void enum_combo(const char* id, Enum& value, NameOf display_name, UiContext& ui) {
-  const bool open = ImGui::BeginCombo(id, ui.fonts.text(display_name(value)));
+// The five values of an enumeration to choose from. The entries are known by the names
+// the settings file gives the values: "text_encoding=UTF8".
+template <class Enum>
+void enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
+                const Texts& text, UiContext& ui) {
+  const std::string id = std::string("##") + name;
+  const bool open = ImGui::BeginCombo(id.c_str(), ui.fonts.text(text(text_of(value))));
   name_control(id, ui);
   if (!open) return;
   for (int i = 0; i < 5; ++i) {
     const auto candidate = static_cast<Enum>(i);
-    if (ImGui::Selectable(ui.fonts.text(display_name(candidate)), candidate == value)) value = candidate;
-    name_control(display_name(candidate), ui);
+    const std::string entry = std::string(name) + "=" + std::string(name_of(candidate));
+    if (ImGui::Selectable(labelled(text(text_of(candidate)), entry, ui), candidate == value)) value = candidate;
+    name_control(entry, ui, text(text_of(candidate)));
   }
   ImGui::EndCombo();
 }
@@ -68,25 +74,25 @@ void font_combo(SettingsData& settings, UiContext& ui) {
   ImGui::EndCombo();
 }
 
-void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
-  heading(text[22], ui);
-  label(text[23], ui);
+void board_section(SettingsData& settings, const Texts& text, UiContext& ui) {
+  heading(text(Text::SettingsBoard), ui);
+  label(text(Text::SettingsBoardColor), ui);
   ImGui::SameLine();
   ImGui::ColorEdit3("##board_color", settings.board_color.data(),
                     ImGuiColorEditFlags_NoInputs | ImGuiColorEditFlags_NoLabel | ImGuiColorEditFlags_NoAlpha);
-  checkbox(text[33], settings.stone_shading, ui);
-  checkbox(text[6], settings.show_numbers, ui);
+  checkbox(text(Text::SettingsShadedStones), "stone_shading", settings.stone_shading, ui);
+  checkbox(text(Text::SettingsShowNumbers), "show_numbers", settings.show_numbers, ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
-  checkbox(text[34], settings.show_branches, ui);
+  checkbox(text(Text::SettingsShowBranches), "show_branches", settings.show_branches, ui);
   if (settings.show_branches) {
     ImGui::Dummy(ImVec2(ui.px(kIndent), 0.0f));
     ImGui::SameLine();
-    checkbox(text[35], settings.show_branch_text, ui);
+    checkbox(text(Text::SettingsShowBranchText), "show_branch_text", settings.show_branch_text, ui);
     ImGui::SameLine();
-    checkbox(text[36], settings.show_branch_count, ui);
+    checkbox(text(Text::SettingsShowBranchCount), "show_branch_count", settings.show_branch_count, ui);
     ImGui::Dummy(ImVec2(ui.px(kIndent), 0.0f));
     ImGui::SameLine();
-    label(text[44], ui);
+    label(text(Text::SettingsTopBranchCount), ui);
     ImGui::SameLine();
     ImGui::SetNextItemWidth(ui.px(60.0f));
     drag_count("##top_branch_highlight_count", settings.top_branch_highlight_count, 0.25f, 0, 15);
@@ -95,10 +101,9 @@ void board_section(SettingsData& settings, const UiText& text, UiContext& ui) {
 }
 
 // Options of our own, kept in their own file, under headings of their own.
-void rules_section(Options& options, UiLanguage language, UiContext& ui) {
-  const RulesTexts& texts = rules_texts(language);
-  heading(texts.heading, ui);
-  checkbox(texts.show_forbidden_points, options.show_forbidden_points, ui);
+void rules_section(Options& options, const Texts& text, UiContext& ui) {
+  heading(text(Text::RulesHeading), ui);
+  checkbox(text(Text::RulesShowForbiddenPoints), "show_forbidden_points", options.show_forbidden_points, ui);
 }
 
 void section_break(const UiContext& ui) {
@@ -108,51 +113,49 @@ void section_break(const UiContext& ui) {
 
 }  // namespace
 
-bool draw_settings_content(SettingsData& settings, Options& options, const UiText& text, UiContext& ui) {
+bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui) {
   board_section(settings, text, ui);
   section_break(ui);
 
-  rules_section(options, settings.ui_language, ui);
+  rules_section(options, text, ui);
   section_break(ui);
 
-  heading(text[29], ui);
-  label(text[30], ui);
+  heading(text(Text::SettingsFont), ui);
+  label(text(Text::SettingsFontPath), ui);
   ImGui::SameLine();
   font_combo(settings, ui);
   section_break(ui);
 
-  heading(text[24], ui);
-  label(text[28], ui);
+  heading(text(Text::SettingsEncoding), ui);
+  label(text(Text::SettingsMaxNodes), ui);
   ImGui::SameLine();
   ImGui::SetNextItemWidth(ui.px(120.0f));
   drag_count("##max_nodes", settings.max_nodes, 10000.0f, 100000, 100000000);
   name_control("##max_nodes", ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
-  ImGui::TextUnformatted(ui.fonts.text(text[25]));
-  enum_combo("##text_encoding", settings.text_encoding, encoding_display_name, ui);
+  ImGui::TextUnformatted(ui.fonts.text(text(Text::SettingsDecoding)));
+  enum_combo("text_encoding", settings.text_encoding, encoding_text, encoding_name, text, ui);
   section_break(ui);
 
-  heading(text[26], ui);
-  label(text[27], ui);
+  heading(text(Text::SettingsUiLanguage), ui);
+  label(text(Text::SettingsLanguage), ui);
   ImGui::SameLine();
-  enum_combo("##ui_language", settings.ui_language, language_display_name, ui);
+  enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
 
-  const bool save = ImGui::Button(ui.fonts.text(text[32]));
-  name_control(text[32], ui);
-  if (!save) return false;
+  if (!named_button(text(Text::SettingsSave), "save_settings", ui)) return false;
   save_settings(ui.settings_file, settings);
   save_options(ui.options_file, options);
   return true;
 }
 
-void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui) {
+void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   // 300 points wide unless a language's longer labels need more; the user can't resize it.
   ImGui::SetNextWindowSizeConstraints(ImVec2(ui.px(300.0f), 0.0f), ImVec2(FLT_MAX, FLT_MAX));
   // The id after "###" keeps the window in place when a language switch renames it.
-  const std::string title = std::string(ui.fonts.text(text[21])) + "###settings";
+  const char* title = labelled(text(Text::SettingsTitle), "settings", ui);
   bool saved = false;
-  if (ImGui::Begin(title.c_str(), &app.settings.settings_open,
+  if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
     saved = draw_settings_content(app.settings, app.options, text, ui);
   }

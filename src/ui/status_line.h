@@ -13,11 +13,12 @@
 namespace morvane {
 
 // Every node of the arena counts, the root and deleted ones included.
-std::string status_line_text(std::string_view file_name, std::size_t node_count, std::optional<double> load_time);
+std::string status_line_text(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
+                             UiLanguage language);
 
 // 10 points below what is above it, grey and strong.
 void status_line(std::string_view file_name, std::size_t node_count, std::optional<double> load_time,
-                 UiContext& ui);
+                 UiLanguage language, UiContext& ui);
 
 // What the rules say of the position (its opening, a forbidden last move, the winner), on
 // a line of its own in the same style; shown with or without a record.

@@ -8,8 +8,8 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
-#include "app/text_edits.h"
-#include "app/ui_text.h"
+#include "app/text_edit.h"
+#include "app/texts.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -27,8 +27,8 @@ int cut_while_typing(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
-std::string coordinate_label(BoardCoord point) {
-  std::string label = kCoordinatePrefix;
+std::string coordinate_label(BoardCoord point, const Texts& text) {
+  std::string label = text(Text::TextEditCoordinate);
   label += static_cast<char>('A' + point.x);
   label += std::to_string(15 - static_cast<int>(point.y));
   return label;
@@ -37,40 +37,39 @@ std::string coordinate_label(BoardCoord point) {
 }  // namespace
 
 void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
-  TextEditState& edit = app.text_edit;
+  const Texts text{app.settings.ui_language};
+  TextEdit& edit = app.text_edit;
   bool ok = false;
   bool cancel = false;
-  if (begin_dialog_window(kTextEditTitle)) {
-    ImGui::TextUnformatted(coordinate_label(edit.text_edit_point).c_str());
+  if (begin_dialog_window(labelled(text(Text::TextEditTitle), "board_text", ui))) {
+    ImGui::TextUnformatted(ui.fonts.text(coordinate_label(edit.point, text)));
     // The field takes the keyboard when the window opens and when a click on the board
     // moves it to another point, and only then: asking in every frame would take the active
     // item from any button being held, and no click of normal length would ever land.
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID focused_point = ImGui::GetID("focused point");
-    const int point = edit.text_edit_point.x + kBoardSize * edit.text_edit_point.y;
+    const int point = edit.point.x + kBoardSize * edit.point.y;
     if (ImGui::IsWindowAppearing() || storage->GetInt(focused_point, -1) != point) {
       storage->SetInt(focused_point, point);
       ImGui::SetKeyboardFocusHere();
     }
-    ImGui::InputText("##board_text", &edit.text_edit_buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
-    ui.fonts.note(edit.text_edit_buffer);
-    ok = ImGui::Button("OK");
-    name_control("OK", ui);
+    ImGui::InputText("##board_text", &edit.buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
+    ui.fonts.note(edit.buffer);
+    ok = named_button(text(Text::TextEditOk), "board_text_ok", ui);
     ImGui::SameLine();
-    cancel = ImGui::Button("Cancel");
-    name_control("Cancel", ui);
+    cancel = named_button(text(Text::TextEditCancel), "board_text_cancel", ui);
   }
   ImGui::End();
 
   const bool enter = key_pressed(ui.keys.enter_presses, ImGuiKey_Enter) ||
                      key_pressed(0, ImGuiKey_KeyPadEnter);
   const bool escape = key_pressed(ui.keys.escape_presses, ImGuiKey_Escape);
-  edit.text_edit_buffer = cut_to_board_text_width(edit.text_edit_buffer);
+  edit.buffer = cut_to_board_text_width(edit.buffer);
   if (ok || enter) {
     apply_board_text(app);
-    edit.text_edit_open = false;
+    edit.open = false;
   } else if (cancel || escape) {
-    edit.text_edit_open = false;
+    edit.open = false;
   }
 }
 

@@ -9,12 +9,9 @@
 #include <imgui_internal.h>
 
 #include "app/export_flow.h"
-#include "app/open_flow_texts.h"
-#include "app/recent_files.h"
-#include "app/merge_texts.h"
-#include "app/search_commands.h"
-#include "app/search_texts.h"
-#include "app/ui_text.h"
+#include "app/open_flow.h"
+#include "app/search.h"
+#include "app/texts.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -24,9 +21,11 @@ namespace {
 constexpr float kItemGap = 12.0f;
 constexpr float kRowMargin = 4.0f;
 
-bool toolbar_button(const char* label, const char* hover, UiContext& ui) {
-  const bool clicked = ImGui::Button(ui.fonts.text(label));
+// Every toolbar control has a hover text of its own, and a name for tests.
+bool toolbar_button(const char* label, const char* hover, const char* name, UiContext& ui) {
+  const bool clicked = ImGui::Button(labelled(label, name, ui));
   hover_text(hover, ui);
+  name_control(name, ui, hover);
   ImGui::SameLine();
   return clicked;
 }
@@ -37,9 +36,10 @@ void toolbar_separator() {
 }
 
 // A button that opens a drop-down below itself; true while the drop-down is open.
-bool begin_menu_button(const char* label, const char* popup_id, const char* hover, UiContext& ui) {
-  if (ImGui::Button(ui.fonts.text(label))) ImGui::OpenPopup(popup_id);
+bool begin_menu_button(const char* label, const char* name, const char* popup_id, const char* hover, UiContext& ui) {
+  if (ImGui::Button(labelled(label, name, ui))) ImGui::OpenPopup(popup_id);
   hover_text(hover, ui);
+  name_control(name, ui, hover);
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
   ImGui::SameLine();
   ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
@@ -53,27 +53,35 @@ void end_menu_button() {
   ImGui::EndPopup();
 }
 
+struct MenuEntry {
+  const char* label;
+  const char* name;
+};
+
 // The entries of a drop-down, one under the other, all as wide as the widest; returns the
 // index of the one clicked (which closes the drop-down), or -1.
-int menu_entries(std::initializer_list<const char*> labels, UiContext& ui) {
+int menu_entries(std::initializer_list<MenuEntry> entries, UiContext& ui) {
   float width = 0.0f;
-  for (const char* label : labels) width = std::max(width, ImGui::CalcTextSize(ui.fonts.text(label)).x);
+  for (const MenuEntry& entry : entries) width = std::max(width, ImGui::CalcTextSize(ui.fonts.text(entry.label)).x);
   width += 2.0f * ImGui::GetStyle().FramePadding.x;
   int clicked = -1;
   int index = 0;
-  for (const char* label : labels) {
-    if (ImGui::Button(ui.fonts.text(label), ImVec2(width, 0.0f))) clicked = index;
-    name_control(label, ui);
+  for (const MenuEntry& entry : entries) {
+    if (ImGui::Button(labelled(entry.label, entry.name, ui), ImVec2(width, 0.0f))) clicked = index;
+    name_control(entry.name, ui, entry.label);
     ++index;
   }
   if (clicked >= 0) ImGui::CloseCurrentPopup();
   return clicked;
 }
 
-void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
-  if (!begin_menu_button(text[9], "##save_menu", text[16], ui)) return;
+void draw_save_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
+  if (!begin_menu_button(text(Text::ToolbarSave), "save_menu", "##save_menu", text(Text::ToolbarSaveHover), ui)) return;
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
-  switch (menu_entries({text[41], text[42], text[43]}, ui)) {
+  switch (menu_entries({{text(Text::SaveMenuSave), "save"},
+                        {text(Text::SaveMenuSaveAs), "save_as"},
+                        {text(Text::SaveMenuSaveBranch), "save_branch"}},
+                       ui)) {
     case 0: save_with_dialog(app, ui); break;
     case 1: save_as_with_dialog(app, ui); break;
     case 2: save_branch_with_dialog(app, ui); break;
@@ -85,18 +93,18 @@ void draw_save_menu(ViewerApp& app, const UiText& text, UiContext& ui) {
 
 // A narrow arrow tucked against the open button; its drop-down lists the recent files,
 // newest first, those no longer on disk greyed out.
-void draw_recent_menu(ViewerApp& app, UiContext& ui) {
-  const OpenFlowTexts& texts = open_flow_texts(app.settings.ui_language);
+void draw_recent_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::SameLine(0.0f, ui.px(2.0f));
   if (ImGui::ArrowButton("##recent_files", ImGuiDir_Down)) ImGui::OpenPopup("##recent_menu");
-  hover_text(texts.recent_files_hover, ui);
+  hover_text(text(Text::ToolbarRecentFilesHover), ui);
+  name_control("recent_files", ui, text(Text::ToolbarRecentFilesHover));
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
   ImGui::SameLine();
   ImGui::SetNextWindowPos(below, ImGuiCond_Appearing);
   if (!ImGui::BeginPopup("##recent_menu")) return;
   ImGui::PushFont(ui.fonts.font(FontStack::kBaseSize));
   const std::vector<RecentFile> files = recent_files(app.options);
-  if (files.empty()) ImGui::TextDisabled("%s", ui.fonts.text(texts.no_recent_files));
+  if (files.empty()) ImGui::TextDisabled("%s", ui.fonts.text(text(Text::RecentFilesNone)));
   int id = 0;
   for (const RecentFile& file : files) {
     ImGui::PushID(id++);  // a path may hold "##"
@@ -109,10 +117,14 @@ void draw_recent_menu(ViewerApp& app, UiContext& ui) {
   ImGui::EndPopup();
 }
 
-void draw_image_menu(ViewerApp& app, UiContext& ui) {
-  if (!begin_menu_button(kImageButton, "##image_menu", kSaveImageHover, ui)) return;
+void draw_image_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
+  if (!begin_menu_button(text(Text::ToolbarImage), "image_menu", "##image_menu", text(Text::ToolbarImageHover), ui)) {
+    return;
+  }
   // A new request abandons whatever capture was running.
-  switch (menu_entries({kSaveWholeBoardItem, kSaveSelectedAreaItem}, ui)) {
+  switch (menu_entries({{text(Text::ImageMenuWholeBoard), "image_whole_board"},
+                        {text(Text::ImageMenuSelectedArea), "image_selected_area"}},
+                       ui)) {
     case 0: start_board_image(app); break;
     case 1: start_region_image(app); break;
     default: break;
@@ -120,45 +132,51 @@ void draw_image_menu(ViewerApp& app, UiContext& ui) {
   end_menu_button();
 }
 
-void draw_text_edit_toggle(ViewerApp& app, UiContext& ui) {
-  const char* label = ui.fonts.text(kTextEditButton);
-  const ImVec2 size = ImGui::CalcTextSize(label);
+void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const ImVec2 size = ImGui::CalcTextSize(ui.fonts.text(text(Text::ToolbarTextEdit)));
   // Level with the buttons around it.
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
-  if (ImGui::Selectable(label, app.text_edit.text_edit_mode, 0, size)) {
-    app.text_edit.text_edit_mode = !app.text_edit.text_edit_mode;
+  if (ImGui::Selectable(labelled(text(Text::ToolbarTextEdit), "text_edit_mode", ui), app.text_edit.mode, 0,
+                        size)) {
+    toggle_text_edit_mode(app);
   }
-  hover_text(kTextEditModeHover, ui);
+  hover_text(text(Text::ToolbarTextEditHover), ui);
+  name_control("text_edit_mode", ui, text(Text::ToolbarTextEditHover));
   ImGui::SameLine();
 }
 
 }  // namespace
 
-void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui) {
+void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::Dummy(ImVec2(0.0f, ui.px(kRowMargin)));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ui.px(kItemGap), ImGui::GetStyle().ItemSpacing.y));
   ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kLabelSize)));
 
-  if (toolbar_button(text[7], text[14], ui)) app.settings.settings_open = !app.settings.settings_open;
-  if (toolbar_button(text[8], text[15], ui)) open_file_with_dialog(app, ui);
-  draw_recent_menu(app, ui);
-  const UiLanguage language = app.settings.ui_language;
-  if (toolbar_button(kAddLibraryButton, merge_texts(language).add_library_hover, ui)) add_library_with_dialog(app, ui);
+  if (toolbar_button(text(Text::ToolbarSettings), text(Text::ToolbarSettingsHover), "settings", ui)) {
+    toggle_settings_window(app.windows);
+  }
+  if (toolbar_button(text(Text::ToolbarOpen), text(Text::ToolbarOpenHover), "open_file", ui)) {
+    open_file_with_dialog(app, ui);
+  }
+  draw_recent_menu(app, text, ui);
+  if (toolbar_button(text(Text::ToolbarAddLibrary), text(Text::ToolbarAddLibraryHover), "add_library", ui)) {
+    add_library_with_dialog(app, ui);
+  }
   draw_save_menu(app, text, ui);
-  if (toolbar_button(kSearchButton, search_texts(language).search_hover, ui)) {
-    app.search.search_open ? close_search(app) : open_search(app);
+  if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui)) {
+    app.search.open ? close_search(app) : open_search(app);
   }
   toolbar_separator();
-  if (toolbar_button(text[10], text[17], ui)) undo_all(app);
-  if (toolbar_button(text[11], text[18], ui)) undo_one(app);
-  if (toolbar_button(text[12], text[19], ui)) redo_one(app);
-  if (toolbar_button(text[13], text[20], ui)) redo_all(app);
+  if (toolbar_button(text(Text::ToolbarUndoAll), text(Text::ToolbarUndoAllHover), "undo_all", ui)) undo_all(app);
+  if (toolbar_button(text(Text::ToolbarUndoOne), text(Text::ToolbarUndoOneHover), "undo_one", ui)) undo_one(app);
+  if (toolbar_button(text(Text::ToolbarRedoOne), text(Text::ToolbarRedoOneHover), "redo_one", ui)) redo_one(app);
+  if (toolbar_button(text(Text::ToolbarRedoAll), text(Text::ToolbarRedoAllHover), "redo_all", ui)) redo_all(app);
   toolbar_separator();
-  if (toolbar_button(kDeleteButton, text[37], ui)) request_delete(app);
-  draw_text_edit_toggle(app, ui);
-  draw_image_menu(app, ui);
-  if (toolbar_button(kGifButton, kSaveGifHover, ui)) open_gif_settings(app);
-  if (toolbar_button(kAboutButton, kAboutHover, ui)) app.about_open = true;
+  if (toolbar_button(text(Text::ToolbarDelete), text(Text::DeleteTitle), "delete", ui)) request_delete(app);
+  draw_text_edit_toggle(app, text, ui);
+  draw_image_menu(app, text, ui);
+  if (toolbar_button(text(Text::ToolbarGif), text(Text::ToolbarGifHover), "gif", ui)) open_gif_settings(app);
+  if (toolbar_button(text(Text::ToolbarAbout), text(Text::ToolbarAboutHover), "about", ui)) open_about_window(app.windows);
 
   ImGui::NewLine();
   ImGui::PopFont();

@@ -52,8 +52,11 @@ struct UiContext {
   float scale = 1.0f;
   float px(float points) const { return points * scale; }
   std::vector<std::function<void()>> between_frames;
-  // Where a test looks up the controls it clicks: each named control's last rectangle.
+  // Where a test looks up the controls it clicks, by names that are the same in every
+  // language: each named control's last rectangle, and the words it last showed (its
+  // label, or a symbol button's hover text) for tests of the language.
   std::map<std::string, ImRect, std::less<>>* control_rects = nullptr;
+  std::map<std::string, std::string, std::less<>>* control_texts = nullptr;
   // The window's screenshots for picture and GIF exports; none in tests without a window.
   ScreenshotGrabber* screenshots = nullptr;
 

@@ -1,3 +1,5 @@
+#include <string>
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -16,14 +18,27 @@ bool begin_dialog_window(const char* title) {
   return visible;
 }
 
-void name_control(std::string_view name, UiContext& ui) {
-  if (ui.control_rects == nullptr) return;
-  (*ui.control_rects)[std::string(name)] = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+const char* labelled(std::string_view shown, std::string_view name, UiContext& ui) {
+  std::string label(shown);
+  label += "###";
+  label += name;
+  return ui.fonts.text(label);
 }
 
-// Every toolbar control has a hover text of its own, which also names it for tests.
+void name_control(std::string_view name, UiContext& ui, std::string_view shown) {
+  if (ui.control_rects != nullptr) {
+    (*ui.control_rects)[std::string(name)] = ImRect(ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+  }
+  if (ui.control_texts != nullptr && !shown.empty()) (*ui.control_texts)[std::string(name)] = shown;
+}
+
+bool named_button(const char* label, const char* name, UiContext& ui) {
+  const bool clicked = ImGui::Button(labelled(label, name, ui));
+  name_control(name, ui, label);
+  return clicked;
+}
+
 void hover_text(const char* text, UiContext& ui) {
-  name_control(text, ui);
   if (!ImGui::IsItemHovered()) return;
   ImGui::BeginTooltip();
   ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kBaseSize)));

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/ui_text.h"
+#include "app/texts.h"
 #include "app/viewer_app.h"
 #include "ui/ui_context.h"
 
@@ -15,16 +15,16 @@ namespace morvane {
 // The whole frame, in its fixed order (frame.cpp).
 void draw_frame(ViewerApp& app, UiContext& ui);
 
-void draw_toolbar(ViewerApp& app, const UiText& text, UiContext& ui);
-void draw_confirm_window(ViewerApp& app, const UiText& text, UiContext& ui);
-void draw_unsaved_question_window(ViewerApp& app, UiContext& ui);
+void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui);
+void draw_delete_window(ViewerApp& app, const Texts& text, UiContext& ui);
+void draw_open_flow_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
-void draw_settings_window(ViewerApp& app, const UiText& text, UiContext& ui);
+void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
 void draw_search_window(ViewerApp& app, UiContext& ui);
 
 // The content of the settings window; true in the frame "💾 Save" was clicked.
-bool draw_settings_content(SettingsData& settings, Options& options, const UiText& text, UiContext& ui);
+bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui);
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);
@@ -45,12 +45,18 @@ void add_library_with_dialog(ViewerApp& app, UiContext& ui);
 bool begin_dialog_window(const char* title);
 // The hover text of the last item, in ordinary text size.
 void hover_text(const char* text, UiContext& ui);
+// The label ImGui gets for a control that shows `shown` and is known as `name`: the shown
+// text as ImGui must receive it, then "###" and the name, from which alone ImGui makes the
+// control's ID. A control so labelled stays the same control in every language.
+const char* labelled(std::string_view shown, std::string_view name, UiContext& ui);
 // Text in the heading size.
 void heading(const char* text, UiContext& ui);
 // A link that opens the address in the system's browser.
 void hyperlink(const char* label, const std::string& url, UiContext& ui);
-// Names the last item for tests (see UiContext::control_rects).
-void name_control(std::string_view name, UiContext& ui);
+// Names the last item for tests (see UiContext::control_rects), with the words it shows.
+void name_control(std::string_view name, UiContext& ui, std::string_view shown = {});
+// A button that shows `label` and is known as `name`, named for tests; true when clicked.
+bool named_button(const char* label, const char* name, UiContext& ui);
 // A key press of this frame: a raw event, or what ImGui saw itself.
 bool key_pressed(int raw_presses, ImGuiKey key);
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace testing_lines;
 
-ContinuationMarks marks_of(ViewerApp& app) { return compute_continuation_marks(app, app.board.moves().size()); }
+ContinuationMarks marks_of(ViewerApp& app) { return compute_continuation_marks(app, app.nav.board.moves().size()); }
 
 const ContinuationMark* mark_at(const ContinuationMarks& marks, int x, int y) {
   for (const ContinuationMark& m : marks.marks) {
@@ -32,7 +32,7 @@ std::vector<std::pair<int, int>> marked_points(const ContinuationMarks& marks) {
 }
 
 void set_board_text(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.tree.set_board_text(node, static_cast<std::uint16_t>(app.tree.text_pool.intern(text)));
+  app.document.tree.set_board_text(node, static_cast<std::uint16_t>(app.document.tree.text_pool.intern(text)));
 }
 
 TEST(ContinuationMarks, ChildrenInRowMajorOrderWithTheirCounts) {
@@ -78,12 +78,12 @@ TEST(ContinuationMarks, WithoutAnIndexDirectAndSymmetricChildrenRemainWithoutCou
   ViewerApp app;
   add_line(app, {{7, 7}, {8, 8}});
   go_to(app, {{7, 7}});
-  const NodeIndex shown = *app.current_node;
-  app.tree.position_index.clear();
+  const NodeIndex shown = *app.nav.current_node;
+  app.document.tree.position_index.clear();
   const ContinuationMarks marks = marks_of(app);
   EXPECT_EQ(marked_points(marks), (Line{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
   for (const ContinuationMark& m : marks.marks) {
-    EXPECT_EQ(m.node, app.tree.nodes[shown].first_child);
+    EXPECT_EQ(m.node, app.document.tree.nodes[shown].first_child);
     EXPECT_EQ(m.count, 0u);
   }
   EXPECT_TRUE(marks.highlighted.empty());
@@ -128,7 +128,7 @@ TEST(ContinuationMarks, WithoutTextsTheNodeWhoseOwnMoveIsThePointIsChosen) {
   const ContinuationMark* m = mark_at(marks, 7, 7);
   ASSERT_NE(m, nullptr);
   EXPECT_NE(m->node, own);  // the direct child's own move is (7, 7) too, and it is newer
-  EXPECT_EQ(m->node, *app.tree.find_child(*app.current_node, 7, 7));
+  EXPECT_EQ(m->node, *app.document.tree.find_child(*app.nav.current_node, 7, 7));
   go_to(app, {{7, 7}, {0, 0}});
   marks = marks_of(app);
   m = mark_at(marks, 6, 6);
@@ -159,7 +159,7 @@ TEST(ContinuationMarks, DeletionShrinksTheCountsAtOnce) {
   ViewerApp app;
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 2u);
-  app.pending_delete = nodes[2];
+  app.nav.pending_delete = nodes[2];
   confirm_delete(app);
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 1u);
 }
@@ -184,33 +184,33 @@ NodeIndex store_position(RecordTree& tree, const Line& line, NodeIndex parent) {
 
 TEST(ContinuationMarks, DatabaseLookAheadCountsThroughReplies) {
   ViewerApp app;
-  RecordTree& tree = app.tree;
+  RecordTree& tree = app.document.tree;
   // (7,7) is stored with nothing below it; its reply (8,8) is stored elsewhere with two
   // nodes below it.
   store_position(tree, {{7, 7}}, kRootNode);
   const NodeIndex reply = store_position(tree, {{7, 7}, {8, 8}}, kNoNode);
   const NodeIndex next = store_position(tree, {{7, 7}, {8, 8}, {9, 9}}, reply);
   store_position(tree, {{7, 7}, {8, 8}, {9, 9}, {10, 10}}, next);
-  app.db_mode = true;
+  app.document.db_mode = true;
   const ContinuationMarks marks = marks_of(app);
   ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
   EXPECT_EQ(marks.marks[0].count, 2u);
   EXPECT_EQ(marks.highlighted, std::vector<std::size_t>{0});
 
-  app.db_mode = false;  // tree mode has no look-ahead
+  app.document.db_mode = false;  // tree mode has no look-ahead
   EXPECT_EQ(marks_of(app).marks[0].count, 0u);
 }
 
 TEST(ContinuationMarks, LoopingLinksOfACorruptFileEndTheWalks) {
   ViewerApp app;
-  const NodeIndex a = store_position(app.tree, {{7, 7}}, kRootNode);
-  const NodeIndex b = store_position(app.tree, {{7, 7}, {8, 8}}, a);
-  app.tree.nodes[b].next_sibling = b;         // a sibling list that never ends
-  app.tree.nodes[b].first_child = a;          // a line that climbs back up
-  app.tree.nodes[a].same_position_next = a;   // a chain that never ends
+  const NodeIndex a = store_position(app.document.tree, {{7, 7}}, kRootNode);
+  const NodeIndex b = store_position(app.document.tree, {{7, 7}, {8, 8}}, a);
+  app.document.tree.nodes[b].next_sibling = b;         // a sibling list that never ends
+  app.document.tree.nodes[b].first_child = a;          // a line that climbs back up
+  app.document.tree.nodes[a].same_position_next = a;   // a chain that never ends
   const ContinuationMarks marks = marks_of(app);
   ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
-  EXPECT_LE(marks.marks[0].count, app.tree.node_count() + 1);
+  EXPECT_LE(marks.marks[0].count, app.document.tree.node_count() + 1);
   go_to(app, {{7, 7}});
   EXPECT_FALSE(marks_of(app).marks.empty());
 }

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/crop.h"
-#include "app/image.h"
+#include "app/export_crop.h"
+#include "app/export_image.h"
 #include "app/export_test_images.h"
 
 namespace morvane {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/export_test_images.h"
+#include "app/viewer_app.h"
 
 namespace morvane {
 namespace {
@@ -32,7 +33,7 @@ PointerInput release_outside() { return {false, false, true, std::nullopt}; }
 
 ViewerApp app_with_moves(int moves) {
   ViewerApp app;
-  for (int i = 0; i < moves; ++i) app.board.play(i, 7);
+  for (int i = 0; i < moves; ++i) app.nav.board.play(i, 7);
   return app;
 }
 
@@ -78,9 +79,9 @@ TEST(CaptureStep, RegionSelectionFollowsThePointer) {
     SCOPED_TRACE(c.what);
     ViewerApp app;
     FakeHost host;
-    app.export_state = c.start;
+    app.exports.state = c.start;
     for (const PointerInput& input : c.frames) run_capture_step(app, kBoardSquare, input, host);
-    EXPECT_EQ(app.export_state, c.expected) << "state " << app.export_state.index();
+    EXPECT_EQ(app.exports.state, c.expected) << "state " << app.exports.state.index();
     EXPECT_EQ(host.screenshots, c.screenshots);
   }
 }
@@ -137,37 +138,37 @@ TEST(EntryPoints, OverwriteAnyCaptureAndTheGifButtonsDropCollectedFrames) {
   for (const ExportState& before : running) {
     SCOPED_TRACE(before.index());
     ViewerApp app;
-    app.gif_frames.push_back(position_coded(2, 2));
-    app.export_state = before;
+    app.exports.gif_frames.push_back(position_coded(2, 2));
+    app.exports.state = before;
     start_board_image(app);
-    EXPECT_EQ(app.export_state, ExportState{ImageWholeBoard{}});
-    app.export_state = before;
+    EXPECT_EQ(app.exports.state, ExportState{ImageWholeBoard{}});
+    app.exports.state = before;
     start_region_image(app);
-    EXPECT_EQ(app.export_state, ExportState{ImageSelecting{}});
-    EXPECT_EQ(app.gif_frames.size(), 1u);
-    app.export_state = before;
+    EXPECT_EQ(app.exports.state, ExportState{ImageSelecting{}});
+    EXPECT_EQ(app.exports.gif_frames.size(), 1u);
+    app.exports.state = before;
     start_region_gif(app);
-    EXPECT_EQ(app.export_state, ExportState{GifSelecting{}});
-    EXPECT_TRUE(app.gif_frames.empty());
-    app.gif_frames.push_back(position_coded(2, 2));
-    app.export_state = before;
+    EXPECT_EQ(app.exports.state, ExportState{GifSelecting{}});
+    EXPECT_TRUE(app.exports.gif_frames.empty());
+    app.exports.gif_frames.push_back(position_coded(2, 2));
+    app.exports.state = before;
     start_board_gif(app);
-    EXPECT_EQ(app.export_state, ExportState{GifWholeBoard{}});
-    EXPECT_TRUE(app.gif_frames.empty());
+    EXPECT_EQ(app.exports.state, ExportState{GifWholeBoard{}});
+    EXPECT_TRUE(app.exports.gif_frames.empty());
   }
 }
 
 TEST(EntryPoints, GifButtonEndsTheAnimationAtTheLastMoveOnTheBoard) {
   ViewerApp app = app_with_moves(4);
   open_gif_settings(app);
-  EXPECT_TRUE(app.gif_settings_open);
-  EXPECT_EQ(app.gif_settings.gif_last_move, 4u);
-  app.board.take_back();
+  EXPECT_TRUE(app.exports.gif_window);
+  EXPECT_EQ(app.exports.gif.gif_last_move, 4u);
+  app.nav.board.take_back();
   open_gif_settings(app);
-  EXPECT_EQ(app.gif_settings.gif_last_move, 3u);
+  EXPECT_EQ(app.exports.gif.gif_last_move, 3u);
   ViewerApp empty;
   open_gif_settings(empty);
-  EXPECT_EQ(empty.gif_settings.gif_last_move, 0u);
+  EXPECT_EQ(empty.exports.gif.gif_last_move, 0u);
 }
 
 // [SECTION] Screenshots
@@ -175,7 +176,7 @@ TEST(EntryPoints, GifButtonEndsTheAnimationAtTheLastMoveOnTheBoard) {
 TEST(OnScreenshot, CutsThePictureOutAndReturnsToIdle) {
   ViewerApp app;
   FakeHost host;
-  app.export_state = ImageWaiting{{10, 5, 30, 25}};
+  app.exports.state = ImageWaiting{{10, 5, 30, 25}};
   const auto save = on_screenshot(app, position_coded(100, 80), 1.5f, host);
   ASSERT_TRUE(save);
   const auto* png = std::get_if<PngSave>(&*save);
@@ -184,7 +185,7 @@ TEST(OnScreenshot, CutsThePictureOutAndReturnsToIdle) {
   EXPECT_EQ(png->image.height, 30u);
   EXPECT_EQ(pixel(png->image, 0, 0).r, 15);
   EXPECT_EQ(pixel(png->image, 0, 0).g, 8);  // 7.5 rounds up
-  EXPECT_EQ(app.export_state, ExportState{Idle{}});
+  EXPECT_EQ(app.exports.state, ExportState{Idle{}});
 }
 
 TEST(OnScreenshot, AnEmptyCropOrNoWaitingCaptureChangesNothing) {
@@ -204,10 +205,10 @@ TEST(OnScreenshot, AnEmptyCropOrNoWaitingCaptureChangesNothing) {
     SCOPED_TRACE(c.what);
     ViewerApp app = app_with_moves(3);
     FakeHost host;
-    app.export_state = c.state;
+    app.exports.state = c.state;
     EXPECT_FALSE(on_screenshot(app, position_coded(100, 100), 1.0f, host));
-    EXPECT_EQ(app.export_state, c.state);
-    EXPECT_TRUE(app.gif_frames.empty());
+    EXPECT_EQ(app.exports.state, c.state);
+    EXPECT_TRUE(app.exports.gif_frames.empty());
     EXPECT_EQ(host.repaints, 0);
   }
 }
@@ -215,11 +216,11 @@ TEST(OnScreenshot, AnEmptyCropOrNoWaitingCaptureChangesNothing) {
 TEST(OnScreenshot, IgnoresAMalformedImage) {
   ViewerApp app;
   FakeHost host;
-  app.export_state = ImageWaiting{{0, 0, 5, 5}};
+  app.exports.state = ImageWaiting{{0, 0, 5, 5}};
   CapturedImage broken = position_coded(10, 10);
   broken.rgba.resize(17);
   EXPECT_FALSE(on_screenshot(app, broken, 1.0f, host));
-  EXPECT_EQ(app.export_state, (ExportState{ImageWaiting{{0, 0, 5, 5}}}));
+  EXPECT_EQ(app.exports.state, (ExportState{ImageWaiting{{0, 0, 5, 5}}}));
 }
 
 // [SECTION] GIF capture from start to finish
@@ -259,8 +260,8 @@ TEST(GifCapture, TakesOneFramePerMoveCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ViewerApp app = app_with_moves(c.moves);
-    app.gif_settings.gif_first_move = c.first;
-    app.gif_settings.gif_last_move = c.last;
+    app.exports.gif.gif_first_move = c.first;
+    app.exports.gif.gif_last_move = c.last;
     FakeHost host;
     start_board_gif(app);
     std::optional<SaveRequest> save;
@@ -269,23 +270,23 @@ TEST(GifCapture, TakesOneFramePerMoveCount) {
     const auto* gif = std::get_if<GifSave>(&*save);
     ASSERT_NE(gif, nullptr);
     EXPECT_EQ(gif->job.frames.size(), c.shown.size());
-    EXPECT_EQ(app.export_state, ExportState{Idle{}});
-    EXPECT_TRUE(app.gif_frames.empty());
+    EXPECT_EQ(app.exports.state, ExportState{Idle{}});
+    EXPECT_TRUE(app.exports.gif_frames.empty());
     EXPECT_FALSE(gif_capture_move_count(app));
   }
 }
 
 TEST(GifCapture, RequestsRepaintsWhileCapturingAndCarriesTheTiming) {
   ViewerApp app = app_with_moves(2);
-  app.gif_settings.gif_interval = 0.5f;
-  app.gif_settings.gif_first_hold = 0.25f;
-  app.gif_settings.gif_last_hold = 3.0f;
+  app.exports.gif.gif_interval = 0.5f;
+  app.exports.gif.gif_first_hold = 0.25f;
+  app.exports.gif.gif_last_hold = 3.0f;
   FakeHost host;
   start_region_gif(app);
   run_capture_step(app, kBoardSquare, press_at(10, 10), host);
   EXPECT_EQ(host.repaints, 0);
   run_capture_step(app, kBoardSquare, release_at(60, 60), host);
-  EXPECT_EQ(app.export_state, (ExportState{GifWaiting{1, {10, 10, 60, 60}}}));
+  EXPECT_EQ(app.exports.state, (ExportState{GifWaiting{1, {10, 10, 60, 60}}}));
   EXPECT_EQ(host.screenshots, 1);
   const int repaints = host.repaints;
   EXPECT_GE(repaints, 1);
@@ -345,11 +346,11 @@ TEST(GifNumbering, NumbersStonesFromTheChosenMove) {
 TEST(GifCapture, BoardShowsTheCounterCappedAtTheMovesOnTheBoard) {
   ViewerApp app = app_with_moves(4);
   EXPECT_FALSE(gif_capture_move_count(app));
-  app.export_state = GifCapture{2, {}};
+  app.exports.state = GifCapture{2, {}};
   EXPECT_EQ(gif_capture_move_count(app), 2u);
-  app.export_state = GifWaiting{9, {}};
+  app.exports.state = GifWaiting{9, {}};
   EXPECT_EQ(gif_capture_move_count(app), 4u);
-  app.export_state = ImageWaiting{};
+  app.exports.state = ImageWaiting{};
   EXPECT_FALSE(gif_capture_move_count(app));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/rules_texts.h"
 #include "tests/core/board_notation.h"
 
 namespace morvane {
@@ -57,10 +56,10 @@ TEST(RulesOnBoard, APictureInTheMakingLeavesOutTheMarksButNotTheWords) {
     SCOPED_TRACE(c.name);
     ViewerApp app;
     app.settings.ui_language = UiLanguage::English;
-    app.export_state = c.state;
-    app.board = position_of(kDoubleThreeBlack, kDoubleThreeWhite);
+    app.exports.state = c.state;
+    app.nav.board = position_of(kDoubleThreeBlack, kDoubleThreeWhite);
     EXPECT_EQ(rules_on_board(app).forbidden_points.size(), c.marks ? 1u : 0u);
-    app.board = position_of("d8 e8 f8 g8 h8", "d1 e1 f1 g1");
+    app.nav.board = position_of("d8 e8 f8 g8 h8", "d1 e1 f1 g1");
     const RulesOnBoard won = rules_on_board(app);
     EXPECT_EQ(won.winning_stones.size(), c.marks ? 5u : 0u);
     EXPECT_EQ(won.status, "Black wins");
@@ -69,7 +68,7 @@ TEST(RulesOnBoard, APictureInTheMakingLeavesOutTheMarksButNotTheWords) {
 
 TEST(RulesOnBoard, DatabaseModeShowsTheBoardsPositionToo) {
   ViewerApp app;
-  app.db_mode = true;
+  app.document.db_mode = true;
   const BoardPosition line = position_of(kDoubleThreeBlack, kDoubleThreeWhite);
   for (const Point p : line.moves()) play_move(app, p.x(), p.y());
   EXPECT_EQ(rules_on_board(app).forbidden_points, points_named("j8"));
@@ -158,24 +157,6 @@ TEST(RulesOnBoard, AForbiddenLastMoveIsSaidWithItsReason) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(rules_on_board(position_of(c.black, c.white), true, c.language).status, c.status);
   }
-}
-
-// [SECTION] Texts
-
-TEST(RulesTexts, EveryLanguageHasEveryText) {
-  const char* RulesTexts::*const fields[] = {
-      &RulesTexts::heading,           &RulesTexts::show_forbidden_points, &RulesTexts::opening_prefix,
-      &RulesTexts::black_wins,        &RulesTexts::white_wins,            &RulesTexts::forbidden_overline,
-      &RulesTexts::forbidden_double_four, &RulesTexts::forbidden_double_three,
-  };
-  for (int language = 0; language < kUiLanguageCount; ++language) {
-    const RulesTexts& texts = rules_texts(static_cast<UiLanguage>(language));
-    for (const auto field : fields) {
-      ASSERT_NE(texts.*field, nullptr) << language;
-      EXPECT_STRNE(texts.*field, "") << language;
-    }
-  }
-  EXPECT_EQ(&rules_texts(static_cast<UiLanguage>(9)), &rules_texts(UiLanguage::Japanese));
 }
 
 }  // namespace

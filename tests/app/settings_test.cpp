@@ -142,7 +142,6 @@ TEST(SettingsFile, OnlyRequiredKeysGiveKeyMissingValues) {
   EXPECT_EQ(s.font_path, "/fonts/marker.ttf");
   EXPECT_EQ(s.wasm_button_size, 40.0f);
   EXPECT_EQ(s.top_branch_highlight_count, 3u);
-  EXPECT_FALSE(s.settings_open);
 
   const SettingsData plain = parse_settings(R"({"board_color": [0, 0, 0], "text_encoding": "UTF8"})", {},
                                             default_settings());
@@ -247,10 +246,11 @@ TEST(SettingsFile, StringsAreEscaped) {
       << text;
   EXPECT_EQ(parse(text).font_path, s.font_path);
 
-  // Bytes that are not UTF-8 would make the whole file unreadable next time.
+  // Bytes that are not UTF-8 would make the whole file unreadable next time. A sequence
+  // cut short is one U+FFFD, however many of its bytes are there.
   s.font_path = "a\xFF" "b\xE3\x81";
   const SettingsData back = parse(serialize_settings(s));
-  EXPECT_EQ(back.font_path, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(back.font_path, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD");
   EXPECT_EQ(back.text_encoding, TextEncoding::ShiftJIS);
   EXPECT_EQ(back.max_nodes, 80000000u);
 }
@@ -288,11 +288,9 @@ TEST_F(SettingsFileOnDisk, SaveThenLoad) {
   changed.stone_shading = false;
   changed.max_nodes = 5;
   changed.board_color = {0.1f, 0.2f, 0.3f};
-  changed.settings_open = true;
   save_settings(file, changed);
   const SettingsData loaded = load_settings(file, fonts, default_settings());
   expect_same_fields(loaded, changed);
-  EXPECT_FALSE(loaded.settings_open);
   EXPECT_EQ(loaded.font_list, fonts);
 
   // A longer file is replaced whole, not overwritten in place.

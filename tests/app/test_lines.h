@@ -22,17 +22,17 @@ inline std::vector<NodeIndex> add_line(ViewerApp& app, const Line& line) {
   std::vector<NodeIndex> nodes;
   for (const auto& [x, y] : line) {
     play_move(app, x, y);
-    nodes.push_back(*app.current_node);
+    nodes.push_back(*app.nav.current_node);
   }
   undo_all(app);
-  app.board.reset();  // no redo list left behind
+  app.nav.board.reset();  // no redo list left behind
   return nodes;
 }
 
 // Shows the position at the end of a line, from an empty board.
 inline void go_to(ViewerApp& app, const Line& line) {
   undo_all(app);
-  app.board.reset();
+  app.nav.board.reset();
   for (const auto& [x, y] : line) play_move(app, x, y);
 }
 

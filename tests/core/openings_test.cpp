@@ -9,6 +9,7 @@
 
 #include "core/position_keys.h"
 #include "tests/core/board_notation.h"
+#include "tests/support/openings.h"
 
 namespace morvane {
 namespace {
@@ -26,7 +27,7 @@ std::vector<Point> transformed(const std::vector<Point>& moves, Symmetry t) {
 
 std::string label(const Opening& o) {
   std::string text(o.kind == OpeningKind::Direct ? "D" : "I");
-  text.append(std::to_string(o.number)).append(" ").append(o.english);
+  text.append(std::to_string(o.number)).append(" ").append(o.name);
   return text;
 }
 
@@ -51,11 +52,6 @@ TEST(Openings, NamedAsPlayersKnowThem) {
     ASSERT_TRUE(opening.has_value());
     EXPECT_EQ(label(*opening), c.name);
   }
-  const std::array<Opening, kOpeningCount>& all = canonical_openings();
-  EXPECT_STREQ(all[3].japanese, "花月");
-  EXPECT_STREQ(all[5].japanese, "雨月");
-  EXPECT_STREQ(all[13].japanese, "長星");
-  EXPECT_STREQ(all[25].japanese, "彗星");
 }
 
 TEST(Openings, OtherLinesHaveNoName) {

@@ -17,15 +17,15 @@ TEST(ZobristKeys, BaseTableFollowsTheGeneratorInPointColourOrder) {
   const std::uint64_t s1 = s = lcg_step(s);
   const std::uint64_t s2 = s = lcg_step(s);
   const std::uint64_t s3 = s = lcg_step(s);
-  EXPECT_EQ(z.base(0, Color::Black), s1);
-  EXPECT_EQ(z.base(0, Color::White), s2);
-  EXPECT_EQ(z.base(1, Color::Black), s3);
+  EXPECT_EQ(z.symmetric(0, 0, Color::Black), s1);
+  EXPECT_EQ(z.symmetric(0, 0, Color::White), s2);
+  EXPECT_EQ(z.symmetric(1, 0, Color::Black), s3);
   // The last entry is s450.
   s = 0x123456789ABCDEF0ULL;
   for (int i = 0; i < 450; ++i) s = lcg_step(s);
-  EXPECT_EQ(z.base(224, Color::White), s);
+  EXPECT_EQ(z.symmetric(224, 0, Color::White), s);
   // Pinned value so that a change of generator or order can never pass unnoticed.
-  EXPECT_EQ(z.base(0, Color::Black), 0x123456789ABCDEF0ULL * 0x5851F42D4C957F2DULL + 1);
+  EXPECT_EQ(z.symmetric(0, 0, Color::Black), 0x123456789ABCDEF0ULL * 0x5851F42D4C957F2DULL + 1);
 }
 
 TEST(ZobristKeys, SymmetricEntryIsTheBaseKeyOfTheImagePoint) {
@@ -33,7 +33,7 @@ TEST(ZobristKeys, SymmetricEntryIsTheBaseKeyOfTheImagePoint) {
   for (int p = 0; p < kPointCount; p += 7) {
     for (Symmetry t = 0; t < 8; ++t) {
       const Coord q = transform(t, p % 15, p / 15);
-      EXPECT_EQ(z.symmetric(p, t, Color::White), z.base(q.x + 15 * q.y, Color::White));
+      EXPECT_EQ(z.symmetric(p, t, Color::White), z.symmetric(q.x + 15 * q.y, 0, Color::White));
     }
   }
 }
@@ -114,7 +114,8 @@ TEST(PositionKey, EmptyBoardIsZeroAndIncrementalUpdatesMatchRecomputation) {
   while (!moves.empty()) {
     const Point p = moves.back();
     moves.pop_back();
-    remove_stone(running, p.x(), p.y(), static_cast<Color>(moves.size() & 1));
+    // XOR: the same stone added again is taken out.
+    add_stone(running, p.x(), p.y(), static_cast<Color>(moves.size() & 1));
     EXPECT_EQ(running, position_keys(moves));
   }
   EXPECT_EQ(running, SymmetricKeys{});

@@ -74,13 +74,12 @@ TEST(RecordTree, DeleteLeavesTombstonesAndKeepsOtherNodesOfThePositionFindable) 
   const PositionKey key = tree.nodes[doomed].key;
   ASSERT_EQ(key, tree.nodes[keep].key);
   ASSERT_EQ(chain_of(tree, key), (std::vector<NodeIndex>{doomed, keep}));
-  tree.below(kRootNode);
-  ASSERT_FALSE(tree.subtree_count_cache.empty());
+  ASSERT_EQ(tree.below(kRootNode), 7u);
 
   const std::size_t count = tree.node_count();
   tree.delete_subtree(branch);
   EXPECT_EQ(tree.node_count(), count);
-  EXPECT_TRUE(tree.subtree_count_cache.empty());
+  EXPECT_EQ(tree.below(kRootNode), 4u);  // no count remembered from before
   EXPECT_EQ(chain_of(tree, key), (std::vector<NodeIndex>{keep}));
   for (NodeIndex n : tree.collect_subtree(branch)) {
     EXPECT_EQ(tree.nodes[n].mv, Move::deleted());

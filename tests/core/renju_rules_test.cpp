@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/board_line.h"
 #include "core/position_keys.h"
 #include "tests/core/board_notation.h"
 
@@ -120,7 +121,7 @@ class Reference {
     bool five = false;
     bool overline = false;
     int fours = 0;
-    for (const Coord d : kDirections) {
+    for (const Coord d : kLineDirections) {
       const std::size_t length = row_through(p, d).size();
       five |= length == 5;
       overline |= length > 5;
@@ -128,7 +129,7 @@ class Reference {
     }
     int threes = 0;
     if (!five && !overline && fours < 2) {
-      for (const Coord d : kDirections) threes += has_three(p, d);
+      for (const Coord d : kLineDirections) threes += has_three(p, d);
     }
     cells_[p.index] = kEmpty;
     if (five) return ForbiddenReason::None;
@@ -141,21 +142,13 @@ class Reference {
   int false_threes = 0;  // threes whose every straightening point was forbidden
 
  private:
-  static constexpr std::array<Coord, 4> kDirections = {{{1, 0}, {0, 1}, {1, 1}, {1, -1}}};
-
-  static std::optional<Point> step(Point p, Coord d, int k) {
-    const int x = p.x() + k * d.x;
-    const int y = p.y() + k * d.y;
-    if (!Point::on_board(x, y)) return std::nullopt;
-    return Point::at(x, y);
-  }
   bool is(std::optional<Point> p, std::uint8_t colour) const { return p && cells_[p->index] == colour; }
 
   // The black stones in an unbroken row with the black stone p, sorted.
   std::set<int> row_through(Point p, Coord d) const {
     std::set<int> row{p.index};
-    for (int k = 1; is(step(p, d, k), kBlack); ++k) row.insert(step(p, d, k)->index);
-    for (int k = -1; is(step(p, d, k), kBlack); --k) row.insert(step(p, d, k)->index);
+    for (int k = 1; is(point_along(p, d, k), kBlack); ++k) row.insert(point_along(p, d, k)->index);
+    for (int k = -1; is(point_along(p, d, k), kBlack); --k) row.insert(point_along(p, d, k)->index);
     return row;
   }
 
@@ -164,7 +157,7 @@ class Reference {
   int fours_through(Point p, Coord d) {
     std::set<std::set<int>> fours;
     for (int k = -14; k <= 14; ++k) {
-      const std::optional<Point> q = step(p, d, k);
+      const std::optional<Point> q = point_along(p, d, k);
       if (!is(q, kEmpty)) continue;
       cells_[q->index] = kBlack;
       std::set<int> five = row_through(*q, d);
@@ -179,10 +172,10 @@ class Reference {
   // The points just beyond both ends of the row through p.
   std::array<std::optional<Point>, 2> ends_of_row(Point p, Coord d) const {
     int ahead = 1;
-    while (is(step(p, d, ahead), kBlack)) ++ahead;
+    while (is(point_along(p, d, ahead), kBlack)) ++ahead;
     int behind = -1;
-    while (is(step(p, d, behind), kBlack)) --behind;
-    return {step(p, d, behind), step(p, d, ahead)};
+    while (is(point_along(p, d, behind), kBlack)) --behind;
+    return {point_along(p, d, behind), point_along(p, d, ahead)};
   }
 
   // A straight four: four stones in a row with p, both of whose ends make exactly five.
@@ -204,7 +197,7 @@ class Reference {
   bool has_three(Point p, Coord d) {
     bool shaped = false;
     for (int k = -14; k <= 14; ++k) {
-      const std::optional<Point> q = step(p, d, k);
+      const std::optional<Point> q = point_along(p, d, k);
       if (!is(q, kEmpty)) continue;
       cells_[q->index] = kBlack;
       const bool straight = straight_four_through(p, *q, d);

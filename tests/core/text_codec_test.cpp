@@ -11,6 +11,7 @@
 
 #include "core/codec_tables.h"
 #include "samples.h"
+#include "tests/support/gb18030.h"
 
 namespace morvane {
 namespace {

@@ -13,6 +13,7 @@
 #include "core/text_codec.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
+#include "tests/support/db_bytes.h"
 #include "samples.h"
 
 namespace morvane {

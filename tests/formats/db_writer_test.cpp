@@ -11,6 +11,7 @@
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "tests/formats/db_test_bytes.h"
+#include "tests/support/db_bytes.h"
 #include "samples.h"
 
 namespace morvane {

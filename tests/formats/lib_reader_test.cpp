@@ -18,10 +18,10 @@ namespace {
 using test::LibBytes;
 
 constexpr std::uint64_t kNoLimit = 80'000'000;
-constexpr std::uint8_t kLeaf = 0x40;
-constexpr std::uint8_t kSibling = 0x80;
-constexpr std::uint8_t kComment = 0x08;
-constexpr std::uint8_t kBoard = 0x01;
+constexpr std::uint8_t kLeaf = kLibFlagNoChild;
+constexpr std::uint8_t kSibling = kLibFlagSibling;
+constexpr std::uint8_t kComment = kLibFlagComment;
+constexpr std::uint8_t kBoard = kLibFlagBoardText;
 
 constexpr std::uint8_t at(int x, int y) { return static_cast<std::uint8_t>((x + 1) | (y << 4)); }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "formats/lib_format.h"
+
 namespace morvane::test {
 
 class LibBytes {
@@ -19,9 +21,9 @@ class LibBytes {
                    std::string_view board_text = {}) {
     bytes_.push_back(position);
     bytes_.push_back(flags);
-    if (flags & 0x01) raw({0, 0});
-    if (flags & 0x08) text(comment);
-    if (flags & 0x01) text(board_text);
+    if (flags & kLibFlagBoardText) raw({0, 0});
+    if (flags & kLibFlagComment) text(comment);
+    if (flags & kLibFlagBoardText) text(board_text);
     return *this;
   }
   LibBytes& raw(std::initializer_list<std::uint8_t> bytes) {

@@ -10,7 +10,7 @@
 #include "formats/branch_marks.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
-#include "formats/record_outline.h"
+#include "tests/support/record_outline.h"
 #include "samples.h"
 
 namespace morvane {
@@ -55,7 +55,7 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
     std::string expected;  // after the 20-byte header
   };
   std::vector<Case> cases;
-  cases.push_back({"root alone", RecordTree::root_only(), LibBytes().record(0x00, 0x40).str()});
+  cases.push_back({"root alone", RecordTree::root_only(), LibBytes().record(0x00, kLibFlagNoChild).str()});
   {
     RecordTree t = RecordTree::root_only();
     t.nodes[kRootNode].texts = comment(t, "ab");

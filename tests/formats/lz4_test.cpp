@@ -146,7 +146,6 @@ TEST(Lz4Frame, ContentLivesInAPrivateFileWhileHeld) {
   {
     auto decompressed = decompress_lz4(compress(content), folder.path());
     ASSERT_TRUE(decompressed.ok());
-    EXPECT_TRUE(decompressed.value().is_file_backed());
     const auto bytes = decompressed.value().bytes();
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), content.begin(), content.end()));
 
@@ -216,7 +215,8 @@ TEST(Lz4Frame, ConcatenatedFramesAndUnusableFolders) {
     SCOPED_TRACE(place.string());
     auto decompressed = decompress_lz4(frames, place);
     ASSERT_TRUE(decompressed.ok());
-    EXPECT_EQ(decompressed.value().is_file_backed(), place == folder.path());
+    // In a folder it cannot write to, the content is held in memory instead.
+    EXPECT_EQ(folder.names().size(), place == folder.path() ? 1u : 0u);
     const auto bytes = decompressed.value().bytes();
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), both.begin(), both.end()));
   }

@@ -14,8 +14,9 @@
 #include "formats/lib_format.h"
 #include "formats/lz4_frame.h"
 #include "formats/lib_test_bytes.h"
-#include "formats/record_outline.h"
 #include "platform/utf8_path.h"
+#include "tests/support/db_bytes.h"
+#include "tests/support/record_outline.h"
 #include "samples.h"
 
 namespace morvane {
@@ -103,7 +104,7 @@ TEST_F(RecordFileOnDisk, FailedLoadsReportTheError) {
   std::ofstream(folder_ / "empty.lib", std::ios::binary).flush();
   fs::create_directories(folder_ / "folder.lib");
   std::ofstream(folder_ / "two_moves.lib", std::ios::binary)
-      << test::LibBytes().record(0x78, 0x00).record(0x79, 0x40).str();
+      << test::LibBytes().record(0x78, 0x00).record(0x79, kLibFlagNoChild).str();
   struct Case {
     fs::path path;
     std::uint64_t max_nodes;

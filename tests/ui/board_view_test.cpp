@@ -4,9 +4,10 @@
 #include <cmath>
 #include <set>
 
-#include "app/crop.h"
+#include "app/export_crop.h"
 #include "app/export_flow.h"
-#include "app/text_edits.h"
+#include "app/text_edit.h"
+#include "app/viewer_app.h"
 #include "ui/board_geometry.h"
 #include "ui_harness.h"
 
@@ -110,7 +111,7 @@ TEST(BoardPointer, APrimaryClickPlaysAtTheNearestPoint) {
     const ImVec2 h8 = centre_of(ui, 7, 7);
     const float cell = board_square(ui).cell();
     ui.click_at(ImVec2(h8.x + c.dx * cell, h8.y + c.dy * cell));
-    EXPECT_EQ(ui.app.board.moves(), c.moves);
+    EXPECT_EQ(ui.app.nav.board.moves(), c.moves);
   }
 }
 
@@ -120,10 +121,10 @@ TEST(BoardPointer, TheMarginCountsOnlyWithinHalfACellOfTheOuterLines) {
   const BoardSquare square = board_square(ui);
   const float c = square.cell();
   ui.click_at(ImVec2(square.left + 0.6f * c, square.bottom() - 0.6f * c));
-  EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{0, 14}}));
   ui.click_at(ImVec2(square.left + 0.4f * c, square.top + 8.0f * c));
   ui.click_at(ImVec2(square.left + 8.0f * c, square.bottom() - 0.3f * c));
-  EXPECT_EQ(ui.app.board.moves(), line({{0, 14}}));
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{0, 14}}));
 }
 
 TEST(BoardPointer, ADragFromTheSquarePlaysOnceWhereItIsRecognised) {
@@ -136,12 +137,12 @@ TEST(BoardPointer, ADragFromTheSquarePlaysOnceWhereItIsRecognised) {
   ui.frame();
   io.MousePos = centre_of(ui, 9, 7);  // far beyond the drag threshold
   ui.frame();
-  EXPECT_EQ(ui.app.board.moves(), line({{9, 7}}));
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{9, 7}}));
   io.MousePos = centre_of(ui, 11, 7);
   ui.frame();
   io.MouseDown[0] = false;
   ui.frame();
-  EXPECT_EQ(ui.app.board.moves(), line({{9, 7}}));  // no second move, and no click on release
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{9, 7}}));  // no second move, and no click on release
 }
 
 TEST(BoardPointer, CtrlClickOrTextEditModeOpensTheBoardTextWindowPrefilled) {
@@ -156,21 +157,21 @@ TEST(BoardPointer, CtrlClickOrTextEditModeOpensTheBoardTextWindowPrefilled) {
     settle(ui);
     ViewerApp& app = ui.app;
     play_line(app, {{7, 7}});
-    app.text_edit.text_edit_point = {8, 6};  // White's i9 after h8
-    app.text_edit.text_edit_buffer = "old";
+    app.text_edit.point = {8, 6};  // White's i9 after h8
+    app.text_edit.buffer = "old";
     apply_board_text(app);
-    app.text_edit.text_edit_buffer.clear();
-    app.text_edit.text_edit_mode = c.text_edit_mode;
+    app.text_edit.buffer.clear();
+    app.text_edit.mode = c.text_edit_mode;
     ui.frame();
 
     ImGuiIO& io = ImGui::GetIO();
     io.KeyCtrl = c.ctrl;
     ui.click_at(centre_of(ui, 8, 6));
     io.KeyCtrl = false;
-    EXPECT_TRUE(app.text_edit.text_edit_open);
-    EXPECT_EQ(app.text_edit.text_edit_point, (BoardCoord{8, 6}));
-    EXPECT_EQ(app.text_edit.text_edit_buffer, "old");
-    EXPECT_EQ(app.board.moves(), line({{7, 7}}));  // nothing played
+    EXPECT_TRUE(app.text_edit.open);
+    EXPECT_EQ(app.text_edit.point, (BoardCoord{8, 6}));
+    EXPECT_EQ(app.text_edit.buffer, "old");
+    EXPECT_EQ(app.nav.board.moves(), line({{7, 7}}));  // nothing played
   }
 }
 
@@ -184,14 +185,14 @@ TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
   apply_board_text(app);
   undo_all(app);
   play_line(app, {{6, 8}, {8, 6}, {7, 7}});  // same stones, other order
-  app.tree.set_board_text(*app.current_node, static_cast<std::uint16_t>(app.tree.text_pool.intern("bb")));
+  app.document.tree.set_board_text(*app.nav.current_node, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("bb")));
   undo_all(app);
   play_line(app, {{7, 7}, {8, 6}});
   ui.frame();
   ImGui::GetIO().KeyCtrl = true;
   ui.click_at(centre_of(ui, 6, 8));
   ImGui::GetIO().KeyCtrl = false;
-  EXPECT_EQ(app.text_edit.text_edit_buffer, "bb");
+  EXPECT_EQ(app.text_edit.buffer, "bb");
 }
 
 TEST(BoardPointer, EveryButtonButThePrimaryStepsBackAnywhereInTheWindow) {
@@ -201,11 +202,11 @@ TEST(BoardPointer, EveryButtonButThePrimaryStepsBackAnywhereInTheWindow) {
   const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
   ASSERT_NE(panel, nullptr);
   ui.click_at(panel->Rect().GetCenter(), ImGuiMouseButton_Right);
-  EXPECT_EQ(ui.app.board.moves().size(), 2u);  // one click, one step
+  EXPECT_EQ(ui.app.nav.board.moves().size(), 2u);  // one click, one step
   ui.click_at(centre_of(ui, 0, 0), ImGuiMouseButton_Middle);
-  EXPECT_EQ(ui.app.board.moves().size(), 1u);
+  EXPECT_EQ(ui.app.nav.board.moves().size(), 1u);
   ui.click_at(ImVec2(5.0f, 5.0f), 3);  // an extra button over the toolbar
-  EXPECT_EQ(ui.app.board.moves().size(), 0u);
+  EXPECT_EQ(ui.app.nav.board.moves().size(), 0u);
 }
 
 TEST(BoardPointer, AMiddleReleaseTogetherWithAPrimaryReleaseDoesNotStepBack) {
@@ -219,7 +220,7 @@ TEST(BoardPointer, AMiddleReleaseTogetherWithAPrimaryReleaseDoesNotStepBack) {
   ui.frame();
   io.MouseDown[0] = io.MouseDown[2] = false;
   ui.frame();
-  EXPECT_EQ(ui.app.board.moves().size(), 1u);
+  EXPECT_EQ(ui.app.nav.board.moves().size(), 1u);
 }
 
 TEST(BoardPointer, CapturesSuspendThePointer) {
@@ -238,13 +239,13 @@ TEST(BoardPointer, CapturesSuspendThePointer) {
     UiHarness ui;
     settle(ui);
     play_line(ui.app, {{7, 7}});
-    ui.app.export_state = c.state;
+    ui.app.exports.state = c.state;
     ui.click_at(centre_of(ui, 3, 3));
     // A region selection may have ended with that click; keep the state under test.
-    ui.app.export_state = c.state;
-    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_click);
+    ui.app.exports.state = c.state;
+    EXPECT_EQ(ui.app.nav.board.moves().size(), c.moves_after_click);
     ui.click_at(centre_of(ui, 3, 3), ImGuiMouseButton_Right);
-    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after_right);
+    EXPECT_EQ(ui.app.nav.board.moves().size(), c.moves_after_right);
   }
 }
 
@@ -352,7 +353,7 @@ TEST(BoardDrawing, AGifFrameShowsAPrefixWithoutMarks) {
   app.settings.stone_shading = false;
   play_line(app, {{7, 7}, {8, 6}, {6, 8}});
   undo_one(app);
-  app.export_state = export_states::GifWaiting{1, {}};
+  app.exports.state = export_states::GifWaiting{1, {}};
   ui.frame();
   EXPECT_EQ(discs_of_colour(ui, kBlack), (Points{{7, 7}}));
   EXPECT_TRUE(discs_of_colour(ui, kWhite).empty());
@@ -408,9 +409,9 @@ TEST(BoardDrawing, ForbiddenPointsGetACrossWhileBlackIsToMoveAndTheOptionIsOn) {
   EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty()) << "White is to move";
 
   undo_one(app);
-  app.export_state = export_states::ImageCapture{};
+  app.exports.state = export_states::ImageCapture{};
   ui.frame();
-  app.export_state = export_states::Idle{};
+  app.exports.state = export_states::Idle{};
   EXPECT_TRUE(points_with_colour_near_centre(ui, kForbiddenCross).empty()) << "a picture shows no crosses";
 }
 

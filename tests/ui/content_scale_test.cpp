@@ -27,7 +27,7 @@ Layout layout_at(float scale) {
   UiHarness h(ImVec2(2400.0f, 1600.0f));
   apply_content_scale(h.ui, scale);
   h.frames(4);  // the fonts are baked anew, then the panels size themselves to them
-  const ImRect button = h.controls.at(ui_text(UiLanguage::English)[14]);
+  const ImRect button = h.controls.at("settings");
   return {ImGui::GetIO().FontDefault->FontSize, h.ui.panels.top_height, button.GetWidth()};
 }
 

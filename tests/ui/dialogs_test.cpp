@@ -3,8 +3,7 @@
 
 #include <functional>
 
-#include "app/text_edits.h"
-#include "app/ui_text.h"
+#include "app/text_edit.h"
 #include "ui/board_geometry.h"
 #include "ui_harness.h"
 
@@ -18,9 +17,9 @@ TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
     std::function<void(UiHarness&)> answer;
   };
   const Case cases[] = {
-      {"Yes", true, [](UiHarness& ui) { ui.click("Yes"); }},
+      {"Yes", true, [](UiHarness& ui) { ui.click("delete_yes"); }},
       {"Enter", true, [](UiHarness& ui) { ui.press(ImGuiKey_Enter); }},
-      {"No", false, [](UiHarness& ui) { ui.click("No"); }},
+      {"No", false, [](UiHarness& ui) { ui.click("delete_no"); }},
       {"Escape", false, [](UiHarness& ui) { ui.press(ImGuiKey_Escape); }},
       {"raw Escape between frames", false, [](UiHarness& ui) { ui.keys.escape_presses = 1; ui.frame(); }},
   };
@@ -30,13 +29,13 @@ TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
     play_move(ui.app, 7, 7);
     request_delete(ui.app);
     ui.frame();
-    EXPECT_TRUE(ui.window_visible("Confirm Deletion"));
+    EXPECT_TRUE(ui.window_visible("###confirm_delete"));
     c.answer(ui);
-    EXPECT_FALSE(ui.app.pending_delete);
-    EXPECT_EQ(ui.app.board.moves().size(), c.deletes ? 0u : 1u);
-    EXPECT_EQ(ui.app.tree.find_child(kRootNode, 7, 7).has_value(), !c.deletes);
+    EXPECT_FALSE(ui.app.nav.pending_delete);
+    EXPECT_EQ(ui.app.nav.board.moves().size(), c.deletes ? 0u : 1u);
+    EXPECT_EQ(ui.app.document.tree.find_child(kRootNode, 7, 7).has_value(), !c.deletes);
     ui.frame();
-    EXPECT_FALSE(ui.window_visible("Confirm Deletion"));
+    EXPECT_FALSE(ui.window_visible("###confirm_delete"));
   }
 }
 
@@ -47,8 +46,8 @@ TEST(ConfirmWindow, LeavesEnterAndEscapeToAnOpenBoardTextWindow) {
   open_board_text_editor(ui.app, 8, 6);
   ui.frames(2);
   ui.press(ImGuiKey_Escape);
-  EXPECT_FALSE(ui.app.text_edit.text_edit_open);
-  EXPECT_TRUE(ui.app.pending_delete.has_value());
+  EXPECT_FALSE(ui.app.text_edit.open);
+  EXPECT_TRUE(ui.app.nav.pending_delete.has_value());
 }
 
 struct BoardTextHarness : UiHarness {
@@ -71,10 +70,10 @@ TEST(TextEditWindow, ShowsThePointAndCutsTypingToWidthFour) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     BoardTextHarness ui;
-    EXPECT_TRUE(ui.window_visible("Text Edit"));
+    EXPECT_TRUE(ui.window_visible("###board_text"));
     ui.type(c.typed);
     ui.frame();
-    EXPECT_EQ(ui.app.text_edit.text_edit_buffer, c.kept);
+    EXPECT_EQ(ui.app.text_edit.buffer, c.kept);
     // What the field itself holds is cut too, so the extra characters never show.
     ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
     ASSERT_NE(state, nullptr);
@@ -89,10 +88,10 @@ TEST(TextEditWindow, EnterAndOkApplyEscapeAndCancelDoNot) {
     std::function<void(UiHarness&)> close;
   };
   const Case cases[] = {
-      {"OK", true, [](UiHarness& ui) { ui.click("OK"); }},
+      {"OK", true, [](UiHarness& ui) { ui.click("board_text_ok"); }},
       {"Enter", true, [](UiHarness& ui) { ui.press(ImGuiKey_Enter); }},
       {"raw Enter between frames", true, [](UiHarness& ui) { ui.keys.enter_presses = 1; ui.frame(); }},
-      {"Cancel", false, [](UiHarness& ui) { ui.click("Cancel"); }},
+      {"Cancel", false, [](UiHarness& ui) { ui.click("board_text_cancel"); }},
       {"Escape", false, [](UiHarness& ui) { ui.press(ImGuiKey_Escape); }},
   };
   for (const Case& c : cases) {
@@ -100,9 +99,9 @@ TEST(TextEditWindow, EnterAndOkApplyEscapeAndCancelDoNot) {
     BoardTextHarness ui;
     ui.type("A");
     c.close(ui);
-    EXPECT_FALSE(ui.app.text_edit.text_edit_open);
+    EXPECT_FALSE(ui.app.text_edit.open);
     EXPECT_EQ(board_text_prefill(ui.app, 7, 7), c.applies ? "A" : "");
-    EXPECT_EQ(ui.app.tree.find_child(kRootNode, 7, 7).has_value(), c.applies);
+    EXPECT_EQ(ui.app.document.tree.find_child(kRootNode, 7, 7).has_value(), c.applies);
   }
 }
 
@@ -110,20 +109,20 @@ TEST(TextEditWindow, EnterAndOkApplyEscapeAndCancelDoNot) {
 // text field while the window is open.
 TEST(TextEditWindow, ClicksOnTheToolbarAndTheBoardWorkWhileItIsOpen) {
   BoardTextHarness ui;
-  ui.click("Text Edit Mode");
-  EXPECT_TRUE(ui.app.text_edit.text_edit_mode);
+  ui.click("text_edit_mode");
+  EXPECT_TRUE(ui.app.text_edit.mode);
 
   // A click on another point moves the window there, and the field takes the keyboard again.
   ui.frames(2);
   const ImRect rect = ui.controls.at("##board_square");
   const ScreenPoint c11 = point_centre({rect.Min.x, rect.Min.y, rect.GetWidth()}, 2, 4);
   ui.click_at(ImVec2(c11.x, c11.y));
-  EXPECT_EQ(ui.app.text_edit.text_edit_point, (BoardCoord{2, 4}));
-  EXPECT_TRUE(ui.app.board.moves().empty());
+  EXPECT_EQ(ui.app.text_edit.point, (BoardCoord{2, 4}));
+  EXPECT_TRUE(ui.app.nav.board.moves().empty());
   ui.frames(2);  // the field takes the keyboard again
   ui.type("Z");
   ui.press(ImGuiKey_Enter);
-  EXPECT_FALSE(ui.app.text_edit.text_edit_open);
+  EXPECT_FALSE(ui.app.text_edit.open);
   EXPECT_EQ(board_text_prefill(ui.app, 2, 4), "Z");
 }
 

@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/gif_writer.h"
-#include "app/ui_text.h"
-#include "ui/screenshot.h"
+#include "app/export_gif.h"
+#include "ui/export_screenshot.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -91,12 +90,12 @@ TEST(ExportUi, WholeBoardPictureIsCutInPhysicalPixelsAndSaved) {
   play_move(h.ui.app, 7, 7);
   const auto path = h.ui.settings_dir / "board.png";
   h.ui.desktop.answers.push_back(path);
-  h.ui.click(kSaveImageHover);
-  h.ui.click(kSaveWholeBoardItem);
+  h.ui.click("image_menu");
+  h.ui.click("image_whole_board");
   h.frames(4);
 
   EXPECT_EQ(h.reads, 1);
-  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.export_state));
+  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.exports.state));
   ASSERT_EQ(h.ui.desktop.requests.size(), 1u);
   const DialogRequest& dialog = h.ui.desktop.requests[0];
   EXPECT_TRUE(dialog.saving);
@@ -122,9 +121,9 @@ TEST(ExportUi, GifWindowKeepsItsValuesInRangeAndItsButtonsStartACapture) {
   ExportHarness h;
   play_move(h.ui.app, 7, 7);
   play_move(h.ui.app, 8, 7);
-  h.ui.click(kSaveGifHover);
-  ASSERT_TRUE(h.ui.app.gif_settings_open);
-  GifSettings& gif = h.ui.app.gif_settings;
+  h.ui.click("gif");
+  ASSERT_TRUE(h.ui.app.exports.gif_window);
+  GifSettings& gif = h.ui.app.exports.gif;
   gif.gif_first_move = 50;
   gif.gif_number_from_move = 0;
   gif.gif_first_number = 5000;
@@ -138,14 +137,14 @@ TEST(ExportUi, GifWindowKeepsItsValuesInRangeAndItsButtonsStartACapture) {
   EXPECT_FLOAT_EQ(gif.gif_interval, 0.1f);
   EXPECT_FLOAT_EQ(gif.gif_last_hold, 10.0f);
 
-  h.ui.app.gif_frames.push_back(coded_screen(2, 2));  // left over from an abandoned capture
+  h.ui.app.exports.gif_frames.push_back(coded_screen(2, 2));  // left over from an abandoned capture
   h.ui.click("gif_save_range");
-  EXPECT_FALSE(h.ui.app.gif_settings_open);
-  EXPECT_TRUE(std::holds_alternative<GifSelecting>(h.ui.app.export_state));
-  EXPECT_TRUE(h.ui.app.gif_frames.empty());
+  EXPECT_FALSE(h.ui.app.exports.gif_window);
+  EXPECT_TRUE(std::holds_alternative<GifSelecting>(h.ui.app.exports.state));
+  EXPECT_TRUE(h.ui.app.exports.gif_frames.empty());
   h.ui.keys.escape_presses = 1;
   h.frames(1);
-  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.export_state));
+  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.exports.state));
   EXPECT_EQ(h.reads, 0);
 }
 
@@ -156,15 +155,15 @@ TEST(ExportUi, WholeBoardGifCapturesEachMoveCountAndWritesTheFile) {
   play_move(h.ui.app, 9, 7);
   const auto path = h.ui.settings_dir / "line.gif";
   h.ui.desktop.answers.push_back(path);
-  h.ui.click(kSaveGifHover);
+  h.ui.click("gif");
   h.ui.click("gif_save_whole_board");
   for (int i = 0; i < 40 && h.ui.desktop.requests.empty(); ++i) h.frames(1);
   ASSERT_EQ(h.ui.desktop.requests.size(), 1u);
   EXPECT_EQ(h.ui.desktop.requests[0].default_name, "renju_board.gif");
   EXPECT_EQ(h.ui.desktop.requests[0].filters.at(0).name, "GIF Image");
   EXPECT_EQ(h.reads, 3);
-  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.export_state));
-  EXPECT_EQ(h.ui.app.board.moves().size(), 3u);  // the capture leaves the line as it was
+  EXPECT_TRUE(std::holds_alternative<Idle>(h.ui.app.exports.state));
+  EXPECT_EQ(h.ui.app.nav.board.moves().size(), 3u);  // the capture leaves the line as it was
 
   wait_for_gif_writers();
   int error = 0;

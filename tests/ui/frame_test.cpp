@@ -1,9 +1,9 @@
 // The frame as a whole: where the record panel goes, the Delete key, the language switch,
 // and that every symbol and Japanese word of the interface is in the font atlas.
 
-#include "app/ui_text.h"
+#include "app/texts.h"
+#include "core/utf8.h"
 #include "platform/desktop/font_discovery.h"
-#include "platform/desktop/utf8.h"
 #include "ui/glyph_map.h"
 #include "ui_harness.h"
 
@@ -66,7 +66,7 @@ TEST(Frame, DeleteKeyAsksForTheShownMoveUnlessADialogIsUp) {
       {"board-text window open",
        [](ViewerApp& app) {
          play_move(app, 7, 7);
-         app.text_edit.text_edit_open = true;
+         app.text_edit.open = true;
        },
        false},
   };
@@ -76,51 +76,52 @@ TEST(Frame, DeleteKeyAsksForTheShownMoveUnlessADialogIsUp) {
     c.setup(ui.app);
     ui.frame();
     ui.press(ImGuiKey_Delete);
-    EXPECT_EQ(ui.app.pending_delete.has_value(), c.asks);
+    EXPECT_EQ(ui.app.nav.pending_delete.has_value(), c.asks);
   }
 }
 
 TEST(Frame, DeleteAsksEvenWhileATextFieldHasTheKeyboard) {
   UiHarness ui;
   play_move(ui.app, 7, 7);
-  ui.app.settings.settings_open = true;
+  ui.app.windows.settings = true;
   ui.frame();
   ImGui::GetIO().KeyCtrl = true;  // Ctrl+click turns the drag field into a text field
   ui.click("##max_nodes");
   ImGui::GetIO().KeyCtrl = false;
   ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "a text field holds the keyboard";
   ui.press(ImGuiKey_Delete);
-  EXPECT_EQ(ui.app.pending_delete, ui.app.current_node);
+  EXPECT_EQ(ui.app.nav.pending_delete, ui.app.nav.current_node);
 }
 
 TEST(Frame, DeleteCountsARawPressThatImGuiNeverSawAndDoesNotReplaceAPendingOne) {
   UiHarness ui;
   play_move(ui.app, 7, 7);
-  const NodeIndex first = *ui.app.current_node;
+  const NodeIndex first = *ui.app.nav.current_node;
   ui.keys.delete_presses = 1;  // pressed and released between two frames
   ui.frame();
-  EXPECT_EQ(ui.app.pending_delete, first);
+  EXPECT_EQ(ui.app.nav.pending_delete, first);
 
   play_move(ui.app, 8, 8);
   ui.press(ImGuiKey_Delete);
-  EXPECT_EQ(ui.app.pending_delete, first);
+  EXPECT_EQ(ui.app.nav.pending_delete, first);
 }
 
 TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
   UiHarness ui;
-  ui.app.settings.settings_open = true;
+  ui.app.windows.settings = true;
   ui.frame();
-  EXPECT_TRUE(ui.controls.contains("Open File"));
-  EXPECT_TRUE(ui.window_visible("⚙ Settings###settings"));
+  EXPECT_EQ(ui.control_texts.at("open_file"), "Open File");
+  EXPECT_EQ(ui.control_texts.at("show_branches"), "Show branches");
+  EXPECT_TRUE(ui.window_visible("###settings"));
 
   ui.click("##ui_language");
-  ui.click("日本語");
+  ui.click("ui_language=Japanese");
   EXPECT_EQ(ui.app.settings.ui_language, UiLanguage::Japanese);
-  ui.controls.clear();
+  ui.control_texts.clear();
   ui.frame();
-  EXPECT_TRUE(ui.controls.contains("ファイルを開く"));
-  EXPECT_FALSE(ui.controls.contains("Open File"));
-  EXPECT_TRUE(ui.window_visible("⚙ 設定###settings"));
+  EXPECT_EQ(ui.control_texts.at("open_file"), "ファイルを開く");
+  EXPECT_EQ(ui.control_texts.at("show_branches"), "分岐を表示する");
+  EXPECT_TRUE(ui.window_visible("###settings"));
 }
 
 // Every character the interface shows must have its own glyph: the symbols through the
@@ -129,9 +130,13 @@ TEST(Frame, ToolbarSymbolsAndJapaneseTextsAreBaked) {
   const std::string japanese_font = installed_default_font();
   if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
   UiHarness ui(ImVec2(1000, 800), japanese_font);
-  const UiText& text = ui_text(UiLanguage::Japanese);
-  std::vector<std::string> shown = {kDeleteButton, kTextEditButton, kImageButton, kGifButton, kAboutButton};
-  for (int slot = 0; slot < kUiTextSlotCount; ++slot) shown.emplace_back(text[slot]);
+  const Texts text{UiLanguage::Japanese};
+  std::vector<std::string> shown;
+  for (const Text symbol : {Text::ToolbarDelete, Text::ToolbarTextEdit, Text::ToolbarImage, Text::ToolbarGif,
+                            Text::ToolbarAbout}) {
+    shown.emplace_back(text(symbol));
+  }
+  for (int slot = 0; slot < kNumberedSlotCount; ++slot) shown.emplace_back(text(static_cast<Text>(slot)));
   for (const std::string& label : shown) ui.fonts.text(label);  // as the windows hand them over
   ui.frame();  // the atlas is rebuilt before it
   for (const std::string& label : shown) {

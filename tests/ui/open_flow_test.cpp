@@ -5,9 +5,10 @@
 #include <fstream>
 #include <functional>
 
-#include "app/dropped_files.h"
-#include "app/record_commands.h"
-#include "app/text_edits.h"
+#include "app/document.h"
+#include "app/open_flow.h"
+#include "app/text_edit.h"
+#include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "ui_harness.h"
 
@@ -22,17 +23,17 @@ fs::path write_library(const fs::path& file, const char* comment = "", TextEncod
   source.settings.text_encoding = encoding;
   play_move(source, 7, 7);
   if (*comment != '\0') edit_comment(source, comment);
-  std::ofstream(file, std::ios::binary) << write_lib(source.tree.nodes, source.tree.text_pool);
+  std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
   return file;
 }
 
 std::size_t nodes_on_disk(const fs::path& file) {
   ViewerApp reader;
   EXPECT_TRUE(open_record_file(reader, file).ok());
-  return reader.tree.node_count();
+  return reader.document.tree.node_count();
 }
 
-constexpr const char* kQuestion = "Unsaved Changes";
+constexpr const char* kQuestion = "###unsaved_question";
 
 TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
   struct Case {
@@ -42,10 +43,10 @@ TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
     bool opened;
   };
   const Case cases[] = {
-      {"Save", [](UiHarness& ui) { ui.click("Save"); }, true, true},
+      {"Save", [](UiHarness& ui) { ui.click("unsaved_save"); }, true, true},
       {"Enter", [](UiHarness& ui) { ui.press(ImGuiKey_Enter); }, true, true},
-      {"Don't Save", [](UiHarness& ui) { ui.click("Don't Save"); }, false, true},
-      {"Cancel", [](UiHarness& ui) { ui.click("Cancel"); }, false, false},
+      {"Don't Save", [](UiHarness& ui) { ui.click("unsaved_discard"); }, false, true},
+      {"Cancel", [](UiHarness& ui) { ui.click("unsaved_cancel"); }, false, false},
       {"Escape", [](UiHarness& ui) { ui.press(ImGuiKey_Escape); }, false, false},
   };
   for (const Case& c : cases) {
@@ -58,16 +59,16 @@ TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
     play_move(ui.app, 8, 8);  // a new move: unsaved
 
     ui.desktop.answers.push_back(other);
-    ui.click("Open File");
+    ui.click("open_file");
     ui.frame();  // the dialog ran after the click's last frame
-    EXPECT_EQ(ui.app.file_name, "edited.lib");
+    EXPECT_EQ(ui.app.document.name, "edited.lib");
     EXPECT_TRUE(ui.window_visible(kQuestion));
 
     c.answer(ui);
     ui.frame();
     EXPECT_FALSE(ui.window_visible(kQuestion));
     EXPECT_EQ(nodes_on_disk(edited), c.saved ? 3u : 2u);
-    EXPECT_EQ(ui.app.file_name, c.opened ? "other.lib" : "edited.lib");
+    EXPECT_EQ(ui.app.document.name, c.opened ? "other.lib" : "edited.lib");
   }
 }
 
@@ -77,13 +78,13 @@ TEST(UnsavedQuestionWindow, SavingATreeWithoutAFileAsksWhereThenOpens) {
   const fs::path target = ui.settings_dir / "new.lib";
   play_move(ui.app, 7, 7);
   ui.desktop.answers = {other, target};
-  ui.click("Open File");
+  ui.click("open_file");
   ui.frame();
-  ui.click("Save");
+  ui.click("unsaved_save");
   ASSERT_EQ(ui.desktop.requests.size(), 2u);
   EXPECT_TRUE(ui.desktop.requests[1].saving);
   EXPECT_EQ(nodes_on_disk(target), 2u);
-  EXPECT_EQ(ui.app.file_name, "other.lib");
+  EXPECT_EQ(ui.app.document.name, "other.lib");
 }
 
 TEST(RecentFilesMenu, OpensAnAvailableFileAndLeavesAMissingOneAlone) {
@@ -92,13 +93,13 @@ TEST(RecentFilesMenu, OpensAnAvailableFileAndLeavesAMissingOneAlone) {
   const std::string missing = utf8_from_path(ui.settings_dir / "missing.lib");
   ui.app.options.recent_files = {missing, utf8_from_path(kept)};
 
-  ui.click("Recent Files");
+  ui.click("recent_files");
   ui.click(missing);
-  EXPECT_FALSE(ui.app.file_name);
+  EXPECT_FALSE(ui.app.document.name);
   EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.size() == 1) << "a disabled entry keeps the menu open";
 
   ui.click(utf8_from_path(kept));
-  EXPECT_EQ(ui.app.file_name, "kept.lib");
+  EXPECT_EQ(ui.app.document.name, "kept.lib");
   EXPECT_EQ(ui.app.options.recent_files.front(), utf8_from_path(kept));
   EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
 }
@@ -129,7 +130,7 @@ TEST(DroppedFileNote, SaysWhyADropWasRefusedUntilARecordOpens) {
   open_dropped_files(ui.app, record);
   ui.controls.clear();
   ui.frame();
-  EXPECT_EQ(ui.app.file_name, "game.lib");
+  EXPECT_EQ(ui.app.document.name, "game.lib");
   EXPECT_FALSE(ui.controls.contains("refused_drop"));
 }
 

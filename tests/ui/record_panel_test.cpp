@@ -1,7 +1,8 @@
 // The record panel through whole frames: typing and pasting lines, the copy buttons, the
 // comment of a position, and the status line under the board.
 
-#include "app/text_edits.h"
+#include "app/text_edit.h"
+#include "app/viewer_app.h"
 #include "formats/line_text.h"
 #include "ui/status_line.h"
 #include "ui_harness.h"
@@ -37,15 +38,15 @@ TEST(RecordPanel, TypingNotationReplaysTheLineAsFarAsItReads) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.typed);
     ui.type(step.typed);
-    EXPECT_EQ(ui.app.board.moves(), step.moves);
+    EXPECT_EQ(ui.app.nav.board.moves(), step.moves);
   }
-  EXPECT_EQ(ui.app.notation_text, "h8i9");  // the user's text stays while typing
-  EXPECT_EQ(ui.app.tree.node_count(), 3u);  // root, h8, i9
+  EXPECT_EQ(ui.app.line_fields.notation, "h8i9");  // the user's text stays while typing
+  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);  // root, h8, i9
   ui.frame();
-  const auto moves = ui.app.board.moves();
-  EXPECT_EQ(ui.app.sgf_text, export_sgf(moves));
-  EXPECT_EQ(ui.app.portal_v1_text, export_portal_url(moves, PortalVersion::V1));
-  EXPECT_EQ(ui.app.portal_v2_text, export_portal_url(moves, PortalVersion::V2));
+  const auto moves = ui.app.nav.board.moves();
+  EXPECT_EQ(ui.app.line_fields.sgf, export_sgf(moves));
+  EXPECT_EQ(ui.app.line_fields.portal_v1, export_portal_url(moves, PortalVersion::V1));
+  EXPECT_EQ(ui.app.line_fields.portal_v2, export_portal_url(moves, PortalVersion::V2));
 }
 
 TEST(RecordPanel, APastedSgfRecordAddsItsNewMovesToTheTree) {
@@ -54,18 +55,18 @@ TEST(RecordPanel, APastedSgfRecordAddsItsNewMovesToTheTree) {
   ViewerApp& app = ui.app;
   play_line(app, {{7, 7}, {8, 6}, {6, 8}});
   undo_all(app);
-  const std::size_t nodes = app.tree.node_count();
+  const std::size_t nodes = app.document.tree.node_count();
   ui.frame();
   ui.click("##sgf");
   ImGui::SetClipboardText("(;GM[1]SZ[15];B[hh];W[ig];B[jj];W[kk])");
   select_all_and_erase(ui);
   with_ctrl(ui, ImGuiKey_V);
-  EXPECT_EQ(app.board.moves(), line({{7, 7}, {8, 6}, {9, 9}, {10, 10}}));
-  EXPECT_EQ(app.tree.node_count(), nodes + 2);
+  EXPECT_EQ(app.nav.board.moves(), line({{7, 7}, {8, 6}, {9, 9}, {10, 10}}));
+  EXPECT_EQ(app.document.tree.node_count(), nodes + 2);
   // The pasted line is a branch of the record now, beside the stored one.
-  const NodeIndex i9 = *app.tree.find_child(*app.tree.find_child(kRootNode, 7, 7), 8, 6);
-  EXPECT_TRUE(app.tree.find_child(i9, 6, 8).has_value());
-  EXPECT_TRUE(app.tree.find_child(i9, 9, 9).has_value());
+  const NodeIndex i9 = *app.document.tree.find_child(*app.document.tree.find_child(kRootNode, 7, 7), 8, 6);
+  EXPECT_TRUE(app.document.tree.find_child(i9, 6, 8).has_value());
+  EXPECT_TRUE(app.document.tree.find_child(i9, 9, 9).has_value());
 }
 
 TEST(RecordPanel, ClearingAUrlFieldGoesBackToTheStart) {
@@ -77,7 +78,7 @@ TEST(RecordPanel, ClearingAUrlFieldGoesBackToTheStart) {
     ui.frame();
     ui.click(field);
     select_all_and_erase(ui);
-    EXPECT_TRUE(ui.app.board.moves().empty());
+    EXPECT_TRUE(ui.app.nav.board.moves().empty());
   }
 }
 
@@ -131,8 +132,8 @@ TEST(RecordPanel, ACommentBelongsToThePositionWhicheverWayItWasReached) {
   EXPECT_EQ(shown_comment(app), "好");
 
   select_all_and_erase(ui);
-  const RecordNode& node = app.tree.nodes[*app.current_node];
-  EXPECT_EQ(app.tree.text_pool.comment_text(node.texts, TextEncoding::UTF8), std::nullopt);
+  const RecordNode& node = app.document.tree.nodes[*app.nav.current_node];
+  EXPECT_EQ(app.document.tree.text_pool.comment_text(node.texts, TextEncoding::UTF8), std::nullopt);
   undo_all(app);
   play_line(app, {{6, 8}, {8, 6}, {7, 7}});
   EXPECT_EQ(shown_comment(app), "");
@@ -150,8 +151,8 @@ TEST(RecordPanel, CharactersBeyondTheBasicPlaneSurviveAnEdit) {
   ui.click("##comment");
   ui.press(ImGuiKey_End);
   ui.type("!");
-  const RecordNode& node = app.tree.nodes[*app.current_node];
-  EXPECT_EQ(app.tree.text_pool.raw_bytes(comment_half(node.texts)), stored + "!");
+  const RecordNode& node = app.document.tree.nodes[*app.nav.current_node];
+  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(comment_half(node.texts)), stored + "!");
   EXPECT_TRUE(ui.fonts.glyphs().contains(0x2000B)) << "the character is baked like any other";
 }
 
@@ -159,7 +160,7 @@ TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   UiHarness ui;
   ui.frames(2);  // the layout settles
   ViewerApp& app = ui.app;
-  app.db_mode = true;  // a position the database does not hold has no node
+  app.document.db_mode = true;  // a position the database does not hold has no node
   play_move(app, 7, 7);
   ui.frame();
   ui.click("##comment");
@@ -188,7 +189,7 @@ TEST(StatusLine, NamesTheFileItsNodesAndTheLoadTime) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(status_line_text(c.name, c.nodes, c.load_time), c.text);
+    EXPECT_EQ(status_line_text(c.name, c.nodes, c.load_time, UiLanguage::English), c.text);
   }
 }
 
@@ -203,7 +204,7 @@ TEST(StatusLine, ShowsOnlyWhileAFileIsLoaded) {
   };
   ui.frame();
   EXPECT_EQ(grey_vertices(), 0u);
-  ui.app.file_name = "sample.lib";
+  ui.app.document.name = "sample.lib";
   ui.frame();
   EXPECT_GT(grey_vertices(), 0u);
 }

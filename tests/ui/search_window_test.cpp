@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/search_commands.h"
+#include "app/search.h"
 #include "formats/lib_format.h"
 #include "ui_harness.h"
 
@@ -13,15 +13,15 @@ namespace morvane::testing {
 namespace {
 
 void set_comment(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.tree.set_comment(node, node_text_id(app.tree.text_pool.intern(text)));
+  app.document.tree.set_comment(node, node_text_id(app.document.tree.text_pool.intern(text)));
 }
 
 // Plays the line and comes back to the start; returns its last node.
 NodeIndex add_line(ViewerApp& app, std::initializer_list<std::pair<int, int>> moves) {
   play_line(app, moves);
-  const NodeIndex last = *app.current_node;
+  const NodeIndex last = *app.nav.current_node;
   undo_all(app);
-  app.board.reset();
+  app.nav.board.reset();
   return last;
 }
 
@@ -61,14 +61,14 @@ TEST(SearchWindow, KeyboardWalksTheResultsAndShowsThem) {
   ui.press(ImGuiKey_DownArrow);
   ui.press(ImGuiKey_DownArrow);
   ui.press(ImGuiKey_Enter);
-  EXPECT_EQ(ui.app.current_node, third);
-  EXPECT_EQ(ui.app.board.moves(), line({{7, 7}, {9, 9}}));
+  EXPECT_EQ(ui.app.nav.current_node, third);
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{7, 7}, {9, 9}}));
 
   ui.press(ImGuiKey_DownArrow);  // already the last
   ui.press(ImGuiKey_UpArrow);
   ui.press(ImGuiKey_Enter);
-  EXPECT_EQ(ui.app.current_node, second);
-  EXPECT_EQ(ui.app.board.moves(), line({{7, 7}, {6, 6}, {5, 5}}));
+  EXPECT_EQ(ui.app.nav.current_node, second);
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{7, 7}, {6, 6}, {5, 5}}));
 
   // Ctrl+F again gives the field the keyboard back for a new text.
   press_ctrl_f(ui);
@@ -76,7 +76,7 @@ TEST(SearchWindow, KeyboardWalksTheResultsAndShowsThem) {
   EXPECT_EQ(ui.app.search.query, "vcf!");
 
   ui.press(ImGuiKey_Escape);
-  EXPECT_FALSE(ui.app.search.search_open);
+  EXPECT_FALSE(ui.app.search.open);
   ui.frame();
   EXPECT_FALSE(ui.window_visible("###search_window"));
   EXPECT_EQ(ui.app.search.query, "vcf!");  // kept for the next time
@@ -84,12 +84,12 @@ TEST(SearchWindow, KeyboardWalksTheResultsAndShowsThem) {
 
 TEST(SearchWindow, TheToolbarButtonOpensAndClosesIt) {
   UiHarness ui;
-  ui.click("Search texts (Ctrl+F)");
-  EXPECT_TRUE(ui.app.search.search_open);
+  ui.click("search");
+  EXPECT_TRUE(ui.app.search.open);
   ui.frame();
   EXPECT_TRUE(ui.window_visible("###search_window"));
-  ui.click("Search texts (Ctrl+F)");
-  EXPECT_FALSE(ui.app.search.search_open);
+  ui.click("search");
+  EXPECT_FALSE(ui.app.search.open);
 }
 
 TEST(SearchWindow, AddLibraryMergesTheChosenFile) {
@@ -98,18 +98,18 @@ TEST(SearchWindow, AddLibraryMergesTheChosenFile) {
   ViewerApp other;
   play_line(other, {{7, 7}, {8, 8}});
   const std::filesystem::path file = ui.settings_dir / "other.lib";
-  const std::string bytes = write_lib(other.tree.nodes, other.tree.text_pool);
+  const std::string bytes = write_lib(other.document.tree.nodes, other.document.tree.text_pool);
   std::ofstream(file, std::ios::binary) << bytes;
 
   ui.desktop.answers.push_back(file);
-  ui.click("Add library…");
-  ASSERT_TRUE(ui.app.last_merge);
-  EXPECT_EQ(ui.app.last_merge->nodes_added, 1u);
-  EXPECT_TRUE(ui.app.unsaved_changes);
+  ui.click("add_library");
+  ASSERT_TRUE(ui.app.open_flow.last_merge);
+  EXPECT_EQ(ui.app.open_flow.last_merge->nodes_added, 1u);
+  EXPECT_TRUE(ui.app.document.unsaved);
   EXPECT_EQ(ui.desktop.requests.back().filters.front().extensions, (std::vector<std::string>{"lib", "db"}));
 
-  ui.click("Add library…");  // cancelled: nothing more
-  EXPECT_EQ(ui.app.last_merge->nodes_added, 1u);
+  ui.click("add_library");  // cancelled: nothing more
+  EXPECT_EQ(ui.app.open_flow.last_merge->nodes_added, 1u);
 }
 
 }  // namespace

@@ -11,29 +11,29 @@ namespace {
 
 struct SettingsHarness : UiHarness {
   SettingsHarness() {
-    app.settings.settings_open = true;
+    app.windows.settings = true;
     frame();
   }
 };
 
 TEST(SettingsWindow, CheckBoxesEditTheSettingsAndShowBranchesHidesItsRows) {
   SettingsHarness ui;
-  ui.click("Shaded stones");
+  ui.click("stone_shading");
   EXPECT_FALSE(ui.app.settings.stone_shading);
-  ui.click("Show move numbers");
+  ui.click("show_numbers");
   EXPECT_FALSE(ui.app.settings.show_numbers);
 
-  ui.click("Show text");
+  ui.click("show_branch_text");
   EXPECT_FALSE(ui.app.settings.show_branch_text);
-  ui.click("Show branches");
+  ui.click("show_branches");
   EXPECT_FALSE(ui.app.settings.show_branches);
   ui.controls.clear();
   ui.frame();
-  EXPECT_FALSE(ui.controls.contains("Show text"));
+  EXPECT_FALSE(ui.controls.contains("show_branch_text"));
   EXPECT_FALSE(ui.controls.contains("##top_branch_highlight_count"));
 
-  ui.click("Show branches");
-  EXPECT_TRUE(ui.controls.contains("Show text"));
+  ui.click("show_branches");
+  EXPECT_TRUE(ui.controls.contains("show_branch_text"));
   EXPECT_FALSE(ui.app.settings.show_branch_text) << "the hidden rows keep their values";
 }
 
@@ -79,7 +79,7 @@ TEST(SettingsWindow, DraggingTheNodeLimitDownStopsAtItsLowestValue) {
 TEST(SettingsWindow, CombosSetTheEncodingAndTheFont) {
   SettingsHarness ui;
   ui.click("##text_encoding");
-  ui.click("UTF-8");
+  ui.click("text_encoding=UTF8");
   EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::UTF8);
 
   ui.app.settings.font_list = {{"/fonts/a.ttf", "Alpha"}, {"/fonts/b.ttc", "Beta / Beta UI"}};
@@ -99,9 +99,9 @@ TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {
   ui.app.settings.max_nodes = 200000;
   ui.frame();
   EXPECT_FALSE(ui.fonts.has_custom_font());
-  ui.click("💾 Save");
+  ui.click("save_settings");
   EXPECT_TRUE(ui.fonts.has_custom_font());
-  EXPECT_TRUE(ui.app.settings.settings_open) << "the window stays open";
+  EXPECT_TRUE(ui.app.windows.settings) << "the window stays open";
   std::ifstream file(ui.ui.settings_file);
   std::stringstream written;
   written << file.rdbuf();
@@ -111,25 +111,25 @@ TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {
 TEST(SettingsWindow, TheForbiddenPointsSwitchIsAnOptionSavedInItsOwnFile) {
   SettingsHarness ui;
   ASSERT_TRUE(ui.app.options.show_forbidden_points);
-  ui.click("Show forbidden points");
+  ui.click("show_forbidden_points");
   EXPECT_FALSE(ui.app.options.show_forbidden_points);
   EXPECT_FALSE(std::filesystem::exists(ui.ui.options_file)) << "nothing is written before Save";
-  ui.click("💾 Save");
+  ui.click("save_settings");
   EXPECT_EQ(ui.ui.options_file.parent_path(), ui.ui.settings_file.parent_path());
   EXPECT_FALSE(load_options(ui.ui.options_file).show_forbidden_points);
-  ui.click("Show forbidden points");
+  ui.click("show_forbidden_points");
   EXPECT_TRUE(ui.app.options.show_forbidden_points);
 
   ui.app.settings.ui_language = UiLanguage::Korean;
-  ui.controls.clear();
   ui.frame();
-  EXPECT_TRUE(ui.controls.contains("금수 자리 표시")) << "the switch follows the interface language";
+  EXPECT_EQ(ui.control_texts.at("show_forbidden_points"), "금수 자리 표시")
+      << "the switch follows the interface language";
 }
 
 TEST(SettingsWindow, AnUnreadableFontLeavesTheFontsAsTheyWere) {
   SettingsHarness ui;
   ui.app.settings.font_path = "/nonexistent/font.ttf";
-  ui.click("💾 Save");
+  ui.click("save_settings");
   EXPECT_FALSE(ui.fonts.has_custom_font());
   EXPECT_EQ(ui.app.settings.font_path, "/nonexistent/font.ttf") << "the settings keep the path";
 }

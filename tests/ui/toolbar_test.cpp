@@ -4,8 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/save_form_texts.h"
-#include "app/ui_text.h"
+#include "app/texts.h"
 #include "formats/lz4_frame.h"
 #include "platform/desktop/font_discovery.h"
 #include "samples.h"
@@ -24,11 +23,11 @@ void play_line(ViewerApp& app) {
 
 TEST(Toolbar, EachButtonActsOnTheApp) {
   struct NavigationCase {
-    const char* control;  // its hover text, in English
+    const char* control;
     std::size_t moves_after;
   };
   const NavigationCase navigation[] = {
-      {"Undo All", 0}, {"Undo One", 1}, {"Redo One", 3}, {"Redo All", 3},
+      {"undo_all", 0}, {"undo_one", 1}, {"redo_one", 3}, {"redo_all", 3},
   };
   for (const NavigationCase& c : navigation) {
     SCOPED_TRACE(c.control);
@@ -36,28 +35,28 @@ TEST(Toolbar, EachButtonActsOnTheApp) {
     play_line(ui.app);
     ui.frame();
     ui.click(c.control);
-    EXPECT_EQ(ui.app.board.moves().size(), c.moves_after);
+    EXPECT_EQ(ui.app.nav.board.moves().size(), c.moves_after);
   }
 }
 
 TEST(Toolbar, TogglesFlipAndTwoClicksUndoThem) {
   UiHarness ui;
-  ui.click("Settings");
-  EXPECT_TRUE(ui.app.settings.settings_open);
-  ui.click("Settings");
-  EXPECT_FALSE(ui.app.settings.settings_open);
+  ui.click("settings");
+  EXPECT_TRUE(ui.app.windows.settings);
+  ui.click("settings");
+  EXPECT_FALSE(ui.app.windows.settings);
 
-  ui.click("Text Edit Mode");
-  EXPECT_TRUE(ui.app.text_edit.text_edit_mode);
-  ui.click("Text Edit Mode");
-  EXPECT_FALSE(ui.app.text_edit.text_edit_mode);
+  ui.click("text_edit_mode");
+  EXPECT_TRUE(ui.app.text_edit.mode);
+  ui.click("text_edit_mode");
+  EXPECT_FALSE(ui.app.text_edit.mode);
 
 }
 
 TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
   UiHarness ui;
-  ui.click("About");
-  ImGuiWindow* about = ImGui::FindWindowByName(kAboutTitle);
+  ui.click("about");
+  ImGuiWindow* about = ImGui::FindWindowByName("###about");
   ASSERT_NE(about, nullptr);
   EXPECT_FLOAT_EQ(about->Size.x, 450.0f);
   // The credits sit below the licence: scroll down to them first.
@@ -71,21 +70,21 @@ TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
 
 TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
   UiHarness ui;
-  ui.click("Confirm Deletion");
-  EXPECT_FALSE(ui.app.pending_delete) << "the root can't be deleted";
+  ui.click("delete");
+  EXPECT_FALSE(ui.app.nav.pending_delete) << "the root can't be deleted";
 
   play_move(ui.app, 7, 7);
   ui.frame();
-  ui.click("Confirm Deletion");
-  EXPECT_EQ(ui.app.pending_delete, ui.app.current_node);
+  ui.click("delete");
+  EXPECT_EQ(ui.app.nav.pending_delete, ui.app.nav.current_node);
 }
 
 TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
   UiHarness ui;
   play_line(ui.app);
-  ui.click(kSaveGifHover);
-  EXPECT_TRUE(ui.app.gif_settings_open);
-  EXPECT_EQ(ui.app.gif_settings.gif_last_move, 2u);
+  ui.click("gif");
+  EXPECT_TRUE(ui.app.exports.gif_window);
+  EXPECT_EQ(ui.app.exports.gif.gif_last_move, 2u);
 }
 
 // Without input the window sleeps once the fonts ask for no more frames. A drop-down
@@ -95,7 +94,7 @@ TEST(Toolbar, AMenuShownForTheFirstTimeSettlesBeforeTheWindowSleeps) {
   const std::string japanese_font = default_interface_font_path();
   if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
   UiHarness ui(ImVec2(1000, 800), japanese_font);
-  ui.click(kSaveImageHover);
+  ui.click("image_menu");
   ASSERT_TRUE(ui.fonts.needs_rebuild()) << "the menu brought new glyphs";
   for (int i = 0; i < 100 && ui.fonts.wants_frames(); ++i) ui.frame();
   const auto menu_size = [] {
@@ -111,33 +110,33 @@ TEST(Toolbar, AMenuShownForTheFirstTimeSettlesBeforeTheWindowSleeps) {
 
 TEST(Toolbar, ImageMenuStartsACaptureAndCloses) {
   UiHarness ui;
-  ui.click(kSaveImageHover);
+  ui.click("image_menu");
   ui.frame();
   // Every entry is wide enough for its label (an auto-sized drop-down once cut them to nothing).
-  const float whole = ui.controls.at(kSaveWholeBoardItem).GetWidth();
+  const float whole = ui.controls.at("image_whole_board").GetWidth();
   EXPECT_GT(whole, 4 * FontStack::kBaseSize);
-  EXPECT_FLOAT_EQ(ui.controls.at(kSaveSelectedAreaItem).GetWidth(), whole);
-  ui.click(kSaveSelectedAreaItem);
-  EXPECT_TRUE(std::holds_alternative<export_states::ImageSelecting>(ui.app.export_state));
+  EXPECT_FLOAT_EQ(ui.controls.at("image_selected_area").GetWidth(), whole);
+  ui.click("image_selected_area");
+  EXPECT_TRUE(std::holds_alternative<export_states::ImageSelecting>(ui.app.exports.state));
   EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty()) << "the menu closed";
 }
 
 TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   UiHarness ui;
-  ui.click("Open File");  // no answer queued: the user cancels
+  ui.click("open_file");  // no answer queued: the user cancels
   ASSERT_EQ(ui.desktop.requests.size(), 1u);
   const DialogRequest& request = ui.desktop.requests[0];
   EXPECT_FALSE(request.saving);
   ASSERT_EQ(request.filters.size(), 1u);
   EXPECT_EQ(request.filters[0].name, "Renju Files");
   EXPECT_EQ(request.filters[0].extensions, (std::vector<std::string>{"lib", "db"}));
-  EXPECT_FALSE(ui.app.file_name);
+  EXPECT_FALSE(ui.app.document.name);
 
   ui.desktop.answers.push_back(samples / "VCF.lib");
-  ui.click("Open File");
-  EXPECT_EQ(ui.app.file_name, "VCF.lib");
-  EXPECT_GT(ui.app.tree.nodes.size(), 1u);
+  ui.click("open_file");
+  EXPECT_EQ(ui.app.document.name, "VCF.lib");
+  EXPECT_GT(ui.app.document.tree.nodes.size(), 1u);
 }
 
 TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
@@ -145,8 +144,8 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   play_move(ui.app, 7, 7);
   const std::filesystem::path target = ui.settings_dir / "game.lib";
   ui.desktop.answers.push_back(target);
-  ui.click("Save As");  // the menu button
-  ui.click("Save");     // its first entry
+  ui.click("save_menu");
+  ui.click("save");  // its first entry
   ASSERT_EQ(ui.desktop.requests.size(), 1u);
   const DialogRequest& request = ui.desktop.requests[0];
   EXPECT_TRUE(request.saving);
@@ -157,12 +156,12 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   EXPECT_EQ(request.filters[2].extensions, std::vector<std::string>{"db"});
   EXPECT_EQ(request.default_name, "");
   EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_EQ(ui.app.file_path, target);
+  EXPECT_EQ(ui.app.document.path, target);
 
   // Now there is a file: Save writes it again without a dialog.
   std::filesystem::remove(target);
-  ui.click("Save As");
-  ui.click("Save");
+  ui.click("save_menu");
+  ui.click("save");
   EXPECT_EQ(ui.desktop.requests.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(target));
 }
@@ -180,13 +179,13 @@ TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
     const std::filesystem::path target = ui.settings_dir / "game.db";
     ui.desktop.answers.push_back(target);
     ui.desktop.save_filter = c.filter;
-    ui.click(ui_text(UiLanguage::Korean)[16]);  // the menu button
-    ui.click(ui_text(UiLanguage::Korean)[41]);  // Save, which asks where without a file
+    ui.click("save_menu");
+    ui.click("save");  // which asks where without a file
     ASSERT_EQ(ui.desktop.requests.size(), 1u);
     EXPECT_EQ(ui.desktop.requests[0].filters.at(2).name,
-              save_form_texts(UiLanguage::Korean).compressed_database_filter);
+              text(Text::DialogCompressedDatabase, UiLanguage::Korean));
     EXPECT_EQ(starts_with_lz4_frame(test::file_bytes(target)), c.compressed);
-    EXPECT_EQ(ui.app.file_form, c.compressed ? DatabaseForm::Lz4 : DatabaseForm::Plain);
+    EXPECT_EQ(ui.app.document.form, c.compressed ? DatabaseForm::Lz4 : DatabaseForm::Plain);
   }
 }
 
@@ -195,10 +194,10 @@ TEST(Toolbar, SaveBranchKeepsTheCurrentFile) {
   play_move(ui.app, 7, 7);
   const std::filesystem::path target = ui.settings_dir / "branch.lib";
   ui.desktop.answers.push_back(target);
-  ui.click("Save As");
-  ui.click("Save Branch");
+  ui.click("save_menu");
+  ui.click("save_branch");
   EXPECT_TRUE(std::filesystem::exists(target));
-  EXPECT_FALSE(ui.app.file_path);
+  EXPECT_FALSE(ui.app.document.path);
 }
 
 }  // namespace

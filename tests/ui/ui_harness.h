@@ -83,6 +83,7 @@ class UiHarness {
     io.DeltaTime = 1.0f / 60.0f;
     for (int key = 0; key < ImGuiKey_COUNT; ++key) io.KeyMap[key] = key;
     ui.control_rects = &controls;
+    ui.control_texts = &control_texts;
     app.settings.ui_language = UiLanguage::English;
     frame();  // the first frame bakes the fonts and lays everything out
   }
@@ -114,7 +115,8 @@ class UiHarness {
     for (int i = 0; i < count; ++i) frame();
   }
 
-  // Moves onto the named control and clicks it with the primary button.
+  // Moves onto the named control (named the same in every language) and clicks it with
+  // the primary button.
   void click(const std::string& control) {
     frame();  // a window shown for the first time places its controls in its second frame
     ASSERT_TRUE(controls.contains(control)) << "no control named " << control;
@@ -160,7 +162,8 @@ class UiHarness {
   UiContext ui;
   ViewerApp app;
   FrameKeys keys;  // raw presses handed to the next frame
-  std::map<std::string, ImRect, std::less<>> controls;
+  std::map<std::string, ImRect, std::less<>> controls;  // by the names the drawing code gives them
+  std::map<std::string, std::string, std::less<>> control_texts;  // what each last said
   ImGuiContext* context = nullptr;
 };
 

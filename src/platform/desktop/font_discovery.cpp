@@ -6,8 +6,8 @@
 #include <iterator>
 #include <map>
 
-#include "core/lowercase_table.h"
-#include "platform/desktop/utf8.h"
+#include "core/unicode_case.h"
+#include "core/utf8.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -23,16 +23,6 @@ void replace_all(std::string& text, std::string_view from, std::string_view to) 
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
-}
-
-// Unicode's simple lower case, one code point for one, in every script.
-char32_t to_lower(char32_t c) {
-  const auto* first = std::begin(lowercase_table::kMappings);
-  const auto* last = std::end(lowercase_table::kMappings);
-  const auto* found = std::lower_bound(first, last, c, [](const lowercase_table::Mapping& m, char32_t code_point) {
-    return m.code_point < code_point;
-  });
-  return found != last && found->code_point == c ? found->lower : c;
 }
 
 std::string lower_case(std::string_view text) {

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings.h"
+#include "platform/font_entry.h"
 
 namespace morvane {
 

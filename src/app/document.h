@@ -1,0 +1,92 @@
+// The document: the record tree and the file it came from, and the only way to change it.
+//
+// Opening replaces the tree whole; every edit (a move played, a deletion, a text, a pasted
+// line, a merged library) goes through change_tree, which lets a running search finish
+// before the tree changes under it and marks the document unsaved. The tree itself keeps
+// its derived data (position index, node counts) right, so no caller fixes caches by hand.
+// Saving writes the tree; a failure leaves everything as it was.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/settings.h"
+#include "core/record_tree.h"
+#include "core/result.h"
+#include "core/text_codec.h"
+#include "formats/record_file.h"
+
+namespace morvane {
+
+class ViewerApp;
+
+// The tree a fresh app starts with: only the root, with room reserved for texts.
+RecordTree start_tree();
+
+struct Document {
+  RecordTree tree = start_tree();
+  std::optional<std::filesystem::path> path;  // target of Save
+  std::optional<std::string> name;            // shown in the status line
+  DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
+  bool db_mode = false;                       // the last load was a database; set only by a load
+  bool unsaved = false;                       // the tree differs from the file last loaded or saved
+  std::optional<double> load_time;            // seconds of the last successful load
+  std::optional<TextEncoding> texts_encoding;  // what the loaded texts look like (declared or guessed)
+};
+
+// [SECTION] Changing the tree
+
+// Runs `edit` on the tree; it returns whether it changed anything, and then the document
+// counts as unsaved. Returns what `edit` returned.
+bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit);
+
+// [SECTION] Opening
+
+// Replaces the record with a loaded one: the new tree, its file, the start position and
+// no unsaved changes; every room lets go of what named the old tree. Its texts are judged
+// for the encoding offer.
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
+
+// Loads with the current node limit and text encoding, then installs and remembers the
+// file among the recent ones.
+Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
+
+// [SECTION] Saving
+
+enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
+
+// Writes the whole tree to the document's path in the format its extension selects, a
+// database in the form it had (plain or compressed); without a path the caller has to ask
+// for one and call save_as.
+SaveOutcome save(ViewerApp& app);
+// Both leave no unsaved changes when they succeed. On success of save_as the path becomes
+// the document's file (and the newest recent one), its name the display name and `form`
+// the form that Save keeps. `form` matters only when the extension selects a database.
+Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+
+// Whether there is a branch to save: the shown node (in database mode the stored node of
+// the board's position). The window asks before it shows a dialog.
+bool can_save_branch(const ViewerApp& app);
+// The line from the root to the shown node and everything below it; the document's file
+// does not change.
+Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+
+// [SECTION] The encoding offer
+// After a load the status line may offer the text encoding the texts look like (see
+// core/text_encoding_guess.h). The offer changes nothing by itself: only accepting it
+// switches the setting, exactly as choosing that encoding in the settings window does.
+
+// Judged from every distinct text of the tree, once; a database's "charset=" label
+// decides when it names one of the five encodings.
+std::optional<TextEncoding> likely_texts_encoding(const RecordTree& tree);
+
+// The encoding to offer: what the loaded texts look like, while another is selected.
+std::optional<TextEncoding> offered_encoding(const ViewerApp& app);
+void accept_offered_encoding(ViewerApp& app);
+
+// "Texts look like GBK: use it", the encoding named as its own standard names it.
+std::string encoding_offer_text(TextEncoding offered, UiLanguage language);
+
+}  // namespace morvane

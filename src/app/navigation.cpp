@@ -1,0 +1,262 @@
+#include "app/navigation.h"
+
+#include <algorithm>
+#include <array>
+
+#include "formats/node_line.h"
+#include "app/viewer_app.h"
+#include "core/position_keys.h"
+
+namespace morvane {
+
+namespace {
+
+// The line from the root down to a node, and which of its nodes placed a stone on the way:
+// a move on the board whose point no earlier node of the line took. A pass, a point off the
+// board (a library's row 15) or an occupied point places nothing, so walking onto or off
+// such a node leaves the board alone and the board always holds the line's placed stones.
+struct LineNodes {
+  std::vector<NodeIndex> nodes;  // root first
+  std::vector<bool> placed;
+};
+
+LineNodes line_to(const RecordTree& tree, NodeIndex node) {
+  LineNodes line;
+  line.nodes = tree.ancestors(node);
+  std::reverse(line.nodes.begin(), line.nodes.end());
+  line.nodes.push_back(node);
+  std::array<bool, kPointCount> taken{};
+  for (const NodeIndex n : line.nodes) {
+    const Move mv = tree.nodes[n].mv;
+    const bool places = mv.on_board() && !taken[Point::at(mv.x(), mv.y()).index];
+    if (places) taken[Point::at(mv.x(), mv.y()).index] = true;
+    line.placed.push_back(places);
+  }
+  return line;
+}
+
+// Whether walking onto `child` of the shown node would place its stone on this board.
+bool places_stone(const ViewerApp& app, NodeIndex child) {
+  const Move mv = app.document.tree.nodes[child].mv;
+  return mv.on_board() && app.nav.board.is_empty(mv.x(), mv.y());
+}
+
+// The child of `from` to walk onto on the way back to the taken-back stone p: the child
+// that plays p, or else the first child that places no stone and leads, through more such
+// nodes, to one that plays p. None when the tree has no such line.
+std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Point p) {
+  const RecordTree& tree = app.document.tree;
+  if (const auto child = tree.find_child(from, p.x(), p.y())) return child;
+  for (NodeIndex c = tree.nodes[from].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+    if (places_stone(app, c)) continue;
+    std::vector<NodeIndex> stack = {c};
+    // Bounded by the arena, whatever a corrupt file's links say.
+    for (std::size_t visits = 0; !stack.empty() && visits < tree.node_count(); ++visits) {
+      const NodeIndex n = stack.back();
+      stack.pop_back();
+      if (tree.find_child(n, p.x(), p.y())) return c;
+      for (NodeIndex k = tree.nodes[n].first_child; k != kNoNode; k = tree.nodes[k].next_sibling) {
+        if (!places_stone(app, k)) stack.push_back(k);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// Database mode: the board alone moves. The single stored continuation, if exactly one
+// empty point leads to a position the index holds.
+std::optional<Point> single_stored_continuation(const ViewerApp& app) {
+  if (app.document.tree.position_index.size() == 0) return std::nullopt;
+  const SymmetricKeys here = position_keys(app.nav.board.moves());
+  const Color side = app.nav.board.side_to_move();
+  std::optional<Point> found;
+  for (int y = 0; y < kBoardSize; ++y) {
+    for (int x = 0; x < kBoardSize; ++x) {
+      if (!app.nav.board.is_empty(x, y)) continue;
+      SymmetricKeys next = here;
+      add_stone(next, x, y, side);
+      if (!app.document.tree.position_index.contains(canonical(next))) continue;
+      if (found) return std::nullopt;
+      found = Point::at(x, y);
+    }
+  }
+  return found;
+}
+
+// Stones that the line from the parent of `doomed` down to the shown node placed, when the
+// shown node lies in doomed's subtree; none otherwise.
+std::optional<std::size_t> moves_inside_subtree(const RecordTree& tree, NodeIndex shown, NodeIndex doomed) {
+  const LineNodes line = line_to(tree, shown);
+  const auto at = std::find(line.nodes.begin(), line.nodes.end(), doomed);
+  if (at == line.nodes.end()) return std::nullopt;
+  const auto first = line.placed.begin() + (at - line.nodes.begin());
+  return static_cast<std::size_t>(std::count(first, line.placed.end(), true));
+}
+
+}  // namespace
+
+void reset_navigation(Navigation& nav) {
+  nav.current_node = kRootNode;
+  nav.board.reset();
+  // A confirmation still open would name a node of the old tree.
+  nav.pending_delete.reset();
+}
+
+std::optional<NodeIndex> shown_node(const ViewerApp& app) {
+  if (!app.document.db_mode) return app.nav.current_node;
+  return app.document.tree.lookup_position(canonical_key(app.nav.board.moves()));
+}
+
+void undo_all(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (app.document.db_mode) {
+    while (!nav.board.moves().empty()) nav.board.take_back();
+    return;
+  }
+  if (!nav.current_node) {
+    nav.current_node = kRootNode;
+    while (!nav.board.moves().empty()) nav.board.take_back();
+    return;
+  }
+  const LineNodes line = line_to(app.document.tree, *nav.current_node);
+  const auto placed = std::count(line.placed.begin(), line.placed.end(), true);
+  for (std::ptrdiff_t i = 0; i < placed; ++i) nav.board.take_back();
+  // The root, or the top of a chain whose parent links a corrupt file broke.
+  nav.current_node = line.nodes.front();
+}
+
+void undo_one(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (app.document.db_mode) {
+    nav.board.take_back();
+    return;
+  }
+  if (!nav.current_node) return;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex node = *nav.current_node;
+  const NodeIndex parent = tree.nodes[node].parent;
+  if (parent == kNoNode) return;
+  if (line_to(tree, node).placed.back()) nav.board.take_back();
+  nav.current_node = parent;
+}
+
+bool redo_one(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  const RecordTree& tree = app.document.tree;
+  const bool db_mode = app.document.db_mode;
+  if (!nav.board.redo().empty()) {
+    const Point p = nav.board.redo().back();
+    const std::optional<NodeIndex> step =
+        !db_mode && nav.current_node ? step_towards(app, *nav.current_node, p) : std::nullopt;
+    if (step) {
+      nav.current_node = *step;
+      // A node that places nothing lies between: the stone waits for the next step.
+      if (tree.nodes[*step].mv != Move::at(p.x(), p.y())) return true;
+    }
+    nav.board.replay();
+    return true;
+  }
+  if (db_mode) {
+    const std::optional<Point> next = single_stored_continuation(app);
+    if (!next) return false;
+    nav.board.play(next->x(), next->y());
+    return true;
+  }
+  if (!nav.current_node) return false;
+  const NodeIndex child = tree.nodes[*nav.current_node].first_child;
+  if (child == kNoNode || tree.nodes[child].next_sibling != kNoNode) return false;
+  const Move mv = tree.nodes[child].mv;
+  if (!mv.has_move()) return false;
+  nav.board.play(mv.x(), mv.y());
+  nav.current_node = child;
+  return true;
+}
+
+void redo_all(ViewerApp& app) {
+  // Each step shortens the redo list, places a stone on an empty cell or walks one node
+  // deeper into the tree, so this ends; the bound holds even if a corrupt file's links loop.
+  const std::size_t most_steps = app.document.tree.node_count() + 2 * kPointCount;
+  for (std::size_t steps = 0; steps < most_steps && redo_one(app); ++steps) {
+  }
+}
+
+void play_move(ViewerApp& app, int x, int y) {
+  Navigation& nav = app.nav;
+  if (app.document.db_mode) {
+    nav.board.play(x, y);
+    return;
+  }
+  if (!nav.current_node) return;
+  const NodeIndex parent = *nav.current_node;
+  if (Point::on_board(x, y)) {
+    if (auto child = app.document.tree.find_child(parent, x, y)) {
+      nav.current_node = *child;
+      nav.board.play(x, y);
+      return;
+    }
+  }
+  if (!Point::on_board(x, y) || !nav.board.is_empty(x, y)) return;
+  change_tree(app, [&](RecordTree& tree) {
+    nav.board.play(x, y);
+    nav.current_node = tree.add_child(parent, x, y, canonical_key(nav.board.moves()));
+    return true;
+  });
+}
+
+void request_delete(ViewerApp& app) {
+  if (app.nav.pending_delete || app.text_edit.open) return;
+  const std::optional<NodeIndex> node = shown_node(app);
+  if (node && *node != kRootNode) app.nav.pending_delete = *node;
+}
+
+void confirm_delete(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  const std::optional<NodeIndex> doomed = nav.pending_delete;
+  const std::optional<NodeIndex> shown = shown_node(app);
+  nav.pending_delete.reset();
+  if (!doomed || *doomed == kRootNode || !app.document.tree.contains(*doomed)) return;
+  const bool db_mode = app.document.db_mode;
+  change_tree(app, [&](RecordTree& tree) {
+    const NodeIndex parent = tree.nodes[*doomed].parent;
+    if (db_mode) {
+      tree.delete_subtree(*doomed);
+      if (shown == doomed) nav.board.take_back();
+      return true;
+    }
+    // The board may have moved on below the doomed node while the question was open;
+    // leaving it on a deleted node would hang every later move off an unreachable branch.
+    const std::optional<std::size_t> inside =
+        shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, *doomed) : std::nullopt;
+    tree.delete_subtree(*doomed);
+    if (inside) {
+      for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
+      nav.current_node = parent == kNoNode ? std::nullopt : std::optional<NodeIndex>(parent);
+    }
+    return true;
+  });
+}
+
+void cancel_delete(ViewerApp& app) { app.nav.pending_delete.reset(); }
+
+void replace_line(ViewerApp& app, std::span<const Point> points) {
+  undo_all(app);
+  for (const Point p : points) play_move(app, p.x(), p.y());
+}
+
+void replace_line(ViewerApp& app, std::span<const std::pair<int, int>> points) {
+  undo_all(app);
+  for (const auto& [x, y] : points) play_move(app, x, y);
+}
+
+bool show_node(ViewerApp& app, NodeIndex node) {
+  const RecordTree& tree = app.document.tree;
+  if (!reaches_root(tree, node)) return false;
+  undo_all(app);
+  Navigation& nav = app.nav;
+  while (!nav.board.moves().empty()) nav.board.take_back();
+  for (const Point p : line_points(tree, node)) nav.board.play(p.x(), p.y());
+  if (!app.document.db_mode) nav.current_node = node;
+  return true;
+}
+
+}  // namespace morvane

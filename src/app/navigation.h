@@ -1,0 +1,60 @@
+// Navigation: which node the board shows, the board itself, and the commands that walk
+// and grow the tree from it.
+//
+// Two modes, chosen by the last file loaded (Document::db_mode):
+//  - tree mode: `current_node` names the node the board shows, and the commands move the
+//    board and `current_node` together along the tree's links;
+//  - database mode: the tree is only a store of positions; the commands move the board
+//    alone, and the node it stands for is looked up by position (shown_node).
+#pragma once
+
+#include <optional>
+#include <span>
+#include <utility>
+
+#include "core/board_position.h"
+#include "core/point.h"
+#include "core/record_tree.h"
+
+namespace morvane {
+
+class ViewerApp;
+
+struct Navigation {
+  std::optional<NodeIndex> current_node = kRootNode;  // consulted in tree mode only
+  BoardPosition board;
+  std::optional<NodeIndex> pending_delete;  // while set, the confirmation is shown
+};
+
+// A new tree: back to its root and an empty board, with no deletion waiting.
+void reset_navigation(Navigation& nav);
+
+// The node the board stands for: `current_node` in tree mode; in database mode the
+// stored node of the board's position (one with a text preferred), or none.
+std::optional<NodeIndex> shown_node(const ViewerApp& app);
+
+void undo_all(ViewerApp& app);   // "|<"
+void undo_one(ViewerApp& app);   // "<", secondary click
+bool redo_one(ViewerApp& app);   // ">"; whether anything moved
+void redo_all(ViewerApp& app);   // ">|"
+// Follows the continuation with that move, or adds one (tree mode); database mode only
+// places the stone.
+void play_move(ViewerApp& app, int x, int y);
+
+// Asks to delete the shown node with everything below it; never the root, and not while
+// a deletion is pending or the board-text window is open.
+void request_delete(ViewerApp& app);
+void confirm_delete(ViewerApp& app);
+void cancel_delete(ViewerApp& app);
+
+// Back to the start, then each point played in order (an edited or pasted line).
+void replace_line(ViewerApp& app, std::span<const Point> points);
+void replace_line(ViewerApp& app, std::span<const std::pair<int, int>> points);
+
+// Shows the node on the board: in tree mode its line is replayed from the root and it
+// becomes the current node; in database mode the board takes its line's stones, in the
+// orientation the tree stores. False (nothing changes) for a node that does not hang
+// from the root.
+bool show_node(ViewerApp& app, NodeIndex node);
+
+}  // namespace morvane

@@ -1,0 +1,167 @@
+// [SECTION] Opening and closing, asking first
+// [SECTION] Dropped files
+// [SECTION] Recent files
+// [SECTION] Add library
+
+#include "app/open_flow.h"
+
+#include <algorithm>
+#include <cctype>
+#include <exception>
+#include <string_view>
+#include <utility>
+
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
+#include "app/viewer_app.h"
+#include "platform/utf8_path.h"
+
+namespace morvane {
+
+void forget_record_notes(OpenFlow& flow) {
+  flow.last_merge.reset();
+  flow.refused_drop.reset();
+}
+
+// [SECTION] Opening and closing, asking first
+
+namespace {
+
+OpenOutcome open_now(ViewerApp& app, const std::filesystem::path& path) {
+  return open_record_file(app, path) ? OpenOutcome::Opened : OpenOutcome::Failed;
+}
+
+// The question is answered: what waited for it happens.
+void go_on(ViewerApp& app) {
+  std::optional<UnsavedQuestion> question = std::move(app.open_flow.question);
+  app.open_flow.question.reset();
+  if (!question) return;
+  if (question->then_open) {
+    (void)open_now(app, *question->then_open);
+  } else {
+    app.open_flow.close_confirmed = true;
+  }
+}
+
+}  // namespace
+
+OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+  if (!app.document.unsaved) return open_now(app, path);
+  app.open_flow.question = UnsavedQuestion{path};
+  return OpenOutcome::Asking;
+}
+
+bool request_close(ViewerApp& app) {
+  OpenFlow& flow = app.open_flow;
+  if (app.document.unsaved && !flow.close_confirmed) {
+    flow.question = UnsavedQuestion{};
+    return false;
+  }
+  flow.close_confirmed = true;
+  return true;
+}
+
+SaveAnswer answer_save(ViewerApp& app) {
+  if (!app.open_flow.question) return SaveAnswer::Done;
+  switch (save(app)) {
+    case SaveOutcome::Saved: go_on(app); break;
+    case SaveOutcome::Failed: app.open_flow.question.reset(); break;
+    case SaveOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
+  }
+  return SaveAnswer::Done;
+}
+
+void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path, DatabaseForm form) {
+  if (!app.open_flow.question) return;
+  if (path && save_as(app, *path, form)) {
+    go_on(app);
+  } else {
+    app.open_flow.question.reset();
+  }
+}
+
+void answer_discard(ViewerApp& app) { go_on(app); }
+
+void answer_cancel(ViewerApp& app) { app.open_flow.question.reset(); }
+
+// [SECTION] Dropped files
+
+namespace {
+
+bool equal_ignoring_case(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+}  // namespace
+
+bool is_record_file_name(const std::filesystem::path& path) {
+  // A ".DB" would be read as a library (the reader goes by the exact extension) and fail.
+  if (kind_of_path(path) == RecordFileKind::Database) return true;
+  const std::string extension = utf8_from_path(path.extension());
+  return equal_ignoring_case(extension, ".lib");
+}
+
+DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths) {
+  OpenFlow& flow = app.open_flow;
+  const auto record_file = std::find_if(paths.begin(), paths.end(), is_record_file_name);
+  if (record_file == paths.end()) {
+    if (!paths.empty()) flow.refused_drop = utf8_from_path(paths.front().filename());
+    return DropOutcome::Refused;
+  }
+  flow.refused_drop.reset();
+  switch (request_open(app, *record_file)) {
+    case OpenOutcome::Opened: return DropOutcome::Opened;
+    case OpenOutcome::Failed: return DropOutcome::Failed;
+    case OpenOutcome::Asking: break;
+  }
+  return DropOutcome::Asking;
+}
+
+// [SECTION] Recent files
+
+std::vector<RecentFile> recent_files(const Options& options) {
+  std::vector<RecentFile> files;
+  files.reserve(options.recent_files.size());
+  for (const std::string& path : options.recent_files) {
+    RecentFile entry{path, path_from_utf8(path), false};
+    std::error_code error;
+    entry.available = std::filesystem::is_regular_file(entry.file, error);
+    files.push_back(std::move(entry));
+  }
+  return files;
+}
+
+// [SECTION] Add library
+
+Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path) {
+  // As with opening: whatever the file does to the reader, the open record survives it.
+  try {
+    Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
+    if (!loaded) return loaded.error();
+    RecordTree other = std::move(loaded).value().tree;
+    // Its index is not needed to merge: giving its memory back first keeps the peak lower.
+    other.position_index.clear();
+    MergeCounts counts;
+    bool merged = false;
+    change_tree(app, [&](RecordTree& tree) {
+      merged = merge_tree(tree, other, counts);
+      return merged && (counts.nodes_added > 0 || counts.texts_added > 0);
+    });
+    if (!merged) return IoError{ErrorKind::Other, "NODE_LIMIT_REACHED"};
+    app.open_flow.last_merge = counts;
+    // New nodes and texts: an earlier search result list is incomplete.
+    search_again(app.search);
+    return counts;
+  } catch (const std::exception&) {
+    return IoError{ErrorKind::Io, "READ_FAILED"};
+  }
+}
+
+std::string merge_report(const MergeCounts& counts, UiLanguage language) {
+  const std::string nodes = fill_number(text(Text::MergeReport, language), "nodes", counts.nodes_added);
+  return fill_number(nodes.c_str(), "texts", counts.texts_added);
+}
+
+}  // namespace morvane

@@ -1,0 +1,101 @@
+// Opening files the usual ways: the open dialog, the recent files, a drop on the window,
+// and "Add library", which merges a second file into the open tree (see tree_merge.h).
+//
+// Opening another file or closing the window while the tree has unsaved edits asks first:
+// save, discard or cancel. The question waits in `question` with what to do after it (open
+// a file, or let the window close); the window shows it until one of the answers is given.
+// A save that fails, or whose file dialog is cancelled, ends the question with nothing else
+// done: the old record stays loaded and the window stays open.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "app/settings.h"
+#include "core/result.h"
+#include "core/tree_merge.h"
+#include "formats/record_file.h"
+
+namespace morvane {
+
+class ViewerApp;
+
+// Asked before unsaved edits would be lost; what waits for the answer.
+struct UnsavedQuestion {
+  std::optional<std::filesystem::path> then_open;  // none: the window closes
+};
+
+struct OpenFlow {
+  std::optional<UnsavedQuestion> question;  // while set, the question is shown
+  bool close_confirmed = false;             // the window may close now
+  std::optional<std::string> refused_drop;  // a dropped file that is no record file
+  std::optional<MergeCounts> last_merge;    // what the last "Add library" added, for the status line
+};
+
+// A new tree: the notes about the old one go.
+void forget_record_notes(OpenFlow& flow);
+
+// [SECTION] Opening and closing, asking first
+
+enum class OpenOutcome { Opened, Failed, Asking };
+
+// Opens the file now when nothing is unsaved; otherwise asks (a later request replaces
+// the one waiting).
+OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path);
+
+// Whether the window may close now; otherwise asks, and `close_confirmed` is set once an
+// answer lets it close.
+bool request_close(ViewerApp& app);
+
+enum class SaveAnswer { Done, NeedsSaveAs };
+
+// Saves to the current file, then does what waited. A tree without a file needs a path:
+// the window asks for one and hands it to answer_save_as.
+SaveAnswer answer_save(ViewerApp& app);
+// None when the file dialog was cancelled; `form` as for save_as.
+void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path,
+                    DatabaseForm form = DatabaseForm::Plain);
+void answer_discard(ViewerApp& app);
+void answer_cancel(ViewerApp& app);
+
+// [SECTION] Dropped files
+// The first record file among them opens as one chosen with the open button would (asking
+// first when edits are unsaved); a drop holding no record file is refused and its first
+// name kept for the status line.
+
+// ".lib" in any case, ".db" as the reader's choice by extension spells it.
+bool is_record_file_name(const std::filesystem::path& path);
+
+enum class DropOutcome { Opened, Failed, Asking, Refused };
+
+DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths);
+
+// [SECTION] Recent files
+// Newest first, each entry marked whether its file is still there (a missing one is
+// shown, but can't be chosen).
+
+struct RecentFile {
+  std::string path;  // UTF-8, as remembered
+  std::filesystem::path file;
+  bool available = false;
+};
+
+// Looks at the disk, so the drop-down asks only while it is open.
+std::vector<RecentFile> recent_files(const Options& options);
+
+// [SECTION] Add library
+
+// Reads the file with the open tree's node limit and text encoding, the reader chosen by
+// its extension, and merges it into the open tree, which then counts as changed; the
+// counts go to `last_merge` for the status line. A file that cannot be read changes
+// nothing. The board, the current node and the file path stay.
+Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path);
+
+// What the status line says after a merge.
+std::string merge_report(const MergeCounts& counts, UiLanguage language);
+
+}  // namespace morvane

@@ -1,0 +1,148 @@
+#include "app/text_edit.h"
+
+#include <optional>
+
+#include "app/viewer_app.h"
+#include "core/position_keys.h"
+#include "core/text_codec.h"
+#include "core/utf8.h"
+
+namespace morvane {
+
+namespace {
+
+// The id a node stores for a typed text: none for an empty text; nothing at all when the
+// pool has no 16-bit id left for it.
+std::optional<std::uint16_t> stored_text_id(RecordTree& tree, std::string_view utf8, TextEncoding encoding) {
+  if (utf8.empty()) return kNoText16;
+  const TextId id = tree.text_pool.intern(encode_for_storage(utf8, encoding));
+  if (id >= kNoText16) return std::nullopt;
+  return static_cast<std::uint16_t>(id);
+}
+
+template <class Visit>
+void for_chain(const RecordTree& tree, NodeIndex head, Visit visit) {
+  // Same-position links of a corrupt file can loop; no chain is longer than the arena.
+  std::size_t seen = 0;
+  for (NodeIndex n = head; n != kNoNode && seen < tree.node_count(); n = tree.nodes[n].same_position_next, ++seen) {
+    visit(n);
+  }
+}
+
+bool chain_contains(const RecordTree& tree, NodeIndex head, NodeIndex wanted) {
+  bool found = false;
+  for_chain(tree, head, [&](NodeIndex n) { found = found || n == wanted; });
+  return found;
+}
+
+// The key of the board's position with one more stone of the side to move on (x, y).
+PositionKey key_after_stone(const BoardPosition& board, int x, int y) {
+  SymmetricKeys keys = position_keys(board.moves());
+  add_stone(keys, x, y, board.side_to_move());
+  return canonical(keys);
+}
+
+}  // namespace
+
+void toggle_text_edit_mode(ViewerApp& app) { app.text_edit.mode = !app.text_edit.mode; }
+
+std::string shown_comment(const ViewerApp& app) {
+  const std::optional<NodeIndex> node = shown_node(app);
+  const RecordTree& tree = app.document.tree;
+  if (!node || !tree.contains(*node)) return {};
+  return tree.text_pool.comment_text(tree.nodes[*node].texts, app.settings.text_encoding).value_or("");
+}
+
+bool edit_comment(ViewerApp& app, std::string_view utf8) {
+  const std::optional<NodeIndex> node = shown_node(app);
+  if (!node || !app.document.tree.contains(*node)) return false;
+  bool stored = false;
+  change_tree(app, [&](RecordTree& tree) {
+    const std::optional<std::uint16_t> id = stored_text_id(tree, utf8, app.settings.text_encoding);
+    if (!id) return false;
+    stored = true;
+    bool changed = false;
+    const auto set_comment = [&](NodeIndex n) {
+      changed = changed || comment_half(tree.nodes[n].texts) != *id;
+      tree.set_comment(n, *id);
+    };
+    const NodeIndex head = tree.position_index.find(tree.nodes[*node].key);
+    // A node whose key was never computed (a move off the board) reads as key 0 but is no
+    // member of the empty board's chain; its comment must not spill onto the root.
+    if (head != kNoNode && chain_contains(tree, head, *node)) for_chain(tree, head, set_comment);
+    set_comment(*node);
+    return changed;
+  });
+  return stored;
+}
+
+std::string cut_to_board_text_width(std::string_view utf8) {
+  std::size_t width = 0;
+  std::size_t end = 0;
+  while (end < utf8.size()) {
+    // A malformed part counts as one wide character, as U+FFFD would.
+    const Utf8Char c = utf8_char_at(utf8, end);
+    const std::size_t w = c.code_point < 0x80 ? 1 : 2;
+    if (width + w > kBoardTextMaxWidth) break;
+    width += w;
+    end += c.length;
+  }
+  return std::string(utf8.substr(0, end));
+}
+
+std::string board_text_prefill(const ViewerApp& app, int x, int y) {
+  const BoardPosition& board = app.nav.board;
+  // With a stone already there, the key would name no real position.
+  if (!Point::on_board(x, y) || !board.is_empty(x, y)) return {};
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex head = tree.position_index.find(key_after_stone(board, x, y));
+  std::optional<std::string> text;
+  for_chain(tree, head, [&](NodeIndex n) {
+    if (!text) text = tree.text_pool.board_text(tree.nodes[n].texts, app.settings.text_encoding);
+  });
+  return text.value_or("");
+}
+
+void open_board_text_editor(ViewerApp& app, int x, int y) {
+  TextEdit& edit = app.text_edit;
+  edit.open = true;
+  edit.point = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+  edit.buffer = board_text_prefill(app, x, y);
+}
+
+void close_board_text_editor(ViewerApp& app) { app.text_edit.open = false; }
+
+bool apply_board_text(ViewerApp& app) {
+  const int x = app.text_edit.point.x;
+  const int y = app.text_edit.point.y;
+  const BoardPosition& board = app.nav.board;
+  // A continuation on an occupied point would be a line no board can show.
+  if (!Point::on_board(x, y) || !board.is_empty(x, y)) return false;
+  const std::optional<NodeIndex> shown = shown_node(app);
+  bool stored = false;
+  change_tree(app, [&](RecordTree& tree) {
+    const std::optional<std::uint16_t> id = stored_text_id(tree, app.text_edit.buffer, app.settings.text_encoding);
+    if (!id) return false;
+    stored = true;
+    bool grown = false;
+    const PositionKey key = key_after_stone(board, x, y);
+    std::optional<NodeIndex> target;
+    if (shown && tree.contains(*shown)) {
+      target = tree.find_child(*shown, x, y);
+      if (!target) {
+        target = tree.add_child(*shown, x, y, key);
+        grown = true;
+      }
+    }
+    const auto set_board_text = [&](NodeIndex n) {
+      grown = grown || board_text_half(tree.nodes[n].texts) != *id;
+      tree.set_board_text(n, *id);
+    };
+    for_chain(tree, tree.position_index.find(key), set_board_text);
+    if (target) set_board_text(*target);
+    return grown;
+  });
+  return stored;
+}
+
+}  // namespace morvane

@@ -1,0 +1,241 @@
+// Every text the interface shows, in one table: a row per text, a column per interface
+// language (in UiLanguage order), keyed by `Text`. texts.cpp checks at compile time that
+// every row has every language and that the rows follow the enumeration, so a text is
+// added as one enumerator and one row, and a language as one column.
+//
+// Drawing code names its texts and never spells one out:
+//
+//   const Texts text{app.settings.ui_language};
+//   ImGui::TextUnformatted(text(Text::SettingsBoard));
+//
+// Some texts carry a place for a number or a name ("{count} matches"); fill_number and
+// fill_text (app/text_with_numbers.h) fill it. Texts that no language translates yet
+// (symbols, names, the About window) are rows like the others, with the same words in every
+// column, so translating one is editing its row.
+#pragma once
+
+#include <cstdint>
+
+#include "app/settings.h"
+#include "core/openings.h"
+#include "core/text_codec.h"
+
+namespace morvane {
+
+enum class Text : std::uint16_t {
+  // [SECTION] The numbered slots: the first 45 texts, in the translators' numbering, so
+  // static_cast<Text>(n) is slot n.
+  RecordComment,              // 0
+  RecordNotation,
+  RecordSgf,
+  RecordPortalV1,
+  RecordPortalV2,
+  RecordCopy,                 // 5
+  SettingsShowNumbers,
+  ToolbarSettings,
+  ToolbarOpen,
+  ToolbarSave,
+  ToolbarUndoAll,             // 10
+  ToolbarUndoOne,
+  ToolbarRedoOne,
+  ToolbarRedoAll,
+  ToolbarSettingsHover,
+  ToolbarOpenHover,           // 15
+  ToolbarSaveHover,
+  ToolbarUndoAllHover,
+  ToolbarUndoOneHover,
+  ToolbarRedoOneHover,
+  ToolbarRedoAllHover,        // 20
+  SettingsTitle,
+  SettingsBoard,
+  SettingsBoardColor,
+  SettingsEncoding,
+  SettingsDecoding,           // 25
+  SettingsUiLanguage,
+  SettingsLanguage,
+  SettingsMaxNodes,
+  SettingsFont,
+  SettingsFontPath,           // 30
+  SettingsSelectFont,
+  SettingsSave,
+  SettingsShadedStones,
+  SettingsShowBranches,
+  SettingsShowBranchText,     // 35
+  SettingsShowBranchCount,
+  DeleteTitle,                // also the toolbar's delete button
+  DeleteQuestion,
+  DeleteYes,
+  DeleteNo,                   // 40
+  SaveMenuSave,
+  SaveMenuSaveAs,
+  SaveMenuSaveBranch,
+  SettingsTopBranchCount,     // 44
+
+  // [SECTION] The toolbar
+  ToolbarDelete,
+  ToolbarTextEdit,
+  ToolbarTextEditHover,
+  ToolbarImage,
+  ToolbarImageHover,
+  ToolbarGif,
+  ToolbarGifHover,
+  ToolbarAbout,
+  ToolbarAboutHover,
+  ToolbarSearch,
+  ToolbarSearchHover,
+  ToolbarAddLibrary,
+  ToolbarAddLibraryHover,
+  ToolbarRecentFilesHover,
+  RecentFilesNone,
+  ImageMenuWholeBoard,        // also the GIF settings' buttons
+  ImageMenuSelectedArea,
+
+  // [SECTION] File dialogs: the names of the file types
+  DialogRenjuFiles,
+  DialogRenLibFiles,
+  DialogYixinDatabase,
+  DialogCompressedDatabase,
+  DialogPngImage,
+  DialogGifImage,
+
+  // [SECTION] Opening files: the unsaved-changes question and a refused drop
+  UnsavedTitle,
+  UnsavedQuestion,
+  UnsavedSave,
+  UnsavedDiscard,
+  UnsavedCancel,
+  DropRefused,                // followed by the file's name
+
+  // [SECTION] The search window
+  SearchWindowTitle,
+  SearchQueryHint,
+  SearchMatchCount,           // {count}
+  SearchListedFirst,          // {count}
+  SearchCommentField,
+  SearchBoardTextField,
+  SearchSearching,
+  SearchCancel,
+  SearchCancelled,
+  SearchElsewhereHeading,
+  SearchNodesBelow,           // {count}
+  SearchStartOfLine,
+  SearchPositionNotStored,
+  SearchShownMarker,
+
+  // [SECTION] Adding a library
+  MergeReport,                // {nodes}, {texts}
+
+  // [SECTION] The rules on the board
+  RulesHeading,
+  RulesShowForbiddenPoints,
+  RulesOpeningPrefix,         // followed by the opening's name
+  RulesBlackWins,
+  RulesWhiteWins,
+  RulesForbiddenOverline,
+  RulesForbiddenDoubleFour,
+  RulesForbiddenDoubleThree,
+
+  // [SECTION] The openings' names, direct 1..13 then indirect 1..13 (opening_text)
+  OpeningKansei,
+  OpeningKeigetsu,
+  OpeningSosei,
+  OpeningKagetsu,
+  OpeningZangetsu,
+  OpeningUgetsu,
+  OpeningKinsei,
+  OpeningShogetsu,
+  OpeningKyugetsu,
+  OpeningShingetsu,
+  OpeningZuisei,
+  OpeningSangetsu,
+  OpeningYusei,
+  OpeningChosei,
+  OpeningKyogetsu,
+  OpeningKosei,
+  OpeningSuigetsu,
+  OpeningRyusei,
+  OpeningUngetsu,
+  OpeningHogetsu,
+  OpeningRangetsu,
+  OpeningGingetsu,
+  OpeningMyojo,
+  OpeningShagetsu,
+  OpeningMeigetsu,
+  OpeningSuisei,
+
+  // [SECTION] Text encodings and interface languages, in their enumerations' order
+  EncodingShiftJis,           // the settings' choice: "日本語 (Shift_JIS)"
+  EncodingUtf8,
+  EncodingGbk,
+  EncodingBig5,
+  EncodingEucKr,
+  EncodingShortShiftJis,      // as the encoding's standard names it: "Shift_JIS"
+  EncodingShortUtf8,
+  EncodingShortGbk,
+  EncodingShortBig5,
+  EncodingShortEucKr,
+  EncodingOffer,              // {encoding}: a short name
+  LanguageJapanese,
+  LanguageEnglish,
+  LanguageChineseSimplified,
+  LanguageChineseTraditional,
+  LanguageKorean,
+
+  // [SECTION] The status line
+  StatusTotalNodes,           // {count}
+  StatusLoadTime,             // {seconds}
+
+  // [SECTION] The board-text window
+  TextEditTitle,
+  TextEditCoordinate,         // followed by the point
+  TextEditOk,
+  TextEditCancel,
+
+  // [SECTION] The GIF settings window
+  GifTitle,
+  GifFirstMoveLabel,
+  GifLastMoveLabel,
+  GifNumberFromMoveLabel,
+  GifFirstNumberLabel,
+  GifIntervalLabel,
+  GifFirstHoldLabel,
+  GifLastHoldLabel,
+
+  // [SECTION] The About window
+  AboutTitle,
+  AboutPurpose,
+  AboutBestUse,
+  AboutFileFormats,
+  AboutLicenceHeading,
+  AboutLicenceName,
+  AboutLicenceFreedoms,
+  AboutLicenceCondition,
+  AboutThanks,
+  AboutIconFont,
+  AboutIconFontLicence,
+
+  Count
+};
+
+inline constexpr int kTextCount = static_cast<int>(Text::Count);
+inline constexpr int kNumberedSlotCount = 45;
+static_assert(static_cast<int>(Text::SettingsTopBranchCount) == kNumberedSlotCount - 1);
+
+// Never fails: a language out of range gets Japanese, the first-start language, and a
+// text out of range the empty text.
+const char* text(Text id, UiLanguage language);
+
+// The texts of one language, for a drawing function to name them by: text(Text::Board).
+struct Texts {
+  UiLanguage language;
+  const char* operator()(Text id) const { return text(id, language); }
+};
+
+// The rows of things the interface names; a value out of range gets Text::Count (the
+// empty text).
+Text opening_text(const Opening& opening);
+Text encoding_text(TextEncoding encoding);        // "日本語 (Shift_JIS)"
+Text encoding_short_text(TextEncoding encoding);  // "Shift_JIS"
+Text language_text(UiLanguage language);          // "日本語", "English", ...
+
+}  // namespace morvane

@@ -1,0 +1,275 @@
+#include "app/text_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/viewer_app.h"
+#include "core/position_keys.h"
+#include "formats/line_text.h"
+#include "tests/app/test_lines.h"
+
+namespace morvane {
+namespace {
+
+using namespace testing_lines;
+
+ViewerApp utf8_app() {
+  SettingsData settings = default_settings();
+  settings.text_encoding = TextEncoding::UTF8;
+  return ViewerApp(settings);
+}
+
+std::optional<std::string> comment_of(const ViewerApp& app, NodeIndex node) {
+  return app.document.tree.text_pool.comment_text(app.document.tree.nodes[node].texts, app.settings.text_encoding);
+}
+std::optional<std::string> board_text_of(const ViewerApp& app, NodeIndex node) {
+  return app.document.tree.text_pool.board_text(app.document.tree.nodes[node].texts, app.settings.text_encoding);
+}
+
+// Two move orders to one position: B(7,7) W(0,0) B(6,6) and B(6,6) W(0,0) B(7,7).
+const Line kFirstOrder = {{7, 7}, {0, 0}, {6, 6}};
+const Line kSecondOrder = {{6, 6}, {0, 0}, {7, 7}};
+
+// [SECTION] Comments
+
+TEST(CommentEdit, ReachesEveryNodeOfThePositionAndEmptyTextRemovesIt) {
+  ViewerApp app = utf8_app();
+  const NodeIndex first = add_line(app, kFirstOrder).back();
+  const NodeIndex second = add_line(app, kSecondOrder).back();
+  go_to(app, kFirstOrder);
+  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("B")));
+
+  ASSERT_TRUE(edit_comment(app, "好手"));
+  EXPECT_EQ(comment_of(app, first), "好手");
+  EXPECT_EQ(comment_of(app, second), "好手");
+  EXPECT_EQ(board_text_of(app, first), "B");  // the other half is kept
+  go_to(app, kSecondOrder);
+  EXPECT_EQ(shown_comment(app), "好手");
+
+  ASSERT_TRUE(edit_comment(app, ""));
+  EXPECT_EQ(app.document.tree.nodes[first].texts & 0xFFFF, kNoText16);
+  EXPECT_EQ(app.document.tree.nodes[second].texts & 0xFFFF, kNoText16);
+  EXPECT_EQ(shown_comment(app), "");
+}
+
+TEST(CommentEdit, IsStoredInTheSelectedEncoding) {
+  ViewerApp app;  // Shift_JIS by default
+  ASSERT_TRUE(edit_comment(app, "黒"));
+  const std::uint16_t id = app.document.tree.nodes[kRootNode].texts & 0xFFFF;
+  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(id), "\x8d\x95");
+  EXPECT_EQ(shown_comment(app), "黒");
+}
+
+TEST(CommentEdit, WithoutAStoredPositionNothingIsKept) {
+  ViewerApp app;
+  app.document.db_mode = true;
+  app.nav.board.play(3, 3);
+  const std::size_t texts = app.document.tree.text_pool.size();
+  EXPECT_FALSE(edit_comment(app, "x"));
+  EXPECT_EQ(shown_comment(app), "");
+  EXPECT_EQ(app.document.tree.text_pool.size(), texts);
+}
+
+TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
+  ViewerApp app = utf8_app();
+  // A move off the board, as a library file may hold, never gets a position key.
+  RecordNode odd;
+  odd.parent = kRootNode;
+  odd.mv = Move::at(3, 15);
+  odd.move_number = 1;
+  const NodeIndex node = app.document.tree.append_node(odd);
+  app.document.tree.nodes[kRootNode].first_child = node;
+  app.nav.current_node = node;
+  ASSERT_TRUE(edit_comment(app, "edge"));
+  EXPECT_EQ(comment_of(app, node), "edge");
+  EXPECT_FALSE(comment_of(app, kRootNode).has_value());
+}
+
+// Fills the pool so that the next new text would get id 0xFFFF, which reads as none.
+void exhaust_text_ids(ViewerApp& app) {
+  TextPool& pool = app.document.tree.text_pool;
+  for (std::size_t i = pool.size(); i < kNoText16; ++i) {
+    std::string text = std::to_string(i);
+    text += 't';
+    pool.intern(text);
+  }
+  ASSERT_EQ(pool.size(), kNoText16);
+}
+
+TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
+  ViewerApp app = utf8_app();
+  add_line(app, {{7, 7}});
+  ASSERT_TRUE(edit_comment(app, "kept"));
+  exhaust_text_ids(app);
+  const std::vector<RecordNode> before = app.document.tree.nodes;
+
+  EXPECT_FALSE(edit_comment(app, "new comment"));
+  app.text_edit.point = {7, 7};
+  app.text_edit.buffer = "N";
+  EXPECT_FALSE(apply_board_text(app));
+  app.text_edit.point = {1, 1};  // would otherwise add a node
+  EXPECT_FALSE(apply_board_text(app));
+
+  ASSERT_EQ(app.document.tree.nodes.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes[i].texts, before[i].texts);
+  EXPECT_EQ(shown_comment(app), "kept");
+
+  // Texts that already have an id, and removing a text, still work.
+  EXPECT_TRUE(edit_comment(app, "100t"));
+  EXPECT_EQ(shown_comment(app), "100t");
+  EXPECT_TRUE(edit_comment(app, ""));
+  EXPECT_EQ(shown_comment(app), "");
+}
+
+// [SECTION] Board texts
+
+TEST(BoardTextWidth, CutsToFourNarrowOrTwoWideCharacters) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"abcde", "abcd"},
+      {"abcd", "abcd"},
+      {"黒白石", "黒白"},
+      {"a黒白", "a黒"},
+      {"ab黒", "ab黒"},
+      {"abc黒", "abc"},
+      {"é1234", "é12"},
+      {"😀x", "😀x"},
+      {"", ""},
+      {"\xff\xfe\xfd", "\xff\xfe"},  // stray bytes count as wide characters
+      {"a\xe9\xbb", "a\xe9\xbb"},   // a sequence cut short stays whole, never split further
+  };
+  for (const auto& [typed, kept] : cases) {
+    SCOPED_TRACE(typed);
+    EXPECT_EQ(cut_to_board_text_width(typed), kept);
+  }
+}
+
+TEST(BoardTextApply, NewPointAddsTheContinuationWithItsText) {
+  ViewerApp app = utf8_app();
+  add_line(app, {{7, 7}});
+  go_to(app, {{7, 7}});
+  const std::size_t count = app.document.tree.node_count();
+  for (const char* text : {"A", ""}) {
+    SCOPED_TRACE(text);
+    app.text_edit.point = {static_cast<std::uint8_t>(text[0] ? 8 : 9), 8};
+    app.text_edit.buffer = text;
+    ASSERT_TRUE(apply_board_text(app));
+    const std::optional<NodeIndex> child =
+        app.document.tree.find_child(*app.nav.current_node, app.text_edit.point.x, 8);
+    ASSERT_TRUE(child.has_value());
+    EXPECT_EQ(app.document.tree.nodes[*child].parent, *app.nav.current_node);
+    EXPECT_EQ(app.document.tree.nodes[*child].move_number, 2);
+    EXPECT_EQ(board_text_of(app, *child), text[0] ? std::optional<std::string>(text) : std::nullopt);
+    EXPECT_EQ(app.document.tree.position_index.find(app.document.tree.nodes[*child].key), *child);
+  }
+  EXPECT_EQ(app.document.tree.node_count(), count + 2);
+  EXPECT_EQ(app.nav.current_node, app.document.tree.nodes[app.document.tree.node_count() - 1].parent);  // the board did not move
+}
+
+TEST(BoardTextApply, ReachesEveryNodeOfThePositionAndEmptyRemoves) {
+  ViewerApp app = utf8_app();
+  const NodeIndex first = add_line(app, kFirstOrder).back();
+  const NodeIndex second = add_line(app, kSecondOrder).back();
+  go_to(app, {{7, 7}, {0, 0}});
+  app.document.tree.set_comment(second, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("c")));
+  app.text_edit.point = {6, 6};
+  app.text_edit.buffer = "黒";
+  ASSERT_TRUE(apply_board_text(app));
+  EXPECT_EQ(board_text_of(app, first), "黒");
+  EXPECT_EQ(board_text_of(app, second), "黒");
+  EXPECT_EQ(comment_of(app, second), "c");
+
+  // The editor opened on the other order's point finds the text.
+  go_to(app, {{6, 6}, {0, 0}});
+  open_board_text_editor(app, 7, 7);
+  EXPECT_TRUE(app.text_edit.open);
+  EXPECT_EQ(app.text_edit.buffer, "黒");
+
+  app.text_edit.buffer.clear();
+  ASSERT_TRUE(apply_board_text(app));
+  EXPECT_FALSE(board_text_of(app, first).has_value());
+  EXPECT_FALSE(board_text_of(app, second).has_value());
+}
+
+TEST(BoardTextApply, OccupiedPointChangesNothing) {
+  ViewerApp app = utf8_app();
+  add_line(app, {{7, 7}});
+  go_to(app, {{7, 7}});
+  const std::vector<RecordNode> before = app.document.tree.nodes;
+  open_board_text_editor(app, 7, 7);
+  EXPECT_EQ(app.text_edit.buffer, "");
+  app.text_edit.buffer = "X";
+  EXPECT_FALSE(apply_board_text(app));
+  ASSERT_EQ(app.document.tree.nodes.size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes[i].texts, before[i].texts);
+}
+
+TEST(BoardTextApply, UnstoredDatabasePositionLeavesTheRootAlone) {
+  ViewerApp app = utf8_app();
+  const NodeIndex stored = add_line(app, {{1, 1}, {7, 7}, {2, 2}}).back();
+  app.document.db_mode = true;
+  app.nav.board.play(2, 2);  // not stored: no node to hang a continuation on
+  app.nav.board.play(7, 7);
+  ASSERT_FALSE(shown_node(app).has_value());
+  app.text_edit.point = {1, 1};
+  app.text_edit.buffer = "Q";
+  EXPECT_TRUE(apply_board_text(app));
+  EXPECT_FALSE(board_text_of(app, kRootNode).has_value());
+  EXPECT_EQ(board_text_of(app, stored), "Q");  // the position itself is stored
+}
+
+TEST(BoardTextPrefill, NewestNodeWithATextWins) {
+  ViewerApp app = utf8_app();
+  const NodeIndex first = add_line(app, kFirstOrder).back();
+  const NodeIndex second = add_line(app, kSecondOrder).back();
+  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("old")));
+  go_to(app, {{7, 7}, {0, 0}});
+  EXPECT_EQ(board_text_prefill(app, 6, 6), "old");
+  app.document.tree.set_board_text(second, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("new")));
+  EXPECT_EQ(board_text_prefill(app, 6, 6), "new");
+  EXPECT_EQ(board_text_prefill(app, 5, 5), "");
+}
+
+// [SECTION] Line fields
+
+TEST(LineFields, TypingReplaysAsFarAsTheTextReads) {
+  ViewerApp app;
+  const std::vector<std::pair<const char*, std::size_t>> steps = {
+      {"h", 0}, {"h8", 1}, {"h8i", 1}, {"h8i9", 2}, {"h8i9g7", 3}, {"", 0}};
+  for (const auto& [typed, stones] : steps) {
+    SCOPED_TRACE(typed);
+    app.line_fields.notation = typed;
+    replay_line_field(app, LineField::Notation);
+    EXPECT_EQ(app.nav.board.moves().size(), stones);
+    refresh_line_field(app, LineField::Sgf);
+    EXPECT_EQ(parse_sgf(app.line_fields.sgf), app.nav.board.moves());
+  }
+  // Every prefix typed went through the tree: h8, i9 and g7 each were added once.
+  EXPECT_EQ(app.document.tree.node_count(), 4u);
+}
+
+TEST(LineFields, PastedLineLeavingTheTreeAddsNodesThatRedoFollows) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 6}});
+  add_line(app, {{7, 7}, {6, 6}});
+  app.line_fields.sgf = "(;GM[1]SZ[15]\n;B[hh];W[ig];B[gi];W[kd])";
+  replay_line_field(app, LineField::Sgf);
+  EXPECT_EQ(app.nav.board.moves().size(), 4u);
+  EXPECT_EQ(app.document.tree.node_count(), 6u);
+  undo_all(app);
+  app.nav.board.reset();
+  redo_all(app);
+  EXPECT_TRUE(app.nav.board.moves().size() == 1u);  // stops where (8,6) and (6,6) branch
+
+  for (const LineField field : {LineField::PortalV1, LineField::PortalV2}) {
+    refresh_line_field(app, field);
+    line_field_text(app, field).clear();
+    replay_line_field(app, field);
+    EXPECT_TRUE(app.nav.board.moves().empty());
+  }
+}
+
+}  // namespace
+}  // namespace morvane

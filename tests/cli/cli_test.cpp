@@ -1,0 +1,184 @@
+// morvane-cli run as a program: exit statuses, messages and the exact dump format.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "formats/lz4_frame.h"
+#include "platform/private_temp_file.h"
+#include "samples.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/formats/lib_test_bytes.h"
+
+namespace morvane {
+namespace {
+
+using namespace testing_cli;
+
+namespace fs = std::filesystem;
+
+class Cli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("morvane_cli_" + std::to_string(current_process_id()));
+    fs::create_directories(folder_);
+    ASSERT_TRUE(fs::exists(cli_path())) << cli_path() << " is not built";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  CliRun run(const std::string& arguments) const { return run_cli(arguments, folder_ / "stderr.txt"); }
+
+  fs::path write(const std::string& name, const std::string& bytes) const {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(Cli, HelpAndErrors) {
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* out_starts;
+    const char* err_starts;
+  };
+  const std::vector<Case> cases = {
+      {"--help", 0, "usage: ", ""},
+      {"info --help", 0, "usage: ", ""},
+      {"line --help", 0, "usage: morvane-cli line ", ""},
+      {"info " + (folder_ / "missing.lib").string(), 1, "", "error: "},
+      {"dump " + write("short.lib", "RenLib").string(), 1, "", "error: "},
+      {"convert " + write("one_move.lib", test::LibBytes().record(0x78, kLibFlagNoChild).str()).string() + " " +
+           (folder_ / "no" / "x.lib").string(),
+       1, "", "error: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = run(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out_starts, 0), 0u) << r.out;
+    EXPECT_EQ(r.err.rfind(c.err_starts, 0), 0u) << r.err;
+  }
+}
+
+// Every command reads its arguments the same way: a wrong one is named on the first line
+// of standard error, the usage follows, nothing goes to standard output, and the status is 2.
+TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
+  const std::string encodings = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
+  const std::string point = "a point needs x,y with both 0..14, got ";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"", "missing command"},
+      {"frobnicate", "unknown command \"frobnicate\""},
+      {"info", "missing FILE"},
+      {"info a.lib b.lib", "unexpected argument \"b.lib\""},
+      {"info --foo a.lib", "unknown option --foo"},
+      {"convert only_one.lib", "missing OUT"},
+      {"convert --encoding Latin1 a.lib b.lib", "--encoding needs " + encodings + ", got \"Latin1\""},
+      {"convert a.lib b.lib --encoding", "--encoding needs " + encodings},
+      {"convert --lz4 a.lib b.lib", "--lz4 needs an OUT that is a database (.db), got \"b.lib\""},
+      {"dump --decode", "--decode needs " + encodings},
+      {"dump --max-nodes ten x.lib", "--max-nodes needs a number, got \"ten\""},
+      {"dump --max-nodes -1 x.lib", "--max-nodes needs a number, got \"-1\""},
+      {"dump -x x.lib", "unknown option -x"},
+      {"search x.lib", "missing TEXT"},
+      {"search -x.lib text", "unknown option -x.lib"},
+      {"search --decode GB2312 x.lib text", "--decode needs " + encodings + ", got \"GB2312\""},
+      {"merge a.lib b.lib", "missing OUT"},
+      {"merge a.lib b.lib c.lib d.lib", "unexpected argument \"d.lib\""},
+      {"rules 7,7 15,0", point + "\"15,0\""},
+      {"rules 7,7 --fast", "unknown option --fast"},
+      {"line", "missing parse or export"},
+      {"line transpose h8", "unknown line command \"transpose\""},
+      {"line parse notation", "missing TEXT"},
+      {"line parse kifu h8", "line parse needs notation, sgf or url, got \"kifu\""},
+      {"line export png 7,7", "line export needs notation, sgf, v1 or v2, got \"png\""},
+      {"line export notation 7,7 7", point + "\"7\""},
+  };
+  for (const auto& [arguments, error] : cases) {
+    SCOPED_TRACE(arguments);
+    const CliRun r = run(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const bool line = std::string_view(arguments).starts_with("line");
+    const std::string usage = line ? "usage: morvane-cli line " : "usage: morvane-cli <command> ";
+    EXPECT_EQ(r.err.rfind("error: " + error + "\n" + usage, 0), 0u) << r.err;
+  }
+}
+
+TEST_F(Cli, InfoCountsTheLoadedTree) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string library = (samples / "Allrenjuopenings.lib").string();
+  const CliRun r = run(library);
+  EXPECT_EQ(r.status, 2);  // no subcommand
+  const CliRun info = run("info " + library);
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out.rfind("kind library\nnodes 39885\nreachable 39885\npositions ", 0), 0u) << info.out;
+  EXPECT_NE(info.out.find("\nload_ms "), std::string::npos);
+}
+
+TEST_F(Cli, DumpPrintsTheArenaExactly) {
+  // Root record with comment "ab", then h8 and a pass with board text "a1".
+  const fs::path file = write("small.lib", test::LibBytes()
+                                               .record(0x00, kLibFlagComment, "ab")
+                                               .record(0x78, 0x00)
+                                               .record(0x00, kLibFlagNoChild | kLibFlagBoardText, "", "a1")
+                                               .str());
+  const CliRun r = run("dump " + file.string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string h8 = "723bacc76bd51551";  // the key of a black stone on h8
+  EXPECT_EQ(r.out,
+            "nodes 3\n"
+            "0 - 1 - - 0000000000000000 ffff 0 6162 -\n"
+            "1 0 2 - - " + h8 + " 0707 1 - -\n"
+            "2 1 - - 1 " + h8 + " ffff 2 - 6131\n");
+
+  const CliRun limited = run("dump --max-nodes 2 " + file.string());
+  ASSERT_EQ(limited.status, 0);
+  EXPECT_EQ(limited.out.rfind("nodes 2\n", 0), 0u);
+}
+
+TEST_F(Cli, DumpDecodesTextsWhenAsked) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string guide = (samples / "shuxingge_opening_guide_gbk.lib").string();
+  const CliRun raw = run("dump " + guide);
+  const CliRun decoded = run("dump --decode GBK " + guide);
+  ASSERT_EQ(raw.status, 0);
+  ASSERT_EQ(decoded.status, 0);
+  const std::string node1 = decoded.out.substr(decoded.out.find("\n1 "), 400);
+  EXPECT_NE(node1.find("e58fafe4bba5e4bca0e99885"), std::string::npos);  // "可以传阅" as UTF-8
+  EXPECT_NE(raw.out.find("bfc9d2d4b4abd4c4"), std::string::npos);        // the same in GBK
+}
+
+TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string library = (samples / "D4.lib").string();
+  const fs::path copy = folder_ / "copy.lib";
+  const CliRun converted = run("convert " + library + " " + copy.string());
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  const CliRun original = run("dump " + library);
+  const CliRun back = run("dump " + copy.string());
+  EXPECT_EQ(back.out, original.out);
+
+  const fs::path database = folder_ / "copy.db";
+  ASSERT_EQ(run("convert --encoding UTF8 " + copy.string() + " " + database.string()).status, 0);
+  const CliRun info = run("info " + database.string());
+  EXPECT_EQ(info.out.rfind("kind database\n", 0), 0u) << info.out << info.err;
+
+  // Compressed, it is an LZ4 frame that reads back as the same database.
+  const fs::path compressed = folder_ / "copy_lz4.db";
+  ASSERT_EQ(run("convert --lz4 --encoding UTF8 " + copy.string() + " " + compressed.string()).status, 0);
+  const std::vector<std::uint8_t> frame = test::file_bytes(compressed);
+  EXPECT_TRUE(starts_with_lz4_frame(frame));
+  EXPECT_LT(frame.size(), fs::file_size(database));
+  EXPECT_EQ(run("dump " + compressed.string()).out, run("dump " + database.string()).out);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,130 @@
+// morvane-cli search and merge, run as a program: what they print, write and return.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "formats/lib_format.h"
+#include "platform/private_temp_file.h"
+#include "samples.h"
+#include "tests/cli/cli_runner.h"
+#include "tests/formats/lib_test_bytes.h"
+
+namespace morvane {
+namespace {
+
+using namespace testing_cli;
+
+namespace fs = std::filesystem;
+
+class SearchAndMergeCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() / ("morvane_cli_search_" + std::to_string(current_process_id()));
+    fs::create_directories(folder_);
+    ASSERT_TRUE(fs::exists(cli_path())) << cli_path() << " is not built";
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string write(const std::string& name, const std::string& bytes) const {
+    const fs::path path = folder_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path.string();
+  }
+  std::string in_folder(const std::string& name) const { return (folder_ / name).string(); }
+
+  fs::path folder_;
+};
+
+// h8 (comment over two lines) with child i7 (board text "V", comment in Shift_JIS), and a
+// root comment.
+std::string small_library() {
+  return test::LibBytes()
+      .record(0x00, kLibFlagComment, "Notes on VCF")
+      .record(0x78, kLibFlagComment, "vcf first\nthen \\ more")
+      .record(0x89, kLibFlagNoChild | kLibFlagComment | kLibFlagBoardText, "\x8D\x95\x94\xD4 vcf", "V")  // "黒番 vcf"
+      .str();
+}
+
+TEST_F(SearchAndMergeCommands, SearchPrintsOneLinePerMatch) {
+  const std::string library = write("small.lib", small_library());
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {"search " + library + " VCF", 0,
+       "0 - comment Notes on VCF\n"
+       "1 h8 comment vcf first\\nthen \\\\ more\n"
+       "2 h8i7 comment 黒番 vcf\n"},
+      {"search " + library + " v", 0,
+       "0 - comment Notes on VCF\n"
+       "1 h8 comment vcf first\\nthen \\\\ more\n"
+       "2 h8i7 comment 黒番 vcf\n"
+       "2 h8i7 board V\n"},
+      {"search " + library + " 黒番", 0, "2 h8i7 comment 黒番 vcf\n"},
+      {"search --decode GBK " + library + " 黒番", 0, ""},
+      {"search " + library + " -", 0, ""},  // after the file, a text may start with a dash
+      {"search " + library, 2, ""},
+      {"search --decode Latin1 " + library + " v", 2, ""},
+      {"search " + in_folder("missing.lib") + " v", 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = run_cli(c.arguments);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+TEST_F(SearchAndMergeCommands, SearchFindsGbkTextsOfTheSampleLibrary) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const CliRun r = run_cli("search --decode GBK " + (samples / "shuxingge_opening_guide_gbk.lib").string() + " 必胜");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("797 h8h9j8j9 comment 金通\b7打黑必胜", 0), 0u) << r.out;  // a backspace as stored
+}
+
+TEST_F(SearchAndMergeCommands, MergeWritesBothLibrariesInOneAndSaysWhatItAdded) {
+  const std::string ours = write("ours.lib", test::LibBytes().record(0x78, kLibFlagComment, "ours").record(0x89, kLibFlagNoChild).str());
+  const std::string theirs = write("theirs.lib", small_library());
+  const CliRun r = run_cli("merge " + ours + " " + theirs + " " + in_folder("out.lib"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "nodes_added 0\ntexts_added 4\n");  // root comment, joined h8, i7's two
+
+  const CliRun found = run_cli("search " + in_folder("out.lib") + " o");
+  EXPECT_EQ(found.out,
+            "0 - comment Notes on VCF\n"
+            "1 h8 comment ours\\nvcf first\\nthen \\\\ more\n");
+
+  // The other way round, into a database: the writer follows the extension.
+  const CliRun as_db = run_cli("merge --encoding UTF8 " + theirs + " " + ours + " " + in_folder("out.db"));
+  EXPECT_EQ(as_db.status, 0);
+  const CliRun info = run_cli("info " + in_folder("out.db"));
+  EXPECT_NE(info.out.find("kind database"), std::string::npos) << info.out;
+}
+
+TEST_F(SearchAndMergeCommands, MergeFailsWithoutWritingAnything) {
+  const std::string ours = write("ours.lib", small_library());
+  struct Case {
+    std::string arguments;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"merge " + ours + " " + in_folder("out.lib"), 2},
+      {"merge --encoding " + ours + " " + ours + " " + in_folder("out.lib"), 2},
+      {"merge " + ours + " " + in_folder("missing.lib") + " " + in_folder("out.lib"), 1},
+      {"merge " + write("short.lib", "RenLib") + " " + ours + " " + in_folder("out.lib"), 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    EXPECT_EQ(run_cli(c.arguments).status, c.status);
+    EXPECT_FALSE(fs::exists(folder_ / "out.lib"));
+  }
+}
+
+}  // namespace
+}  // namespace morvane
