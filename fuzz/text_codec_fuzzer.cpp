@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // The UTF-8 reader character by character and the whole-text paths, which step over
   // ASCII eight bytes at a time, read every input alike.
-  const std::string replaced = morvane::replace_malformed(bytes);
+  std::string replaced;
+  morvane::append_replacing_malformed(replaced, bytes);
   std::string stepped;
   morvane::for_each_code_point(bytes, [&](char32_t c) { morvane::append_utf8(stepped, c); });
   require(stepped == replaced);

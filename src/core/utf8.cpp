@@ -42,11 +42,4 @@ void append_replacing_malformed(std::string& out, std::string_view bytes) {
   out.append(bytes.substr(run_start));
 }
 
-std::string replace_malformed(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  append_replacing_malformed(out, bytes);
-  return out;
-}
-
 }  // namespace morvane

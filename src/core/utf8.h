@@ -113,7 +113,6 @@ bool is_valid_utf8(std::string_view text);
 // The text with each malformed subpart replaced by U+FFFD (EF BF BD); well-formed
 // stretches are copied as they are. `bytes` must not point into `out`.
 void append_replacing_malformed(std::string& out, std::string_view bytes);
-std::string replace_malformed(std::string_view bytes);
 
 // [SECTION] Writing
 // - encode_utf8: writes the code point's one to four bytes at `out` and returns how many.

@@ -108,9 +108,10 @@ TEST(Utf8, ValidationAndReplacementAgreeWithReading) {
     const bool valid = !has_malformed(c);
     const std::string replaced = utf8_of(c.characters);
     EXPECT_EQ(is_valid_utf8(c.bytes), valid);
-    EXPECT_EQ(replace_malformed(c.bytes), replaced);
     EXPECT_EQ(is_valid_utf8(ascii + c.bytes + ascii), valid);
-    EXPECT_EQ(replace_malformed(ascii + c.bytes + ascii), ascii + replaced + ascii);
+    std::string around;
+    append_replacing_malformed(around, ascii + c.bytes + ascii);
+    EXPECT_EQ(around, ascii + replaced + ascii);
     std::string appended = "kept ";
     append_replacing_malformed(appended, c.bytes);
     EXPECT_EQ(appended, "kept " + replaced);
