@@ -124,14 +124,15 @@ TEST(DroppedFileNote, SaysWhyADropWasRefusedUntilARecordOpens) {
   const fs::path refused[] = {ui.settings_dir / "notes.txt"};
   open_dropped_files(ui.app, refused);
   ui.frame();
-  EXPECT_TRUE(ui.controls.contains("refused_drop"));
+  ASSERT_TRUE(ui.controls.contains("status_message"));
+  EXPECT_TRUE(ui.control_texts["status_message"].ends_with("notes.txt"));
 
   const fs::path record[] = {write_library(ui.settings_dir / "game.lib")};
   open_dropped_files(ui.app, record);
   ui.controls.clear();
   ui.frame();
   EXPECT_EQ(ui.app.document.name, "game.lib");
-  EXPECT_FALSE(ui.controls.contains("refused_drop"));
+  EXPECT_FALSE(ui.control_texts["status_message"].ends_with("notes.txt"));
 }
 
 }  // namespace
