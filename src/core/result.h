@@ -19,7 +19,7 @@ enum class ErrorKind {
   NoPermission,   // the system does not allow it (also a read-only disk)
   DiskFull,       // no space left (or the user's quota)
   IsFolder,       // a folder where a file was meant
-  NodeLimit,      // the node limit of the settings was reached
+  NodeLimit,      // more nodes than the settings or the tree allow
 };
 
 struct IoError {

@@ -72,6 +72,23 @@ TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
   }
 }
 
+TEST(UnsavedQuestionWindow, ASaveThatFailsKeepsAskingAndSaysWhy) {
+  UiHarness ui;
+  const fs::path edited = write_library(ui.settings_dir / "edited.lib");
+  ASSERT_TRUE(open_record_file(ui.app, edited).ok());
+  play_move(ui.app, 8, 8);
+  ui.app.document.path = ui.settings_dir / "gone" / "edited.lib";
+  ASSERT_FALSE(request_close(ui.app));
+  ui.frame();
+  ui.click("unsaved_save");
+  ui.frame();
+  EXPECT_TRUE(ui.window_visible(kQuestion));
+  EXPECT_EQ(ui.control_texts["unsaved_save_failed"], "Could not save edited.lib: not found");
+  EXPECT_EQ(ui.control_texts["status_message"], "Could not save edited.lib: not found");
+  EXPECT_FALSE(ui.app.open_flow.close_confirmed);
+  EXPECT_TRUE(ui.app.document.unsaved);
+}
+
 TEST(UnsavedQuestionWindow, SavingATreeWithoutAFileAsksWhereThenOpens) {
   UiHarness ui;
   const fs::path other = write_library(ui.settings_dir / "other.lib");
