@@ -335,8 +335,9 @@ int run(int argc, char** argv) {
       open_dropped(app);
       run_frame(window, app, ui);
     }
-    save_settings(settings_file, app.settings);
-    save_options(options_file, app.options);
+    // Nobody is left to tell of a failure: the files stay as they were.
+    (void)save_settings(settings_file, app.settings);
+    (void)save_options(options_file, app.options);
   }
   // A GIF that is still being written is finished before the program ends.
   wait_for_gif_writers();

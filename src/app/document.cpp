@@ -3,6 +3,7 @@
 #include <exception>
 #include <utility>
 
+#include "app/status_line.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
@@ -24,16 +25,18 @@ bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
   // A running search reads the tree (and its text pool) on its own thread.
   settle_search(app);
   const bool changed = edit(app.document.tree);
-  if (changed) app.document.unsaved = true;
+  if (changed) {
+    app.document.unsaved = true;
+    forget_success_message(app.status);
+  }
   return changed;
 }
 
 // [SECTION] Opening
 
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
-  // The results, the question and the notes of the old tree name nodes it had.
+  // The search results and a deletion waiting for its answer name nodes of the old tree.
   forget_search_results(app);
-  forget_record_notes(app.open_flow);
   reset_navigation(app.nav);
   Document& document = app.document;
   document.tree = std::move(loaded.tree);
@@ -46,18 +49,47 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.texts_encoding = likely_texts_encoding(document.tree);
 }
 
+namespace {
+
+// What the status line says of a file that was read: the first of what the reader noticed
+// (no RenLib signature, records missing at the end, the node limit), or how many nodes.
+void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
+  const std::string& file = loaded.display_name;
+  const std::uint64_t nodes = loaded.tree.node_count();
+  const bool at_node_limit = nodes >= app.settings.max_nodes;
+  if (!loaded.renlib_signature) {
+    report_done(app, Text::OutcomeOpenedNoSignature, file);
+  } else if (at_node_limit) {
+    report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
+  } else if (loaded.records.read < loaded.records.declared) {
+    const std::string read = fill_count(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
+                                        loaded.records.declared);
+    report(app, fill_count(fill_text(read.c_str(), "file", file).c_str(), "count", loaded.records.read), false);
+  } else {
+    report_done(app, Text::OutcomeOpened, file, nodes);
+  }
+}
+
+}  // namespace
+
 Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
   // Whatever the file does to the reader (or the reader to memory), the record on screen
   // must survive it.
+  Status opened = success();
   try {
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
-    if (!loaded) return loaded.error();
-    install_loaded_record(app, std::move(loaded).value());
-    remember_recent_file(app.options, utf8_from_path(path));
-    return success();
+    if (loaded) {
+      report_opened(app, loaded.value());
+      install_loaded_record(app, std::move(loaded).value());
+      remember_recent_file(app.options, utf8_from_path(path));
+      return success();
+    }
+    opened = loaded.error();
   } catch (const std::exception&) {
-    return IoError{ErrorKind::Io, "READ_FAILED"};
+    opened = IoError{ErrorKind::Io, "READ_FAILED"};
   }
+  report_failure(app, Text::OutcomeOpenFailed, display_name_of(path), opened.error());
+  return opened;
 }
 
 // [SECTION] Saving
@@ -75,14 +107,24 @@ Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path,
 SaveOutcome save(ViewerApp& app) {
   Document& document = app.document;
   if (!document.path) return SaveOutcome::NeedsSaveAs;
-  if (!write_whole_tree(app, *document.path, document.form)) return SaveOutcome::Failed;
+  const Status written = write_whole_tree(app, *document.path, document.form);
+  const std::string file = display_name_of(*document.path);
+  if (!written) {
+    report_failure(app, Text::OutcomeSaveFailed, file, written.error());
+    return SaveOutcome::Failed;
+  }
   document.unsaved = false;
+  report_done(app, Text::OutcomeSaved, file, document.tree.node_count());
   return SaveOutcome::Saved;
 }
 
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   Status written = write_whole_tree(app, path, form);
-  if (!written) return written;
+  if (!written) {
+    report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
+    return written;
+  }
+  report_done(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count());
   Document& document = app.document;
   document.path = path;
   document.name = display_name_of(path);
@@ -100,12 +142,27 @@ bool can_save_branch(const ViewerApp& app) {
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const std::optional<NodeIndex> node = shown_node(app);
   RecordTree& tree = app.document.tree;
-  if (!node || !tree.contains(*node)) return IoError{ErrorKind::Other, "NO_NODE"};
+  if (!node || !tree.contains(*node)) {
+    const IoError nothing{ErrorKind::Other, "NO_NODE"};
+    report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), nothing);
+    return nothing;
+  }
   // The marks change the moves of the live arena, which a running search reads. They are
   // put back when they go out of scope, so the tree is as it was after.
   settle_search(app);
-  const BranchMarks marks(tree, *node);
-  return save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, {}, form);
+  Status written = success();
+  {
+    const BranchMarks marks(tree, *node);
+    written = save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, {}, form);
+  }
+  if (!written) {
+    report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
+    return written;
+  }
+  // The root and the line to the node, the node and what is below it.
+  const std::uint64_t nodes = tree.ancestors(*node).size() + 1 + tree.below(*node);
+  report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
+  return written;
 }
 
 // [SECTION] The encoding offer

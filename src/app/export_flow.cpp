@@ -12,8 +12,10 @@
 #include "app/export_crop.h"
 #include "app/export_image.h"
 #include "app/export_png.h"
+#include "app/status_line.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
+#include "formats/record_file.h"
 
 namespace morvane {
 
@@ -55,7 +57,10 @@ void open_gif_settings(ViewerApp& app) {
 
 void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }
 
-bool exports_want_frames(const Exports& exports) { return capture_needs_frames(exports.state); }
+bool exports_want_frames(const Exports& exports) {
+  // A GIF being written says so in the status line when it ends.
+  return capture_needs_frames(exports.state) || gif_writers_running();
+}
 
 // [SECTION] Region selection
 
@@ -201,17 +206,35 @@ std::optional<SaveRequest> on_screenshot(ViewerApp& app, const CapturedImage& im
 
 // [SECTION] Saving
 
-void complete_save(SaveRequest request, UiLanguage language, const SaveDialog& choose_path) {
+void complete_save(ViewerApp& app, SaveRequest request, const SaveDialog& choose_path) {
+  const UiLanguage language = app.settings.ui_language;
   if (auto* png = std::get_if<PngSave>(&request)) {
     const auto path = choose_path({text(Text::DialogPngImage, language), "png", "renju_board.png"});
-    if (path) (void)save_image(*path, png->image);
+    if (!path) return;
+    const Status saved = save_image(*path, png->image);
+    if (saved) {
+      report_done(app, Text::OutcomePictureSaved, display_name_of(*path));
+    } else {
+      report_failure(app, Text::OutcomePictureFailed, display_name_of(*path), saved.error());
+    }
     return;
   }
   auto& gif = std::get<GifSave>(request);
   const auto path = choose_path({text(Text::DialogGifImage, language), "gif", "renju_board.gif"});
   if (!path) return;
   gif.job.path = *path;
+  report_done(app, Text::OutcomeGifWriting, display_name_of(*path));
   start_gif_writer(std::move(gif.job));
+}
+
+void report_written_gifs(ViewerApp& app) {
+  for (const GifWritten& written : take_ended_gif_writers()) {
+    if (written.error) {
+      report_failure(app, Text::OutcomeGifFailed, display_name_of(written.path), *written.error);
+    } else {
+      report_done(app, Text::OutcomeGifSaved, display_name_of(written.path));
+    }
+  }
 }
 
 // [SECTION] The board during a GIF capture

@@ -115,9 +115,13 @@ struct SaveDialogRequest {
 };
 using SaveDialog = std::function<std::optional<std::filesystem::path>(const SaveDialogRequest&)>;
 
-// Asks for the path (the dialog's words in that language) and writes the picture, or
-// starts the GIF writer thread. Failures and cancels are silent.
-void complete_save(SaveRequest request, UiLanguage language, const SaveDialog& choose_path);
+// Asks for the path (the dialog's words in the interface language) and writes the
+// picture, or starts the GIF writer thread; the status line says which, and how a
+// picture's save ended. A cancelled dialog does nothing.
+void complete_save(ViewerApp& app, SaveRequest request, const SaveDialog& choose_path);
+// How the GIF writers that ended since the last call did, in the status line; run once a
+// frame.
+void report_written_gifs(ViewerApp& app);
 
 // [SECTION] The board during a GIF capture
 

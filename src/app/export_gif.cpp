@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <limits>
@@ -19,9 +20,11 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "app/export_image.h"
 #include "platform/output_file.h"
+#include "platform/system_error.h"
 
 namespace morvane {
 
@@ -220,8 +223,9 @@ bool put_frame(GifFileType* gif, IndexedFrame& frame, std::uint16_t delay) {
 
 // giflib creates files with owner-only permissions; opened here the file gets the usual
 // ones, like any other document the user saves.
-GifHandle create_file(const std::filesystem::path& path) {
+GifHandle create_file(const std::filesystem::path& path, int& system_error) {
   const int fd = open_output_file(path);
+  system_error = errno;
   if (fd < 0) return nullptr;
   int error = 0;
   GifFileType* gif = EGifOpenFileHandle(fd, &error);
@@ -232,10 +236,12 @@ GifHandle create_file(const std::filesystem::path& path) {
 }  // namespace
 
 Status write_gif(GifJob job, unsigned workers) {
-  GifHandle gif = create_file(job.path);
-  if (!gif) return IoError{ErrorKind::Io, "cannot create the file"};
+  int system_error = 0;
+  GifHandle gif = create_file(job.path, system_error);
+  if (!gif) return error_from_errno(system_error, "cannot create the file");
   const std::size_t n = job.frames.size();
   std::vector<std::optional<IndexedFrame>> indexed = quantize_all(job.frames, workers);
+  errno = 0;  // giflib keeps no reason of its own for a failed write; the system's stays here
 
   bool started = false;
   bool all_written = true;
@@ -251,7 +257,9 @@ Status write_gif(GifJob job, unsigned workers) {
   }
   int error = 0;
   const bool closed = EGifCloseFile(gif.release(), &error) != GIF_ERROR;
-  if (!closed || !all_written) return IoError{ErrorKind::Io, "write failed"};
+  if (!closed || !all_written) {
+    return errno != 0 ? error_from_errno(errno, "write failed") : IoError{ErrorKind::Io, "write failed"};
+  }
   return success();
 }
 
@@ -265,6 +273,7 @@ struct WriterRegistry {
   std::mutex mutex;
   std::condition_variable finished;
   int running = 0;
+  std::vector<GifWritten> ended;  // not yet taken
 };
 
 WriterRegistry& registry() {
@@ -275,13 +284,16 @@ WriterRegistry& registry() {
 unsigned core_count() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
 void run_job(GifJob job) {
+  GifWritten written{job.path, std::nullopt};
   try {
-    (void)write_gif(std::move(job), core_count());
+    Status status = write_gif(std::move(job), core_count());
+    if (!status) written.error = status.error();
   } catch (...) {
-    // Nobody is there to tell: the file is simply incomplete.
+    written.error = IoError{ErrorKind::Io, "write failed"};
   }
   WriterRegistry& writers = registry();
   std::lock_guard lock(writers.mutex);
+  writers.ended.push_back(std::move(written));
   --writers.running;
   writers.finished.notify_all();
 }
@@ -301,6 +313,18 @@ void start_gif_writer(GifJob job) {
   } catch (const std::system_error&) {
     run_job(std::move(*owned));
   }
+}
+
+std::vector<GifWritten> take_ended_gif_writers() {
+  WriterRegistry& writers = registry();
+  std::lock_guard lock(writers.mutex);
+  return std::exchange(writers.ended, {});
+}
+
+bool gif_writers_running() {
+  WriterRegistry& writers = registry();
+  std::lock_guard lock(writers.mutex);
+  return writers.running > 0;
 }
 
 void wait_for_gif_writers() {

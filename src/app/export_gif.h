@@ -3,12 +3,14 @@
 //
 // A finished capture hands its frames to a writer job on a thread of its own, so the
 // window stays responsive while the colours are quantised. The job owns everything it
-// needs; it reports nothing back. Before the program exits it waits for every job
-// (wait_for_gif_writers), so a file that was started is a file finished.
+// needs, and leaves its outcome to be taken (take_ended_gif_writers). Before the program
+// exits it waits for every job (wait_for_gif_writers), so a file that was started is a
+// file finished.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "app/export_neuquant.h"
@@ -59,6 +61,15 @@ Status write_gif(GifJob job, unsigned workers);
 
 // Starts the job on its own thread (on the calling thread if no thread can be started).
 void start_gif_writer(GifJob job);
+
+// How a job ended.
+struct GifWritten {
+  std::filesystem::path path;
+  std::optional<IoError> error;  // none: the file is complete
+};
+// The jobs that ended since the last call, in the order they ended.
+std::vector<GifWritten> take_ended_gif_writers();
+bool gif_writers_running();
 // Returns when every started job has finished.
 void wait_for_gif_writers();
 

@@ -11,17 +11,13 @@
 #include <string_view>
 #include <utility>
 
+#include "app/status_line.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
-
-void forget_record_notes(OpenFlow& flow) {
-  flow.last_merge.reset();
-  flow.refused_drop.reset();
-}
 
 // [SECTION] Opening and closing, asking first
 
@@ -43,11 +39,16 @@ void go_on(ViewerApp& app) {
   }
 }
 
+// A save failed: the question stays, and says why.
+void keep_asking(ViewerApp& app) {
+  if (app.status.message) app.open_flow.question->save_failed = app.status.message->text;
+}
+
 }  // namespace
 
 OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
   if (!app.document.unsaved) return open_now(app, path);
-  app.open_flow.question = UnsavedQuestion{path};
+  app.open_flow.question = UnsavedQuestion{path, std::nullopt};
   return OpenOutcome::Asking;
 }
 
@@ -65,7 +66,7 @@ SaveAnswer answer_save(ViewerApp& app) {
   if (!app.open_flow.question) return SaveAnswer::Done;
   switch (save(app)) {
     case SaveOutcome::Saved: go_on(app); break;
-    case SaveOutcome::Failed: app.open_flow.question.reset(); break;
+    case SaveOutcome::Failed: keep_asking(app); break;
     case SaveOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
   }
   return SaveAnswer::Done;
@@ -73,10 +74,12 @@ SaveAnswer answer_save(ViewerApp& app) {
 
 void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path, DatabaseForm form) {
   if (!app.open_flow.question) return;
-  if (path && save_as(app, *path, form)) {
+  if (!path) {
+    app.open_flow.question.reset();
+  } else if (save_as(app, *path, form)) {
     go_on(app);
   } else {
-    app.open_flow.question.reset();
+    keep_asking(app);
   }
 }
 
@@ -104,13 +107,13 @@ bool is_record_file_name(const std::filesystem::path& path) {
 }
 
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths) {
-  OpenFlow& flow = app.open_flow;
   const auto record_file = std::find_if(paths.begin(), paths.end(), is_record_file_name);
   if (record_file == paths.end()) {
-    if (!paths.empty()) flow.refused_drop = utf8_from_path(paths.front().filename());
+    if (!paths.empty()) {
+      report(app, text(Text::DropRefused, app.settings.ui_language) + display_name_of(paths.front()), true);
+    }
     return DropOutcome::Refused;
   }
-  flow.refused_drop.reset();
   switch (request_open(app, *record_file)) {
     case OpenOutcome::Opened: return DropOutcome::Opened;
     case OpenOutcome::Failed: return DropOutcome::Failed;
@@ -135,7 +138,9 @@ std::vector<RecentFile> recent_files(const Options& options) {
 
 // [SECTION] Add library
 
-Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path) {
+namespace {
+
+Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path) {
   // As with opening: whatever the file does to the reader, the open record survives it.
   try {
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
@@ -149,8 +154,7 @@ Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::pat
       merged = merge_tree(tree, other, counts);
       return merged && (counts.nodes_added > 0 || counts.texts_added > 0);
     });
-    if (!merged) return IoError{ErrorKind::Other, "NODE_LIMIT_REACHED"};
-    app.open_flow.last_merge = counts;
+    if (!merged) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
     // New nodes and texts: an earlier search result list is incomplete.
     search_again(app.search);
     return counts;
@@ -159,9 +163,21 @@ Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::pat
   }
 }
 
+}  // namespace
+
+Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path) {
+  Result<MergeCounts> merged = merge_file(app, path);
+  if (merged) {
+    report(app, merge_report(merged.value(), app.settings.ui_language), false);
+  } else {
+    report_failure(app, Text::OutcomeMergeFailed, display_name_of(path), merged.error());
+  }
+  return merged;
+}
+
 std::string merge_report(const MergeCounts& counts, UiLanguage language) {
-  const std::string nodes = fill_number(text(Text::MergeReport, language), "nodes", counts.nodes_added);
-  return fill_number(nodes.c_str(), "texts", counts.texts_added);
+  const std::string nodes = fill_count(text(Text::MergeReport, language), "nodes", counts.nodes_added);
+  return fill_count(nodes.c_str(), "texts", counts.texts_added);
 }
 
 }  // namespace morvane

@@ -4,8 +4,11 @@
 // Opening another file or closing the window while the tree has unsaved edits asks first:
 // save, discard or cancel. The question waits in `question` with what to do after it (open
 // a file, or let the window close); the window shows it until one of the answers is given.
-// A save that fails, or whose file dialog is cancelled, ends the question with nothing else
-// done: the old record stays loaded and the window stays open.
+// A save that fails keeps the question, with nothing else done (the old record stays
+// loaded, the window open) while the status line says why; a cancelled file dialog ends
+// the question the same way.
+//
+// Every command here says how it ended in the status line (status_line.h).
 #pragma once
 
 #include <filesystem>
@@ -27,17 +30,13 @@ class ViewerApp;
 // Asked before unsaved edits would be lost; what waits for the answer.
 struct UnsavedQuestion {
   std::optional<std::filesystem::path> then_open;  // none: the window closes
+  std::optional<std::string> save_failed;          // why the last "Save" failed, shown with the question
 };
 
 struct OpenFlow {
   std::optional<UnsavedQuestion> question;  // while set, the question is shown
   bool close_confirmed = false;             // the window may close now
-  std::optional<std::string> refused_drop;  // a dropped file that is no record file
-  std::optional<MergeCounts> last_merge;    // what the last "Add library" added, for the status line
 };
-
-// A new tree: the notes about the old one go.
-void forget_record_notes(OpenFlow& flow);
 
 // [SECTION] Opening and closing, asking first
 
@@ -64,8 +63,8 @@ void answer_cancel(ViewerApp& app);
 
 // [SECTION] Dropped files
 // The first record file among them opens as one chosen with the open button would (asking
-// first when edits are unsaved); a drop holding no record file is refused and its first
-// name kept for the status line.
+// first when edits are unsaved); a drop holding no record file is refused, and the status
+// line names its first file.
 
 // ".lib" in any case, ".db" as the reader's choice by extension spells it.
 bool is_record_file_name(const std::filesystem::path& path);
@@ -91,8 +90,8 @@ std::vector<RecentFile> recent_files(const Options& options);
 
 // Reads the file with the open tree's node limit and text encoding, the reader chosen by
 // its extension, and merges it into the open tree, which then counts as changed; the
-// counts go to `last_merge` for the status line. A file that cannot be read changes
-// nothing. The board, the current node and the file path stay.
+// status line says what it added. A file that cannot be read changes nothing. The board,
+// the current node and the file path stay.
 Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path);
 
 // What the status line says after a merge.

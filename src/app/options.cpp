@@ -59,8 +59,8 @@ Options load_options(const std::filesystem::path& file) {
   return text ? parse_options(*text) : Options{};
 }
 
-void save_options(const std::filesystem::path& file, const Options& options) {
-  (void)write_file_atomically(file, serialize_options(options));
+Status save_options(const std::filesystem::path& file, const Options& options) {
+  return write_file_atomically(file, serialize_options(options));
 }
 
 void remember_recent_file(Options& options, std::string path) {

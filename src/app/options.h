@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/result.h"
+
 namespace morvane {
 
 inline constexpr std::size_t kRecentFileLimit = 10;
@@ -31,7 +33,7 @@ std::filesystem::path options_file_path();
 // Reading never fails (an unreadable file gives the defaults); saving replaces the file
 // whole or, on failure, leaves it as it was.
 Options load_options(const std::filesystem::path& file);
-void save_options(const std::filesystem::path& file, const Options& options);
+Status save_options(const std::filesystem::path& file, const Options& options);
 
 // Puts `path` first in the recent files, dropping an older entry for it and the oldest
 // beyond the limit.

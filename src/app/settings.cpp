@@ -445,11 +445,11 @@ SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEn
   return parse_settings(text ? std::string_view(*text) : std::string_view{}, std::move(font_list), defaults);
 }
 
-void save_settings(const std::filesystem::path& file, const SettingsData& settings) {
+Status save_settings(const std::filesystem::path& file, const SettingsData& settings) {
   // Written whole to a new file that then takes the old one's place, so a crash or a full
   // disk never leaves half a settings file (which would cost every setting at the next
-  // start). A failure leaves the old file and is otherwise ignored.
-  (void)write_file_atomically(file, serialize_settings(settings));
+  // start).
+  return write_file_atomically(file, serialize_settings(settings));
 }
 
 }  // namespace morvane

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/result.h"
 #include "core/text_codec.h"
 #include "platform/font_entry.h"
 
@@ -66,10 +67,10 @@ std::string serialize_settings(const SettingsData& settings);
 std::filesystem::path settings_file_path();
 
 // Reading never fails (an unreadable file gives `defaults`); saving replaces the file
-// whole or, on failure, leaves it and says nothing.
+// whole or, on failure, leaves it as it was.
 SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
                            const SettingsData& defaults);
-void save_settings(const std::filesystem::path& file, const SettingsData& settings);
+Status save_settings(const std::filesystem::path& file, const SettingsData& settings);
 
 std::string_view encoding_name(TextEncoding encoding);   // "ShiftJIS", "UTF8", ...
 std::string_view language_name(UiLanguage language);     // "Japanese", "English", ...

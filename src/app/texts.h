@@ -214,6 +214,34 @@ enum class Text : std::uint16_t {
   AboutIconFont,
   AboutIconFontLicence,
 
+  // [SECTION] Outcomes of the file commands, in the status line (app/status_line.h)
+  OutcomeOpened,              // {file}, {count}
+  OutcomeOpenedPartly,        // {file}, {count} records read of {total}
+  OutcomeOpenedAtNodeLimit,   // {file}, {count}
+  OutcomeOpenedNoSignature,   // {file}
+  OutcomeOpenFailed,          // {file}, {reason}
+  OutcomeSaved,               // {file}, {count}
+  OutcomeBranchSaved,         // {file}, {count}
+  OutcomeSaveFailed,          // {file}, {reason}
+  OutcomeMergeFailed,         // {file}, {reason}
+  OutcomePictureSaved,        // {file}
+  OutcomePictureFailed,       // {file}, {reason}
+  OutcomeGifWriting,          // {file}
+  OutcomeGifSaved,            // {file}
+  OutcomeGifFailed,           // {file}, {reason}
+  OutcomeSettingsSaved,
+  OutcomeSettingsFailed,      // {file}, {reason}
+  ReasonNotFound,             // the reasons, one per ErrorKind
+  ReasonNoPermission,
+  ReasonDiskFull,
+  ReasonIsFolder,
+  ReasonEndsEarly,
+  ReasonNotALibrary,
+  ReasonNodeLimit,
+  ReasonSystem,
+  ReasonUnknown,
+  ReasonPictureType,          // a picture whose name has no extension the encoders know
+
   Count
 };
 

@@ -11,6 +11,7 @@
 //   exports     picture and GIF captures (export_flow.h)
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
+//   status      how the last file command ended, for the status line (status_line.h)
 // Settings and options are the user's and every room reads them.
 #pragma once
 
@@ -22,6 +23,7 @@
 #include "app/options.h"
 #include "app/search.h"
 #include "app/settings.h"
+#include "app/status_line.h"
 #include "app/text_edit.h"
 #include "app/window_flags.h"
 
@@ -41,6 +43,7 @@ class ViewerApp {
   OpenFlow open_flow;
   Exports exports;
   WindowFlags windows;
+  StatusLine status;
   SearchState search;  // last: a running search reads the tree until it is destroyed
 };
 

@@ -3,7 +3,11 @@
 // settings, the unsaved-changes question).
 #pragma once
 
+#include <filesystem>
+
 namespace morvane {
+
+class ViewerApp;
 
 struct WindowFlags {
   bool settings = false;
@@ -12,5 +16,10 @@ struct WindowFlags {
 
 inline void toggle_settings_window(WindowFlags& windows) { windows.settings = !windows.settings; }
 inline void open_about_window(WindowFlags& windows) { windows.about = true; }
+
+// "💾 Save" of the settings window: the settings file, then our options beside it; the
+// status line says how it went.
+void save_user_settings(ViewerApp& app, const std::filesystem::path& settings_file,
+                        const std::filesystem::path& options_file);
 
 }  // namespace morvane

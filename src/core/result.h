@@ -8,11 +8,18 @@
 
 namespace morvane {
 
+// What went wrong, as far as a user can act on it; the interface words each kind (and
+// only the kind: `message` is for logs and tests).
 enum class ErrorKind {
   UnexpectedEof,  // the data ended inside something that had to be complete
   InvalidData,    // the data is not what it claims to be
-  Io,             // the operating system refused (open, read, write, rename)
-  Other,          // limits and everything else
+  Io,             // the operating system refused (open, read, write, rename) for another reason
+  Other,          // everything else
+  NotFound,       // no such file or folder
+  NoPermission,   // the system does not allow it (also a read-only disk)
+  DiskFull,       // no space left (or the user's quota)
+  IsFolder,       // a folder where a file was meant
+  NodeLimit,      // more nodes than the settings or the tree allow
 };
 
 struct IoError {

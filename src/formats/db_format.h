@@ -30,7 +30,14 @@ inline constexpr std::size_t kDbValueHeaderBytes = 5;
 // The root stands for the empty board: records without stones give it their texts and
 // labels. Nodes whose previous position is missing stay unreachable from the root; their
 // stones are kept in RecordTree::unlinked_positions so that saving writes them back.
-Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding);
+//
+// `records`, when given, learns how far reading got.
+struct DbRecordCount {
+  std::uint32_t read = 0;      // records read whole (also those that made no node)
+  std::uint32_t declared = 0;  // the file's record count
+};
+Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding,
+                           DbRecordCount* records = nullptr);
 
 // Writes every position reachable from the root, then every unreached position of
 // `unlinked`, merging positions that are equal up to symmetry into one record. The bytes

@@ -44,12 +44,12 @@ class DbReader {
  public:
   DbReader(std::uint64_t max_nodes, TextEncoding encoding) : max_nodes_(max_nodes), encoding_(encoding) {}
 
-  RecordTree read(std::span<const std::uint8_t> data) {
+  RecordTree read(std::span<const std::uint8_t> data, DbRecordCount& records) {
     ByteCursor cursor(data);
     std::uint32_t count = 0;
     cursor.read_u32(count);
     set_up(count, cursor.remaining());
-    read_records(cursor, count);
+    records = {read_records(cursor, count), count};
     link_positions();
     orient_from_root();
     give_labels_to_children();
@@ -92,17 +92,19 @@ class DbReader {
 
   std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool.intern(bytes)); }
 
-  void read_records(ByteCursor& cursor, std::uint32_t count) {
+  // Returns how many records were read: `count` unless the data or the node limit ends
+  // reading first.
+  std::uint32_t read_records(ByteCursor& cursor, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
-      if (tree_.nodes.size() >= max_nodes_) return;
+      if (tree_.nodes.size() >= max_nodes_) return i;
       std::uint16_t key_length = 0;
-      if (!cursor.read_u16(key_length)) return;
+      if (!cursor.read_u16(key_length)) return i;
       if (key_length == 0) continue;
       std::span<const std::uint8_t> key;
-      if (!cursor.take(key_length, key)) return;
+      if (!cursor.take(key_length, key)) return i;
       std::uint16_t value_length = 0;
       if (key_length == 1) {
-        if (!cursor.read_u16(value_length)) return;
+        if (!cursor.read_u16(value_length)) return i;
         cursor.skip(value_length);  // a value past the end is skipped over as if absent
         continue;
       }
@@ -114,7 +116,7 @@ class DbReader {
       std::span<const std::uint8_t> value;
       if (!cursor.read_u16(value_length) || !cursor.take(value_length, value)) {
         stones_.resize(first_stone);
-        return;
+        return i;
       }
       RecordFields fields = read_value(value);
       if (stones_.size() == first_stone) {
@@ -123,6 +125,7 @@ class DbReader {
       }
       make_node(keys, fields, pairs, blacks);
     }
+    return count;
   }
 
   // Appends the record's counted stones, black block first, and hashes those on the
@@ -399,20 +402,23 @@ class DbReader {
 };
 
 Result<RecordTree> read_db_content(std::span<const std::uint8_t> content, std::uint64_t max_nodes,
-                                   TextEncoding encoding) {
+                                   TextEncoding encoding, DbRecordCount& records) {
   if (content.size() < 4) return IoError::eof();
   DbReader reader(max_nodes, encoding);
-  return reader.read(content);
+  return reader.read(content, records);
 }
 
 }  // namespace
 
-Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding) {
+Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding,
+                           DbRecordCount* records) {
+  DbRecordCount ignored;
+  DbRecordCount& count = records != nullptr ? *records : ignored;
   if (bytes.size() < 4) return IoError::eof();
-  if (!starts_with_lz4_frame(bytes)) return read_db_content(bytes, max_nodes, encoding);
+  if (!starts_with_lz4_frame(bytes)) return read_db_content(bytes, max_nodes, encoding, count);
   auto content = decompress_lz4(bytes);
   if (!content) return content.error();
-  return read_db_content(content.value().bytes(), max_nodes, encoding);
+  return read_db_content(content.value().bytes(), max_nodes, encoding, count);
 }
 
 }  // namespace morvane

@@ -26,6 +26,10 @@ inline constexpr std::uint8_t kLibFlagBoardText = 0x01;
 // only a file too short for its header or its first record fails ("EOF").
 Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes);
 
+// Whether the bytes start as RenLib's own libraries do, with "ÿRenLibÿ". Reading does not
+// ask: any 20 bytes pass for a header.
+bool has_renlib_signature(std::span<const std::uint8_t> bytes);
+
 // Nodes whose mv low byte is 0xFE are skipped with their subtrees.
 std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool);
 

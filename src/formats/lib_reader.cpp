@@ -210,7 +210,7 @@ class LibReader {
 
 MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   if (tree_.nodes.size() >= max_nodes_) {
-    failure_ = IoError{ErrorKind::Other, "NODE_LIMIT_REACHED"};
+    failure_ = IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
     return false;
   }
   std::uint8_t position = 0;
@@ -361,6 +361,11 @@ Result<RecordTree> LibReader::read() {
 Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes) {
   LibReader reader(bytes, max_nodes);
   return reader.read();
+}
+
+bool has_renlib_signature(std::span<const std::uint8_t> bytes) {
+  constexpr std::array<std::uint8_t, 8> kSignature{0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF};
+  return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
 }
 
 }  // namespace morvane

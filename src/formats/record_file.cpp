@@ -61,14 +61,17 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
   const std::span<const std::uint8_t> bytes = file.value().bytes();
 
   const auto started = std::chrono::steady_clock::now();
-  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding)
+  DbRecordCount records;
+  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding, &records)
                                                              : read_lib(bytes, max_nodes);
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
   const DatabaseForm form =
       kind == RecordFileKind::Database && starts_with_lz4_frame(bytes) ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  LoadedRecord loaded{std::move(tree).value(), kind, form, display_name_of(path), elapsed.count(), path};
+  const bool signature = kind == RecordFileKind::Database || has_renlib_signature(bytes);
+  LoadedRecord loaded{std::move(tree).value(), kind,      form,     display_name_of(path), elapsed.count(),
+                      path,                    signature, records};
   return loaded;
 }
 

@@ -11,6 +11,7 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "formats/db_format.h"
 
 namespace morvane {
 
@@ -31,6 +32,10 @@ struct LoadedRecord {
   std::string display_name;
   double load_seconds = 0.0;
   std::filesystem::path path;
+  // What the reader noticed in a file it still read: a library without RenLib's
+  // signature, and how many of a database's records it read of those declared.
+  bool renlib_signature = true;
+  DbRecordCount records;
 };
 
 // Maps the file (or reads it whole), runs the reader its kind selects, times it.

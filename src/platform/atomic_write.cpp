@@ -14,8 +14,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #endif
+
+#include "platform/system_error.h"
 
 namespace morvane {
 
@@ -67,14 +68,21 @@ class HandleSink final : public ByteSink {
     while (!bytes.empty()) {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
       DWORD written = 0;
-      if (!WriteFile(file_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+      const bool wrote = WriteFile(file_, bytes.data(), chunk, &written, nullptr) != 0;
+      if (!wrote || written == 0) {
+        failure_ = wrote ? ERROR_DISK_FULL : GetLastError();  // nothing taken: no room left
+        return false;
+      }
       bytes.remove_prefix(written);
     }
     return true;
   }
+  // The system's reason when a write failed; 0 when none did.
+  DWORD failure() const { return failure_; }
 
  private:
   HANDLE file_;
+  DWORD failure_ = 0;
 };
 
 // Closes the temporary file and, unless it became the target, deletes it, also when the
@@ -102,7 +110,7 @@ Status write_file_atomically(const std::filesystem::path& requested,
   const std::filesystem::path target = resolved_target(requested);
   const DWORD target_attributes = GetFileAttributesW(target.c_str());
   if (target_attributes != INVALID_FILE_ATTRIBUTES && (target_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    return io_error("target is a folder");
+    return IoError{ErrorKind::IsFolder, "target is a folder"};
   }
   HANDLE file = INVALID_HANDLE_VALUE;
   std::filesystem::path temporary;
@@ -111,15 +119,18 @@ Status write_file_atomically(const std::filesystem::path& requested,
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
-  if (file == INVALID_HANDLE_VALUE) return io_error("cannot create temporary file");
+  if (file == INVALID_HANDLE_VALUE) return error_from_windows(GetLastError(), "cannot create temporary file");
 
   TemporaryFile written_file{file, temporary};
   HandleSink sink(file);
-  const bool written = write_content(sink) && FlushFileBuffers(file);
-  const bool closed = written_file.close();
-  if (!written || !closed) return io_error("cannot write temporary file");
+  if (!write_content(sink)) {
+    if (sink.failure() == 0) return io_error("cannot write temporary file");
+    return error_from_windows(sink.failure(), "cannot write temporary file");
+  }
+  if (!FlushFileBuffers(file)) return error_from_windows(GetLastError(), "cannot flush temporary file");
+  if (!written_file.close()) return error_from_windows(GetLastError(), "cannot close temporary file");
   if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return io_error("cannot replace file");
+    return error_from_windows(GetLastError(), "cannot replace file");
   }
   written_file.renamed = true;
   return success();
@@ -170,7 +181,7 @@ struct TemporaryFile {
   }
 };
 
-IoError errno_error(const char* what) { return io_error(std::string(what) + ": " + std::strerror(errno)); }
+IoError errno_error(const char* what) { return error_from_errno(errno, what); }
 
 // Named temporary files, tried one name after the other; -1 with errno when none could be made.
 int create_named(const std::filesystem::path& folder, const std::filesystem::path& target,

@@ -1,5 +1,6 @@
 #include "platform/mapped_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -13,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include "platform/system_error.h"
+
 namespace morvane {
 
 namespace {
@@ -20,13 +23,13 @@ namespace {
 // C streams, not iostreams: libstdc++'s file streams throw when the path is a folder.
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) return IoError{ErrorKind::Io, "not a file"};
+  if (std::filesystem::is_directory(path, error)) return IoError{ErrorKind::IsFolder, "not a file"};
 #ifdef _WIN32
   std::FILE* in = _wfopen(path.c_str(), L"rb");
 #else
   std::FILE* in = std::fopen(path.c_str(), "rb");
 #endif
-  if (in == nullptr) return IoError{ErrorKind::Io, "cannot open file"};
+  if (in == nullptr) return error_from_errno(errno, "cannot open file");
   std::string bytes;
   char chunk[1 << 16];
   std::size_t got = 0;
@@ -73,7 +76,7 @@ Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
   MappedFile file;
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return IoError{ErrorKind::Io, "cannot open file"};
+  if (handle == INVALID_HANDLE_VALUE) return error_from_windows(GetLastError(), "cannot open file");
   LARGE_INTEGER size{};
   if (GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
     HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
@@ -106,7 +109,7 @@ void MappedFile::release() {
 Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
   MappedFile file;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return IoError{ErrorKind::Io, "cannot open file"};
+  if (fd < 0) return error_from_errno(errno, "cannot open file");
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     void* view = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);

@@ -390,7 +390,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   run_capture(app, square, ui, capture_host);
   if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
-  if (app.open_flow.last_merge) status_note(merge_report(*app.open_flow.last_merge, app.settings.ui_language), app.document.name.has_value(), ui);
+  if (app.status.message) status_message(*app.status.message, app.document.name.has_value(), ui);
   if (!rules.status.empty()) rules_status_line(rules.status, ui);
 }
 

@@ -69,9 +69,8 @@ void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabb
   // copyable callable, so the frames travel in a shared pointer.
   auto pending = std::make_shared<SaveRequest>(std::move(*save));
   Desktop& desktop = ui.desktop;
-  const UiLanguage language = app.settings.ui_language;
-  ui.between_frames.push_back([pending, language, &desktop] {
-    complete_save(std::move(*pending), language, desktop_save_dialog(desktop));
+  ui.between_frames.push_back([pending, &app, &desktop] {
+    complete_save(app, std::move(*pending), desktop_save_dialog(desktop));
   });
 }
 

@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "app/export_flow.h"
 #include "app/search.h"
 #include "app/texts.h"
 #include "ui/board_view.h"
@@ -112,6 +113,7 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
 
 void draw_frame(ViewerApp& app, UiContext& ui) {
   if (ui.screenshots != nullptr) hand_off_screenshot(app, ui, *ui.screenshots);
+  report_written_gifs(app);
   const Texts text{app.settings.ui_language};
 
   if (app.nav.pending_delete) draw_delete_window(app, text, ui);

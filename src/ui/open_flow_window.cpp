@@ -7,6 +7,7 @@
 
 #include "app/open_flow.h"
 #include "app/texts.h"
+#include "ui/status_line.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -15,6 +16,12 @@ void draw_open_flow_window(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
   if (begin_dialog_window(labelled(text(Text::UnsavedTitle), "unsaved_question", ui))) {
     ImGui::TextUnformatted(ui.fonts.text(text(Text::UnsavedQuestion)));
+    if (app.open_flow.question && app.open_flow.question->save_failed) {
+      ImGui::PushStyleColor(ImGuiCol_Text, kFailureColor);
+      ImGui::TextUnformatted(ui.fonts.text(*app.open_flow.question->save_failed));
+      ImGui::PopStyleColor();
+      name_control("unsaved_save_failed", ui, *app.open_flow.question->save_failed);
+    }
     ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
     const bool save = named_button(text(Text::UnsavedSave), "unsaved_save", ui);
     ImGui::SameLine();

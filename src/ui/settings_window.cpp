@@ -143,10 +143,7 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
 
-  if (!named_button(text(Text::SettingsSave), "save_settings", ui)) return false;
-  save_settings(ui.settings_file, settings);
-  save_options(ui.options_file, options);
-  return true;
+  return named_button(text(Text::SettingsSave), "save_settings", ui);
 }
 
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
@@ -161,6 +158,7 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   }
   ImGui::End();
   if (saved) {
+    save_user_settings(app, ui.settings_file, ui.options_file);
     // The atlas can't change inside a frame; the new font shows from the next one.
     ui.between_frames.push_back([&ui, path = app.settings.font_path] { ui.fonts.install(path); });
   }

@@ -39,15 +39,16 @@ void rules_status_line(std::string_view text, UiContext& ui) {
   ImGui::PopStyleColor();
 }
 
-void status_note(std::string_view text, bool after_status_line, UiContext& ui) {
+void status_message(const StatusMessage& message, bool after_status_line, UiContext& ui) {
   if (after_status_line) {
     ImGui::SameLine();
   } else {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(10.0f));
   }
-  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
-  ImGui::TextUnformatted(ui.fonts.text(text));
+  ImGui::PushStyleColor(ImGuiCol_Text, message.failure ? kFailureColor : IM_COL32(96, 96, 96, 255));
+  ImGui::TextUnformatted(ui.fonts.text(message.text));
   ImGui::PopStyleColor();
+  name_control("status_message", ui, message.text);
 }
 
 void status_line_notes(ViewerApp& app, UiContext& ui) {
@@ -56,15 +57,6 @@ void status_line_notes(ViewerApp& app, UiContext& ui) {
     const std::string offer = encoding_offer_text(*offered, app.settings.ui_language);
     if (ImGui::SmallButton(labelled(offer, "encoding_offer", ui))) accept_offered_encoding(app);
     name_control("encoding_offer", ui, offer);
-  }
-  if (app.open_flow.refused_drop) {
-    if (!app.document.name) ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(10.0f));  // where the status line would be
-    std::string note = text(Text::DropRefused, app.settings.ui_language);
-    note += *app.open_flow.refused_drop;
-    ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
-    ImGui::TextUnformatted(ui.fonts.text(note));
-    ImGui::PopStyleColor();
-    name_control("refused_drop", ui, note);
   }
 }
 

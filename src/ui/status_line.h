@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include <imgui.h>
+
 #include "app/viewer_app.h"
 #include "ui/ui_context.h"
 
@@ -24,12 +26,13 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
 // a line of its own in the same style; shown with or without a record.
 void rules_status_line(std::string_view text, UiContext& ui);
 
-// What follows it: the offer of the encoding the texts look like (one click accepts it),
-// and why a dropped file was not opened.
+// What follows it: the offer of the encoding the texts look like (one click accepts it).
 void status_line_notes(ViewerApp& app, UiContext& ui);
 
-// A word of what the last command did (how much "Add library" added), in the same grey,
-// after the status line when there is one.
-void status_note(std::string_view text, bool after_status_line, UiContext& ui);
+// How the last file command ended (app/status_line.h), after the status line when there
+// is one: in the same grey, or a failure in kFailureColor.
+void status_message(const StatusMessage& message, bool after_status_line, UiContext& ui);
+
+inline constexpr ImU32 kFailureColor = IM_COL32(215, 45, 45, 255);
 
 }  // namespace morvane

@@ -11,6 +11,7 @@
 
 #include "app/export_flow.h"
 #include "app/export_test_images.h"
+#include "app/viewer_app.h"
 
 namespace morvane {
 namespace {
@@ -81,13 +82,15 @@ TEST(CompleteSave, AsksWithTheRightFilterAndWritesOnlyWhenAPathIsChosen) {
     asked.push_back(std::string(r.filter_name) + "|" + std::string(r.extension) + "|" + std::string(r.default_name));
     return std::nullopt;
   };
-  complete_save(PngSave{position_coded(4, 4)}, UiLanguage::English, cancel);
-  complete_save(GifSave{GifJob{{}, {position_coded(4, 4)}, {}}}, UiLanguage::English, cancel);
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  complete_save(app, PngSave{position_coded(4, 4)}, cancel);
+  complete_save(app, GifSave{GifJob{{}, {position_coded(4, 4)}, {}}}, cancel);
   EXPECT_EQ(asked, (std::vector<std::string>{"PNG Image|png|renju_board.png", "GIF Image|gif|renju_board.gif"}));
   EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_FALSE(app.status.message) << "a cancelled dialog says nothing";
 
-  complete_save(PngSave{position_coded(4, 4)}, UiLanguage::English,
-                [&](const SaveDialogRequest&) { return std::optional(path); });
+  complete_save(app, PngSave{position_coded(4, 4)}, [&](const SaveDialogRequest&) { return std::optional(path); });
   EXPECT_EQ(head_of(path, 4), "\x89PNG");
 }
 

@@ -64,8 +64,8 @@ TEST_F(MergeCommand, AddsTheLinesAndTextsAndMarksTheTreeChanged) {
   ASSERT_TRUE(merged);
   EXPECT_EQ(merged.value().nodes_added, 3u);   // j6, the pass, e9
   EXPECT_EQ(merged.value().texts_added, 3u);   // a joined comment, a board text, a comment
-  ASSERT_TRUE(app.open_flow.last_merge);
-  EXPECT_EQ(app.open_flow.last_merge->nodes_added, 3u);
+  ASSERT_TRUE(app.status.message);
+  EXPECT_EQ(app.status.message->text, merge_report(merged.value(), app.settings.ui_language));
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(app.nav.current_node, ours[1]);
   EXPECT_EQ(app.nav.board.moves(), board);
@@ -155,12 +155,13 @@ TEST_F(MergeCommand, AFileThatCannotBeReadChangesNothing) {
     EXPECT_FALSE(merge_record_file(app, path));
     EXPECT_EQ(app.document.tree.node_count(), nodes);
     EXPECT_FALSE(app.document.unsaved);
-    EXPECT_FALSE(app.open_flow.last_merge);
+    ASSERT_TRUE(app.status.message);
+    EXPECT_TRUE(app.status.message->failure);
     EXPECT_TRUE(app.search.searched_query);
   }
 }
 
-TEST_F(MergeCommand, ANewSearchSeesTheMergedTextsAndALoadForgetsTheReport) {
+TEST_F(MergeCommand, ANewSearchSeesTheMergedTexts) {
   ViewerApp app;
   app.search.query = "j10";
   update_search(app);
@@ -170,22 +171,17 @@ TEST_F(MergeCommand, ANewSearchSeesTheMergedTextsAndALoadForgetsTheReport) {
   update_search(app);
   settle_search(app);
   EXPECT_EQ(app.search.results.count, 1u);
-
-  LoadedRecord fresh;
-  fresh.tree = RecordTree::root_only();
-  install_loaded_record(app, std::move(fresh));
-  EXPECT_FALSE(app.open_flow.last_merge);
 }
 
 TEST(MergeReport, NamesBothCountsInEveryLanguage) {
   const MergeCounts counts{1500, 27};
   for (int i = 0; i < kUiLanguageCount; ++i) {
     const std::string report = merge_report(counts, static_cast<UiLanguage>(i));
-    EXPECT_NE(report.find("1500"), std::string::npos) << report;
+    EXPECT_NE(report.find("1,500"), std::string::npos) << report;
     EXPECT_NE(report.find("27"), std::string::npos) << report;
     EXPECT_EQ(report.find('{'), std::string::npos) << report;
   }
-  EXPECT_EQ(merge_report(counts, UiLanguage::English), "Added 1500 nodes and 27 texts");
+  EXPECT_EQ(merge_report(counts, UiLanguage::English), "Added 1,500 nodes and 27 texts");
   EXPECT_EQ(merge_report(counts, static_cast<UiLanguage>(9)), merge_report(counts, UiLanguage::Japanese));
 }
 

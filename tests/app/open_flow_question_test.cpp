@@ -150,13 +150,15 @@ TEST_F(UnsavedQuestion, OpeningWithUnsavedEditsAsksAndWaits) {
 }
 
 // Each answer to "save first?" asked before opening other.lib: whether the edits reach
-// open.lib, and which file is loaded afterwards.
+// open.lib, which file is loaded afterwards, and whether the question is still asked (a
+// failed save keeps it, saying why).
 TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
   struct Case {
     const char* answer;
     std::function<void()> give;
     bool saved;
     const char* loaded;
+    bool still_asking = false;
   };
   const Case cases[] = {
       {"save", [&] { EXPECT_EQ(answer_save(app), SaveAnswer::Done); }, true, "other.lib"},
@@ -167,7 +169,14 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
          app.document.path = path("no such folder") / "open.lib";
          EXPECT_EQ(answer_save(app), SaveAnswer::Done);
        },
-       false, "open.lib"},
+       false, "open.lib", true},
+      {"save as that fails",
+       [&] {
+         app.document.path.reset();
+         ASSERT_EQ(answer_save(app), SaveAnswer::NeedsSaveAs);
+         answer_save_as(app, path("no such folder") / "new.lib");
+       },
+       false, "open.lib", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -176,7 +185,14 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
     edit();
     ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
     c.give();
-    EXPECT_FALSE(app.open_flow.question.has_value());
+    EXPECT_EQ(app.open_flow.question.has_value(), c.still_asking);
+    if (c.still_asking) {
+      EXPECT_EQ(app.open_flow.question->then_open, path("other.lib"));
+      ASSERT_TRUE(app.status.message);
+      EXPECT_TRUE(app.status.message->failure);
+      EXPECT_EQ(app.open_flow.question->save_failed, app.status.message->text);
+      answer_cancel(app);
+    }
     EXPECT_EQ(nodes_on_disk(path("open.lib")), c.saved ? 4u : 3u);
     EXPECT_EQ(app.document.name, c.loaded);
     // Kept edits are still unsaved; a new file has none.

@@ -100,7 +100,13 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
     for (const std::string& name : c.dropped) paths.push_back(dir_ / name);
     EXPECT_EQ(open_dropped_files(fresh, paths), c.outcome);
     EXPECT_EQ(fresh.document.name, c.shown);
-    EXPECT_EQ(fresh.open_flow.refused_drop, c.refused);
+    if (c.refused) {
+      ASSERT_TRUE(fresh.status.message);
+      EXPECT_TRUE(fresh.status.message->failure);
+      EXPECT_TRUE(fresh.status.message->text.ends_with(*c.refused)) << fresh.status.message->text;
+    } else if (c.outcome == DropOutcome::Refused) {
+      EXPECT_FALSE(fresh.status.message);  // nothing was dropped
+    }
   }
 }
 
@@ -108,7 +114,7 @@ TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) 
   const fs::path a = library("a.lib");
   const fs::path dropped[] = {dir_ / "x.txt"};
   open_dropped_files(app, dropped);
-  ASSERT_TRUE(app.open_flow.refused_drop.has_value());
+  ASSERT_TRUE(app.status.message && app.status.message->failure);
 
   play_move(app, 3, 3);
   const fs::path record[] = {a};
@@ -117,7 +123,8 @@ TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) 
   EXPECT_EQ(app.open_flow.question->then_open, a);
   answer_discard(app);
   EXPECT_EQ(app.document.name, "a.lib");
-  EXPECT_FALSE(app.open_flow.refused_drop.has_value());
+  ASSERT_TRUE(app.status.message);
+  EXPECT_FALSE(app.status.message->failure);
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(Options, SavesAndLoadsAFile) {
   Options options;
   options.show_forbidden_points = false;
   remember_recent_file(options, "x.lib");
-  save_options(file, options);
+  ASSERT_TRUE(save_options(file, options));
   EXPECT_EQ(load_options(file), options);
   EXPECT_EQ(load_options(folder), Options{});  // a folder is no file
   std::filesystem::remove_all(folder);

@@ -288,26 +288,26 @@ TEST_F(SettingsFileOnDisk, SaveThenLoad) {
   changed.stone_shading = false;
   changed.max_nodes = 5;
   changed.board_color = {0.1f, 0.2f, 0.3f};
-  save_settings(file, changed);
+  ASSERT_TRUE(save_settings(file, changed));
   const SettingsData loaded = load_settings(file, fonts, default_settings());
   expect_same_fields(loaded, changed);
   EXPECT_EQ(loaded.font_list, fonts);
 
   // A longer file is replaced whole, not overwritten in place.
   std::ofstream(file, std::ios::binary) << std::string(4096, ' ');
-  save_settings(file, default_settings());
+  ASSERT_TRUE(save_settings(file, default_settings()));
   EXPECT_EQ(read_all(file), kDefaultFile);
 }
 
-TEST_F(SettingsFileOnDisk, FailuresAreSilent) {
+TEST_F(SettingsFileOnDisk, AFailureLeavesEverythingAsItWas) {
   const SettingsData before = default_settings();
-  save_settings(dir_ / "missing" / "folder" / kSettingsFileName, before);
+  EXPECT_FALSE(save_settings(dir_ / "missing" / "folder" / kSettingsFileName, before));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
 
   // A folder where the file should be: neither reading nor writing it does anything.
   const auto folder = dir_ / kSettingsFileName;
   std::filesystem::create_directory(folder);
-  save_settings(folder, before);
+  EXPECT_FALSE(save_settings(folder, before));
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   expect_same_fields(load_settings(folder, {}, marked_defaults()), marked_defaults());
 }

@@ -1,11 +1,14 @@
 // The real Linux program, end to end: under an X server of its own it opens a window that
 // shows something, closes cleanly when the window is asked to close, and leaves its settings
-// file next to the program; without a display it says why and exits 1.
+// file next to the program; without a display it says why and exits 1. A save that fails
+// says so and keeps the window open with the edits.
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
 #include "tests/e2e/x_session.h"
+
+#include <X11/keysym.h>
 
 namespace morvane::e2e {
 namespace {
@@ -18,6 +21,70 @@ pid_t start_on(const PrivateXServer& server, const ProgramCopy& copy) {
                                                           // The GL and GTK libraries keep memory until exit.
                                                           {"ASAN_OPTIONS", "detect_leaks=0"}}));
 }
+
+// Input as the window system delivers it: the pointer really moves (the toolkit asks the
+// server where it is), the button and key events are sent to the window.
+void send_button(Display* display, Window window, int x, int y, int type) {
+  XEvent event{};
+  event.xbutton.type = type;
+  event.xbutton.window = window;
+  event.xbutton.root = DefaultRootWindow(display);
+  event.xbutton.x = x;
+  event.xbutton.y = y;
+  event.xbutton.button = Button1;
+  event.xbutton.same_screen = True;
+  event.xbutton.time = CurrentTime;
+  XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+  XFlush(display);
+}
+
+void click_at(Display* display, Window window, int x, int y) {
+  XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+  XFlush(display);
+  std::this_thread::sleep_for(300ms);
+  send_button(display, window, x, y, ButtonPress);
+  std::this_thread::sleep_for(300ms);
+  send_button(display, window, x, y, ButtonRelease);
+  std::this_thread::sleep_for(300ms);
+}
+
+void press_key(Display* display, Window window, KeySym key) {
+  XEvent event{};
+  event.xkey.window = window;
+  event.xkey.root = DefaultRootWindow(display);
+  event.xkey.keycode = XKeysymToKeycode(display, key);
+  event.xkey.same_screen = True;
+  event.xkey.time = CurrentTime;
+  event.xkey.type = KeyPress;
+  XSendEvent(display, window, True, KeyPressMask, &event);
+  event.xkey.type = KeyRelease;
+  XSendEvent(display, window, True, KeyReleaseMask, &event);
+  XFlush(display);
+}
+
+// Pixels in the red of a failure message.
+std::size_t failure_red(const Screenshot& shot) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3) {
+    const int r = shot.rgb[i], g = shot.rgb[i + 1], b = shot.rgb[i + 2];
+    if (r > 150 && r - g > 100 && r - b > 100) ++count;
+  }
+  return count;
+}
+
+// Waits for the window's picture to settle after some input.
+Screenshot settled(Display* display, Window window) {
+  Screenshot previous = take_screenshot(display, window);
+  for (int i = 0; i < 40; ++i) {
+    std::this_thread::sleep_for(300ms);
+    Screenshot shot = take_screenshot(display, window);
+    if (shot.rgb == previous.rgb) return shot;
+    previous = std::move(shot);
+  }
+  return previous;
+}
+
+bool still_running(pid_t child) { return waitpid(child, nullptr, WNOHANG) == 0; }
 
 TEST(Program, WithoutADisplayItSaysWhyAndExitsWithOne) {
   ProgramCopy copy(MORVANE_PROGRAM, "morvane");
@@ -115,6 +182,72 @@ TEST(Program, TheFirstWindowFitsTheScreenAndIsCentredOnIt) {
     EXPECT_EQ(wait_for_exit(child, 60s), 0);
     XCloseDisplay(display);
   }
+}
+
+// An edit, then the close button: "Save" in the question fails. The question stays with
+// the reason in red, the window stays open, the file on disk is as it was, and the edits
+// are still unsaved (closing asks again).
+TEST(Program, ASaveThatFailsSaysWhyAndKeepsTheWindowAndTheEdits) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path folder = copy.folder / "records";
+  const fs::path game = folder / "game.lib";
+  fs::create_directories(folder);
+  const std::string header = std::string("\xFFRenLib\xFF\x03\x00", 10) + std::string(10, '\xFF');
+  std::ofstream(game, std::ios::binary) << header << std::string("\x78\x40", 2);  // h8 alone
+  const std::string on_disk = read_file(game);
+
+  const pid_t child = spawn({copy.program.string(), game.string()},
+                            environment_with({{"DISPLAY", server.name()},
+                                              {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                              {"ASAN_OPTIONS", "detect_leaks=0"}}));
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "Morvane", 60s);
+  ASSERT_NE(window, 0u) << "no window titled Morvane appeared";
+
+  // A folder that can't be written stops the save; root writes into any folder, so there
+  // a folder in the file's place stops it instead.
+  const bool root = geteuid() == 0;
+  if (root) {
+    fs::remove(game);
+    fs::create_directory(game);
+  } else {
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+
+  // A move on the board, near its middle: the board fills the window left of the panel.
+  click_at(display, window, first.width * 2 / 5, first.height / 2);
+  const Screenshot edited = settled(display, window);
+  ASSERT_NE(edited.rgb, first.rgb) << "the click played no move";
+
+  ask_to_close(display, window);
+  settled(display, window);
+  press_key(display, window, XK_Return);  // "Save"
+  const Screenshot failed = settled(display, window);
+  EXPECT_TRUE(still_running(child)) << "the window closed although nothing was saved";
+  EXPECT_GT(failure_red(failed), failure_red(edited) + 50) << "no failure shown in red";
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr && failed.width > 0) {
+    stbi_write_png(keep, failed.width, failed.height, 3, failed.rgb.data(), failed.width * 3);
+  }
+  if (root) {
+    EXPECT_TRUE(fs::is_directory(game));
+  } else {
+    EXPECT_EQ(read_file(game), on_disk);
+  }
+
+  press_key(display, window, XK_Escape);  // "Cancel"
+  settled(display, window);
+  ask_to_close(display, window);  // the edits are still unsaved: it asks again
+  settled(display, window);
+  EXPECT_TRUE(still_running(child));
+
+  kill(child, SIGTERM);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+  fs::permissions(folder, fs::perms::owner_all);
 }
 
 }  // namespace

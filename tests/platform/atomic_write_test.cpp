@@ -113,21 +113,23 @@ TEST_F(AtomicWrite, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   const fs::path old_file = folder_ / "keep.lib";
   put(old_file, "precious");
   fs::create_directories(folder_ / "a_folder.lib" / "inside");
+  // The kind is what the interface puts in words for the user.
   struct Case {
     const char* name;
     fs::path target;
+    ErrorKind kind;
   };
   const std::vector<Case> cases = {
-      {"target is a folder", folder_ / "a_folder.lib"},
-      {"folder does not exist", folder_ / "missing" / "x.lib"},
-      {"a file where the folder should be", old_file / "x.lib"},
+      {"target is a folder", folder_ / "a_folder.lib", ErrorKind::IsFolder},
+      {"folder does not exist", folder_ / "missing" / "x.lib", ErrorKind::NotFound},
+      {"a file where the folder should be", old_file / "x.lib", ErrorKind::NotFound},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Status saved = write_file_atomically(c.target, "replacement");
     EXPECT_FALSE(saved.ok());
     if (!saved.ok()) {
-      EXPECT_EQ(saved.error().kind, ErrorKind::Io);
+      EXPECT_EQ(saved.error().kind, c.kind) << saved.error().message;
     }
     EXPECT_EQ(contents(old_file), "precious");
     EXPECT_EQ(names(), (std::vector<std::string>{"a_folder.lib", "keep.lib"}));

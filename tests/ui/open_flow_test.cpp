@@ -72,6 +72,23 @@ TEST(UnsavedQuestionWindow, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
   }
 }
 
+TEST(UnsavedQuestionWindow, ASaveThatFailsKeepsAskingAndSaysWhy) {
+  UiHarness ui;
+  const fs::path edited = write_library(ui.settings_dir / "edited.lib");
+  ASSERT_TRUE(open_record_file(ui.app, edited).ok());
+  play_move(ui.app, 8, 8);
+  ui.app.document.path = ui.settings_dir / "gone" / "edited.lib";
+  ASSERT_FALSE(request_close(ui.app));
+  ui.frame();
+  ui.click("unsaved_save");
+  ui.frame();
+  EXPECT_TRUE(ui.window_visible(kQuestion));
+  EXPECT_EQ(ui.control_texts["unsaved_save_failed"], "Could not save edited.lib: not found");
+  EXPECT_EQ(ui.control_texts["status_message"], "Could not save edited.lib: not found");
+  EXPECT_FALSE(ui.app.open_flow.close_confirmed);
+  EXPECT_TRUE(ui.app.document.unsaved);
+}
+
 TEST(UnsavedQuestionWindow, SavingATreeWithoutAFileAsksWhereThenOpens) {
   UiHarness ui;
   const fs::path other = write_library(ui.settings_dir / "other.lib");
@@ -124,14 +141,15 @@ TEST(DroppedFileNote, SaysWhyADropWasRefusedUntilARecordOpens) {
   const fs::path refused[] = {ui.settings_dir / "notes.txt"};
   open_dropped_files(ui.app, refused);
   ui.frame();
-  EXPECT_TRUE(ui.controls.contains("refused_drop"));
+  ASSERT_TRUE(ui.controls.contains("status_message"));
+  EXPECT_TRUE(ui.control_texts["status_message"].ends_with("notes.txt"));
 
   const fs::path record[] = {write_library(ui.settings_dir / "game.lib")};
   open_dropped_files(ui.app, record);
   ui.controls.clear();
   ui.frame();
   EXPECT_EQ(ui.app.document.name, "game.lib");
-  EXPECT_FALSE(ui.controls.contains("refused_drop"));
+  EXPECT_FALSE(ui.control_texts["status_message"].ends_with("notes.txt"));
 }
 
 }  // namespace

@@ -103,13 +103,14 @@ TEST(SearchWindow, AddLibraryMergesTheChosenFile) {
 
   ui.desktop.answers.push_back(file);
   ui.click("add_library");
-  ASSERT_TRUE(ui.app.open_flow.last_merge);
-  EXPECT_EQ(ui.app.open_flow.last_merge->nodes_added, 1u);
+  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);  // the root, h8 and i9
+  ASSERT_TRUE(ui.app.status.message);
+  EXPECT_EQ(ui.app.status.message->text, merge_report({1, 0}, ui.app.settings.ui_language));
   EXPECT_TRUE(ui.app.document.unsaved);
   EXPECT_EQ(ui.desktop.requests.back().filters.front().extensions, (std::vector<std::string>{"lib", "db"}));
 
   ui.click("add_library");  // cancelled: nothing more
-  EXPECT_EQ(ui.app.open_flow.last_merge->nodes_added, 1u);
+  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);
 }
 
 }  // namespace

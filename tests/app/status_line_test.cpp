@@ -1,0 +1,242 @@
+#include "app/status_line.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/export_flow.h"
+#include "app/text_with_numbers.h"
+#include "app/viewer_app.h"
+#include "app/window_flags.h"
+#include "app/export_test_images.h"
+#include "formats/lib_format.h"
+#include "platform/private_temp_file.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test_images::position_coded;
+
+// A folder of its own per test holding "open.lib", the line h8 i9 (3 nodes with the root),
+// which the app has open, in English.
+class Outcomes : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("morvane_outcomes_") + info->name() + "_" + std::to_string(current_process_id()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    write(path("open.lib"), library_bytes());
+    app.settings.ui_language = UiLanguage::English;
+    ASSERT_TRUE(open_record_file(app, path("open.lib")));
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+
+  fs::path path(const std::string& name) const { return dir_ / name; }
+
+  static void write(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+  static std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+
+  // h8 i9, after a header that is RenLib's signature or 20 zero bytes.
+  static std::string library_bytes(bool signature = true) {
+    ViewerApp source;
+    play_move(source, 7, 7);
+    play_move(source, 8, 8);
+    std::string bytes = write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+    const std::string header = signature ? std::string("\xFFRenLib\xFF\x03\x00", 10) + std::string(10, '\xFF')
+                                         : std::string(20, '\0');
+    return bytes.replace(0, kLibHeaderSize, header);
+  }
+
+  std::string message() const { return app.status.message ? app.status.message->text : "(none)"; }
+  bool failed() const { return app.status.message && app.status.message->failure; }
+
+  ViewerApp app;
+  fs::path dir_;
+};
+
+TEST_F(Outcomes, EachSuccessSaysWhatWasDone) {
+  EXPECT_EQ(message(), "Opened open.lib: 3 nodes");
+  EXPECT_FALSE(failed());
+
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);
+  ASSERT_EQ(save(app), SaveOutcome::Saved);
+  EXPECT_EQ(message(), "Saved open.lib: 4 nodes");
+  ASSERT_TRUE(save_as(app, path("copy.db")));
+  EXPECT_EQ(message(), "Saved copy.db: 4 nodes");
+  ASSERT_TRUE(save_branch(app, path("branch.lib")));  // at j10: the root, h8 and j10
+  EXPECT_EQ(message(), "Branch saved to branch.lib: 3 nodes");
+
+  save_user_settings(app, path("renju_settings.json"), path("morvane_options.json"));
+  EXPECT_EQ(message(), "Settings saved");
+  EXPECT_FALSE(failed());
+}
+
+// Whatever fails, the message names the file and the reason, and nothing else changes:
+// the tree, its file and name, the unsaved mark, and the file on disk.
+TEST_F(Outcomes, AFailureSaysWhyAndChangesNothing) {
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);
+  const std::string on_disk = read(path("open.lib"));
+  fs::create_directories(path("folder.lib"));
+  write(path("short.lib"), "RenLib");
+  write(path("broken.db"), std::string("\x04\x22\x4D\x18", 4) + "not a frame at all");
+  struct Case {
+    const char* name;
+    std::function<void()> run;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"open a missing file", [&] { (void)open_record_file(app, path("gone.lib")); },
+       "Could not open gone.lib: not found"},
+      {"open a folder", [&] { (void)open_record_file(app, path("folder.lib")); },
+       "Could not open folder.lib: it is a folder"},
+      {"open a file too short", [&] { (void)open_record_file(app, path("short.lib")); },
+       "Could not open short.lib: the file ends early"},
+      {"open a bad compressed database", [&] { (void)open_record_file(app, path("broken.db")); },
+       "Could not open broken.db: not a library"},
+      {"add a missing library", [&] { (void)merge_record_file(app, path("gone.lib")); },
+       "Could not add gone.lib: not found"},
+      {"save as into a missing folder", [&] { (void)save_as(app, path("nowhere") / "new.lib"); },
+       "Could not save new.lib: not found"},
+      {"save as over a folder", [&] { (void)save_as(app, path("folder.lib")); },
+       "Could not save folder.lib: it is a folder"},
+      {"save a branch into a missing folder", [&] { (void)save_branch(app, path("nowhere") / "b.lib"); },
+       "Could not save b.lib: not found"},
+      {"settings into a missing folder",
+       [&] { save_user_settings(app, path("nowhere") / "renju_settings.json", path("morvane_options.json")); },
+       "Could not save the settings (renju_settings.json): not found"},
+  };
+  const std::size_t nodes = app.document.tree.node_count();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.run();
+    EXPECT_EQ(message(), c.says);
+    EXPECT_TRUE(failed());
+    EXPECT_EQ(app.document.tree.node_count(), nodes);
+    EXPECT_EQ(app.document.name, "open.lib");
+    EXPECT_EQ(app.document.path, path("open.lib"));
+    EXPECT_TRUE(app.document.unsaved);
+    EXPECT_EQ(read(path("open.lib")), on_disk);
+  }
+}
+
+TEST_F(Outcomes, ASaveIntoAReadOnlyFolderSaysSoAndKeepsTheOldFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root, where folder permissions do not stop a write";
+  play_move(app, 7, 7);
+  const std::string on_disk = read(path("open.lib"));
+  fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  EXPECT_EQ(save(app), SaveOutcome::Failed);
+  EXPECT_EQ(message(), "Could not save open.lib: no permission");
+  EXPECT_TRUE(app.document.unsaved);
+  EXPECT_EQ(read(path("open.lib")), on_disk);
+}
+
+// What the reader noticed in a file it still opened.
+TEST_F(Outcomes, AFileReadOnlyInPartOpensAndSaysHowMuch) {
+  write(path("plain.lib"), library_bytes(false));
+  ASSERT_TRUE(open_record_file(app, path("plain.lib")));
+  EXPECT_EQ(message(), "Opened plain.lib: it may not be a library (it lacks the RenLib header)");
+  EXPECT_EQ(app.document.tree.node_count(), 3u);
+
+  // The library saved as a database, cut inside its last record.
+  ASSERT_TRUE(save_as(app, path("whole.db")));
+  const std::string db = read(path("whole.db"));
+  const auto declared = static_cast<std::uint32_t>(static_cast<unsigned char>(db[0]));
+  ASSERT_GE(declared, 2u);
+  write(path("cut.db"), db.substr(0, db.size() - 2));
+  ASSERT_TRUE(open_record_file(app, path("cut.db")));
+  EXPECT_EQ(message(), "Opened cut.db, but the file ends early: read " + std::to_string(declared - 1) + " of " +
+                           std::to_string(declared) + " records");
+  EXPECT_FALSE(failed());
+
+  app.settings.max_nodes = 2;
+  ASSERT_TRUE(open_record_file(app, path("open.lib")));
+  EXPECT_EQ(message(), "Opened open.lib: reading stopped at the node limit of the settings (2 nodes)");
+}
+
+TEST_F(Outcomes, PicturesAndGifsSayWhereTheyWentOrWhyNot) {
+  struct Case {
+    const char* name;
+    SaveRequest request;
+    fs::path chosen;
+    const char* says_at_once;
+    const char* says_when_written;  // a GIF's writer ends later
+  };
+  const auto gif = [] { return GifSave{GifJob{{}, {position_coded(4, 4)}, {}}}; };
+  const Case cases[] = {
+      {"picture", PngSave{position_coded(4, 4)}, path("board.png"), "Picture saved: board.png", nullptr},
+      {"picture without folder", PngSave{position_coded(4, 4)}, path("nowhere") / "board.png",
+       "Could not save the picture board.png: not found", nullptr},
+      {"picture of an unknown type", PngSave{position_coded(4, 4)}, path("board.xyz"),
+       "Could not save the picture board.xyz: the name must end in .png, .jpg, .bmp or .tga", nullptr},
+      {"GIF", gif(), path("moves.gif"), "Writing the GIF moves.gif…", "GIF saved: moves.gif"},
+      {"GIF without folder", gif(), path("nowhere") / "moves.gif", "Writing the GIF moves.gif…",
+       "Could not save the GIF moves.gif: not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    complete_save(app, c.request, [&](const SaveDialogRequest&) { return std::optional(c.chosen); });
+    EXPECT_EQ(message(), c.says_at_once);
+    if (c.says_when_written == nullptr) continue;
+    wait_for_gif_writers();
+    report_written_gifs(app);
+    EXPECT_EQ(message(), c.says_when_written);
+  }
+}
+
+TEST_F(Outcomes, ASuccessGoesWhenTheTreeChangesAFailureStays) {
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);
+  EXPECT_FALSE(app.status.message) << "the file no longer holds what was opened";
+  (void)open_record_file(app, path("gone.lib"));
+  undo_all(app);
+  play_move(app, 3, 3);
+  EXPECT_EQ(message(), "Could not open gone.lib: not found");
+}
+
+TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
+  const std::regex place(R"(\{[a-z]+\})");
+  const auto places = [&](const char* text) {
+    std::set<std::string> found;
+    const std::string s(text);
+    for (auto it = std::sregex_iterator(s.begin(), s.end(), place); it != std::sregex_iterator(); ++it) {
+      found.insert(it->str());
+    }
+    return found;
+  };
+  for (int id = static_cast<int>(Text::OutcomeOpened); id < kTextCount; ++id) {
+    const auto english = places(text(static_cast<Text>(id), UiLanguage::English));
+    for (int language = 0; language < kUiLanguageCount; ++language) {
+      SCOPED_TRACE(text(static_cast<Text>(id), static_cast<UiLanguage>(language)));
+      EXPECT_EQ(places(text(static_cast<Text>(id), static_cast<UiLanguage>(language))), english);
+    }
+  }
+  struct Case {
+    std::uint64_t number;
+    const char* written;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{39886, "39,886"},
+                        Case{1234567, "1,234,567"}}) {
+    EXPECT_EQ(fill_count("{n}", "n", c.number), c.written);
+  }
+}
+
+}  // namespace
+}  // namespace morvane
