@@ -181,11 +181,11 @@ TEST(MergeReport, NamesBothCountsInEveryLanguage) {
   const MergeCounts counts{1500, 27};
   for (int i = 0; i < kUiLanguageCount; ++i) {
     const std::string report = merge_report(counts, static_cast<UiLanguage>(i));
-    EXPECT_NE(report.find("1500"), std::string::npos) << report;
+    EXPECT_NE(report.find("1,500"), std::string::npos) << report;
     EXPECT_NE(report.find("27"), std::string::npos) << report;
     EXPECT_EQ(report.find('{'), std::string::npos) << report;
   }
-  EXPECT_EQ(merge_report(counts, UiLanguage::English), "Added 1500 nodes and 27 texts");
+  EXPECT_EQ(merge_report(counts, UiLanguage::English), "Added 1,500 nodes and 27 texts");
   EXPECT_EQ(merge_report(counts, static_cast<UiLanguage>(9)), merge_report(counts, UiLanguage::Japanese));
 }
 
