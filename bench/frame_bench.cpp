@@ -58,7 +58,7 @@ class QuietDesktop final : public Desktop {
 class HeadlessViewer {
  public:
   HeadlessViewer()
-      : fonts_(assets::icon_font_ttf(), "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"),
+      : fonts_(assets::icon_font_ttf(), {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}),
         ui_(desktop_, fonts_, std::filesystem::temp_directory_path() / "morvane_frame_bench.json") {
     context_ = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();

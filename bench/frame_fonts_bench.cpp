@@ -23,7 +23,7 @@ void BM_AtlasRebuild(benchmark::State& state) {
     return;
   }
   ImGuiContext* context = ImGui::CreateContext();
-  morvane::FontStack fonts(morvane::assets::icon_font_ttf(), font);
+  morvane::FontStack fonts(morvane::assets::icon_font_ttf(), {font});
   fonts.install(font);
   for (int i = 0; i < state.range(0); ++i) fonts.note(static_cast<ImWchar>(0x4E00 + 7 * i));
   for (auto _ : state) {

@@ -309,7 +309,7 @@ int run(int argc, char** argv) {
     const std::string default_font = default_interface_font_path();
     const std::filesystem::path settings_file = settings_file_path();
     SettingsData settings = load_settings(settings_file, std::move(installed), default_settings(default_font));
-    FontStack fonts(assets::icon_font_ttf(), fallback_interface_font_path());
+    FontStack fonts(assets::icon_font_ttf(), fallback_interface_font_paths());
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
     const std::filesystem::path options_file = options_file_path();

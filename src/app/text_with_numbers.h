@@ -8,8 +8,9 @@
 
 namespace morvane {
 
-// The text with every "{name}" replaced by the value, or by the number in decimal. What
-// is put in is not searched again.
+// The text with every "{name}" replaced by the value, or by the number in decimal with its
+// digits in groups of three ("39,886"), as Japanese, English, Chinese and Korean all write
+// counts. What is put in is not searched again.
 std::string fill_text(const char* text, const char* name, std::string_view value);
 std::string fill_number(const char* text, const char* name, std::uint64_t number);
 // The same with the digits grouped in threes by commas ("39,886"), as every interface

@@ -9,9 +9,8 @@
 //   ImGui::TextUnformatted(text(Text::SettingsBoard));
 //
 // Some texts carry a place for a number or a name ("{count} matches"); fill_number and
-// fill_text (app/text_with_numbers.h) fill it. Texts that no language translates yet
-// (symbols, names, the About window) are rows like the others, with the same words in every
-// column, so translating one is editing its row.
+// fill_text (app/text_with_numbers.h) fill it. Texts that every language writes alike
+// (symbols, standard names) are rows like the others, with the same words in every column.
 #pragma once
 
 #include <cstdint>
@@ -135,7 +134,8 @@ enum class Text : std::uint16_t {
   RulesForbiddenDoubleFour,
   RulesForbiddenDoubleThree,
 
-  // [SECTION] The openings' names, direct 1..13 then indirect 1..13 (opening_text)
+  // [SECTION] The openings' names, direct 1..13 then indirect 1..13; opening_text() finds a
+  // row by the English column, the Latin name core gives the opening
   OpeningKansei,
   OpeningKeigetsu,
   OpeningSosei,
@@ -164,7 +164,7 @@ enum class Text : std::uint16_t {
   OpeningSuisei,
 
   // [SECTION] Text encodings and interface languages, in their enumerations' order
-  EncodingShiftJis,           // the settings' choice: "日本語 (Shift_JIS)"
+  EncodingShiftJis,           // the settings' choice: "日本語 (Shift_JIS)", "Japanese (Shift_JIS)"
   EncodingUtf8,
   EncodingGbk,
   EncodingBig5,

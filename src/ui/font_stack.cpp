@@ -1,10 +1,13 @@
 #include "ui/font_stack.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 #include <stb_truetype.h>
 
@@ -42,29 +45,71 @@ bool tables_inside(std::span<const unsigned char> bytes) {
   return tables > 0;
 }
 
-bool usable_font(std::span<const unsigned char> bytes, const std::vector<ImWchar>& ranges) {
-  if (bytes.size() < 12) return false;
+// The font's first face, if the file is one stb_truetype can read without running off its end.
+std::optional<stbtt_fontinfo> font_info(std::span<const unsigned char> bytes) {
+  if (bytes.size() < 12) return std::nullopt;
   const std::string_view tag(reinterpret_cast<const char*>(bytes.data()), 4);
-  if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true" && tag != "ttcf") return false;
-  if (!tables_inside(bytes)) return false;
+  if (tag != std::string_view("\0\1\0\0", 4) && tag != "OTTO" && tag != "true" && tag != "ttcf") return std::nullopt;
+  if (!tables_inside(bytes)) return std::nullopt;
   const int offset = stbtt_GetFontOffsetForIndex(bytes.data(), 0);
-  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size()) return false;
+  if (offset < 0 || static_cast<std::size_t>(offset) >= bytes.size()) return std::nullopt;
   stbtt_fontinfo info;
-  if (stbtt_InitFont(&info, bytes.data(), offset) == 0) return false;
+  if (stbtt_InitFont(&info, bytes.data(), offset) == 0) return std::nullopt;
+  return info;
+}
+
+bool usable_font(std::span<const unsigned char> bytes, const std::vector<ImWchar>& ranges) {
+  const std::optional<stbtt_fontinfo> info = font_info(bytes);
+  if (!info) return false;
   for (std::size_t i = 0; i + 1 < ranges.size(); i += 2) {
     for (unsigned c = ranges[i]; c <= ranges[i + 1]; ++c) {
-      if (stbtt_FindGlyphIndex(&info, static_cast<int>(c)) != 0) return true;
+      if (stbtt_FindGlyphIndex(&*info, static_cast<int>(c)) != 0) return true;
     }
   }
   return false;
 }
 
+// Of the code points, those the font has no glyph for (all of them when it is no font).
+std::vector<ImWchar> lacking_in(std::span<const unsigned char> bytes, const std::vector<ImWchar>& code_points) {
+  const std::optional<stbtt_fontinfo> info = font_info(bytes);
+  if (!info) return code_points;
+  std::vector<ImWchar> lacking;
+  for (const ImWchar c : code_points) {
+    if (stbtt_FindGlyphIndex(&*info, static_cast<int>(c)) == 0) lacking.push_back(c);
+  }
+  return lacking;
+}
+
 }  // namespace
 
-FontStack::FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path)
-    : icon_font_(icon_font) {
-  if (!fallback_font_path.empty()) fallback_font_ = read_font_file(fallback_font_path);
+FontStack::FontStack(std::span<const unsigned char> icon_font, std::vector<std::string> fallback_font_paths)
+    : icon_font_(icon_font), fallback_font_paths_(std::move(fallback_font_paths)) {
   requested_sizes_ = interface_sizes();
+}
+
+// Each fallback in turn draws what the fonts before it lack; one that would add nothing is
+// neither baked nor even read, so the Korean font is loaded once a Korean text is shown.
+std::vector<FontStack::FontBytes> FontStack::fallbacks_for(bool with_custom_font) {
+  std::vector<ImWchar> lacking;
+  for (std::size_t i = 0; i + 1 < baked_ranges_.size(); i += 2) {
+    // ImGui's own font draws the first 256 code points.
+    for (unsigned c = std::max<unsigned>(baked_ranges_[i], 0x100); c <= baked_ranges_[i + 1]; ++c) {
+      lacking.push_back(static_cast<ImWchar>(c));
+    }
+  }
+  if (with_custom_font) lacking = lacking_in(*custom_font_, lacking);
+  if (!icon_font_.empty()) lacking = lacking_in(icon_font_, lacking);
+  std::vector<FontBytes> fallbacks;
+  for (const std::string& path : fallback_font_paths_) {
+    if (lacking.empty()) break;
+    FontBytes bytes = read_font_file(path);
+    if (bytes == nullptr || bytes == custom_font_) continue;
+    std::vector<ImWchar> still_lacking = lacking_in(*bytes, lacking);
+    if (still_lacking.size() == lacking.size()) continue;
+    fallbacks.push_back(std::move(bytes));
+    lacking = std::move(still_lacking);
+  }
+  return fallbacks;
 }
 
 std::set<float> FontStack::interface_sizes() const {
@@ -146,8 +191,7 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
   fonts_by_size_.clear();
   baked_ranges_ = glyphs_.ranges();
   const bool with_custom_font = custom_font_ != nullptr && usable_font(*custom_font_, baked_ranges_);
-  const bool with_fallback = fallback_font_ != nullptr && fallback_font_ != custom_font_ &&
-                             usable_font(*fallback_font_, baked_ranges_);
+  const std::vector<FontBytes> fallbacks = fallbacks_for(with_custom_font);
 
   for (float size : requested_sizes_) {
     ImFont* first = nullptr;
@@ -180,7 +224,7 @@ void FontStack::rebuild(ImFontAtlas& atlas) {
       if (first == nullptr) first = font;
     }
     if (!icon_font_.empty()) add(icon_font_, "icons");
-    if (with_fallback) add(*fallback_font_, "fallback");
+    for (const FontBytes& fallback : fallbacks) add(*fallback, "fallback");
     fonts_by_size_[size] = first;
   }
   atlas.Build();

@@ -2,8 +2,8 @@
 //
 // Every size in use gets the same stack, first font first: the installed "custom_font"
 // (the user's choice), ImGui's own font, the icon font built into the program, and the
-// system's Japanese sans-serif font as the last fallback, so a font that lacks a glyph
-// never leaves the interface unreadable. Only the characters the interface has shown are
+// system's Japanese, Korean and Chinese fonts as the last fallbacks, so a font that lacks a
+// glyph never leaves the interface, in any of its languages, unreadable. Only the characters the interface has shown are
 // baked (a CJK collection has tens of thousands); a new one, or a new text size, makes the
 // stack rebuild the atlas between two frames.
 #pragma once
@@ -28,7 +28,8 @@ class FontStack {
   static constexpr float kBaseSize = 16.0f;   // ordinary text
   static constexpr float kLabelSize = 20.0f;  // toolbar labels and headings
 
-  FontStack(std::span<const unsigned char> icon_font, std::string fallback_font_path);
+  // The fallbacks in the order they are asked for a glyph; a path that is no font is skipped.
+  FontStack(std::span<const unsigned char> icon_font, std::vector<std::string> fallback_font_paths);
 
   // Puts the font file in front of every size from the next rebuild on. A file that
   // can't be read changes nothing and gives false.
@@ -68,7 +69,9 @@ class FontStack {
   std::set<float> interface_sizes() const;
 
   std::span<const unsigned char> icon_font_;
-  FontBytes fallback_font_;
+  std::vector<FontBytes> fallbacks_for(bool with_custom_font);
+
+  std::vector<std::string> fallback_font_paths_;
   FontBytes custom_font_;
   std::map<std::string, FontBytes> loaded_files_;  // a font file is read once per run
 

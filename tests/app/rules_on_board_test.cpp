@@ -123,7 +123,8 @@ TEST(RulesOnBoard, TheOpeningIsNamedInTheInterfacesLanguage) {
   const Case cases[] = {
       {"Kagetsu in Japanese", "h8 i9", "h9", UiLanguage::Japanese, "珠型：花月"},
       {"Kagetsu in English", "h8 i9", "h9", UiLanguage::English, "Opening: Kagetsu"},
-      {"transcribed in Chinese", "h8 i9", "h9", UiLanguage::ChineseSimplified, "开局：Kagetsu"},
+      {"in Chinese characters", "h8 i9", "h9", UiLanguage::ChineseSimplified, "开局：花月"},
+      {"in Hangul", "h8 i9", "h9", UiLanguage::Korean, "주형: 화월"},
       {"turned a quarter, later in the game", "h8 i7 c3", "i8 a1", UiLanguage::English, "Opening: Kagetsu"},
       {"only two moves", "h8", "h9", UiLanguage::English, ""},
       {"White's stone too far", "h8 i9", "h10", UiLanguage::English, ""},

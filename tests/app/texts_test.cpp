@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "app/text_with_numbers.h"
+#include "core/utf8.h"
 #include "tests/support/openings.h"
 
 namespace morvane {
@@ -79,31 +82,151 @@ TEST(Texts, RulesThatHoldInEveryLanguage) {
 }
 
 TEST(Texts, NamesOfEnumerationValues) {
-  const auto named = [](Text id) { return std::string_view(text(id, UiLanguage::English)); };
-  EXPECT_EQ(named(encoding_text(TextEncoding::ShiftJIS)), "日本語 (Shift_JIS)");
-  EXPECT_EQ(named(encoding_text(TextEncoding::EucKR)), "韓国語 (EUC-KR)");
+  const auto named = [](Text id, UiLanguage language = UiLanguage::English) {
+    return std::string_view(text(id, language));
+  };
+  EXPECT_EQ(named(encoding_text(TextEncoding::ShiftJIS), UiLanguage::Japanese), "日本語 (Shift_JIS)");
+  EXPECT_EQ(named(encoding_text(TextEncoding::EucKR), UiLanguage::Japanese), "韓国語 (EUC-KR)");
+  EXPECT_EQ(named(encoding_text(TextEncoding::ShiftJIS)), "Japanese (Shift_JIS)");
+  EXPECT_EQ(named(encoding_text(TextEncoding::Big5), UiLanguage::ChineseTraditional), "繁體中文 (Big5)");
+  EXPECT_EQ(named(encoding_text(TextEncoding::GBK), UiLanguage::Korean), "중국어 간체 (GBK)");
   EXPECT_EQ(named(encoding_short_text(TextEncoding::GBK)), "GBK");
   EXPECT_EQ(named(language_text(UiLanguage::ChineseSimplified)), "简体中文");
-  EXPECT_EQ(named(language_text(UiLanguage::Korean)), "한국어");
+  EXPECT_EQ(named(language_text(UiLanguage::Korean), UiLanguage::Japanese), "한국어");
   EXPECT_EQ(named(encoding_text(static_cast<TextEncoding>(kTextEncodingCount))), "");
   EXPECT_EQ(named(language_text(static_cast<UiLanguage>(kUiLanguageCount))), "");
   EXPECT_EQ(named(Text::ToolbarAbout), "\u2139\uFE0F");
 }
 
-TEST(Texts, OpeningsAreJapaneseInTheJapaneseInterfaceTranscribedInTheOthers) {
-  const auto& openings = canonical_openings();
-  for (const Opening& opening : openings) {
+// The openings' rows are found by core's Latin names, so they follow core's list.
+TEST(Texts, OpeningsInEachLanguagesOwnScript) {
+  for (const Opening& opening : canonical_openings()) {
     SCOPED_TRACE(opening.name);
+    ASSERT_NE(opening_text(opening), Text::Count);
+    EXPECT_STREQ(text(opening_text(opening), UiLanguage::English), opening.name);
+  }
+  struct Case {
+    const char* name;
+    std::array<std::string_view, kUiLanguageCount> names;
+  };
+  const Case cases[] = {
+      {"Kagetsu", {"花月", "Kagetsu", "花月", "花月", "화월"}},
+      {"Shogetsu", {"松月", "Shogetsu", "松月", "松月", "송월"}},
+      {"Kyugetsu", {"丘月", "Kyugetsu", "丘月", "丘月", "구월"}},
+      {"Shingetsu", {"新月", "Shingetsu", "新月", "新月", "신월"}},
+      {"Keigetsu", {"渓月", "Keigetsu", "溪月", "溪月", "계월"}},
+      {"Gingetsu", {"銀月", "Gingetsu", "银月", "銀月", "은월"}},
+      {"Rangetsu", {"嵐月", "Rangetsu", "岚月", "嵐月", "람월"}},
+      {"Yusei", {"遊星", "Yusei", "游星", "遊星", "유성(遊星)"}},
+      {"Ryusei", {"流星", "Ryusei", "流星", "流星", "유성(流星)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Opening opening;
+    opening.name = c.name;
     for (const UiLanguage language : kLanguages) {
-      if (language == UiLanguage::Japanese) continue;
-      EXPECT_STREQ(text(opening_text(opening), language), opening.name);
+      EXPECT_EQ(text(opening_text(opening), language), c.names[static_cast<std::size_t>(language)]);
     }
   }
-  const std::pair<int, std::string_view> japanese[] = {{3, "花月"}, {5, "雨月"}, {13, "長星"}, {25, "彗星"}};
-  for (const auto& [index, name] : japanese) {
-    EXPECT_EQ(text(opening_text(openings[static_cast<std::size_t>(index)]), UiLanguage::Japanese), name);
+  EXPECT_EQ(opening_text(Opening{}), Text::Count);
+  Opening unknown;
+  unknown.name = "Gingetsu ";
+  EXPECT_EQ(opening_text(unknown), Text::Count);
+}
+
+// [SECTION] One language on screen
+
+bool has_kana(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = next_code_point(text, at);
+    if (c >= 0x3040 && c <= 0x30FF) return true;
   }
-  EXPECT_EQ(std::string_view(text(opening_text(Opening{}), UiLanguage::Japanese)), "");
+  return false;
+}
+
+bool has_hangul(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const char32_t c = next_code_point(text, at);
+    if (c >= 0xAC00 && c <= 0xD7A3) return true;
+  }
+  return false;
+}
+
+bool has_letters(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+}
+
+// A word left in another language: kana outside Japanese, Hangul outside Korean, or the
+// English words themselves in another column. Only standard names are written alike.
+TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
+  const std::set<Text> alike = {Text::RecordSgf,          Text::RecordPortalV1,        Text::RecordPortalV2,
+                                Text::EncodingUtf8,       Text::EncodingShortShiftJis, Text::EncodingShortUtf8,
+                                Text::EncodingShortGbk,   Text::EncodingShortBig5,     Text::EncodingShortEucKr,
+                                Text::LanguageEnglish,    Text::TextEditOk};
+  const std::set<Text> own_names = {Text::LanguageJapanese, Text::LanguageChineseSimplified,
+                                    Text::LanguageChineseTraditional, Text::LanguageKorean};
+  for (int id = 0; id < kTextCount; ++id) {
+    const Text row = static_cast<Text>(id);
+    if (own_names.contains(row)) continue;
+    SCOPED_TRACE("row " + std::to_string(id) + ": " + text(row, UiLanguage::English));
+    const std::string_view english = text(row, UiLanguage::English);
+    for (const UiLanguage language : kLanguages) {
+      SCOPED_TRACE(language_name(language));
+      const std::string_view shown = text(row, language);
+      if (language != UiLanguage::Japanese) {
+        EXPECT_FALSE(has_kana(shown)) << shown;
+      }
+      if (language != UiLanguage::Korean) {
+        EXPECT_FALSE(has_hangul(shown)) << shown;
+      }
+      if (language != UiLanguage::English && has_letters(english) && !alike.contains(row)) {
+        EXPECT_NE(shown, english);
+      }
+    }
+  }
+}
+
+// What a language was first given in stays exactly so, word for word.
+TEST(Texts, FirstWordingsStayAsTheyWere) {
+  struct Case {
+    Text id;
+    UiLanguage language;
+    std::string_view text;
+  };
+  const Case cases[] = {
+      {Text::ToolbarTextEditHover, UiLanguage::English, "Text Edit Mode"},
+      {Text::ToolbarAboutHover, UiLanguage::English, "About"},
+      {Text::ToolbarImageHover, UiLanguage::Japanese, "画像として保存"},
+      {Text::ToolbarGifHover, UiLanguage::Japanese, "GIFアニメとして保存"},
+      {Text::ImageMenuWholeBoard, UiLanguage::Japanese, "盤面全体を保存"},
+      {Text::ImageMenuSelectedArea, UiLanguage::Japanese, "範囲を指定して保存"},
+      {Text::DialogRenjuFiles, UiLanguage::English, "Renju Files"},
+      {Text::DialogRenLibFiles, UiLanguage::English, "RenLib files"},
+      {Text::DialogYixinDatabase, UiLanguage::English, "Yixin database"},
+      {Text::DialogPngImage, UiLanguage::English, "PNG Image"},
+      {Text::DialogGifImage, UiLanguage::English, "GIF Image"},
+      {Text::TextEditTitle, UiLanguage::English, "Text Edit"},
+      {Text::TextEditCoordinate, UiLanguage::English, "Coordinate: "},
+      {Text::TextEditOk, UiLanguage::English, "OK"},
+      {Text::TextEditCancel, UiLanguage::English, "Cancel"},
+      {Text::GifTitle, UiLanguage::Japanese, "GIF保存詳細設定"},
+      {Text::GifIntervalLabel, UiLanguage::Japanese, "更新間隔(秒): "},
+      {Text::GifFirstHoldLabel, UiLanguage::Japanese, "最初フレーム静止(秒): "},
+      {Text::GifLastHoldLabel, UiLanguage::Japanese, "最終フレーム静止(秒): "},
+      {Text::AboutTitle, UiLanguage::English, "About Morvane"},
+      {Text::AboutLicenceHeading, UiLanguage::English, "License Information"},
+      {Text::AboutLicenceName, UiLanguage::English, "GNU General Public License version 3"},
+      {Text::EncodingGbk, UiLanguage::Japanese, "中国語簡体字 (GBK)"},
+      {Text::EncodingBig5, UiLanguage::Japanese, "中国語繁体字 (Big5)"},
+      {Text::StatusTotalNodes, UiLanguage::English, " (Total Nodes: {count})"},
+      {Text::StatusLoadTime, UiLanguage::English, " [Load time: {seconds}s]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(text(c.id, c.language), c.text);
+  }
 }
 
 TEST(Texts, PlacesOfNumbersAndNames) {
@@ -116,8 +239,12 @@ TEST(Texts, PlacesOfNumbersAndNames) {
     EXPECT_NE(std::string_view(text(Text::EncodingOffer, language)).find("{encoding}"), std::string_view::npos);
     EXPECT_NE(std::string_view(text(Text::ToolbarSearchHover, language)).find("Ctrl+F"), std::string_view::npos);
   }
-  EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::English), "count", 1234), "1234 matches");
+  EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::English), "count", 1234), "1,234 matches");
   EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::Korean), "count", 7), "7개 일치");
+  EXPECT_EQ(fill_number("{n}", "n", 999), "999");
+  EXPECT_EQ(fill_number("{n}", "n", 1000), "1,000");
+  EXPECT_EQ(fill_number("{n}", "n", 0), "0");
+  EXPECT_EQ(fill_number("{n}", "n", 18446744073709551615u), "18,446,744,073,709,551,615");
   EXPECT_EQ(fill_number("{a} and {a}, not {b}", "a", 10), "10 and 10, not {b}");
   EXPECT_EQ(fill_text("{a}{b}", "a", "{a}"), "{a}{b}") << "what is put in is not filled again";
 }

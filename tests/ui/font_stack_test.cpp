@@ -2,6 +2,7 @@
 // atlas builder could not survive kept out of it.
 
 #include <fstream>
+#include <string_view>
 
 #include "platform/desktop/font_discovery.h"
 #include "ui_harness.h"
@@ -58,6 +59,30 @@ TEST(FontStack, InstalledFontComesFirst) {
   ImFont* base = ui.fonts.font(FontStack::kBaseSize);
   ASSERT_NE(base->ConfigData, nullptr);
   EXPECT_STREQ(base->ConfigData->Name, "custom_font");
+}
+
+// The fallbacks are asked in turn: a broken or missing file is passed over, and a font
+// that would add no glyph the fonts before it lack (here the same file again) stays out.
+TEST(FontStack, EachFallbackDrawsOnlyWhatTheFontsBeforeItLack) {
+  const std::string font = installed_default_font();
+  if (font.empty()) GTEST_SKIP() << "no CJK font installed";
+  const std::filesystem::path broken = std::filesystem::temp_directory_path() / "morvane_not_a_font.ttf";
+  std::ofstream(broken, std::ios::binary) << "this is not a font";
+  UiHarness ui(ImVec2(1000, 800), {"/no/such/font.ttf", broken.string(), font, font});
+  const auto fallbacks_baked = [&ui] {
+    int count = 0;
+    for (const ImFontConfig& config : ImGui::GetIO().Fonts->ConfigData) {
+      count += config.DstFont == ui.fonts.font(FontStack::kBaseSize) && std::string_view(config.Name) == "fallback";
+    }
+    return count;
+  };
+  ui.fonts.text("화월 花月");
+  ui.frame();
+  EXPECT_EQ(fallbacks_baked(), 1) << "the same file twice is baked once";
+  for (const char32_t c : {U'화', U'花'}) {
+    EXPECT_NE(ui.fonts.font(FontStack::kBaseSize)->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr);
+  }
+  std::filesystem::remove(broken);
 }
 
 }  // namespace

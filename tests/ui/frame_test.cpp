@@ -1,5 +1,5 @@
 // The frame as a whole: where the record panel goes, the Delete key, the language switch,
-// and that every symbol and Japanese word of the interface is in the font atlas.
+// and that every symbol and every word of the interface, in each language, is in the font atlas.
 
 #include "app/texts.h"
 #include "core/utf8.h"
@@ -124,19 +124,17 @@ TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
   EXPECT_TRUE(ui.window_visible("###settings"));
 }
 
-// Every character the interface shows must have its own glyph: the symbols through the
-// icon font, the Japanese words through the installed font or the system fallback.
-TEST(Frame, ToolbarSymbolsAndJapaneseTextsAreBaked) {
-  const std::string japanese_font = installed_default_font();
-  if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
-  UiHarness ui(ImVec2(1000, 800), japanese_font);
-  const Texts text{UiLanguage::Japanese};
+// Every character the interface shows must have its own glyph, in every language: the
+// symbols through the icon font, the words through the system's Japanese, Korean and
+// Chinese fonts behind the default one.
+TEST(Frame, EveryTextOfEveryLanguageIsBaked) {
+  const std::vector<std::string> fallbacks = fallback_interface_font_paths();
+  if (fallbacks.empty()) GTEST_SKIP() << "no CJK font installed";
+  UiHarness ui(ImVec2(1000, 800), fallbacks);
   std::vector<std::string> shown;
-  for (const Text symbol : {Text::ToolbarDelete, Text::ToolbarTextEdit, Text::ToolbarImage, Text::ToolbarGif,
-                            Text::ToolbarAbout}) {
-    shown.emplace_back(text(symbol));
+  for (int language = 0; language < kUiLanguageCount; ++language) {
+    for (int id = 0; id < kTextCount; ++id) shown.emplace_back(text(static_cast<Text>(id), static_cast<UiLanguage>(language)));
   }
-  for (int slot = 0; slot < kNumberedSlotCount; ++slot) shown.emplace_back(text(static_cast<Text>(slot)));
   for (const std::string& label : shown) ui.fonts.text(label);  // as the windows hand them over
   ui.frame();  // the atlas is rebuilt before it
   for (const std::string& label : shown) {

@@ -174,22 +174,27 @@ TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   EXPECT_EQ(state->CurLenW, 0);
 }
 
-TEST(StatusLine, NamesTheFileItsNodesAndTheLoadTime) {
+TEST(StatusLine, NamesTheFileItsNodesAndTheLoadTimeInTheInterfaceLanguage) {
   struct Case {
     const char* name;
     std::size_t nodes;
     std::optional<double> load_time;
+    UiLanguage language;
     const char* text;
   };
   const Case cases[] = {
-      {"sample.lib", 321, 0.42, "sample.lib (Total Nodes: 321) [Load time: 0.42s]"},
-      {"sample.lib", 1, std::nullopt, "sample.lib (Total Nodes: 1)"},
-      {"定式.db", 5823, 12.3456, "定式.db (Total Nodes: 5823) [Load time: 12.35s]"},
-      {"big.lib", 10000001, 0.0, "big.lib (Total Nodes: 10000001) [Load time: 0.00s]"},
+      {"sample.lib", 321, 0.42, UiLanguage::English, "sample.lib (Total Nodes: 321) [Load time: 0.42s]"},
+      {"sample.lib", 1, std::nullopt, UiLanguage::English, "sample.lib (Total Nodes: 1)"},
+      {"定式.db", 5823, 12.3456, UiLanguage::English, "定式.db (Total Nodes: 5,823) [Load time: 12.35s]"},
+      {"big.lib", 10000001, 0.0, UiLanguage::English, "big.lib (Total Nodes: 10,000,001) [Load time: 0.00s]"},
+      {"定式.lib", 39886, 1.5, UiLanguage::Japanese, "定式.lib (総ノード数: 39,886) [読み込み時間: 1.50秒]"},
+      {"a.lib", 39886, 1.5, UiLanguage::ChineseSimplified, "a.lib (节点总数: 39,886) [读取时间: 1.50秒]"},
+      {"a.lib", 39886, 1.5, UiLanguage::ChineseTraditional, "a.lib (節點總數: 39,886) [讀取時間: 1.50秒]"},
+      {"a.lib", 39886, std::nullopt, UiLanguage::Korean, "a.lib (전체 노드 수: 39,886)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(status_line_text(c.name, c.nodes, c.load_time, UiLanguage::English), c.text);
+    EXPECT_EQ(status_line_text(c.name, c.nodes, c.load_time, c.language), c.text);
   }
 }
 

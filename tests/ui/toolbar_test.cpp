@@ -93,7 +93,9 @@ TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
 TEST(Toolbar, AMenuShownForTheFirstTimeSettlesBeforeTheWindowSleeps) {
   const std::string japanese_font = default_interface_font_path();
   if (japanese_font.empty()) GTEST_SKIP() << "no Japanese font installed";
-  UiHarness ui(ImVec2(1000, 800), japanese_font);
+  UiHarness ui(ImVec2(1000, 800), {japanese_font});
+  ui.app.settings.ui_language = UiLanguage::Japanese;
+  for (int i = 0; i < 100 && ui.fonts.wants_frames(); ++i) ui.frame();
   ui.click("image_menu");
   ASSERT_TRUE(ui.fonts.needs_rebuild()) << "the menu brought new glyphs";
   for (int i = 0; i < 100 && ui.fonts.wants_frames(); ++i) ui.frame();

@@ -70,8 +70,8 @@ class FakeDesktop final : public Desktop {
 class UiHarness {
  public:
   // Fonts without a system fallback unless asked: most tests need only the layout.
-  explicit UiHarness(ImVec2 display = ImVec2(1000.0f, 800.0f), std::string fallback_font = {})
-      : fonts(assets::icon_font_ttf(), std::move(fallback_font)),
+  explicit UiHarness(ImVec2 display = ImVec2(1000.0f, 800.0f), std::vector<std::string> fallback_fonts = {})
+      : fonts(assets::icon_font_ttf(), std::move(fallback_fonts)),
         settings_dir(std::filesystem::temp_directory_path() /
                      ("morvane_ui_test_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)))),
         ui(desktop, fonts, settings_dir / "renju_settings.json") {

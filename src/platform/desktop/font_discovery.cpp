@@ -166,20 +166,22 @@ std::vector<FontEntry> discover_installed_fonts() {
 std::string default_interface_font_path() { return "C:\\Windows\\Fonts\\msgothic.ttc"; }
 
 // MS Gothic comes only with a Japanese Windows or with its optional Japanese fonts; Yu
-// Gothic ships with every Windows 10 and 11, and the Chinese and Korean system fonts draw
-// most Japanese text too, so an interface in any language is readable on a first start.
-std::string fallback_interface_font_path() {
-  static constexpr const wchar_t* kCandidates[] = {L"msgothic.ttc", L"YuGothM.ttc", L"YuGothR.ttc",
-                                                   L"meiryo.ttc",   L"msyh.ttc",    L"malgun.ttf"};
+// Gothic ships with every Windows 10 and 11. None of them has Hangul or every simplified
+// Chinese character, which the Korean and Chinese system fonts after them draw.
+std::vector<std::string> fallback_interface_font_paths() {
+  static constexpr const wchar_t* kCandidates[] = {L"msgothic.ttc", L"YuGothM.ttc", L"YuGothR.ttc", L"meiryo.ttc",
+                                                   L"malgun.ttf",   L"msyh.ttc",    L"msjh.ttc"};
+  std::vector<std::string> paths;
   wchar_t windows[MAX_PATH];
   const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return default_interface_font_path();
+  if (length == 0 || length >= MAX_PATH) return {default_interface_font_path()};
   for (const wchar_t* name : kCandidates) {
     const std::wstring path = std::wstring(windows, length) + L"\\Fonts\\" + name;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
-    if (auto text = utf8_from_wide(path.data(), static_cast<int>(path.size()), false)) return *text;
+    if (auto text = utf8_from_wide(path.data(), static_cast<int>(path.size()), false)) paths.push_back(*text);
   }
-  return default_interface_font_path();
+  if (paths.empty()) paths.push_back(default_interface_font_path());
+  return paths;
 }
 
 #else
@@ -266,11 +268,13 @@ std::vector<FontEntry> discover_installed_fonts() {
   return fonts;
 }
 
-std::string default_interface_font_path() {
-  const FontConfig fontconfig;
-  if (fontconfig.config == nullptr) return {};
+namespace {
+
+// The file fontconfig picks for sans-serif text in that language ("sans-serif:lang=ja").
+std::string sans_serif_font_for(const FontConfig& fontconfig, const char* language_pattern) {
   std::string path;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("sans-serif:lang=ja"));
+  if (fontconfig.config == nullptr) return path;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(language_pattern));
   if (pattern == nullptr) return path;
   FcConfigSubstitute(fontconfig.config, pattern, FcMatchPattern);
   FcDefaultSubstitute(pattern);
@@ -283,7 +287,24 @@ std::string default_interface_font_path() {
   return path;
 }
 
-std::string fallback_interface_font_path() { return default_interface_font_path(); }
+}  // namespace
+
+std::string default_interface_font_path() {
+  const FontConfig fontconfig;
+  return sans_serif_font_for(fontconfig, "sans-serif:lang=ja");
+}
+
+// One CJK collection often serves all four; each file is listed once.
+std::vector<std::string> fallback_interface_font_paths() {
+  const FontConfig fontconfig;
+  std::vector<std::string> paths;
+  for (const char* language : {"sans-serif:lang=ja", "sans-serif:lang=ko", "sans-serif:lang=zh-cn",
+                               "sans-serif:lang=zh-tw"}) {
+    std::string path = sans_serif_font_for(fontconfig, language);
+    if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
+  }
+  return paths;
+}
 
 #endif
 

@@ -25,10 +25,10 @@ std::vector<FontEntry> discover_installed_fonts();
 // system picks for Japanese sans-serif text, so a Japanese interface is readable at once.
 std::string default_interface_font_path();
 
-// The font the interface falls back to for characters the chosen font lacks: that same
-// font where it is installed, else (on Windows) the first of the system's Japanese,
-// Chinese and Korean fonts that is.
-std::string fallback_interface_font_path();
+// The fonts the interface falls back to, in turn, for characters the chosen font lacks: the
+// system's Japanese font first (that same default font where it is installed), then its
+// Korean and Chinese ones, each file once.
+std::vector<std::string> fallback_interface_font_paths();
 
 // What the settings window shows for the current font: the first entry with exactly that
 // path, else the path's file name (when it has a readable one), else the path itself.
