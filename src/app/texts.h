@@ -214,6 +214,18 @@ enum class Text : std::uint16_t {
   AboutIconFont,
   AboutIconFontLicence,
 
+  // [SECTION] Keyboard shortcuts, named under the hover texts of their buttons
+  KeysOpen,
+  KeysSave,
+  KeysSaveAs,
+  KeysSearch,
+  KeysUndoAll,
+  KeysUndoOne,
+  KeysRedoOne,
+  KeysRedoAll,
+  KeysDelete,
+  KeysAbout,
+
   Count
 };
 
