@@ -42,8 +42,12 @@ constexpr std::size_t kLibraryNodes = 10'000'000;
 
 class QuietDesktop final : public Desktop {
  public:
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>) override { return {}; }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter>, std::string_view) override {
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>,
+                                                          const std::filesystem::path&) override {
+    return {};
+  }
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter>, std::string_view,
+                                                const std::filesystem::path&) override {
     return {};
   }
   std::string clipboard_text() override { return clipboard_; }

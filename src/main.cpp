@@ -142,8 +142,10 @@ InputWatch input_watch;
 
 void keep_drawing() { input_watch.frames_to_draw = 3; }
 
-void watch_key(GLFWwindow*, int key, int, int action, int) {
+void watch_key(GLFWwindow*, int key, int, int action, int mods) {
   keep_drawing();
+  if (action == GLFW_RELEASE || key == GLFW_KEY_UNKNOWN) return;
+  input_watch.keys.presses.push_back({key, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
   if (action != GLFW_PRESS) return;
   if (key == GLFW_KEY_DELETE) ++input_watch.keys.delete_presses;
   if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ++input_watch.keys.enter_presses;
@@ -238,6 +240,15 @@ void follow_content_scale(GLFWwindow* window, UiContext& ui) {
   apply_content_scale(ui, scale_x);
 }
 
+// The title follows the open file and its unsaved mark; the window system hears of it only
+// when it changes.
+void follow_title(GLFWwindow* window, const ViewerApp& app, std::string& shown) {
+  std::string title = window_title(app.document);
+  if (title == shown) return;
+  glfwSetWindowTitle(window, title.c_str());
+  shown = std::move(title);
+}
+
 void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ImGuiIO& io = ImGui::GetIO();
   follow_content_scale(window, ui);
@@ -321,6 +332,7 @@ int run(int argc, char** argv) {
     UiContext ui{*desktop, fonts, settings_file};
     ScreenshotGrabber screenshots;
     ui.screenshots = &screenshots;
+    std::string shown_title = "Morvane";
     while (!window_may_close(window, app) && !end_requested) {
       const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() || screenshots.wants_frames() ||
                         app_wants_frames(app);
@@ -334,6 +346,7 @@ int run(int argc, char** argv) {
       if (end_requested) break;
       open_dropped(app);
       run_frame(window, app, ui);
+      follow_title(window, app, shown_title);
     }
     // Nobody is left to tell of a failure: the files stay as they were.
     (void)save_settings(settings_file, app.settings);

@@ -19,6 +19,13 @@ RecordTree start_tree() {
   return tree;
 }
 
+std::string window_title(const Document& document) {
+  if (!document.name) return "Morvane";
+  std::string title = *document.name;
+  if (document.unsaved) title += " •";
+  return title + " — Morvane";
+}
+
 // [SECTION] Changing the tree
 
 bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {

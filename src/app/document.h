@@ -36,6 +36,10 @@ struct Document {
   std::optional<TextEncoding> texts_encoding;  // what the loaded texts look like (declared or guessed)
 };
 
+// The window's title: the file's name, a mark while edits are unsaved, then the program's
+// name ("定石.lib • — Morvane"); the program's name alone while no file is open.
+std::string window_title(const Document& document);
+
 // [SECTION] Changing the tree
 
 // Runs `edit` on the tree; it returns whether it changed anything, and then the document

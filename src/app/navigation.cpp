@@ -63,24 +63,55 @@ std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Poin
   return std::nullopt;
 }
 
-// Database mode: the board alone moves. The single stored continuation, if exactly one
-// empty point leads to a position the index holds.
-std::optional<Point> single_stored_continuation(const ViewerApp& app) {
-  if (app.document.tree.position_index.size() == 0) return std::nullopt;
+// Database mode: the board alone moves. The empty points that lead to a position the
+// index holds, row by row; `limit` stops the search early.
+std::vector<Point> stored_continuations(const ViewerApp& app, std::size_t limit = kPointCount) {
+  std::vector<Point> found;
+  if (app.document.tree.position_index.size() == 0) return found;
   const SymmetricKeys here = position_keys(app.nav.board.moves());
   const Color side = app.nav.board.side_to_move();
-  std::optional<Point> found;
-  for (int y = 0; y < kBoardSize; ++y) {
-    for (int x = 0; x < kBoardSize; ++x) {
+  for (int y = 0; y < kBoardSize && found.size() < limit; ++y) {
+    for (int x = 0; x < kBoardSize && found.size() < limit; ++x) {
       if (!app.nav.board.is_empty(x, y)) continue;
       SymmetricKeys next = here;
       add_stone(next, x, y, side);
-      if (!app.document.tree.position_index.contains(canonical(next))) continue;
-      if (found) return std::nullopt;
-      found = Point::at(x, y);
+      if (app.document.tree.position_index.contains(canonical(next))) found.push_back(Point::at(x, y));
     }
   }
   return found;
+}
+
+// The single stored continuation, if exactly one empty point leads on.
+std::optional<Point> single_stored_continuation(const ViewerApp& app) {
+  const std::vector<Point> found = stored_continuations(app, 2);
+  if (found.size() != 1) return std::nullopt;
+  return found.front();
+}
+
+void remember_visit(Navigation& nav, NodeIndex parent, NodeIndex child) { nav.last_child[parent] = child; }
+
+// Every link of the line down to `node`, so that the way back down follows it.
+void remember_line(Navigation& nav, const RecordTree& tree, NodeIndex node) {
+  for (NodeIndex parent : tree.ancestors(node)) {
+    remember_visit(nav, parent, node);
+    node = parent;
+  }
+}
+
+bool is_child_of(const RecordTree& tree, NodeIndex child, NodeIndex parent) {
+  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+    if (c == child) return true;
+  }
+  return false;
+}
+
+// Tree mode: onto a child of the shown node, placing its stone where it places one.
+void walk_to_child(ViewerApp& app, NodeIndex child) {
+  Navigation& nav = app.nav;
+  const Move mv = app.document.tree.nodes[child].mv;
+  if (places_stone(app, child)) nav.board.play(mv.x(), mv.y());
+  remember_visit(nav, *nav.current_node, child);
+  nav.current_node = child;
 }
 
 // Stones that the line from the parent of `doomed` down to the shown node placed, when the
@@ -98,6 +129,7 @@ std::optional<std::size_t> moves_inside_subtree(const RecordTree& tree, NodeInde
 void reset_navigation(Navigation& nav) {
   nav.current_node = kRootNode;
   nav.board.reset();
+  nav.last_child.clear();
   // A confirmation still open would name a node of the old tree.
   nav.pending_delete.reset();
 }
@@ -121,6 +153,7 @@ void undo_all(ViewerApp& app) {
   const LineNodes line = line_to(app.document.tree, *nav.current_node);
   const auto placed = std::count(line.placed.begin(), line.placed.end(), true);
   for (std::ptrdiff_t i = 0; i < placed; ++i) nav.board.take_back();
+  remember_line(nav, app.document.tree, *nav.current_node);
   // The root, or the top of a chain whose parent links a corrupt file broke.
   nav.current_node = line.nodes.front();
 }
@@ -137,6 +170,7 @@ void undo_one(ViewerApp& app) {
   const NodeIndex parent = tree.nodes[node].parent;
   if (parent == kNoNode) return;
   if (line_to(tree, node).placed.back()) nav.board.take_back();
+  remember_visit(nav, parent, node);
   nav.current_node = parent;
 }
 
@@ -149,6 +183,7 @@ bool redo_one(ViewerApp& app) {
     const std::optional<NodeIndex> step =
         !db_mode && nav.current_node ? step_towards(app, *nav.current_node, p) : std::nullopt;
     if (step) {
+      remember_visit(nav, *nav.current_node, *step);
       nav.current_node = *step;
       // A node that places nothing lies between: the stone waits for the next step.
       if (tree.nodes[*step].mv != Move::at(p.x(), p.y())) return true;
@@ -168,6 +203,7 @@ bool redo_one(ViewerApp& app) {
   const Move mv = tree.nodes[child].mv;
   if (!mv.has_move()) return false;
   nav.board.play(mv.x(), mv.y());
+  remember_visit(nav, *nav.current_node, child);
   nav.current_node = child;
   return true;
 }
@@ -190,6 +226,7 @@ void play_move(ViewerApp& app, int x, int y) {
   const NodeIndex parent = *nav.current_node;
   if (Point::on_board(x, y)) {
     if (auto child = app.document.tree.find_child(parent, x, y)) {
+      remember_visit(nav, parent, *child);
       nav.current_node = *child;
       nav.board.play(x, y);
       return;
@@ -199,6 +236,7 @@ void play_move(ViewerApp& app, int x, int y) {
   change_tree(app, [&](RecordTree& tree) {
     nav.board.play(x, y);
     nav.current_node = tree.add_child(parent, x, y, canonical_key(nav.board.moves()));
+    remember_visit(nav, parent, *nav.current_node);
     return true;
   });
 }
@@ -255,8 +293,87 @@ bool show_node(ViewerApp& app, NodeIndex node) {
   Navigation& nav = app.nav;
   while (!nav.board.moves().empty()) nav.board.take_back();
   for (const Point p : line_points(tree, node)) nav.board.play(p.x(), p.y());
-  if (!app.document.db_mode) nav.current_node = node;
+  if (!app.document.db_mode) {
+    remember_line(nav, tree, node);
+    nav.current_node = node;
+  }
   return true;
+}
+
+bool step_forward(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (app.document.db_mode) {
+    if (!nav.board.redo().empty()) {
+      nav.board.replay();
+      return true;
+    }
+    const std::vector<Point> next = stored_continuations(app, 1);
+    if (next.empty()) return false;
+    nav.board.play(next.front().x(), next.front().y());
+    return true;
+  }
+  if (!nav.current_node) return false;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex here = *nav.current_node;
+  NodeIndex child = tree.nodes[here].first_child;
+  // The remembered child may since have been deleted.
+  if (const auto last = nav.last_child.find(here); last != nav.last_child.end() && is_child_of(tree, last->second, here)) {
+    child = last->second;
+  }
+  if (child == kNoNode) return false;
+  walk_to_child(app, child);
+  return true;
+}
+
+bool step_to_sibling(ViewerApp& app, int direction) {
+  Navigation& nav = app.nav;
+  if (app.document.db_mode) {
+    if (nav.board.moves().empty()) return false;
+    const Point last = nav.board.moves().back();
+    nav.board.take_back();
+    const std::vector<Point> siblings = stored_continuations(app);
+    const auto at = std::find(siblings.begin(), siblings.end(), last);
+    const std::ptrdiff_t target = (at - siblings.begin()) + direction;
+    if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) {
+      nav.board.replay();
+      return false;
+    }
+    nav.board.play(siblings[target].x(), siblings[target].y());
+    return true;
+  }
+  if (!nav.current_node) return false;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex here = *nav.current_node;
+  const NodeIndex parent = tree.nodes[here].parent;
+  if (parent == kNoNode) return false;
+  std::vector<NodeIndex> siblings;
+  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode && siblings.size() <= tree.node_count();
+       c = tree.nodes[c].next_sibling) {
+    siblings.push_back(c);
+  }
+  const auto at = std::find(siblings.begin(), siblings.end(), here);
+  const std::ptrdiff_t target = (at - siblings.begin()) + direction;
+  if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) return false;
+  undo_one(app);
+  walk_to_child(app, siblings[target]);
+  return true;
+}
+
+void walk_to_end(ViewerApp& app) {
+  // Each step goes one node deeper or places a stone, so this ends; the bound holds even
+  // if a corrupt file's links loop.
+  const std::size_t most_steps = app.document.tree.node_count() + kPointCount;
+  for (std::size_t steps = 0; steps < most_steps && step_forward(app); ++steps) {
+  }
+}
+
+void step_back_by(ViewerApp& app, int steps) {
+  for (int i = 0; i < steps; ++i) undo_one(app);
+}
+
+void step_forward_by(ViewerApp& app, int steps) {
+  for (int i = 0; i < steps && step_forward(app); ++i) {
+  }
 }
 
 }  // namespace morvane

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 
 #include "core/board_position.h"
@@ -24,6 +25,9 @@ struct Navigation {
   std::optional<NodeIndex> current_node = kRootNode;  // consulted in tree mode only
   BoardPosition board;
   std::optional<NodeIndex> pending_delete;  // while set, the confirmation is shown
+  // Tree mode: for each node, the child the board last stood on below it, so that stepping
+  // forward returns along the line the user came from.
+  std::unordered_map<NodeIndex, NodeIndex> last_child;
 };
 
 // A new tree: back to its root and an empty board, with no deletion waiting.
@@ -37,6 +41,17 @@ void undo_all(ViewerApp& app);   // "|<"
 void undo_one(ViewerApp& app);   // "<", secondary click
 bool redo_one(ViewerApp& app);   // ">"; whether anything moved
 void redo_all(ViewerApp& app);   // ">|"
+// The keyboard's walk. Forward goes to the child last visited from the shown node, else
+// its first child (database mode: the stone taken back last, else the first stored
+// continuation); a sibling step moves to the previous (-1) or next (+1) continuation of
+// the parent; the end is reached by stepping forward until nothing follows. Each returns
+// whether the board moved.
+bool step_forward(ViewerApp& app);
+bool step_to_sibling(ViewerApp& app, int direction);
+void walk_to_end(ViewerApp& app);
+void step_back_by(ViewerApp& app, int steps);
+void step_forward_by(ViewerApp& app, int steps);
+
 // Follows the continuation with that move, or adds one (tree mode); database mode only
 // places the stone.
 void play_move(ViewerApp& app, int x, int y);

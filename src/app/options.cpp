@@ -41,6 +41,9 @@ Options parse_options(std::string_view text) {
   if (!root.is_object()) return options;
   read_flag(root, "show_forbidden_points", options.show_forbidden_points);
   read_recent_files(root, options.recent_files);
+  if (const auto folder = root.find("picture_folder"); folder != root.end() && folder->is_string()) {
+    options.picture_folder = folder->get<std::string>();
+  }
   return options;
 }
 
@@ -48,6 +51,7 @@ std::string serialize_options(const Options& options) {
   Json root = Json::object();
   root["show_forbidden_points"] = options.show_forbidden_points;
   root["recent_files"] = options.recent_files;
+  root["picture_folder"] = options.picture_folder;
   // Malformed UTF-8 in a path becomes U+FFFD rather than an exception.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -19,6 +19,7 @@ inline constexpr std::size_t kRecentFileLimit = 10;
 struct Options {
   bool show_forbidden_points = true;
   std::vector<std::string> recent_files;  // UTF-8 paths, newest first, at most kRecentFileLimit
+  std::string picture_folder;             // UTF-8; where the last picture or GIF was saved
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -1,5 +1,6 @@
 #include "app/text_edit.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/viewer_app.h"
@@ -46,16 +47,44 @@ PositionKey key_after_stone(const BoardPosition& board, int x, int y) {
 
 void toggle_text_edit_mode(ViewerApp& app) { app.text_edit.mode = !app.text_edit.mode; }
 
-std::string shown_comment(const ViewerApp& app) {
+namespace {
+
+constexpr char kTitleSeparator = '\x08';
+
+std::string stored_comment(const ViewerApp& app) {
   const std::optional<NodeIndex> node = shown_node(app);
   const RecordTree& tree = app.document.tree;
   if (!node || !tree.contains(*node)) return {};
   return tree.text_pool.comment_text(tree.nodes[*node].texts, app.settings.text_encoding).value_or("");
 }
 
-bool edit_comment(ViewerApp& app, std::string_view utf8) {
+// The typed text with its line breaks turned back into the stored text's separators.
+std::string with_stored_separators(std::string typed, std::string_view stored) {
+  std::string separators;
+  for (char c : stored) {
+    if (c == '\n' || c == kTitleSeparator) separators += c;
+  }
+  std::size_t next = 0;
+  for (char& c : typed) {
+    if (c != '\n') continue;
+    if (next < separators.size()) c = separators[next];
+    ++next;
+  }
+  return typed;
+}
+
+}  // namespace
+
+std::string shown_comment(const ViewerApp& app) {
+  std::string comment = stored_comment(app);
+  std::replace(comment.begin(), comment.end(), kTitleSeparator, '\n');
+  return comment;
+}
+
+bool edit_comment(ViewerApp& app, std::string_view typed) {
   const std::optional<NodeIndex> node = shown_node(app);
   if (!node || !app.document.tree.contains(*node)) return false;
+  const std::string utf8 = with_stored_separators(std::string(typed), stored_comment(app));
   bool stored = false;
   change_tree(app, [&](RecordTree& tree) {
     const std::optional<std::uint16_t> id = stored_text_id(tree, utf8, app.settings.text_encoding);

@@ -33,11 +33,14 @@ struct TextEdit {
 
 void toggle_text_edit_mode(ViewerApp& app);
 
-// The comment of the shown node, decoded; empty when there is none.
+// The comment of the shown node, decoded; empty when there is none. Libraries separate a
+// comment's title from its body with the byte 0x08, which is shown as a line break.
 std::string shown_comment(const ViewerApp& app);
 
-// Stores the typed comment (UTF-8) on the shown node's position; empty text removes it.
-// False when nothing was stored (no shown node, or no text id left).
+// Stores the typed comment (UTF-8, as shown_comment gave it) on the shown node's position;
+// empty text removes it. The typed text's line breaks take, in order, the separators of
+// the comment stored before (0x08 or a line break), so that an unchanged comment keeps its
+// bytes. False when nothing was stored (no shown node, or no text id left).
 bool edit_comment(ViewerApp& app, std::string_view utf8);
 
 // A board text's width counts 1 for each character below U+0080 and 2 for any other.

@@ -241,6 +241,17 @@ enum class Text : std::uint16_t {
   ReasonSystem,
   ReasonUnknown,
   ReasonPictureType,          // a picture whose name has no extension the encoders know
+  // [SECTION] Keyboard shortcuts, named under the hover texts of their buttons
+  KeysOpen,
+  KeysSave,
+  KeysSaveAs,
+  KeysSearch,
+  KeysUndoAll,
+  KeysUndoOne,
+  KeysRedoOne,
+  KeysRedoAll,
+  KeysDelete,
+  KeysAbout,
 
   Count
 };

@@ -15,6 +15,16 @@ float board_side(float available_width, float available_height) {
 
 BoardSquare on_whole_pixels(const BoardSquare& square, float pixels_per_point) {
   const float scale = std::isfinite(pixels_per_point) && pixels_per_point > 0.0f ? pixels_per_point : 1.0f;
+  // On a step of whole points that is also whole pixels (4 points at 125 %, 2 at 150 %)
+  // every product with the scale is exact in floats, and the clip and the crop meet
+  // whatever the size; a scale without such a step keeps the nearest pixels.
+  for (int points = 1; points <= 8; ++points) {
+    const float pixels = static_cast<float>(points) * scale;
+    if (std::abs(pixels - std::round(pixels)) > 1e-4f) continue;
+    const auto step = static_cast<float>(points);
+    return {std::round(square.left / step) * step, std::round(square.top / step) * step,
+            std::floor(square.side / step) * step};
+  }
   return {std::round(square.left * scale) / scale, std::round(square.top * scale) / scale,
           std::floor(square.side * scale) / scale};
 }

@@ -12,6 +12,7 @@
 #include <array>
 #include <bitset>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -71,7 +72,8 @@ struct AllocatedSquare {
 // The square senses clicks and drags; it is the last item when this returns.
 AllocatedSquare allocate_square(UiContext& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(kBoardTopSpace));
-  const ImVec2 available = ImGui::GetContentRegionAvail();
+  ImVec2 available = ImGui::GetContentRegionAvail();
+  available.y -= status_area_height(ui);
   const ImVec2 origin = ImGui::GetCursorScreenPos();
   const BoardSquare square = on_whole_pixels({origin.x, origin.y, board_side(available.x, available.y)},
                                              ImGui::GetIO().DisplayFramebufferScale.x);
@@ -129,9 +131,23 @@ void act_on_point(ViewerApp& app, BoardCoord point) {
   }
 }
 
+// The wheel over the board walks the line: away from the user back, towards the user
+// forward, a step per notch.
+void walk_with_wheel(ViewerApp& app) {
+  const float wheel = ImGui::GetIO().MouseWheel;
+  if (wheel == 0.0f || !ImGui::IsItemHovered()) return;
+  const int notches = std::max(1, static_cast<int>(std::abs(wheel) + 0.5f));
+  if (wheel > 0.0f) {
+    step_back_by(app, notches);
+  } else {
+    step_forward_by(app, notches);
+  }
+}
+
 void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
   // Decided by the state the frame began with, whatever the actions below change.
   if (is_gif_capturing(app.exports.state)) return;
+  walk_with_wheel(app);
   const bool selecting = is_selecting_region(app.exports.state);
   const std::optional<ImVec2> at = primary_action_position(clicked);
   if (at && !selecting) {
@@ -388,10 +404,23 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);
+  const float status_top = ImGui::GetCursorScreenPos().y;
+  ImGui::PushTextWrapPos(0.0f);  // a narrow area gets more lines rather than cut ones
   if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
   if (app.status.message) status_message(*app.status.message, app.document.name.has_value(), ui);
   if (!rules.status.empty()) rules_status_line(rules.status, ui);
+  ImGui::PopTextWrapPos();
+  ui.panels.status_height = ImGui::GetCursorScreenPos().y - status_top;
+}
+
+float status_area_height(const UiContext& ui) {
+  const float usual = ui.px(14.0f) + 2.0f * ImGui::GetTextLineHeightWithSpacing();
+  return std::max(usual, ui.panels.status_height);
+}
+
+float board_room_height(float area_height, const UiContext& ui) {
+  return area_height - 2.0f * ImGui::GetStyle().WindowPadding.y - ui.px(kBoardTopSpace) - status_area_height(ui);
 }
 
 }  // namespace morvane

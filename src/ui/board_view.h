@@ -17,4 +17,12 @@ class CaptureHost;
 // picture or GIF export can't advance, so the frame passes the window's.
 void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host);
 
+// The height the central area keeps under the board for the status lines: room for the
+// usual two (file and nodes; opening, forbidden move, winner) so the board does not jump
+// when they come and go, or what they took in the last frame when there were more.
+float status_area_height(const UiContext& ui);
+
+// The height a central area of that height leaves for the board.
+float board_room_height(float area_height, const UiContext& ui);
+
 }  // namespace morvane

@@ -42,6 +42,7 @@ void seconds_row(const char* id, const char* label, float& value, UiContext& ui)
 
 void draw_export_gif_window(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
+  ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   const bool visible = ImGui::Begin(labelled(text(Text::GifTitle), "gif_settings", ui), &app.exports.gif_window,
                                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
                                         ImGuiWindowFlags_AlwaysAutoResize);

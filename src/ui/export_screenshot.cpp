@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/viewer_app.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 
@@ -50,12 +51,14 @@ void ScreenshotGrabber::after_render(int framebuffer_width, int framebuffer_heig
 
 std::optional<CapturedImage> ScreenshotGrabber::take_image() { return std::exchange(image_, std::nullopt); }
 
-SaveDialog desktop_save_dialog(Desktop& desktop) {
-  return [&desktop](const SaveDialogRequest& request) {
+SaveDialog desktop_save_dialog(Desktop& desktop, Options& options) {
+  return [&desktop, &options](const SaveDialogRequest& request) -> std::optional<std::filesystem::path> {
     const FileFilter filter{std::string(request.filter_name), {std::string(request.extension)}};
-    std::optional<SaveChoice> chosen =
-        desktop.choose_file_to_save(std::span<const FileFilter>(&filter, 1), request.default_name);
-    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
+    std::optional<SaveChoice> chosen = desktop.choose_file_to_save(
+        std::span<const FileFilter>(&filter, 1), request.default_name, path_from_utf8(options.picture_folder));
+    if (!chosen) return std::nullopt;
+    options.picture_folder = utf8_from_path(chosen->path.parent_path());
+    return std::move(chosen->path);
   };
 }
 
@@ -70,7 +73,7 @@ void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabb
   auto pending = std::make_shared<SaveRequest>(std::move(*save));
   Desktop& desktop = ui.desktop;
   ui.between_frames.push_back([pending, &app, &desktop] {
-    complete_save(app, std::move(*pending), desktop_save_dialog(desktop));
+    complete_save(app, std::move(*pending), desktop_save_dialog(desktop, app.options));
   });
 }
 

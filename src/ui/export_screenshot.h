@@ -51,7 +51,8 @@ class ScreenshotGrabber final : public CaptureHost {
 // save dialog (PNG or GIF) that a finished capture needs to run between frames.
 void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabber);
 
-// The save dialog of an export, through the desktop's native dialog.
-SaveDialog desktop_save_dialog(Desktop& desktop);
+// The save dialog of an export, through the desktop's native dialog. It starts in the
+// folder the last picture went to, and remembers the folder chosen.
+SaveDialog desktop_save_dialog(Desktop& desktop, Options& options);
 
 }  // namespace morvane

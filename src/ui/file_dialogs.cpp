@@ -8,6 +8,7 @@
 #include "app/open_flow.h"
 #include "app/open_flow.h"
 #include "app/texts.h"
+#include "platform/utf8_path.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -27,9 +28,16 @@ std::array<FileFilter, 3> save_filters(const ViewerApp& app) {
 
 DatabaseForm form_of_filter(std::size_t filter) { return filter == 2 ? DatabaseForm::Lz4 : DatabaseForm::Plain; }
 
+// Dialogs start in the folder of the open file, if there is one.
+std::filesystem::path document_folder(const ViewerApp& app) {
+  return app.document.path ? app.document.path->parent_path() : std::filesystem::path();
+}
+
+// Save As offers the open file itself: its folder and its name.
 void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
   const auto filters = save_filters(app);
-  if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+  const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
+  if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
     (void)save_as(app, chosen->path, form_of_filter(chosen->filter));
   }
 }
@@ -39,7 +47,7 @@ void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
 void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters(app);
-    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)request_open(app, *path);
+    if (auto path = ui.desktop.choose_file_to_open(filters, document_folder(app))) (void)request_open(app, *path);
   });
 }
 
@@ -50,7 +58,9 @@ void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path
 void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters(app);
-    if (auto path = ui.desktop.choose_file_to_open(filters)) (void)merge_record_file(app, *path);
+    if (auto path = ui.desktop.choose_file_to_open(filters, document_folder(app))) {
+      (void)merge_record_file(app, *path);
+    }
   });
 }
 
@@ -68,7 +78,7 @@ void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
     const auto filters = save_filters(app);
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+    if (auto chosen = ui.desktop.choose_file_to_save(filters, "", {})) {
       answer_save_as(app, chosen->path, form_of_filter(chosen->filter));
     } else {
       answer_save_as(app, std::nullopt);
@@ -80,7 +90,7 @@ void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (!can_save_branch(app)) return;
     const auto filters = save_filters(app);
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, "")) {
+    if (auto chosen = ui.desktop.choose_file_to_save(filters, "", document_folder(app))) {
       (void)save_branch(app, chosen->path, form_of_filter(chosen->filter));
     }
   });

@@ -1,8 +1,9 @@
-// The frame: the dialogs ViewerApp asks for, the Delete key, then the three areas of the
+// The frame: the dialogs ViewerApp asks for, the Delete key and the keyboard, then the three areas of the
 // window (toolbar across the top, record panel on the right or at the bottom, board in
 // the middle), each drawn by its own file.
 
 #include <algorithm>
+#include <cmath>
 
 #include <imgui.h>
 
@@ -24,6 +25,10 @@ constexpr ImGuiWindowFlags kPanelFlags =
     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
 
 constexpr float kSplitterThickness = 6.0f;
+
+// The record panel scrolls inside itself; the splitter strip along its edge would only give
+// the panel window a scroll bar of its own.
+constexpr ImGuiWindowFlags kNoPanelScrolling = ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
 
 struct Area {
   ImVec2 min;
@@ -74,13 +79,17 @@ Area draw_side_or_bottom_panel(ViewerApp& app, const Texts& text, UiContext& ui,
   const float below_top = std::max(h - top, 0.0f);
   const bool tall = w < 0.8f * h;  // a comparison that can't be made keeps the panel on the right
   if (!tall) {
+    // The panel is as wide as the user made it, and takes the width a board sized by the
+    // height leaves beside it; a drag starts from the width shown.
     float& width = ui.panels.side_width;
-    width = side_panel_width(width, w, ui);
-    const Area panel{ImVec2(w - width, top), ImVec2(width, below_top)};
-    begin_panel("##side_panel", panel);
+    const float board_area = board_room_height(below_top, ui) + 2.0f * ImGui::GetStyle().WindowPadding.x;
+    const float shown = std::floor(side_panel_width(std::max(width, w - board_area), w, ui));
+    const Area panel{ImVec2(w - shown, top), ImVec2(shown, below_top)};
+    begin_panel("##side_panel", panel, kNoPanelScrolling);
     draw_record_panel_area(app, text, ui);
-    width -= drag_splitter("##side_splitter", panel.min, ImVec2(ui.px(kSplitterThickness), below_top), true);
-    width = side_panel_width(width, w, ui);
+    const float dragged =
+        drag_splitter("##side_splitter", panel.min, ImVec2(ui.px(kSplitterThickness), below_top), true);
+    width = dragged != 0.0f ? side_panel_width(shown - dragged, w, ui) : side_panel_width(width, w, ui);
     ImGui::End();
     return {ImVec2(0.0f, top), ImVec2(std::max(w - panel.size.x, 0.0f), below_top)};
   }
@@ -89,7 +98,7 @@ Area draw_side_or_bottom_panel(ViewerApp& app, const Texts& text, UiContext& ui,
   const float lowest = std::min(ui.px(20.0f), 0.4f * h);
   height = std::clamp(height, lowest, std::max(below_top, lowest));
   const Area panel{ImVec2(0.0f, h - height), ImVec2(w, height)};
-  begin_panel("##bottom_panel", panel);
+  begin_panel("##bottom_panel", panel, kNoPanelScrolling);
   draw_record_panel_area(app, text, ui);
   height -= drag_splitter("##bottom_splitter", panel.min, ImVec2(w, ui.px(kSplitterThickness)), false);
   height = std::clamp(height, lowest, std::max(below_top, lowest));
@@ -125,8 +134,7 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
     request_delete(app);
   }
 
-  // Ctrl+F as everywhere else; the window takes the keyboard when it appears.
-  if (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false)) open_search(app);
+  handle_keyboard(app, ui);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float top = draw_top_panel(app, text, ui, display.x);

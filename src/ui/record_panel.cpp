@@ -19,7 +19,6 @@ namespace {
 
 constexpr float kTopSpace = 8.0f;
 constexpr float kCommentHeight = 150.0f;
-constexpr float kLineFieldWidth = 280.0f;  // at most; a narrower panel gets what it has
 const ImVec2 kFieldMargins(4.0f, 2.0f);
 
 struct LineSection {
@@ -65,12 +64,44 @@ void follow_stored_text(ImGuiID id, std::string_view stored) {
   undo.redo_char_point = STB_TEXTEDIT_UNDOCHARCOUNT;
 }
 
+// ImGui's text field does not wrap lines, so the comment is shown as wrapped text in a
+// framed box of the field's size; a click there hands it to the field, which takes the
+// keyboard in the next frame and gives way to the box again when the user leaves it.
+bool comment_view(const std::string& comment, ImVec2 size, UiContext& ui) {
+  ImGui::PushStyleColor(ImGuiCol_ChildBg, ImGui::GetStyleColorVec4(ImGuiCol_FrameBg));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImGui::GetStyle().FramePadding);  // where the field puts its text
+  ImGui::BeginChild("##comment_view", size, false, ImGuiWindowFlags_AlwaysUseWindowPadding);
+  ImGui::PushTextWrapPos(0.0f);
+  ImGui::TextUnformatted(ui.fonts.text(comment));
+  ImGui::PopTextWrapPos();
+  const bool clicked = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+  ImGui::EndChild();
+  ImGui::PopStyleVar();
+  ImGui::PopStyleColor();
+  return clicked;
+}
+
 // Each keystroke is stored at once: there is no comment held outside the tree.
 void comment_field(ViewerApp& app, UiContext& ui) {
   std::string comment = shown_comment(app);
   ui.fonts.note(comment);
-  follow_stored_text(ImGui::GetID("##comment"), comment);
-  const bool edited = ImGui::InputTextMultiline("##comment", &comment, ImVec2(-FLT_MIN, ui.px(kCommentHeight)));
+  const ImGuiID id = ImGui::GetID("##comment");
+  const ImVec2 size(-FLT_MIN, ui.px(kCommentHeight));
+  // A focus request lands in the frame after the one that makes it, so the field stays
+  // for a few frames after the click to be there when it does.
+  int* handing_over = ImGui::GetStateStorage()->GetIntRef(ImGui::GetID("##comment_handover"), 0);
+  if (ImGui::GetActiveID() == id) *handing_over = 0;
+  if (ImGui::GetActiveID() != id && *handing_over == 0) {
+    if (comment_view(comment, size, ui)) *handing_over = 3;
+    name_control("##comment", ui);
+    return;
+  }
+  if (*handing_over > 0) {
+    ImGui::SetKeyboardFocusHere();
+    --*handing_over;
+  }
+  follow_stored_text(id, comment);
+  const bool edited = ImGui::InputTextMultiline("##comment", &comment, size);
   name_control("##comment", ui);
   if (edited) edit_comment(app, comment);
 }
@@ -90,8 +121,8 @@ void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSe
   if (!typing) refresh_line_field(app, section.field);
   ui.fonts.note(field);
   const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * ui.px(kFieldMargins.y);
-  const float width = std::min(ui.px(kLineFieldWidth), ImGui::GetContentRegionAvail().x);
-  const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(width, height));
+  // As wide as the panel, so that a long address shows whole where there is room.
+  const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height));
   name_control(section.id, ui);
   if (edited) replay_line_field(app, section.field);
 }

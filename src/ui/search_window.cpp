@@ -144,6 +144,7 @@ void draw_search_window(ViewerApp& app, UiContext& ui) {
   const bool summoned = ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false);
   if (summoned) ImGui::SetNextWindowFocus();
   bool open = true;
+  ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   const bool visible = ImGui::Begin(title, &open, ImGuiWindowFlags_NoCollapse);
   if (!open) close_search(app);
   bool selection_moved = false;

@@ -152,6 +152,7 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   // The id after "###" keeps the window in place when a language switch renames it.
   const char* title = labelled(text(Text::SettingsTitle), "settings", ui);
   bool saved = false;
+  ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
     saved = draw_settings_content(app.settings, app.options, text, ui);

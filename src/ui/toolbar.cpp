@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include <imgui.h>
@@ -21,10 +22,23 @@ namespace {
 constexpr float kItemGap = 12.0f;
 constexpr float kRowMargin = 4.0f;
 
+// A hover text, with the keys that do the same on a line of their own.
+void hover_with_keys(const char* hover, const char* keys, UiContext& ui) {
+  if (keys == nullptr) {
+    hover_text(hover, ui);
+    return;
+  }
+  std::string both = hover;
+  both += '\n';
+  both += keys;
+  hover_text(both.c_str(), ui);
+}
+
 // Every toolbar control has a hover text of its own, and a name for tests.
-bool toolbar_button(const char* label, const char* hover, const char* name, UiContext& ui) {
+bool toolbar_button(const char* label, const char* hover, const char* name, UiContext& ui,
+                    const char* keys = nullptr) {
   const bool clicked = ImGui::Button(labelled(label, name, ui));
-  hover_text(hover, ui);
+  hover_with_keys(hover, keys, ui);
   name_control(name, ui, hover);
   ImGui::SameLine();
   return clicked;
@@ -56,6 +70,7 @@ void end_menu_button() {
 struct MenuEntry {
   const char* label;
   const char* name;
+  const char* keys = nullptr;  // shown on hover
 };
 
 // The entries of a drop-down, one under the other, all as wide as the widest; returns the
@@ -68,6 +83,7 @@ int menu_entries(std::initializer_list<MenuEntry> entries, UiContext& ui) {
   int index = 0;
   for (const MenuEntry& entry : entries) {
     if (ImGui::Button(labelled(entry.label, entry.name, ui), ImVec2(width, 0.0f))) clicked = index;
+    if (entry.keys != nullptr) hover_text(entry.keys, ui);
     name_control(entry.name, ui, entry.label);
     ++index;
   }
@@ -78,8 +94,8 @@ int menu_entries(std::initializer_list<MenuEntry> entries, UiContext& ui) {
 void draw_save_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (!begin_menu_button(text(Text::ToolbarSave), "save_menu", "##save_menu", text(Text::ToolbarSaveHover), ui)) return;
   ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
-  switch (menu_entries({{text(Text::SaveMenuSave), "save"},
-                        {text(Text::SaveMenuSaveAs), "save_as"},
+  switch (menu_entries({{text(Text::SaveMenuSave), "save", text(Text::KeysSave)},
+                        {text(Text::SaveMenuSaveAs), "save_as", text(Text::KeysSaveAs)},
                         {text(Text::SaveMenuSaveBranch), "save_branch"}},
                        ui)) {
     case 0: save_with_dialog(app, ui); break;
@@ -155,7 +171,7 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (toolbar_button(text(Text::ToolbarSettings), text(Text::ToolbarSettingsHover), "settings", ui)) {
     toggle_settings_window(app.windows);
   }
-  if (toolbar_button(text(Text::ToolbarOpen), text(Text::ToolbarOpenHover), "open_file", ui)) {
+  if (toolbar_button(text(Text::ToolbarOpen), text(Text::ToolbarOpenHover), "open_file", ui, text(Text::KeysOpen))) {
     open_file_with_dialog(app, ui);
   }
   draw_recent_menu(app, text, ui);
@@ -163,20 +179,24 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
     add_library_with_dialog(app, ui);
   }
   draw_save_menu(app, text, ui);
-  if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui)) {
+  if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui, text(Text::KeysSearch))) {
     app.search.open ? close_search(app) : open_search(app);
   }
   toolbar_separator();
-  if (toolbar_button(text(Text::ToolbarUndoAll), text(Text::ToolbarUndoAllHover), "undo_all", ui)) undo_all(app);
-  if (toolbar_button(text(Text::ToolbarUndoOne), text(Text::ToolbarUndoOneHover), "undo_one", ui)) undo_one(app);
-  if (toolbar_button(text(Text::ToolbarRedoOne), text(Text::ToolbarRedoOneHover), "redo_one", ui)) redo_one(app);
-  if (toolbar_button(text(Text::ToolbarRedoAll), text(Text::ToolbarRedoAllHover), "redo_all", ui)) redo_all(app);
+  if (toolbar_button(text(Text::ToolbarUndoAll), text(Text::ToolbarUndoAllHover), "undo_all", ui,
+                     text(Text::KeysUndoAll))) undo_all(app);
+  if (toolbar_button(text(Text::ToolbarUndoOne), text(Text::ToolbarUndoOneHover), "undo_one", ui,
+                     text(Text::KeysUndoOne))) undo_one(app);
+  if (toolbar_button(text(Text::ToolbarRedoOne), text(Text::ToolbarRedoOneHover), "redo_one", ui,
+                     text(Text::KeysRedoOne))) redo_one(app);
+  if (toolbar_button(text(Text::ToolbarRedoAll), text(Text::ToolbarRedoAllHover), "redo_all", ui,
+                     text(Text::KeysRedoAll))) redo_all(app);
   toolbar_separator();
-  if (toolbar_button(text(Text::ToolbarDelete), text(Text::DeleteTitle), "delete", ui)) request_delete(app);
+  if (toolbar_button(text(Text::ToolbarDelete), text(Text::DeleteTitle), "delete", ui, text(Text::KeysDelete))) request_delete(app);
   draw_text_edit_toggle(app, text, ui);
   draw_image_menu(app, text, ui);
   if (toolbar_button(text(Text::ToolbarGif), text(Text::ToolbarGifHover), "gif", ui)) open_gif_settings(app);
-  if (toolbar_button(text(Text::ToolbarAbout), text(Text::ToolbarAboutHover), "about", ui)) open_about_window(app.windows);
+  if (toolbar_button(text(Text::ToolbarAbout), text(Text::ToolbarAboutHover), "about", ui, text(Text::KeysAbout))) open_about_window(app.windows);
 
   ImGui::NewLine();
   ImGui::PopFont();

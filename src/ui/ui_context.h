@@ -21,12 +21,21 @@ namespace morvane {
 
 class ScreenshotGrabber;
 
+// A key going down, or repeating while held, as the window system reported it: its
+// number (the index ImGui's io.KeysDown uses for it) and the modifiers held with it.
+struct KeyPress {
+  int key = 0;
+  bool ctrl = false;
+  bool shift = false;
+};
+
 // Key-press events of the frame as the window system delivered them, counted whatever
 // widget holds the keyboard focus. A press and release between two frames still counts.
 struct FrameKeys {
   int delete_presses = 0;
   int enter_presses = 0;
   int escape_presses = 0;
+  std::vector<KeyPress> presses;  // every key, repeats included
 };
 
 // The record panel keeps one remembered size per placement for the whole run.
@@ -34,6 +43,7 @@ struct PanelSizes {
   float top_height = 20.0f;
   float side_width = 280.0f;
   std::optional<float> bottom_height;  // 0.4 of the window's height when first shown
+  float status_height = 0.0f;          // what the lines under the board took in the last frame
 };
 
 struct UiContext {

@@ -12,6 +12,7 @@ bool begin_dialog_window(const char* title) {
   constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                                      ImGuiWindowFlags_NoSavedSettings;
+  ImGui::SetNextWindowBgAlpha(1.0f);
   const bool visible = ImGui::Begin(title, nullptr, flags);
   // It sits over everything without taking the keyboard from the field the user is in.
   ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());

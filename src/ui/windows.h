@@ -16,6 +16,8 @@ namespace morvane {
 void draw_frame(ViewerApp& app, UiContext& ui);
 
 void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui);
+// The keys that walk the record and the commands' shortcuts (keyboard.cpp).
+void handle_keyboard(ViewerApp& app, UiContext& ui);
 void draw_delete_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_open_flow_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);

@@ -123,6 +123,7 @@ TEST_F(RecordCommands, OpeningDropsAPendingDeletionOfTheOldTree) {
 TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {
   ViewerApp app;
   add_line(app, {{7, 7}, {8, 8}});
+  EXPECT_EQ(window_title(app.document), "Morvane");
   EXPECT_EQ(save(app), SaveOutcome::NeedsSaveAs);
 
   // A failed Save As keeps the app as it was.
@@ -154,8 +155,11 @@ TEST_F(RecordCommands, UnicodeFoldersAndNamesOpenSaveAndShowTheirNames) {
   ViewerApp app;
   ASSERT_TRUE(open_record_file(app, library).ok());
   EXPECT_EQ(app.document.name, "定石.lib");
+  EXPECT_EQ(window_title(app.document), "定石.lib — Morvane");
   add_line(app, {{3, 3}});
+  EXPECT_EQ(window_title(app.document), "定石.lib • — Morvane");
   EXPECT_EQ(save(app), SaveOutcome::Saved);
+  EXPECT_EQ(window_title(app.document), "定石.lib — Morvane");
 
   const fs::path database = folder / path_from_utf8("연구 𠀋.db");
   ASSERT_TRUE(save_as(app, database).ok());

@@ -151,6 +151,79 @@ TEST(Navigation, NodesThatPlaceNoStoneLeaveTheBoardWithTheLine) {
   }
 }
 
+TEST(KeyboardWalk, ForwardFollowsTheChildLastVisitedElseTheFirst) {
+  ViewerApp app;
+  const std::vector<NodeIndex> main = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
+  const std::vector<NodeIndex> side = add_line(app, {{7, 7}, {6, 6}});  // now the first child
+  app.nav.last_child.clear();
+  walk_to_end(app);
+  EXPECT_EQ(app.nav.current_node, side.back());
+
+  go_to(app, {{7, 7}, {8, 8}, {9, 9}});
+  undo_all(app);  // Home, then End, comes back to where the board was
+  walk_to_end(app);
+  EXPECT_EQ(app.nav.current_node, main.back());
+  expect_board(app, {{7, 7}, {8, 8}, {9, 9}});
+  EXPECT_FALSE(step_forward(app));
+
+  step_back_by(app, 2);
+  ASSERT_TRUE(step_forward(app));
+  EXPECT_EQ(app.nav.current_node, main[1]);
+
+  // A remembered child that was deleted gives way to the first one left.
+  request_delete(app);
+  ASSERT_EQ(app.nav.pending_delete, main[1]);
+  confirm_delete(app);
+  ASSERT_EQ(app.nav.current_node, main[0]);
+  ASSERT_TRUE(step_forward(app));
+  EXPECT_EQ(app.nav.current_node, side.back());
+  expect_board(app, {{7, 7}, {6, 6}});
+}
+
+TEST(KeyboardWalk, SiblingStepsMoveAmongTheParentsContinuations) {
+  ViewerApp app;
+  add_line(app, {{7, 7}, {8, 8}});
+  add_line(app, {{7, 7}, {6, 6}});
+  add_line(app, {{7, 7}, {8, 6}, {9, 5}});  // children of the centre: (8,6), (6,6), (8,8)
+  go_to(app, {{7, 7}, {6, 6}});
+  struct Step {
+    int direction;
+    bool moves;
+    Line board;
+  };
+  const std::vector<Step> steps = {
+      {+1, true, {{7, 7}, {8, 8}}}, {+1, false, {{7, 7}, {8, 8}}}, {-1, true, {{7, 7}, {6, 6}}},
+      {-1, true, {{7, 7}, {8, 6}}}, {-1, false, {{7, 7}, {8, 6}}},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(step_to_sibling(app, step.direction), step.moves);
+    expect_board(app, step.board);
+  }
+  EXPECT_EQ(app.nav.current_node, app.document.tree.find_child(*app.document.tree.find_child(kRootNode, 7, 7), 8, 6));
+  undo_one(app);
+  EXPECT_FALSE(step_to_sibling(app, +1));  // the centre stone has no sibling
+  undo_one(app);
+  EXPECT_FALSE(step_to_sibling(app, -1));  // nor the root
+  EXPECT_EQ(app.nav.current_node, kRootNode);
+}
+
+TEST(KeyboardWalk, PagesStepTenMovesAndStopAtTheEnds) {
+  ViewerApp app;
+  Line line;
+  for (int i = 0; i < 12; ++i) line.push_back({i, i % 2});
+  add_line(app, line);
+  struct Page {
+    void (*step)(ViewerApp&, int);
+    std::size_t stones;
+  };
+  const std::vector<Page> pages = {
+      {step_forward_by, 10}, {step_forward_by, 12}, {step_back_by, 2}, {step_back_by, 0}};
+  for (const Page& page : pages) {
+    page.step(app, 10);
+    EXPECT_EQ(app.nav.board.moves().size(), page.stones);
+  }
+}
+
 TEST(PlayMove, FollowsAddsOrIgnores) {
   ViewerApp app;
   const std::vector<NodeIndex> old = add_line(app, {{7, 7}});
@@ -257,6 +330,24 @@ TEST(DatabaseMode, RedoMovesOnlyToASingleStoredContinuation) {
     redo_all(app);
     expect_board(app, c.expected);
   }
+}
+
+TEST(DatabaseMode, KeysWalkTheStoredPositions) {
+  const Line asymmetric = {{7, 7}, {0, 1}, {3, 5}, {9, 2}};
+  ViewerApp app = database_app({asymmetric, {{7, 7}, {0, 1}, {4, 4}}});
+  go_to(app, {{7, 7}, {0, 1}});
+  ASSERT_TRUE(step_forward(app));  // the first stored continuation, row by row
+  expect_board(app, {{7, 7}, {0, 1}, {4, 4}});
+  ASSERT_TRUE(step_to_sibling(app, +1));
+  expect_board(app, {{7, 7}, {0, 1}, {3, 5}});
+  EXPECT_FALSE(step_to_sibling(app, +1));
+  expect_board(app, {{7, 7}, {0, 1}, {3, 5}});
+  walk_to_end(app);
+  expect_board(app, asymmetric);
+  undo_one(app);
+  ASSERT_TRUE(step_forward(app));  // the stone taken back comes back first
+  expect_board(app, asymmetric);
+  EXPECT_FALSE(step_forward(app));
 }
 
 TEST(DatabaseMode, ShownNodePrefersANodeWithText) {

@@ -15,6 +15,7 @@ TEST(Options, RoundTripsThroughItsText) {
   Options options;
   options.show_forbidden_points = false;
   options.recent_files = {"/home/u/棋譜/定石.lib", "C:\\연구 𠀋.db"};
+  options.picture_folder = "/home/u/図";
   EXPECT_EQ(parse_options(serialize_options(options)), options);
 }
 

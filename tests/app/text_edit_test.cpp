@@ -63,6 +63,19 @@ TEST(CommentEdit, IsStoredInTheSelectedEncoding) {
   EXPECT_EQ(shown_comment(app), "黒");
 }
 
+TEST(CommentEdit, TheTitleSeparatorShowsAsALineBreakAndIsWrittenBack) {
+  ViewerApp app;
+  TextPool& pool = app.document.tree.text_pool;
+  app.document.tree.set_comment(kRootNode, static_cast<std::uint16_t>(pool.intern("Title\x08line 1\nline 2")));
+  const std::uint32_t before = app.document.tree.nodes[kRootNode].texts;
+  EXPECT_EQ(shown_comment(app), "Title\nline 1\nline 2");
+
+  ASSERT_TRUE(edit_comment(app, shown_comment(app)));  // unchanged: the same bytes
+  EXPECT_EQ(app.document.tree.nodes[kRootNode].texts, before);
+  ASSERT_TRUE(edit_comment(app, "Title!\nline 1\nline 2\nline 3"));
+  EXPECT_EQ(pool.raw_bytes(app.document.tree.nodes[kRootNode].texts & 0xFFFF), "Title!\x08line 1\nline 2\nline 3");
+}
+
 TEST(CommentEdit, WithoutAStoredPositionNothingIsKept) {
   ViewerApp app;
   app.document.db_mode = true;

@@ -2,9 +2,14 @@
 // shows something, closes cleanly when the window is asked to close, and leaves its settings
 // file next to the program; without a display it says why and exits 1. A save that fails
 // says so and keeps the window open with the edits.
+// file next to the program; without a display it says why and exits 1. Its title follows
+// the file and its unsaved edits, the keys walk the record, and a small window still shows
+// the status lines whole.
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
+
+#include <map>
 
 #include "tests/e2e/x_session.h"
 
@@ -205,8 +210,8 @@ TEST(Program, ASaveThatFailsSaysWhyAndKeepsTheWindowAndTheEdits) {
   ASSERT_GT(child, 0);
   Display* display = open_display(server.name());
   ASSERT_NE(display, nullptr);
-  const auto [window, first] = wait_for_window(display, "Morvane", 60s);
-  ASSERT_NE(window, 0u) << "no window titled Morvane appeared";
+  const auto [window, first] = wait_for_window(display, "game.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u) << "no window titled game.lib — Morvane appeared";
 
   // A folder that can't be written stops the save; root writes into any folder, so there
   // a folder in the file's place stops it instead.
@@ -248,6 +253,167 @@ TEST(Program, ASaveThatFailsSaysWhyAndKeepsTheWindowAndTheEdits) {
   EXPECT_EQ(wait_for_exit(child, 60s), 0);
   XCloseDisplay(display);
   fs::permissions(folder, fs::perms::owner_all);
+// A library of one line from the centre, (7,7) (8,8) (9,9), written record by record:
+// the root, then each move with "a child follows", the last with "no child".
+void write_one_line_library(const fs::path& file) {
+  std::string bytes(20, '\0');
+  bytes += std::string("\x00\x00\x78\x00\x89\x00\x9A\x40", 8);
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+pid_t start_with_file(const PrivateXServer& server, const ProgramCopy& copy, const fs::path& file) {
+  return spawn({copy.program.string(), file.string()},
+               environment_with({{"DISPLAY", server.name()},
+                                 {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                 {"ASAN_OPTIONS", "detect_leaks=0"}}));
+}
+
+// The window once it has stopped changing.
+Screenshot settled(Display* display, Window window) {
+  Screenshot previous = take_screenshot(display, window);
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(300ms);
+    Screenshot shot = take_screenshot(display, window);
+    if (shot.rgb == previous.rgb) return shot;
+    previous = std::move(shot);
+  }
+  return previous;
+}
+
+std::size_t pixels_differing(const Screenshot& a, const Screenshot& b) {
+  if (a.rgb.size() != b.rgb.size()) return std::max(a.rgb.size(), b.rgb.size()) / 3;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < a.rgb.size(); i += 3) {
+    count += a.rgb[i] != b.rgb[i] || a.rgb[i + 1] != b.rgb[i + 1] || a.rgb[i + 2] != b.rgb[i + 2];
+  }
+  return count;
+}
+
+// The window once it shows something else than `before` and has stopped changing: the
+// answer to input that must change it, however long the program takes to draw it.
+Screenshot changed_from(Display* display, Window window, const Screenshot& before) {
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  while (std::chrono::steady_clock::now() < give_up && take_screenshot(display, window).rgb == before.rgb) {
+    std::this_thread::sleep_for(100ms);
+  }
+  return settled(display, window);
+}
+
+TEST(Program, TheTitleFollowsTheFileAndTheKeysWalkIt) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path library = copy.folder / "定石.lib";
+  write_one_line_library(library);
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+
+  const auto [window, first] = wait_for_window(display, "定石.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u) << "no window titled after the file appeared";
+  const Screenshot start = settled(display, window);
+
+  // A stone changes a thousand pixels and more; a few may differ anyway where glyphs were
+  // baked again in between.
+  const auto same = [](const Screenshot& a, const Screenshot& b) { return pixels_differing(a, b) < 200; };
+  send_key(display, window, XK_End);
+  const Screenshot end = changed_from(display, window, start);
+  EXPECT_FALSE(same(end, start)) << "End did not walk to the end of the line";
+  send_key(display, window, XK_Home);
+  EXPECT_TRUE(same(changed_from(display, window, end), start)) << "Home did not come back to the start";
+  for (int i = 0; i < 3; ++i) send_key(display, window, XK_Right);
+  EXPECT_TRUE(same(changed_from(display, window, start), end)) << "three steps right are not the end of the line";
+  send_key(display, window, XK_Left);
+  const Screenshot back = changed_from(display, window, end);
+  EXPECT_FALSE(same(back, end));
+  EXPECT_FALSE(same(back, start));
+  send_key(display, window, XK_Home);
+  EXPECT_TRUE(same(changed_from(display, window, back), start));
+
+  // A stone where the library has none, left of the centre: an edit, marked in the title
+  // until Ctrl+S writes it.
+  click_at(display, window, start.width / 5, start.height / 2);
+  EXPECT_EQ(wait_for_title(display, window, "定石.lib • — Morvane", 30s), "定石.lib • — Morvane");
+  const auto size_before = fs::file_size(library);
+  send_key(display, window, XK_s, ControlMask);
+  EXPECT_EQ(wait_for_title(display, window, "定石.lib — Morvane", 30s), "定石.lib — Morvane");
+  EXPECT_GT(fs::file_size(library), size_before);
+
+  ask_to_close(display, window);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+}
+
+unsigned colour_at(const Screenshot& shot, int x, int y) {
+  const unsigned char* p = &shot.rgb[3 * (static_cast<std::size_t>(y) * shot.width + x)];
+  return p[0] << 16 | p[1] << 8 | p[2];
+}
+
+// The last row of the board: the colour most of the central area's row through the
+// board's upper part has, found in rows below too.
+int board_bottom(const Screenshot& shot) {
+  std::map<unsigned, int> counts;
+  const int probe = shot.height / 4;
+  for (int x = 0; x < shot.width / 2; ++x) ++counts[colour_at(shot, x, probe)];
+  const unsigned board = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                         })->first;
+  int bottom = probe;
+  for (int y = probe; y < shot.height; ++y) {
+    int count = 0;
+    for (int x = 0; x < shot.width / 2; ++x) count += colour_at(shot, x, y) == board;
+    if (count > shot.width / 8) bottom = y;
+  }
+  return bottom;
+}
+
+// Rows under the board, left of the record panel, that hold pixels of the status lines'
+// grey, gathered into bands of touching rows.
+std::vector<std::pair<int, int>> status_text_bands(const Screenshot& shot) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = board_bottom(shot) + 1; y < shot.height; ++y) {
+    bool grey = false;
+    for (int x = 0; x < shot.width / 2 && !grey; ++x) grey = colour_at(shot, x, y) == 0x606060;
+    if (!grey) continue;
+    if (!bands.empty() && bands.back().second == y - 1) {
+      bands.back().second = y;
+    } else {
+      bands.push_back({y, y});
+    }
+  }
+  return bands;
+}
+
+TEST(Program, ASmallWindowShowsTheWholeStatusArea) {
+  PrivateXServer server("800x600x24");
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path library = copy.folder / "line.lib";
+  write_one_line_library(library);
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "line.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u);
+  XMoveResizeWindow(display, window, 0, 0, 800, 600);
+  XSync(display, False);
+  send_key(display, window, XK_End);  // three stones: the opening's name on the second line
+  const Screenshot shot = settled(display, window);
+  ASSERT_EQ(shot.width, 800);
+  ASSERT_EQ(shot.height, 600);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr) {
+    stbi_write_png(keep, shot.width, shot.height, 3, shot.rgb.data(), shot.width * 3);
+  }
+  const auto bands = status_text_bands(shot);
+  ASSERT_GE(bands.size(), 2u) << "the status lines are not both on screen";
+  EXPECT_LT(bands.back().second, shot.height - 4) << "the last status line runs into the window's edge";
+
+  ask_to_close(display, window);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
 }
 
 }  // namespace

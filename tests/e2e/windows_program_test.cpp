@@ -27,8 +27,10 @@ struct Session {
   bool window_shown = false;
 };
 
-// Starts the program, waits for its window to settle, asks it to close.
-Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments) {
+// Starts the program, waits for its window (titled after the file it opened) to settle,
+// asks it to close.
+Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments,
+                         const char* title) {
   std::vector<std::string> command = {MORVANE_WINE_RUN, copy.program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   const pid_t child = spawn(command, environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
@@ -41,7 +43,7 @@ Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, 
     return run;
   }
   // Wine needs longer than a Linux program to start, the first time above all.
-  const ShownWindow shown = wait_for_window(display, "Morvane", 180s);
+  const ShownWindow shown = wait_for_window(display, title, 180s);
   run.window_shown = shown.window != 0 && shown.shot.distinct_colours() > 16;
   if (shown.window != 0) ask_to_close(display, shown.window);
   run.status = wait_for_exit(child, 120s);
@@ -121,8 +123,9 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
     arguments.push_back(windows_path(library));
   }
 
-  const Session first = run_until_closed(server, copy, arguments);
-  EXPECT_TRUE(first.window_shown) << "no window titled Morvane, or it stayed blank";
+  const char* title = arguments.empty() ? "Morvane" : "定石.lib — Morvane";
+  const Session first = run_until_closed(server, copy, arguments, title);
+  EXPECT_TRUE(first.window_shown) << "no window titled " << title << ", or it stayed blank";
   EXPECT_EQ(first.status, 0);
   const fs::path settings_file = copy.program.parent_path() / "renju_settings.json";
   std::string settings = read_file(settings_file);
@@ -136,7 +139,7 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
   settings.replace(at, japanese.size(), korean);
   std::ofstream(settings_file, std::ios::binary) << settings;
 
-  const Session second = run_until_closed(server, copy, {});
+  const Session second = run_until_closed(server, copy, {}, "Morvane");
   EXPECT_TRUE(second.window_shown);
   EXPECT_EQ(second.status, 0);
   EXPECT_NE(read_file(settings_file).find(korean), std::string::npos) << read_file(settings_file);

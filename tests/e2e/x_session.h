@@ -172,6 +172,29 @@ inline void publish_resources(Display* display, const std::string& resources) {
   XSync(display, False);
 }
 
+// The title as the window set it in UTF-8 (_NET_WM_NAME), else its plain WM_NAME.
+inline std::string window_title(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &remaining,
+                         &data) == 0 &&
+      data != nullptr && format == 8) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  if (!title.empty()) return title;
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) != 0 && name != nullptr) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
 inline Window find_window_named(Display* display, const char* title) {
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -179,14 +202,73 @@ inline Window find_window_named(Display* display, const char* title) {
   Window found = 0;
   if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) return 0;
   for (unsigned i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
-      if (std::string(name) == title) found = children[i];
-      XFree(name);
-    }
+    if (window_title(display, children[i]) == title) found = children[i];
   }
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// Waits until the window's title is `title`; the last title seen.
+inline std::string wait_for_title(Display* display, Window window, const std::string& title,
+                                  std::chrono::seconds limit) {
+  std::string seen;
+  const auto give_up = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < give_up) {
+    seen = window_title(display, window);
+    if (seen == title) break;
+    std::this_thread::sleep_for(100ms);
+  }
+  return seen;
+}
+
+// Input as the X server would deliver it, sent to the window itself: it arrives whatever
+// has the focus, with no extension needed. Timestamps count up so no press is taken for
+// the repeat of another.
+inline Time next_event_time() {
+  static Time time = 1000;
+  return time += 50;
+}
+
+inline void send_key(Display* display, Window window, KeySym key, unsigned modifiers = 0) {
+  for (const int type : {KeyPress, KeyRelease}) {
+    XEvent event{};
+    event.xkey.type = type;
+    event.xkey.display = display;
+    event.xkey.window = window;
+    event.xkey.root = DefaultRootWindow(display);
+    event.xkey.time = next_event_time();
+    event.xkey.state = modifiers;
+    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.same_screen = True;
+    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
+  }
+  XFlush(display);
+}
+
+// Moves the real pointer there (the toolkit asks the server where it is), gives the window
+// the focus, and clicks the primary button.
+inline void click_at(Display* display, Window window, int x, int y) {
+  XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+  XWarpPointer(display, 0, window, 0, 0, 0, 0, x, y);
+  XSync(display, False);
+  std::this_thread::sleep_for(300ms);
+  for (const int type : {ButtonPress, ButtonRelease}) {
+    XEvent event{};
+    event.xbutton.type = type;
+    event.xbutton.display = display;
+    event.xbutton.window = window;
+    event.xbutton.root = DefaultRootWindow(display);
+    event.xbutton.time = next_event_time();
+    event.xbutton.x = x;
+    event.xbutton.y = y;
+    event.xbutton.button = Button1;
+    event.xbutton.state = type == ButtonRelease ? Button1Mask : 0;
+    event.xbutton.same_screen = True;
+    XSendEvent(display, window, True, type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+    XFlush(display);
+    // Held across a few frames, as a hand holds it.
+    std::this_thread::sleep_for(200ms);
+  }
 }
 
 struct Screenshot {

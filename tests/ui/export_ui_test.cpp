@@ -103,6 +103,8 @@ TEST(ExportUi, WholeBoardPictureIsCutInPhysicalPixelsAndSaved) {
   ASSERT_EQ(dialog.filters.size(), 1u);
   EXPECT_EQ(dialog.filters[0].name, "PNG Image");
   EXPECT_EQ(dialog.filters[0].extensions, std::vector<std::string>{"png"});
+  EXPECT_EQ(dialog.folder, "");
+  EXPECT_EQ(h.ui.app.options.picture_folder, utf8_from_path(h.ui.settings_dir));
 
   ASSERT_TRUE(h.ui.controls.contains("##board_square"));
   const ImRect square = h.ui.controls.at("##board_square");

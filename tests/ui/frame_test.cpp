@@ -15,14 +15,17 @@ ImGuiWindow* window_named(const char* name) {
   return window != nullptr && window->WasActive ? window : nullptr;
 }
 
+// On the right the panel takes what the board, sized by the height, leaves beside it.
 TEST(Frame, RecordPanelGoesRightOnWideWindowsAndDownOnTallOnes) {
   struct Case {
     ImVec2 display;
     const char* panel;
-    ImVec2 panel_size;
+    ImVec2 panel_size;  // x 0: beside the board
   };
   const Case cases[] = {
-      {ImVec2(1000, 800), "##side_panel", ImVec2(280, 0)},
+      {ImVec2(1000, 800), "##side_panel", ImVec2(0, 0)},
+      {ImVec2(2560, 1440), "##side_panel", ImVec2(0, 0)},
+      {ImVec2(1000, 1000), "##side_panel", ImVec2(280, 0)},  // no room beside: the usual width
       {ImVec2(700, 1000), "##bottom_panel", ImVec2(700, 400)},
       {ImVec2(80, 60), "##side_panel", ImVec2(80, 0)},  // never wider than the window
   };
@@ -32,7 +35,14 @@ TEST(Frame, RecordPanelGoesRightOnWideWindowsAndDownOnTallOnes) {
     ui.frame();
     ImGuiWindow* panel = window_named(c.panel);
     ASSERT_NE(panel, nullptr);
-    EXPECT_FLOAT_EQ(panel->Size.x, c.panel_size.x);
+    if (c.panel_size.x > 0) {
+      EXPECT_FLOAT_EQ(panel->Size.x, c.panel_size.x);
+    } else {
+      const ImRect board = ui.controls.at("##board_square");
+      EXPECT_GT(panel->Size.x, 280);
+      EXPECT_GE(panel->Pos.x, board.Max.x);
+      EXPECT_LT(panel->Pos.x - board.Max.x, 0.06f * board.GetWidth() + 2.0f * ImGui::GetStyle().WindowPadding.x);
+    }
     if (c.panel_size.y > 0) {
       EXPECT_FLOAT_EQ(panel->Size.y, c.panel_size.y);
     }

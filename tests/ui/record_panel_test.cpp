@@ -156,6 +156,23 @@ TEST(RecordPanel, CharactersBeyondTheBasicPlaneSurviveAnEdit) {
   EXPECT_TRUE(ui.fonts.glyphs().contains(0x2000B)) << "the character is baked like any other";
 }
 
+// Until it is clicked, the comment is shown wrapped to the panel's width.
+TEST(RecordPanel, ALongCommentWrapsInsideThePanel) {
+  UiHarness ui;
+  ui.app.settings.text_encoding = TextEncoding::UTF8;
+  std::string comment = "Title\x08";
+  for (int i = 0; i < 20; ++i) comment += "a long comment that goes on ";
+  ASSERT_TRUE(edit_comment(ui.app, comment));
+  ui.frames(2);
+  const ImGuiWindow* view = nullptr;
+  for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+    if (std::string_view(window->Name).find("##comment_view") != std::string_view::npos) view = window;
+  }
+  ASSERT_NE(view, nullptr);
+  EXPECT_LE(view->ContentSize.x, view->Size.x);
+  EXPECT_GT(view->ContentSize.y, 4.0f * ImGui::GetTextLineHeight());  // the title, then lines of the body
+}
+
 TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   UiHarness ui;
   ui.frames(2);  // the layout settles

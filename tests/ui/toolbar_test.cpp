@@ -166,6 +166,15 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   ui.click("save");
   EXPECT_EQ(ui.desktop.requests.size(), 1u);
   EXPECT_TRUE(std::filesystem::exists(target));
+
+  // Save As and Open start where that file is; Save As offers its name.
+  ui.click("save_menu");
+  ui.click("save_as");
+  ui.click("open_file");
+  ASSERT_EQ(ui.desktop.requests.size(), 3u);
+  EXPECT_EQ(ui.desktop.requests[1].default_name, "game.lib");
+  EXPECT_EQ(ui.desktop.requests[1].folder, ui.settings_dir);
+  EXPECT_EQ(ui.desktop.requests[2].folder, ui.settings_dir);
 }
 
 TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {

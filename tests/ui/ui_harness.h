@@ -34,6 +34,7 @@ struct DialogRequest {
   std::vector<FileFilter> filters;
   std::string default_name;
   bool saving = false;
+  std::filesystem::path folder;
 };
 
 class FakeDesktop final : public Desktop {
@@ -44,12 +45,13 @@ class FakeDesktop final : public Desktop {
   std::string clipboard;
   std::vector<std::string> opened_urls;
 
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
-    return answer({{filters.begin(), filters.end()}, "", false});
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    return answer({{filters.begin(), filters.end()}, "", false, folder});
   }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
-                                                std::string_view default_name) override {
-    auto path = answer({{filters.begin(), filters.end()}, std::string(default_name), true});
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters, std::string_view default_name,
+                                                const std::filesystem::path& folder) override {
+    auto path = answer({{filters.begin(), filters.end()}, std::string(default_name), true, folder});
     if (!path) return std::nullopt;
     return SaveChoice{std::move(*path), save_filter};
   }

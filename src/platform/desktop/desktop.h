@@ -30,10 +30,13 @@ class Desktop {
   virtual ~Desktop() = default;
 
   // Modal: they return when the user has chosen or cancelled (nullopt). Called between
-  // frames, never while a frame is being built.
-  virtual std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) = 0;
+  // frames, never while a frame is being built. They start in `folder` when it is given
+  // and exists, else where the system chooses.
+  virtual std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
+                                                                  const std::filesystem::path& folder) = 0;
   virtual std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
-                                                        std::string_view default_name) = 0;
+                                                        std::string_view default_name,
+                                                        const std::filesystem::path& folder) = 0;
 
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& text) = 0;

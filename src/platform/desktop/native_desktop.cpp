@@ -32,7 +32,7 @@ std::wstring wide(std::string_view text) {
 }
 
 std::optional<SaveChoice> run_dialog(const CLSID& kind, std::span<const FileFilter> filters,
-                                     std::wstring_view default_name) {
+                                     std::wstring_view default_name, const std::filesystem::path& folder) {
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   std::optional<SaveChoice> chosen;
   IFileDialog* dialog = nullptr;
@@ -51,6 +51,11 @@ std::optional<SaveChoice> run_dialog(const CLSID& kind, std::span<const FileFilt
     for (std::size_t i = 0; i < names.size(); ++i) specs.push_back({names[i].c_str(), patterns[i].c_str()});
     if (!specs.empty()) dialog->SetFileTypes(static_cast<UINT>(specs.size()), specs.data());
     if (!default_name.empty()) dialog->SetFileName(std::wstring(default_name).c_str());
+    IShellItem* start = nullptr;
+    if (!folder.empty() && SUCCEEDED(SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+      dialog->SetFolder(start);
+      start->Release();
+    }
     IShellItem* item = nullptr;
     if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
       PWSTR path = nullptr;
@@ -73,13 +78,14 @@ class NativeDesktop final : public Desktop {
  public:
   explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
 
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
-    auto chosen = run_dialog(CLSID_FileOpenDialog, filters, {});
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    auto chosen = run_dialog(CLSID_FileOpenDialog, filters, {}, folder);
     return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
-                                                std::string_view default_name) override {
-    return run_dialog(CLSID_FileSaveDialog, filters, wide(default_name));
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters, std::string_view default_name,
+                                                const std::filesystem::path& folder) override {
+    return run_dialog(CLSID_FileSaveDialog, filters, wide(default_name), folder);
   }
   std::string clipboard_text() override {
     const char* text = glfwGetClipboardString(window_);
@@ -130,7 +136,7 @@ void finish_gtk_work() {
 }
 
 std::optional<SaveChoice> run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
-                                     std::string_view default_name) {
+                                     std::string_view default_name, const std::filesystem::path& folder) {
   if (!gtk_ready()) return std::nullopt;
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkFileChooserNative* dialog =
@@ -145,6 +151,10 @@ std::optional<SaveChoice> run_dialog(GtkFileChooserAction action, std::span<cons
     }
     gtk_file_chooser_add_filter(chooser, gtk_filter);  // the chooser takes the reference
     added.push_back(gtk_filter);
+  }
+  std::error_code error;
+  if (!folder.empty() && std::filesystem::is_directory(folder, error)) {
+    gtk_file_chooser_set_current_folder(chooser, folder.c_str());
   }
   if (saving) {
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
@@ -168,13 +178,14 @@ class NativeDesktop final : public Desktop {
  public:
   explicit NativeDesktop(GLFWwindow* window) : window_(window) {}
 
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters) override {
-    auto chosen = run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {});
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    auto chosen = run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {}, folder);
     return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
-                                                std::string_view default_name) override {
-    return run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name);
+  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters, std::string_view default_name,
+                                                const std::filesystem::path& folder) override {
+    return run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name, folder);
   }
   std::string clipboard_text() override {
     const char* text = glfwGetClipboardString(window_);
