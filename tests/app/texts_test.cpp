@@ -165,11 +165,13 @@ TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
                                 Text::EncodingUtf8,       Text::EncodingShortShiftJis, Text::EncodingShortUtf8,
                                 Text::EncodingShortGbk,   Text::EncodingShortBig5,     Text::EncodingShortEucKr,
                                 Text::LanguageEnglish,    Text::TextEditOk};
+  // Keys are named as the keys themselves are labelled, on keyboards sold in every language.
+  const auto is_key_name = [](Text row) { return row >= Text::KeysOpen && row <= Text::KeysAbout; };
   const std::set<Text> own_names = {Text::LanguageJapanese, Text::LanguageChineseSimplified,
                                     Text::LanguageChineseTraditional, Text::LanguageKorean};
   for (int id = 0; id < kTextCount; ++id) {
     const Text row = static_cast<Text>(id);
-    if (own_names.contains(row)) continue;
+    if (own_names.contains(row) || is_key_name(row)) continue;
     SCOPED_TRACE("row " + std::to_string(id) + ": " + text(row, UiLanguage::English));
     const std::string_view english = text(row, UiLanguage::English);
     for (const UiLanguage language : kLanguages) {
