@@ -97,7 +97,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool is_record_file_name(const std::filesystem::path& path) {
-  // A ".DB" would be read as a library (the reader goes by the exact extension) and fail.
   if (kind_of_path(path) == RecordFileKind::Database) return true;
   const std::string extension = utf8_from_path(path.extension());
   return equal_ignoring_case(extension, ".lib");

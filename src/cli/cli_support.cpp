@@ -22,7 +22,8 @@ const char* const kUsage =
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
     "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
     "\n"
-    "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
+    "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
+    "libraries.\n"
     "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
     "board's name for it, a1..o15 (h8 is 7,7).\n";

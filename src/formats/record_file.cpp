@@ -33,9 +33,11 @@ RecordFileKind kind_of_path(const std::filesystem::path& path) {
   const Name name = path.filename().native();
   const std::size_t dot = name.rfind('.');
   if (dot == Name::npos || dot == 0) return RecordFileKind::Library;
+  // In any letter case: names are renamed freely where the system ignores case ("X.DB").
   const Name extension = name.substr(dot + 1);
-  return extension.size() == 2 && extension[0] == 'd' && extension[1] == 'b' ? RecordFileKind::Database
-                                                                             : RecordFileKind::Library;
+  const bool db = extension.size() == 2 && (extension[0] == 'd' || extension[0] == 'D') &&
+                  (extension[1] == 'b' || extension[1] == 'B');
+  return db ? RecordFileKind::Database : RecordFileKind::Library;
 }
 
 std::string display_name_of(const std::filesystem::path& path) {

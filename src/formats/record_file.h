@@ -18,8 +18,8 @@ enum class RecordFileKind { Library, Database };
 // How a database is stored: plain, or compressed as one LZ4 frame. Libraries are plain.
 enum class DatabaseForm { Plain, Lz4 };
 
-// Database exactly when the extension is "db" (case-sensitive), after the last full stop
-// that is not the name's first character.
+// Database exactly when the extension is "db" in any letter case (".DB" too), after the
+// last full stop that is not the name's first character.
 RecordFileKind kind_of_path(const std::filesystem::path& path);
 // The name's last component, or "Unknown" when it is not valid UTF-8.
 std::string display_name_of(const std::filesystem::path& path);

@@ -168,7 +168,7 @@ TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
   const CliRun back = run("dump " + copy.string());
   EXPECT_EQ(back.out, original.out);
 
-  const fs::path database = folder_ / "copy.db";
+  const fs::path database = folder_ / "COPY.DB";  // a database in any letter case
   ASSERT_EQ(run("convert --encoding UTF8 " + copy.string() + " " + database.string()).status, 0);
   const CliRun info = run("info " + database.string());
   EXPECT_EQ(info.out.rfind("kind database\n", 0), 0u) << info.out << info.err;
