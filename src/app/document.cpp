@@ -43,7 +43,12 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.db_mode = loaded.kind == RecordFileKind::Database;
   document.load_time = loaded.load_seconds;
   document.unsaved = false;
-  document.texts_encoding = likely_texts_encoding(document.tree);
+  document.looks_like_encoding = likely_texts_encoding(document.tree);
+  document.declared_encoding = declared_encoding(document.tree);
+  document.chosen_encoding.reset();
+  if (!document.declared_encoding && document.path) {
+    document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
+  }
 }
 
 Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
@@ -66,8 +71,19 @@ namespace {
 
 Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, tree.unlinked_positions,
-                          form);
+  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form);
+}
+
+// A written database declares its texts as UTF-8; a library can't, so the encoding its
+// texts were written in is remembered when the setting would read them otherwise.
+void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path) {
+  if (kind_of_path(path) != RecordFileKind::Library) return;
+  const TextEncoding written = document_encoding(app);
+  if (written == app.settings.text_encoding) {
+    forget_file_encoding(app.options, path);
+  } else {
+    remember_file_encoding(app.options, path, written);
+  }
 }
 
 }  // namespace
@@ -76,6 +92,7 @@ SaveOutcome save(ViewerApp& app) {
   Document& document = app.document;
   if (!document.path) return SaveOutcome::NeedsSaveAs;
   if (!write_whole_tree(app, *document.path, document.form)) return SaveOutcome::Failed;
+  remember_written_encoding(app, *document.path);
   document.unsaved = false;
   return SaveOutcome::Saved;
 }
@@ -83,6 +100,7 @@ SaveOutcome save(ViewerApp& app) {
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   Status written = write_whole_tree(app, path, form);
   if (!written) return written;
+  remember_written_encoding(app, path);
   Document& document = app.document;
   document.path = path;
   document.name = display_name_of(path);
@@ -104,8 +122,27 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   // The marks change the moves of the live arena, which a running search reads. They are
   // put back when they go out of scope, so the tree is as it was after.
   settle_search(app);
-  const BranchMarks marks(tree, *node);
-  return save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, {}, form);
+  Status written = [&] {
+    const BranchMarks marks(tree, *node);
+    return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form);
+  }();
+  if (written) remember_written_encoding(app, path);
+  return written;
+}
+
+// [SECTION] The texts' encoding
+
+TextEncoding document_encoding(const ViewerApp& app) {
+  const Document& document = app.document;
+  return document.declared_encoding.value_or(document.chosen_encoding.value_or(app.settings.text_encoding));
+}
+
+void choose_text_encoding(ViewerApp& app, TextEncoding encoding) {
+  app.settings.text_encoding = encoding;
+  Document& document = app.document;
+  if (!document.chosen_encoding) return;
+  document.chosen_encoding.reset();
+  if (document.path) forget_file_encoding(app.options, *document.path);
 }
 
 // [SECTION] The encoding offer
@@ -118,13 +155,18 @@ std::optional<TextEncoding> likely_texts_encoding(const RecordTree& tree) {
 }
 
 std::optional<TextEncoding> offered_encoding(const ViewerApp& app) {
-  const std::optional<TextEncoding> looks_like = app.document.texts_encoding;
-  if (!looks_like || *looks_like == app.settings.text_encoding) return std::nullopt;
+  const Document& document = app.document;
+  const std::optional<TextEncoding> looks_like = document.looks_like_encoding;
+  if (document.declared_encoding || !looks_like || *looks_like == document_encoding(app)) return std::nullopt;
   return looks_like;
 }
 
 void accept_offered_encoding(ViewerApp& app) {
-  if (const std::optional<TextEncoding> offered = offered_encoding(app)) app.settings.text_encoding = *offered;
+  const std::optional<TextEncoding> offered = offered_encoding(app);
+  if (!offered) return;
+  Document& document = app.document;
+  document.chosen_encoding = offered;
+  if (document.path) remember_file_encoding(app.options, *document.path, *offered);
 }
 
 std::string encoding_offer_text(TextEncoding offered, UiLanguage language) {

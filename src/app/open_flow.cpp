@@ -142,6 +142,11 @@ Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::pat
     RecordTree other = std::move(loaded).value().tree;
     // Its index is not needed to merge: giving its memory back first keeps the peak lower.
     other.position_index.clear();
+    // Its texts join ours in our encoding, read as that file would be read when opened.
+    const std::optional<TextEncoding> remembered =
+        declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
+    recode_texts(other, texts_encoding(other, remembered.value_or(app.settings.text_encoding)),
+                 document_encoding(app));
     MergeCounts counts;
     bool merged = false;
     change_tree(app, [&](RecordTree& tree) {

@@ -24,7 +24,8 @@ const char* const kUsage =
     "\n"
     "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
     "libraries.\n"
-    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n"
+    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS): how the texts of a file\n"
+    "are read when it declares nothing (a database's charset record decides for itself).\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
     "board's name for it, a1..o15 (h8 is 7,7).\n";
 

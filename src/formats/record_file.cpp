@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "core/text_encoding_guess.h"
 #include "core/utf8.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
@@ -53,6 +54,14 @@ std::string display_name_of(const std::filesystem::path& path) {
   std::string name = path.filename().native();
   return is_valid_utf8(name) ? name : "Unknown";
 #endif
+}
+
+std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
+  return encoding_of_charset_label(tree.declared_charset);
+}
+
+TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected) {
+  return declared_encoding(tree).value_or(selected);
 }
 
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,

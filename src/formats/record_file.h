@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -32,6 +33,12 @@ struct LoadedRecord {
   double load_seconds = 0.0;
   std::filesystem::path path;
 };
+
+// The encoding a file's texts declare (a database's "charset=" record naming one of the
+// five): such a file is decoded as it declares, whatever encoding is selected.
+std::optional<TextEncoding> declared_encoding(const RecordTree& tree);
+// The declared encoding, else `selected`, the one for files that declare nothing.
+TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected);
 
 // Maps the file (or reads it whole), runs the reader its kind selects, times it.
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
