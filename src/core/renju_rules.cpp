@@ -168,7 +168,7 @@ class RulesBoard {
     if (three_lines < 2) return {};
 
     // A three is real when one of the stones that make it a straight four may be played
-    // and makes no five with it.
+    // and does not make a five on another line at the same time.
     int real = 0;
     for (std::size_t d = 0; d < kSteps.size(); ++d) {
       if (shapes[d].straight_four_moves == 0) continue;
