@@ -181,7 +181,7 @@ ContinuationMarks compute_continuation_marks(ViewerApp& app, std::size_t shown_c
   query.cells = &app.nav.board.cells();
   query.db_mode = app.document.db_mode;
   query.shown = shown_node(app);
-  query.encoding = app.settings.text_encoding;
+  query.encoding = document_encoding(app);
   query.highlight_count = app.settings.top_branch_highlight_count;
   return compute_continuation_marks(app.document.tree, query);
 }

@@ -53,7 +53,12 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.db_mode = loaded.kind == RecordFileKind::Database;
   document.load_time = loaded.load_seconds;
   document.unsaved = false;
-  document.texts_encoding = likely_texts_encoding(document.tree);
+  document.looks_like_encoding = likely_texts_encoding(document.tree);
+  document.declared_encoding = declared_encoding(document.tree);
+  document.chosen_encoding.reset();
+  if (!document.declared_encoding && document.path) {
+    document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
+  }
 }
 
 namespace {
@@ -105,8 +110,19 @@ namespace {
 
 Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, tree.unlinked_positions,
-                          form);
+  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form);
+}
+
+// A written database declares its texts as UTF-8; a library can't, so the encoding its
+// texts were written in is remembered when the setting would read them otherwise.
+void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path) {
+  if (kind_of_path(path) != RecordFileKind::Library) return;
+  const TextEncoding written = document_encoding(app);
+  if (written == app.settings.text_encoding) {
+    forget_file_encoding(app.options, path);
+  } else {
+    remember_file_encoding(app.options, path, written);
+  }
 }
 
 }  // namespace
@@ -120,6 +136,7 @@ SaveOutcome save(ViewerApp& app) {
     report_failure(app, Text::OutcomeSaveFailed, file, written.error());
     return SaveOutcome::Failed;
   }
+  remember_written_encoding(app, *document.path);
   document.unsaved = false;
   report_done(app, Text::OutcomeSaved, file, document.tree.node_count());
   return SaveOutcome::Saved;
@@ -131,6 +148,7 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
     return written;
   }
+  remember_written_encoding(app, path);
   report_done(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count());
   Document& document = app.document;
   document.path = path;
@@ -160,16 +178,32 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   Status written = success();
   {
     const BranchMarks marks(tree, *node);
-    written = save_record_file(path, tree.nodes, tree.text_pool, app.settings.text_encoding, {}, form);
+    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form);
   }
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
     return written;
   }
+  remember_written_encoding(app, path);
   // The root and the line to the node, the node and what is below it.
   const std::uint64_t nodes = tree.ancestors(*node).size() + 1 + tree.below(*node);
   report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
   return written;
+}
+
+// [SECTION] The texts' encoding
+
+TextEncoding document_encoding(const ViewerApp& app) {
+  const Document& document = app.document;
+  return document.declared_encoding.value_or(document.chosen_encoding.value_or(app.settings.text_encoding));
+}
+
+void choose_text_encoding(ViewerApp& app, TextEncoding encoding) {
+  app.settings.text_encoding = encoding;
+  Document& document = app.document;
+  if (!document.chosen_encoding) return;
+  document.chosen_encoding.reset();
+  if (document.path) forget_file_encoding(app.options, *document.path);
 }
 
 // [SECTION] The encoding offer
@@ -182,13 +216,18 @@ std::optional<TextEncoding> likely_texts_encoding(const RecordTree& tree) {
 }
 
 std::optional<TextEncoding> offered_encoding(const ViewerApp& app) {
-  const std::optional<TextEncoding> looks_like = app.document.texts_encoding;
-  if (!looks_like || *looks_like == app.settings.text_encoding) return std::nullopt;
+  const Document& document = app.document;
+  const std::optional<TextEncoding> looks_like = document.looks_like_encoding;
+  if (document.declared_encoding || !looks_like || *looks_like == document_encoding(app)) return std::nullopt;
   return looks_like;
 }
 
 void accept_offered_encoding(ViewerApp& app) {
-  if (const std::optional<TextEncoding> offered = offered_encoding(app)) app.settings.text_encoding = *offered;
+  const std::optional<TextEncoding> offered = offered_encoding(app);
+  if (!offered) return;
+  Document& document = app.document;
+  document.chosen_encoding = offered;
+  if (document.path) remember_file_encoding(app.options, *document.path, *offered);
 }
 
 std::string encoding_offer_text(TextEncoding offered, UiLanguage language) {

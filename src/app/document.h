@@ -33,7 +33,9 @@ struct Document {
   bool db_mode = false;                       // the last load was a database; set only by a load
   bool unsaved = false;                       // the tree differs from the file last loaded or saved
   std::optional<double> load_time;            // seconds of the last successful load
-  std::optional<TextEncoding> texts_encoding;  // what the loaded texts look like (declared or guessed)
+  std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
+  std::optional<TextEncoding> declared_encoding;    // the file's own word on it (a database's charset)
+  std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
 };
 
 // The window's title: the file's name, a mark while edits are unsaved, then the program's
@@ -68,6 +70,8 @@ SaveOutcome save(ViewerApp& app);
 // Both leave no unsaved changes when they succeed. On success of save_as the path becomes
 // the document's file (and the newest recent one), its name the display name and `form`
 // the form that Save keeps. `form` matters only when the extension selects a database.
+// A library keeps the texts' bytes but can't declare their encoding, so a library saved
+// in another encoding than the setting's has it remembered, as an accepted offer would.
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
 
 // Whether there is a branch to save: the shown node (in database mode the stored node of
@@ -77,16 +81,30 @@ bool can_save_branch(const ViewerApp& app);
 // does not change.
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
 
+// [SECTION] The texts' encoding
+// A file that declares its encoding (a database's "charset=" record naming one of the
+// five) is decoded as it declares, whatever the setting says: for display, search,
+// editing, merging and saving. A file that declares nothing is decoded in the encoding
+// the user accepted for it from the offer, remembered per file in the options, else in
+// the setting's encoding, the default for all such files.
+
+TextEncoding document_encoding(const ViewerApp& app);
+
+// The settings window's choice of encoding: the setting changes, and an open file that
+// declares nothing follows it from now on, forgetting what was accepted for it.
+void choose_text_encoding(ViewerApp& app, TextEncoding encoding);
+
 // [SECTION] The encoding offer
 // After a load the status line may offer the text encoding the texts look like (see
-// core/text_encoding_guess.h). The offer changes nothing by itself: only accepting it
-// switches the setting, exactly as choosing that encoding in the settings window does.
+// core/text_encoding_guess.h). The offer changes nothing by itself: accepting it decodes
+// this file in that encoding, now and whenever it opens again; the setting stays.
 
 // Judged from every distinct text of the tree, once; a database's "charset=" label
 // decides when it names one of the five encodings.
 std::optional<TextEncoding> likely_texts_encoding(const RecordTree& tree);
 
-// The encoding to offer: what the loaded texts look like, while another is selected.
+// The encoding to offer: what the loaded texts look like, while they are decoded in
+// another; never for a file that declares its encoding.
 std::optional<TextEncoding> offered_encoding(const ViewerApp& app);
 void accept_offered_encoding(ViewerApp& app);
 

@@ -100,7 +100,6 @@ bool equal_ignoring_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool is_record_file_name(const std::filesystem::path& path) {
-  // A ".DB" would be read as a library (the reader goes by the exact extension) and fail.
   if (kind_of_path(path) == RecordFileKind::Database) return true;
   const std::string extension = utf8_from_path(path.extension());
   return equal_ignoring_case(extension, ".lib");
@@ -148,6 +147,11 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
     RecordTree other = std::move(loaded).value().tree;
     // Its index is not needed to merge: giving its memory back first keeps the peak lower.
     other.position_index.clear();
+    // Its texts join ours in our encoding, read as that file would be read when opened.
+    const std::optional<TextEncoding> remembered =
+        declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
+    recode_texts(other, texts_encoding(other, remembered.value_or(app.settings.text_encoding)),
+                 document_encoding(app));
     MergeCounts counts;
     bool merged = false;
     change_tree(app, [&](RecordTree& tree) {

@@ -66,7 +66,7 @@ void answer_cancel(ViewerApp& app);
 // first when edits are unsaved); a drop holding no record file is refused, and the status
 // line names its first file.
 
-// ".lib" in any case, ".db" as the reader's choice by extension spells it.
+// ".lib" or ".db", in any letter case.
 bool is_record_file_name(const std::filesystem::path& path);
 
 enum class DropOutcome { Opened, Failed, Asking, Refused };

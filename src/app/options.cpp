@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/settings.h"
 #include "platform/atomic_write.h"
 #include "platform/program_dir.h"
 #include "platform/small_file.h"
+#include "platform/utf8_path.h"
 
 namespace morvane {
 
@@ -32,6 +34,32 @@ void read_recent_files(const Json& object, std::vector<std::string>& files) {
   }
 }
 
+void read_file_encodings(const Json& object, std::vector<FileEncoding>& encodings) {
+  const auto found = object.find("file_encodings");
+  if (found == object.end() || !found->is_array()) return;
+  for (const Json& entry : *found) {
+    if (encodings.size() == kFileEncodingLimit) break;
+    if (!entry.is_object()) continue;
+    const auto path = entry.find("path");
+    const auto name = entry.find("encoding");
+    if (path == entry.end() || !path->is_string() || name == entry.end() || !name->is_string()) continue;
+    const std::optional<TextEncoding> encoding = encoding_from_name(name->get<std::string>());
+    std::string file = path->get<std::string>();
+    if (!encoding || file.empty()) continue;
+    const auto same_file = [&](const FileEncoding& e) { return e.path == file; };
+    if (std::any_of(encodings.begin(), encodings.end(), same_file)) continue;
+    encodings.push_back({std::move(file), *encoding});
+  }
+}
+
+// Keys compare equal however the file was named: from the command line, relative to the
+// working folder, or by a dialog.
+std::string file_key(const std::filesystem::path& file) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(file, error);
+  return utf8_from_path(error ? file : absolute.lexically_normal());
+}
+
 }  // namespace
 
 Options parse_options(std::string_view text) {
@@ -44,6 +72,7 @@ Options parse_options(std::string_view text) {
   if (const auto folder = root.find("picture_folder"); folder != root.end() && folder->is_string()) {
     options.picture_folder = folder->get<std::string>();
   }
+  read_file_encodings(root, options.file_encodings);
   return options;
 }
 
@@ -52,6 +81,11 @@ std::string serialize_options(const Options& options) {
   root["show_forbidden_points"] = options.show_forbidden_points;
   root["recent_files"] = options.recent_files;
   root["picture_folder"] = options.picture_folder;
+  Json encodings = Json::array();
+  for (const FileEncoding& file : options.file_encodings) {
+    encodings.push_back({{"path", file.path}, {"encoding", std::string(encoding_name(file.encoding))}});
+  }
+  root["file_encodings"] = std::move(encodings);
   // Malformed UTF-8 in a path becomes U+FFFD rather than an exception.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -72,6 +106,26 @@ void remember_recent_file(Options& options, std::string path) {
   files.erase(std::remove(files.begin(), files.end(), path), files.end());
   files.insert(files.begin(), std::move(path));
   if (files.size() > kRecentFileLimit) files.resize(kRecentFileLimit);
+}
+
+void remember_file_encoding(Options& options, const std::filesystem::path& file, TextEncoding encoding) {
+  forget_file_encoding(options, file);
+  auto& encodings = options.file_encodings;
+  encodings.insert(encodings.begin(), FileEncoding{file_key(file), encoding});
+  if (encodings.size() > kFileEncodingLimit) encodings.resize(kFileEncodingLimit);
+}
+
+void forget_file_encoding(Options& options, const std::filesystem::path& file) {
+  const std::string key = file_key(file);
+  std::erase_if(options.file_encodings, [&](const FileEncoding& e) { return e.path == key; });
+}
+
+std::optional<TextEncoding> remembered_file_encoding(const Options& options, const std::filesystem::path& file) {
+  const std::string key = file_key(file);
+  for (const FileEncoding& e : options.file_encodings) {
+    if (e.path == key) return e.encoding;
+  }
+  return std::nullopt;
 }
 
 }  // namespace morvane

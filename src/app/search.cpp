@@ -22,12 +22,12 @@ void start_search(ViewerApp& app) {
   SearchState& search = app.search;
   search.job.reset();  // cancels and waits for the one before
   search.searched_query = search.query;
-  search.searched_encoding = app.settings.text_encoding;
+  search.searched_encoding = document_encoding(app);
   search.results = {};
   search.results_cut_short = false;
   search.selected = 0;
   if (TextQuery(search.query).empty()) return;
-  search.job = std::make_unique<SearchJob>(app.document.tree, search.query, app.settings.text_encoding);
+  search.job = std::make_unique<SearchJob>(app.document.tree, search.query, document_encoding(app));
 }
 
 }  // namespace
@@ -44,7 +44,7 @@ void close_search(ViewerApp& app) {
 
 void update_search(ViewerApp& app) {
   SearchState& search = app.search;
-  if (search.searched_query != search.query || search.searched_encoding != app.settings.text_encoding) {
+  if (search.searched_query != search.query || search.searched_encoding != document_encoding(app)) {
     start_search(app);
   }
   if (search.job && search.job->finished()) take_finished_job(search);

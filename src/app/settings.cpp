@@ -28,13 +28,6 @@ constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames{
 constexpr std::array<std::string_view, kUiLanguageCount> kLanguageNames{
     "Japanese", "English", "ChineseSimplified", "ChineseTraditional", "Korean"};
 
-std::optional<TextEncoding> encoding_from_name(std::string_view name) {
-  for (std::size_t i = 0; i < kEncodingNames.size(); ++i) {
-    if (kEncodingNames[i] == name) return static_cast<TextEncoding>(i);
-  }
-  return std::nullopt;
-}
-
 std::optional<UiLanguage> language_from_name(std::string_view name) {
   // An older spelling, read but never written.
   if (name == "Chinese") return UiLanguage::ChineseSimplified;
@@ -369,6 +362,13 @@ void append_member(std::string& out, std::string_view key, bool last, auto appen
 std::string_view encoding_name(TextEncoding encoding) {
   const auto i = static_cast<std::size_t>(encoding);
   return i < kEncodingNames.size() ? kEncodingNames[i] : kEncodingNames[0];
+}
+
+std::optional<TextEncoding> encoding_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < kEncodingNames.size(); ++i) {
+    if (kEncodingNames[i] == name) return static_cast<TextEncoding>(i);
+  }
+  return std::nullopt;
 }
 
 std::string_view language_name(UiLanguage language) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -73,6 +74,7 @@ SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEn
 Status save_settings(const std::filesystem::path& file, const SettingsData& settings);
 
 std::string_view encoding_name(TextEncoding encoding);   // "ShiftJIS", "UTF8", ...
+std::optional<TextEncoding> encoding_from_name(std::string_view name);  // none for another name
 std::string_view language_name(UiLanguage language);     // "Japanese", "English", ...
 
 }  // namespace morvane

@@ -55,7 +55,7 @@ std::string stored_comment(const ViewerApp& app) {
   const std::optional<NodeIndex> node = shown_node(app);
   const RecordTree& tree = app.document.tree;
   if (!node || !tree.contains(*node)) return {};
-  return tree.text_pool.comment_text(tree.nodes[*node].texts, app.settings.text_encoding).value_or("");
+  return tree.text_pool.comment_text(tree.nodes[*node].texts, document_encoding(app)).value_or("");
 }
 
 // The typed text with its line breaks turned back into the stored text's separators.
@@ -87,7 +87,7 @@ bool edit_comment(ViewerApp& app, std::string_view typed) {
   const std::string utf8 = with_stored_separators(std::string(typed), stored_comment(app));
   bool stored = false;
   change_tree(app, [&](RecordTree& tree) {
-    const std::optional<std::uint16_t> id = stored_text_id(tree, utf8, app.settings.text_encoding);
+    const std::optional<std::uint16_t> id = stored_text_id(tree, utf8, document_encoding(app));
     if (!id) return false;
     stored = true;
     bool changed = false;
@@ -127,7 +127,7 @@ std::string board_text_prefill(const ViewerApp& app, int x, int y) {
   const NodeIndex head = tree.position_index.find(key_after_stone(board, x, y));
   std::optional<std::string> text;
   for_chain(tree, head, [&](NodeIndex n) {
-    if (!text) text = tree.text_pool.board_text(tree.nodes[n].texts, app.settings.text_encoding);
+    if (!text) text = tree.text_pool.board_text(tree.nodes[n].texts, document_encoding(app));
   });
   return text.value_or("");
 }
@@ -150,7 +150,7 @@ bool apply_board_text(ViewerApp& app) {
   const std::optional<NodeIndex> shown = shown_node(app);
   bool stored = false;
   change_tree(app, [&](RecordTree& tree) {
-    const std::optional<std::uint16_t> id = stored_text_id(tree, app.text_edit.buffer, app.settings.text_encoding);
+    const std::optional<std::uint16_t> id = stored_text_id(tree, app.text_edit.buffer, document_encoding(app));
     if (!id) return false;
     stored = true;
     bool grown = false;

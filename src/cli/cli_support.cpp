@@ -16,13 +16,18 @@ const char* const kUsage =
     "                                             --lz4: a database compressed as one LZ4 frame\n"
     "  dump [--max-nodes N] [--decode ENC] FILE   every node of the arena, one per line\n"
     "  line parse {notation|sgf|url} TEXT         the points of a line text\n"
-    "  line export {notation|sgf|v1|v2} [x,y ...] the text of a line\n"
-    "  rules [x,y ...]                            side to move, winner, opening, Black's forbidden points\n"
+    "  line export {notation|sgf|v1|v2} [POINT ...]\n"
+    "                                             the text of a line\n"
+    "  rules [POINT ...]                          side to move, winner, opening, Black's forbidden points\n"
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
     "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
     "\n"
-    "Files whose extension is exactly \"db\" are Yixin databases, all others RenLib libraries.\n"
-    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS).\n";
+    "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
+    "libraries.\n"
+    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS): how the texts of a file\n"
+    "are read when it declares nothing (a database's charset record decides for itself).\n"
+    "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
+    "board's name for it, a1..o15 (h8 is 7,7).\n";
 
 namespace {
 
@@ -30,6 +35,7 @@ namespace {
 constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames = {"ShiftJIS", "UTF8", "GBK", "Big5",
                                                                               "EucKR"};
 constexpr std::string_view kWantsEncoding = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
+const std::string kWantsPoint = "a point needs x,y with both 0..14 or a board name a1..o15, got ";
 
 std::optional<int> parse_coordinate(std::string_view text) {
   int value = -1;
@@ -38,6 +44,21 @@ std::optional<int> parse_coordinate(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// "h8" as the board is labelled: the column letter (either case) and the row counted from
+// the bottom, 1..15.
+std::optional<Point> parse_board_name(std::string_view text) {
+  if (text.size() < 2) return std::nullopt;
+  const char letter = static_cast<char>(text[0] | 0x20);
+  if (letter < 'a' || letter >= 'a' + kBoardSize) return std::nullopt;
+  const std::string_view digits = text.substr(1);
+  int row = 0;
+  const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
+  if (error != std::errc{} || ptr != digits.data() + digits.size() || row < 1 || row > kBoardSize) {
+    return std::nullopt;
+  }
+  return Point::at(letter - 'a', kBoardSize - row);
 }
 
 }  // namespace
@@ -151,7 +172,7 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
 
 std::optional<Point> parse_point_argument(std::string_view text) {
   const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return std::nullopt;
+  if (comma == std::string_view::npos) return parse_board_name(text);
   const std::optional<int> x = parse_coordinate(text.substr(0, comma));
   const std::optional<int> y = parse_coordinate(text.substr(comma + 1));
   if (!x || !y) return std::nullopt;
@@ -164,7 +185,7 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
                                const char* usage) {
   for (const std::string& word : words) {
     const std::optional<Point> point = parse_point_argument(word);
-    if (!point) return usage_error("a point needs x,y with both 0..14, got " + in_quotes(word), usage);
+    if (!point) return usage_error(kWantsPoint + in_quotes(word), usage);
     points.push_back(*point);
   }
   return std::nullopt;

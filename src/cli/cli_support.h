@@ -85,7 +85,8 @@ class ArgumentReader {
 // Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR.
 std::optional<TextEncoding> encoding_named(std::string_view name);
 std::optional<std::uint64_t> parse_count(std::string_view text);
-// A point written "x,y", x the column from the left and y the row from the top, both 0..14.
+// A point written "x,y", x the column from the left and y the row from the top, both 0..14,
+// or as the board names it, "h8" (column letter, row from the bottom 1..15).
 std::optional<Point> parse_point_argument(std::string_view text);
 std::string point_argument(Point p);
 // The points of a line, one argument each; a usage error names the first that is none.

@@ -9,8 +9,8 @@ namespace morvane::cli {
 int run_info(const Args& args);
 int run_convert(const Args& args);
 int run_dump(const Args& args);
-int run_line(const Args& args);  // line parse {notation|sgf|url} TEXT / line export {notation|sgf|v1|v2} [x,y ...]
-int run_rules(const Args& args);  // rules [x,y ...]
+int run_line(const Args& args);  // line parse {notation|sgf|url} TEXT / line export {notation|sgf|v1|v2} [POINT ...]
+int run_rules(const Args& args);  // rules [POINT ...]
 int run_search(const Args& args);  // search [--decode ENC] FILE TEXT
 int run_merge(const Args& args);   // merge [--encoding ENC] A B OUT
 

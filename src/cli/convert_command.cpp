@@ -1,6 +1,7 @@
 // morvane-cli convert [--encoding ENC] [--lz4] IN OUT: read one record file and save it as
 // another, each in the format its extension selects, through the same safe save as the
-// viewer; with --lz4 the database written is compressed.
+// viewer; with --lz4 the database written is compressed. ENC is how IN's texts are read
+// when IN declares nothing.
 #include <optional>
 #include <string>
 
@@ -30,7 +31,7 @@ int run_convert(const Args& args) {
   const std::optional<LoadedRecord> loaded = load_or_report(in, encoding);
   if (!loaded) return kExitError;
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  return save_or_report(out, loaded->tree, encoding, form) ? 0 : kExitError;
+  return save_or_report(out, loaded->tree, texts_encoding(loaded->tree, encoding), form) ? 0 : kExitError;
 }
 
 }  // namespace morvane::cli

@@ -6,7 +6,8 @@
 //
 // Indices are decimal with "-" for none, the key 16 and mv 4 lower-case hex digits; a text
 // is its bytes in lower-case hex, "-" when the node has none and "." when it is empty.
-// With --decode the texts are the UTF-8 bytes of the text as the viewer shows it.
+// With --decode the texts are the UTF-8 bytes of the text as the viewer shows it: decoded
+// as the file declares, else as ENC says.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -64,6 +65,7 @@ int run_dump(const Args& args) {
   const std::optional<LoadedRecord> loaded = load_or_report(path, decode.value_or(TextEncoding::ShiftJIS), max_nodes);
   if (!loaded) return kExitError;
   const RecordTree& tree = loaded->tree;
+  if (decode) decode = texts_encoding(tree, *decode);
 
   std::string out = "nodes " + std::to_string(tree.node_count()) + "\n";
   constexpr std::size_t kFlushSize = 1 << 20;

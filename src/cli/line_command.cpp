@@ -1,7 +1,7 @@
 // morvane-cli line: the text forms of a line, both ways.
 //   line parse {notation|sgf|url} TEXT          prints the points as "x,y x,y ..."
-//   line export {notation|sgf|v1|v2} [x,y ...]  prints the text of the line
-// x is the column from the left and y the row from the top, both 0..14.
+//   line export {notation|sgf|v1|v2} [POINT ...]  prints the text of the line
+// A point is x,y (x the column from the left, y the row from the top, both 0..14) or h8.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,8 +17,9 @@ namespace {
 
 constexpr const char* kLineUsage =
     "usage: morvane-cli line parse {notation|sgf|url} TEXT\n"
-    "       morvane-cli line export {notation|sgf|v1|v2} [x,y ...]\n"
-    "  x is the column from the left, y the row from the top, both 0..14\n";
+    "       morvane-cli line export {notation|sgf|v1|v2} [POINT ...]\n"
+    "  POINT is x,y (x the column from the left, y the row from the top, both 0..14)\n"
+    "  or the board's name for it, a1..o15 (h8 is 7,7)\n";
 
 std::string format_points(const std::vector<Point>& points) {
   std::string text;

@@ -29,12 +29,16 @@ int run_merge(const Args& args) {
 
   std::optional<LoadedRecord> into = load_or_report(into_path, encoding);
   if (!into) return kExitError;
-  const std::optional<LoadedRecord> other = load_or_report(other_path, encoding);
+  std::optional<LoadedRecord> other = load_or_report(other_path, encoding);
   if (!other) return kExitError;
   RecordTree& tree = into->tree;
+  // B's texts join A's in A's encoding, each read as its file declares, else as ENC.
+  const TextEncoding into_encoding = texts_encoding(tree, encoding);
+  RecordTree& added = other->tree;
+  recode_texts(added, texts_encoding(added, encoding), into_encoding);
   MergeCounts counts;
-  if (!merge_tree(tree, other->tree, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
-  if (!save_or_report(out_path, tree, encoding)) return kExitError;
+  if (!merge_tree(tree, added, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
+  if (!save_or_report(out_path, tree, into_encoding)) return kExitError;
   std::printf("nodes_added %llu\ntexts_added %llu\n", static_cast<unsigned long long>(counts.nodes_added),
               static_cast<unsigned long long>(counts.texts_added));
   return 0;

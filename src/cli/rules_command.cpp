@@ -1,4 +1,4 @@
-// morvane-cli rules [x,y ...]: what Renju's rules say about the position after a line.
+// morvane-cli rules [POINT ...]: what Renju's rules say about the position after a line.
 //   to_move black|white
 //   winner <colour> <x,y of the winning stones>     when a five has been made
 //   opening <D|I><number> <name>                     when the line starts a canonical opening

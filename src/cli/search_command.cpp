@@ -1,5 +1,6 @@
 // morvane-cli search [--decode ENC] FILE TEXT: every comment and board text that contains
-// TEXT as the viewer's search finds it, one line per match:
+// TEXT as the viewer's search finds it, one line per match (texts decoded as the file
+// declares, else as ENC says):
 //
 //   <node index> <line in notation, "-" for the root's empty line> <comment|board> <text>
 //
@@ -49,6 +50,7 @@ int run_search(const Args& args) {
   const std::optional<LoadedRecord> loaded = load_or_report(path, encoding);
   if (!loaded) return kExitError;
   const RecordTree& tree = loaded->tree;
+  encoding = texts_encoding(tree, encoding);
 
   const MatchingTexts texts(tree.text_pool, TextQuery(query), encoding);
   HitList hits;

@@ -118,17 +118,27 @@ class RulesBoard {
 
   // `at` is a framed index of an empty cell. Black stones may be added and taken away
   // during the call; the board is as it was when it returns.
-  ForbiddenReason reason(int at) {
-    if (!may_have_shapes(at)) return ForbiddenReason::None;
-    cells_[at] = kBlack;
-    const ForbiddenReason r = reason_with_stone(at);
-    cells_[at] = kEmpty;
-    return r;
-  }
+  ForbiddenReason reason(int at) { return outcome(at).forbidden; }
 
  private:
-  // Most empty points have too few black stones near them for a forbidden shape: an
-  // overline or two fours on one line need four other stones in a line, anything else
+  // What a black stone on an empty cell does. A five is never forbidden, but a stone that
+  // makes one cannot straighten a three: a four made together with a five is no straight
+  // four.
+  struct Outcome {
+    bool five = false;
+    ForbiddenReason forbidden = ForbiddenReason::None;
+  };
+
+  Outcome outcome(int at) {
+    if (!may_have_shapes(at)) return {};
+    cells_[at] = kBlack;
+    const Outcome o = outcome_with_stone(at);
+    cells_[at] = kEmpty;
+    return o;
+  }
+
+  // Most empty points have too few black stones near them for a forbidden shape: a five,
+  // an overline or two fours on one line need four other stones in a line, anything else
   // two lines with two others each.
   bool may_have_shapes(int at) const {
     int busy_lines = 0;
@@ -141,38 +151,40 @@ class RulesBoard {
   }
 
   // The move is on the board at `at`.
-  ForbiddenReason reason_with_stone(int at) {
+  Outcome outcome_with_stone(int at) {
     std::array<LineShape, 4> shapes;
     bool overline = false;
     int fours = 0;
     int three_lines = 0;
     for (std::size_t d = 0; d < kSteps.size(); ++d) {
       shapes[d] = shape_of(Line(&cells_[at], kSteps[d]));
-      if (shapes[d].row == 5) return ForbiddenReason::None;
+      if (shapes[d].row == 5) return {.five = true};
       overline |= shapes[d].row > 5;
       fours += shapes[d].fours;
       three_lines += shapes[d].straight_four_moves != 0;
     }
-    if (overline) return ForbiddenReason::Overline;
-    if (fours >= 2) return ForbiddenReason::DoubleFour;
-    if (three_lines < 2) return ForbiddenReason::None;
+    if (overline) return {.forbidden = ForbiddenReason::Overline};
+    if (fours >= 2) return {.forbidden = ForbiddenReason::DoubleFour};
+    if (three_lines < 2) return {};
 
-    // A three is real when one of the stones that make it a straight four may be played.
+    // A three is real when one of the stones that make it a straight four may be played
+    // and does not make a five on another line at the same time.
     int real = 0;
     for (std::size_t d = 0; d < kSteps.size(); ++d) {
       if (shapes[d].straight_four_moves == 0) continue;
       --three_lines;
       for (int e = -3; e <= 3; ++e) {
         if ((shapes[d].straight_four_moves >> (e + 3) & 1) == 0) continue;
-        if (reason(at + e * kSteps[d]) == ForbiddenReason::None) {
+        const Outcome straightened = outcome(at + e * kSteps[d]);
+        if (!straightened.five && straightened.forbidden == ForbiddenReason::None) {
           ++real;
           break;
         }
       }
-      if (real >= 2) return ForbiddenReason::DoubleThree;
-      if (real + three_lines < 2) return ForbiddenReason::None;
+      if (real >= 2) return {.forbidden = ForbiddenReason::DoubleThree};
+      if (real + three_lines < 2) return {};
     }
-    return ForbiddenReason::None;
+    return {};
   }
 
   std::array<std::uint8_t, kFramedCount> cells_{};

@@ -7,9 +7,10 @@
 //     fours made by the same move (X.XXX.X, XX.XX.XX), while a straight four (.XXXX.), two
 //     ways of finishing the same four stones, is one four;
 //   - three: three stones that one more stone turns into a straight four, where that stone
-//     must itself be a move Black may play in the position after the move. So a three can
-//     be false because an edge, a white stone or a forbidden point stands in the way. A line
-//     holds at most one three.
+//     must itself be a move Black may play in the position after the move, and must not
+//     make a five at the same time on another line (a four made together with a five is no
+//     straight four). So a three can be false because an edge, a white stone, a forbidden
+//     point or a five stands in the way. A line holds at most one three.
 // A Black move that makes a five is never forbidden. Otherwise it is forbidden when it makes
 // an overline, two or more fours, or threes on two or more lines. The definition of a three
 // refers back to forbidden points, so a check can need further checks in positions with one

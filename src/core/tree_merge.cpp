@@ -1,5 +1,6 @@
 #include "core/tree_merge.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,23 @@ bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts) 
   tree.position_index.reserve(tree.position_index.size() + added);
   counts = merger.merge();
   return true;
+}
+
+void recode_texts(RecordTree& tree, TextEncoding from, TextEncoding to) {
+  if (from == to) return;
+  const TextPool& old_pool = tree.text_pool;
+  TextPool recoded;
+  // Nodes hold 16-bit ids, so only the first 0xFFFF texts can be named at all.
+  std::vector<std::uint16_t> new_ids(std::min<std::size_t>(old_pool.size(), kNoText16), kNoText16);
+  for (TextId id = 0; id < new_ids.size(); ++id) {
+    new_ids[id] = node_text_id(recoded.intern(encode_for_storage(decode_stored_text(old_pool.raw_bytes(id), from), to)));
+  }
+  const auto recoded_id = [&](std::uint16_t id) { return id < new_ids.size() ? new_ids[id] : kNoText16; };
+  for (RecordNode& node : tree.nodes) {
+    if (node.texts == kNoTexts) continue;
+    node.texts = pack_texts(recoded_id(comment_half(node.texts)), recoded_id(board_text_half(node.texts)));
+  }
+  tree.text_pool = std::move(recoded);
 }
 
 }  // namespace morvane

@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "core/record_tree.h"
+#include "core/text_codec.h"
 
 namespace morvane {
 
@@ -28,5 +29,11 @@ struct MergeCounts {
 // are not. Fails (changing nothing) only when the merged arena would not fit 32-bit
 // indices.
 bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts);
+
+// Re-encodes every text a node names from one encoding into another, for a tree about to
+// be merged into one whose texts are stored otherwise: merged raw, its texts would show
+// as mojibake. What the target encoding cannot hold becomes a numeric character
+// reference, as typed text does. Texts no node can name are dropped.
+void recode_texts(RecordTree& tree, TextEncoding from, TextEncoding to);
 
 }  // namespace morvane

@@ -3,6 +3,7 @@
 // follows the node's subtree.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -14,6 +15,12 @@
 namespace morvane {
 
 inline constexpr std::size_t kLibHeaderSize = 20;
+
+// What the libraries written here start with, as other programs write it: 0xFF "RenLib"
+// 0xFF, the format version 3.0, then ten 0xFF bytes. Programs and file-type detection
+// recognise a library by it; the reader itself accepts any 20 bytes.
+inline constexpr std::array<std::uint8_t, kLibHeaderSize> kLibHeader = {
+    0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF, 0x03, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 
 // A record is two bytes, the move's position and these flags, then the texts the flags
 // announce: a comment, and a board text after two bytes of its own.

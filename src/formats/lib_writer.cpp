@@ -42,7 +42,10 @@ class WrittenNodes {
 // room once per record keeps that cheap.
 class OutputBytes {
  public:
-  OutputBytes() : bytes_(kInitialCapacity, '\0') { at_ = kLibHeaderSize; }
+  OutputBytes() : bytes_(kInitialCapacity, '\0') {
+    std::copy(kLibHeader.begin(), kLibHeader.end(), bytes_.begin());
+    at_ = kLibHeaderSize;
+  }
 
   char* room_for(std::size_t count) {
     if (bytes_.size() - at_ < count) bytes_.resize(std::max(bytes_.size() * 2, at_ + count));

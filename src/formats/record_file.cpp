@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 
+#include "core/text_encoding_guess.h"
 #include "core/utf8.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
@@ -33,9 +34,11 @@ RecordFileKind kind_of_path(const std::filesystem::path& path) {
   const Name name = path.filename().native();
   const std::size_t dot = name.rfind('.');
   if (dot == Name::npos || dot == 0) return RecordFileKind::Library;
+  // In any letter case: names are renamed freely where the system ignores case ("X.DB").
   const Name extension = name.substr(dot + 1);
-  return extension.size() == 2 && extension[0] == 'd' && extension[1] == 'b' ? RecordFileKind::Database
-                                                                             : RecordFileKind::Library;
+  const bool db = extension.size() == 2 && (extension[0] == 'd' || extension[0] == 'D') &&
+                  (extension[1] == 'b' || extension[1] == 'B');
+  return db ? RecordFileKind::Database : RecordFileKind::Library;
 }
 
 std::string display_name_of(const std::filesystem::path& path) {
@@ -51,6 +54,14 @@ std::string display_name_of(const std::filesystem::path& path) {
   std::string name = path.filename().native();
   return is_valid_utf8(name) ? name : "Unknown";
 #endif
+}
+
+std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
+  return encoding_of_charset_label(tree.declared_charset);
+}
+
+TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected) {
+  return declared_encoding(tree).value_or(selected);
 }
 
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,

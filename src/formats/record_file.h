@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,8 +20,8 @@ enum class RecordFileKind { Library, Database };
 // How a database is stored: plain, or compressed as one LZ4 frame. Libraries are plain.
 enum class DatabaseForm { Plain, Lz4 };
 
-// Database exactly when the extension is "db" (case-sensitive), after the last full stop
-// that is not the name's first character.
+// Database exactly when the extension is "db" in any letter case (".DB" too), after the
+// last full stop that is not the name's first character.
 RecordFileKind kind_of_path(const std::filesystem::path& path);
 // The name's last component, or "Unknown" when it is not valid UTF-8.
 std::string display_name_of(const std::filesystem::path& path);
@@ -37,6 +38,12 @@ struct LoadedRecord {
   bool renlib_signature = true;
   DbRecordCount records;
 };
+
+// The encoding a file's texts declare (a database's "charset=" record naming one of the
+// five): such a file is decoded as it declares, whatever encoding is selected.
+std::optional<TextEncoding> declared_encoding(const RecordTree& tree);
+// The declared encoding, else `selected`, the one for files that declare nothing.
+TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected);
 
 // Maps the file (or reads it whole), runs the reader its kind selects, times it.
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <imgui.h>
 
+#include "app/document.h"
 #include "app/texts.h"
 #include "platform/desktop/font_discovery.h"
 #include "ui/windows.h"
@@ -38,21 +40,27 @@ void label(const char* text, UiContext& ui) {
 }
 
 // The five values of an enumeration to choose from. The entries are known by the names
-// the settings file gives the values: "text_encoding=UTF8".
+// the settings file gives the values: "text_encoding=UTF8". True in the frame an entry
+// is chosen, the one shown already included.
 template <class Enum>
-void enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
+bool enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
                 const Texts& text, UiContext& ui) {
   const std::string id = std::string("##") + name;
   const bool open = ImGui::BeginCombo(id.c_str(), ui.fonts.text(text(text_of(value))));
   name_control(id, ui);
-  if (!open) return;
+  if (!open) return false;
+  bool chosen = false;
   for (int i = 0; i < 5; ++i) {
     const auto candidate = static_cast<Enum>(i);
     const std::string entry = std::string(name) + "=" + std::string(name_of(candidate));
-    if (ImGui::Selectable(labelled(text(text_of(candidate)), entry, ui), candidate == value)) value = candidate;
+    if (ImGui::Selectable(labelled(text(text_of(candidate)), entry, ui), candidate == value)) {
+      value = candidate;
+      chosen = true;
+    }
     name_control(entry, ui, text(text_of(candidate)));
   }
   ImGui::EndCombo();
+  return chosen;
 }
 
 void font_combo(SettingsData& settings, UiContext& ui) {
@@ -113,7 +121,8 @@ void section_break(const UiContext& ui) {
 
 }  // namespace
 
-bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui) {
+bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
+                           std::optional<TextEncoding>& chosen_encoding) {
   board_section(settings, text, ui);
   section_break(ui);
 
@@ -134,7 +143,8 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   name_control("##max_nodes", ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   ImGui::TextUnformatted(ui.fonts.text(text(Text::SettingsDecoding)));
-  enum_combo("text_encoding", settings.text_encoding, encoding_text, encoding_name, text, ui);
+  TextEncoding encoding = settings.text_encoding;
+  if (enum_combo("text_encoding", encoding, encoding_text, encoding_name, text, ui)) chosen_encoding = encoding;
   section_break(ui);
 
   heading(text(Text::SettingsUiLanguage), ui);
@@ -153,11 +163,14 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   const char* title = labelled(text(Text::SettingsTitle), "settings", ui);
   bool saved = false;
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
+  std::optional<TextEncoding> chosen_encoding;
   if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
-    saved = draw_settings_content(app.settings, app.options, text, ui);
+    saved = draw_settings_content(app.settings, app.options, text, ui, chosen_encoding);
   }
   ImGui::End();
+  // The open file follows a choice made here, unless it declares its own encoding.
+  if (chosen_encoding) choose_text_encoding(app, *chosen_encoding);
   if (saved) {
     save_user_settings(app, ui.settings_file, ui.options_file);
     // The atlas can't change inside a frame; the new font shows from the next one.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,10 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
 void draw_search_window(ViewerApp& app, UiContext& ui);
 
-// The content of the settings window; true in the frame "💾 Save" was clicked.
-bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui);
+// The content of the settings window; true in the frame "💾 Save" was clicked. An encoding
+// chosen in it is handed out in `chosen_encoding` for the caller to apply.
+bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
+                           std::optional<TextEncoding>& chosen_encoding);
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);

@@ -84,7 +84,7 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
       {{"notes.txt", "a.lib", "b.lib"}, DropOutcome::Opened, "a.lib", std::nullopt},
       {{"UPPER.LIB"}, DropOutcome::Opened, "UPPER.LIB", std::nullopt},
       {{"d.db"}, DropOutcome::Failed, std::nullopt, std::nullopt},  // not a real database
-      {{"D.DB"}, DropOutcome::Refused, std::nullopt, "D.DB"},
+      {{"notes.txt", "D.DB"}, DropOutcome::Opened, "D.DB", std::nullopt},
       {{"picture.png", "notes.txt"}, DropOutcome::Refused, std::nullopt, "picture.png"},
       {{"lib"}, DropOutcome::Refused, std::nullopt, "lib"},
       {{}, DropOutcome::Refused, std::nullopt, std::nullopt},
@@ -92,6 +92,11 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
   library("a.lib");
   library("b.lib");
   library("UPPER.LIB");
+  {
+    ViewerApp maker;
+    play_move(maker, 7, 7);
+    ASSERT_TRUE(save_as(maker, dir_ / "D.DB").ok());
+  }
   std::ofstream(dir_ / "d.db", std::ios::binary) << "no";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropped.empty() ? "nothing" : c.dropped.front());
@@ -108,6 +113,33 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
       EXPECT_FALSE(fresh.status.message);  // nothing was dropped
     }
   }
+}
+
+// Names are renamed freely where the system ignores letter case: "X.DB" is a database
+// whether it is saved, opened from the recent files or dropped.
+TEST_F(OpeningFiles, ADatabaseNamedInCapitalsStaysADatabase) {
+  play_move(app, 7, 7);
+  play_move(app, 8, 8);
+  const fs::path upper = dir_ / "GAMES.DB";
+  ASSERT_TRUE(save_as(app, upper).ok());
+  std::ifstream saved(upper, std::ios::binary);
+  std::string start(4, '\0');
+  saved.read(start.data(), 4);
+  EXPECT_NE(start, "\xFFRen");  // not written as a library
+
+  ViewerApp reopened;
+  reopened.options = app.options;
+  const std::vector<RecentFile> recent = recent_files(reopened.options);
+  ASSERT_FALSE(recent.empty());
+  ASSERT_TRUE(recent.front().available);
+  ASSERT_TRUE(open_record_file(reopened, recent.front().file).ok());
+  EXPECT_TRUE(reopened.document.db_mode);
+  EXPECT_EQ(reopened.document.tree.node_count(), app.document.tree.node_count());
+
+  ViewerApp dropped;
+  const fs::path files[] = {upper};
+  EXPECT_EQ(open_dropped_files(dropped, files), DropOutcome::Opened);
+  EXPECT_TRUE(dropped.document.db_mode);
 }
 
 TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) {

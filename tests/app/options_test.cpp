@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,34 @@ TEST(Options, RoundTripsThroughItsText) {
   options.show_forbidden_points = false;
   options.recent_files = {"/home/u/棋譜/定石.lib", "C:\\연구 𠀋.db"};
   options.picture_folder = "/home/u/図";
+  options.file_encodings = {{"/home/u/棋譜/定石.lib", TextEncoding::GBK}, {"C:\\a.lib", TextEncoding::EucKR}};
   EXPECT_EQ(parse_options(serialize_options(options)), options);
+}
+
+// Each file's encoding is kept by its absolute path: named relative to the working folder
+// (from the command line) or in full (from a dialog), it is the same file.
+TEST(Options, RemembersAnEncodingPerFile) {
+  namespace fs = std::filesystem;
+  const fs::path relative = fs::path("folder") / ".." / "棋譜.lib";
+  const fs::path absolute = fs::current_path() / "棋譜.lib";
+  Options options;
+  EXPECT_EQ(remembered_file_encoding(options, relative), std::nullopt);
+  remember_file_encoding(options, relative, TextEncoding::GBK);
+  remember_file_encoding(options, "other.lib", TextEncoding::Big5);
+  remember_file_encoding(options, absolute, TextEncoding::EucKR);  // replaces, and moves first
+  ASSERT_EQ(options.file_encodings.size(), 2u);
+  EXPECT_EQ(options.file_encodings[0].encoding, TextEncoding::EucKR);
+  EXPECT_EQ(remembered_file_encoding(options, relative), TextEncoding::EucKR);
+  EXPECT_EQ(remembered_file_encoding(parse_options(serialize_options(options)), absolute), TextEncoding::EucKR);
+  forget_file_encoding(options, relative);
+  EXPECT_EQ(remembered_file_encoding(options, absolute), std::nullopt);
+  EXPECT_EQ(remembered_file_encoding(options, "other.lib"), TextEncoding::Big5);
+
+  for (std::size_t i = 0; i < kFileEncodingLimit + 5; ++i) {
+    remember_file_encoding(options, std::to_string(i) + ".lib", TextEncoding::UTF8);
+  }
+  EXPECT_EQ(options.file_encodings.size(), kFileEncodingLimit);
+  EXPECT_EQ(remembered_file_encoding(options, "other.lib"), std::nullopt);  // the oldest went
 }
 
 TEST(Options, ReadsLenientlyOptionByOption) {
@@ -42,6 +70,16 @@ TEST(Options, ReadsLenientlyOptionByOption) {
     EXPECT_EQ(options.show_forbidden_points, c.show_forbidden_points);
     EXPECT_EQ(options.recent_files.size(), c.recent_count);
   }
+
+  // An entry without a path or with an encoding the settings file doesn't name is passed
+  // over, and so is a second one for the same file.
+  const Options encodings = parse_options(
+      "{\"file_encodings\": [{\"path\": \"/a.lib\", \"encoding\": \"GBK\"}, {\"path\": \"/b.lib\", \"encoding\": \"Latin1\"},"
+      " {\"encoding\": \"UTF8\"}, 7, {\"path\": \"\", \"encoding\": \"UTF8\"},"
+      " {\"path\": \"/a.lib\", \"encoding\": \"Big5\"}, {\"path\": \"/c.lib\", \"encoding\": \"EucKR\"}]}");
+  const std::vector<FileEncoding> expected = {{"/a.lib", TextEncoding::GBK}, {"/c.lib", TextEncoding::EucKR}};
+  EXPECT_EQ(encodings.file_encodings, expected);
+  EXPECT_TRUE(parse_options("{\"file_encodings\": {\"/a.lib\": \"GBK\"}}").file_encodings.empty());
 }
 
 TEST(Options, KeepsTenRecentFilesNewestFirst) {

@@ -72,7 +72,7 @@ TEST_F(Cli, HelpAndErrors) {
 // of standard error, the usage follows, nothing goes to standard output, and the status is 2.
 TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
   const std::string encodings = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
-  const std::string point = "a point needs x,y with both 0..14, got ";
+  const std::string point = "a point needs x,y with both 0..14 or a board name a1..o15, got ";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"", "missing command"},
       {"frobnicate", "unknown command \"frobnicate\""},
@@ -93,6 +93,8 @@ TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
       {"merge a.lib b.lib", "missing OUT"},
       {"merge a.lib b.lib c.lib d.lib", "unexpected argument \"d.lib\""},
       {"rules 7,7 15,0", point + "\"15,0\""},
+      {"rules h8 p8", point + "\"p8\""},
+      {"rules h8 h16", point + "\"h16\""},
       {"rules 7,7 --fast", "unknown option --fast"},
       {"line", "missing parse or export"},
       {"line transpose h8", "unknown line command \"transpose\""},
@@ -166,7 +168,7 @@ TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
   const CliRun back = run("dump " + copy.string());
   EXPECT_EQ(back.out, original.out);
 
-  const fs::path database = folder_ / "copy.db";
+  const fs::path database = folder_ / "COPY.DB";  // a database in any letter case
   ASSERT_EQ(run("convert --encoding UTF8 " + copy.string() + " " + database.string()).status, 0);
   const CliRun info = run("info " + database.string());
   EXPECT_EQ(info.out.rfind("kind database\n", 0), 0u) << info.out << info.err;

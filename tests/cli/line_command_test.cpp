@@ -25,6 +25,7 @@ TEST(LineCommand, ParsesAndExports) {
   };
   const Case cases[] = {
       {"export notation 7,7 8,6 6,8 10,3", 0, "h8i9g7k12\n"},
+      {"export notation h8 I9 6,8 k12 a1 o15", 0, "h8i9g7k12a1o15\n"},
       {"export sgf 7,7 8,6", 0, "(;GM[1]SZ[15]\n;B[hh];W[ig])\n"},
       {"export sgf", 0, "(;GM[1]SZ[15])\n"},
       {"export v1 7,7 10,3", 0, "https://v1.renjuportal.com/board/?mv=77a3\n"},
@@ -44,6 +45,7 @@ TEST(LineCommand, ParsesAndExports) {
       {"export notation 7", 2, ""},
       {"export notation 7,7,7", 2, ""},
       {"export notation x,7", 2, ""},
+      {"export notation h8 h8x", 2, ""},
       {"transpose h8", 2, ""},
   };
   for (const Case& c : cases) {

@@ -88,6 +88,33 @@ TEST_F(SearchAndMergeCommands, SearchFindsGbkTextsOfTheSampleLibrary) {
   EXPECT_EQ(r.out.rfind("797 h8h9j8j9 comment 金通\b7打黑必胜", 0), 0u) << r.out;  // a backspace as stored
 }
 
+// A database says its texts are UTF-8: every command reads them so, whatever ENC says.
+TEST_F(SearchAndMergeCommands, ADatabaseIsReadAsItDeclares) {
+  const std::string library = write("small.lib", small_library());  // Shift_JIS texts
+  const std::string database = in_folder("small.db");
+  ASSERT_EQ(run_cli("convert " + library + " " + database).status, 0);
+  for (const char* decode : {"", "--decode GBK ", "--decode ShiftJIS "}) {
+    SCOPED_TRACE(decode);
+    const CliRun found = run_cli(std::string("search ") + decode + database + " 黒番");
+    EXPECT_EQ(found.status, 0);
+    EXPECT_NE(found.out.find(" comment 黒番 vcf\n"), std::string::npos) << found.out;  // a database turns lines
+  }
+  EXPECT_EQ(run_cli("dump --decode GBK " + database).out, run_cli("dump --decode UTF8 " + database).out);
+
+  // Converted again with another ENC, the texts stay what they were.
+  const std::string copy = in_folder("copy.db");
+  ASSERT_EQ(run_cli("convert --encoding Big5 " + database + " " + copy).status, 0);
+  EXPECT_NE(run_cli("search " + copy + " 黒番").out.find(" comment 黒番 vcf\n"), std::string::npos);
+
+  // Merged: a GBK library's texts join the database's in UTF-8.
+  const std::string gbk = write("gbk.lib", test::LibBytes().record(0x78, kLibFlagNoChild | kLibFlagComment,
+                                                                   "\xB0\xD7\xC6\xE5\xB1\xD8\xCA\xA4")  // 白棋必胜
+                                               .str());
+  ASSERT_EQ(run_cli("merge --encoding GBK " + database + " " + gbk + " " + in_folder("merged.lib")).status, 0);
+  const CliRun merged = run_cli("search --decode UTF8 " + in_folder("merged.lib") + " 白棋必胜");
+  EXPECT_NE(merged.out.find(" h8 comment "), std::string::npos) << merged.out;
+}
+
 TEST_F(SearchAndMergeCommands, MergeWritesBothLibrariesInOneAndSaysWhatItAdded) {
   const std::string ours = write("ours.lib", test::LibBytes().record(0x78, kLibFlagComment, "ours").record(0x89, kLibFlagNoChild).str());
   const std::string theirs = write("theirs.lib", small_library());

@@ -38,12 +38,14 @@ TEST(Openings, NamedAsPlayersKnowThem) {
   };
   const Case cases[] = {
       {"h8 h9 h10", "D1 Kansei"},     {"h8 h9 i9", "D4 Kagetsu"},     {"h8 h9 i8", "D6 Ugetsu"},
-      {"h8 h9 j8", "D7 Kinsei"},      {"h8 h9 h7", "D10 Shingetsu"},  {"h8 h9 h6", "D11 Zuisei"},
-      {"h8 h9 j6", "D13 Yusei"},      {"h8 i9 j10", "I1 Chosei"},     {"h8 i9 h9", "I6 Ungetsu"},
-      {"h8 i9 g9", "I7 Hogetsu"},     {"h8 i9 g7", "I11 Shagetsu"},   {"h8 i9 f6", "I13 Suisei"},
+      {"h8 h9 j8", "D7 Kinsei"},      {"h8 h9 h7", "D8 Shogetsu"},    {"h8 h9 i7", "D9 Kyugetsu"},
+      {"h8 h9 j7", "D10 Shingetsu"},  {"h8 h9 h6", "D11 Zuisei"},     {"h8 h9 j6", "D13 Yusei"},
+      {"h8 i9 j10", "I1 Chosei"},     {"h8 i9 h9", "I6 Ungetsu"},     {"h8 i9 g9", "I7 Hogetsu"},
+      {"h8 i9 g7", "I11 Shagetsu"},   {"h8 i9 f6", "I13 Suisei"},
       // The same openings turned and mirrored, and with later moves after them.
       {"h8 g8 g9", "D4 Kagetsu"},     {"h8 h7 g8", "D6 Ugetsu"},      {"h8 g7 g8", "I6 Ungetsu"},
       {"h8 g9 j6", "I13 Suisei"},     {"h8 i9 j6", "I5 Ryusei"},      {"h8 g9 j10", "I5 Ryusei"},
+      {"h8 g8 i8", "D8 Shogetsu"},    {"h8 h7 g9", "D9 Kyugetsu"},    {"h8 i8 g6", "D10 Shingetsu"},
       {"h8 h9 i9 a1 a2", "D4 Kagetsu"},
   };
   for (const Case& c : cases) {

@@ -53,8 +53,17 @@ TEST(ForbiddenPoints, KnownPositions) {
       {"a white stone touching the three", "f8 g8 h9 h10", "e8 a1 a15 o1", {{"h8", None}}},
       {"the only point that straightens a three is an overline", "f8 g8 h6 h7 h9 h10 h11 i9 i10",
        "a1 a2 a3 a4 o1 o2 o3 o4", {{"i8", None}, {"h8", Overline}}},
-      {"the same point makes a five once a stone is gone", "f8 g8 h7 h9 h10 h11 i9 i10",
-       "a1 a2 a3 a4 o1 o2 o3 o4", {{"i8", DoubleThree}, {"h8", None}}},
+      {"once a stone is gone that point makes a five, which straightens no three", "f8 g8 h7 h9 h10 h11 i9 i10",
+       "a1 a2 a3 a4 o1 o2 o3 o4", {{"i8", None}, {"h8", None}}},
+      // Black 4,8 5,7 6,6 8,4 8,6 8,7 10,8 11,7 and White 12,10 (x,y from the top left):
+      // 9,7 makes a three on the row and one on the diagonal whose only straightening
+      // point, 7,5, also completes the five 4,8..8,4.
+      {"a three whose only straightening point also makes a five is no three", "e7 f8 g9 i11 i9 i8 k7 l8",
+       "m5 a1 a15 o1 o15 a3 o3 c15", {{"j8", None}, {"h10", None}}},
+      {"... with its other end open it has a straightening point that makes no five", "e7 f8 g9 i11 i9 i8 k7 l8",
+       "a1 a15 o1 o15 a3 o3 c15 c1", {{"j8", DoubleThree}}},
+      {"... and without the five the blocked three is a three again", "g9 i11 i9 i8 k7 l8", "m5 a1 a15 o1 o15 a3",
+       {{"j8", DoubleThree}}},
       {"a three that only one side can straighten", "e8 f8 g9 g10", "i8 a1 a15 o1", {{"g8", DoubleThree}}},
       {"... and that side is an overline point", "e8 f8 g9 g10 d6 d7 d9 d10 d11",
        "i8 a1 a2 a3 a4 o1 o2 o3 o4", {{"g8", None}, {"d8", Overline}}},
@@ -139,7 +148,7 @@ class Reference {
     return ForbiddenReason::None;
   }
 
-  int false_threes = 0;  // threes whose every straightening point was forbidden
+  int false_threes = 0;  // threes whose every straightening point was forbidden or a five
 
  private:
   bool is(std::optional<Point> p, std::uint8_t colour) const { return p && cells_[p->index] == colour; }
@@ -192,8 +201,16 @@ class Reference {
     return true;
   }
 
+  bool makes_five(Point q) {
+    cells_[q.index] = kBlack;
+    bool five = false;
+    for (const Coord d : kLineDirections) five |= row_through(q, d).size() == 5;
+    cells_[q.index] = kEmpty;
+    return five;
+  }
+
   // A three: three stones that one more stone turns into a straight four, that stone being
-  // one Black may play.
+  // one Black may play and one that makes no five at the same time.
   bool has_three(Point p, Coord d) {
     bool shaped = false;
     for (int k = -14; k <= 14; ++k) {
@@ -204,7 +221,7 @@ class Reference {
       cells_[q->index] = kEmpty;
       if (!straight) continue;
       shaped = true;
-      if (reason(*q) == ForbiddenReason::None) return true;
+      if (!makes_five(*q) && reason(*q) == ForbiddenReason::None) return true;
     }
     false_threes += shaped;
     return false;

@@ -119,6 +119,31 @@ TEST(TreeMerge, TextsAreTakenOrJoinedAndTheBoardTextHereStays) {
   }
 }
 
+// A tree about to join one stored in another encoding: the same texts, in its bytes.
+TEST(TreeMerge, RecodedTextsSayTheSameInTheOtherEncoding) {
+  RecordTree tree = RecordTree::root_only();
+  const std::vector<NodeIndex> line = add_reader_line(tree, {at(7, 7), at(8, 8), at(9, 9)});
+  set_texts(tree, kRootNode, "notes", "");
+  set_texts(tree, line[0], "\xB0\xD7\xC6\xE5", "\xB1\xD8");  // GBK "白棋", "必"
+  set_texts(tree, line[1], "", "\xB1\xD8");                      // one text for two nodes
+  const std::uint32_t untouched = tree.nodes[line[2]].texts;
+
+  recode_texts(tree, TextEncoding::GBK, TextEncoding::UTF8);
+  EXPECT_EQ(comment_bytes(tree, kRootNode), "notes");
+  EXPECT_EQ(comment_bytes(tree, line[0]), "白棋");
+  EXPECT_EQ(board_bytes(tree, line[0]), "必");
+  EXPECT_EQ(comment_bytes(tree, line[1]), std::nullopt);
+  EXPECT_EQ(board_bytes(tree, line[1]), "必");
+  EXPECT_EQ(tree.nodes[line[2]].texts, untouched);
+
+  // What Shift_JIS can't hold is written as typed text would be.
+  set_texts(tree, line[2], "白们");
+  recode_texts(tree, TextEncoding::UTF8, TextEncoding::ShiftJIS);
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+  recode_texts(tree, TextEncoding::ShiftJIS, TextEncoding::ShiftJIS);  // nothing to do
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+}
+
 TEST(TreeMerge, TheRootsTextsAndNewNodesTextsComeAcross) {
   RecordTree ours = RecordTree::root_only();
   set_texts(ours, kRootNode, "our notes");

@@ -11,6 +11,7 @@
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
 #include "samples.h"
+#include "tests/support/record_outline.h"
 
 namespace morvane {
 namespace {
@@ -104,6 +105,24 @@ TEST(LibReader, LeadingRecordWithoutMoveBecomesTheRoot) {
   // A root record whose child cannot be read leaves the root alone, and the load succeeds.
   const RecordTree broken_child = read_ok(LibBytes().record(0x00, 0).raw({0x78}).span());
   EXPECT_EQ(broken_child.node_count(), 1u);
+}
+
+// Libraries are written with the RenLib header, but what the first 20 bytes hold never
+// changes what is read.
+TEST(LibReader, AnyHeaderReadsTheSame) {
+  const std::vector<std::uint8_t> zero_header =
+      LibBytes().record(0x00, kComment, "root").record(at(7, 7), kBoard, {}, "a").record(at(8, 8), kLeaf).bytes();
+  const RecordTree expected = read_ok(zero_header);
+  ASSERT_EQ(expected.node_count(), 3u);
+  const std::string renlib_3_0 = std::string("\xFFRenLib\xFF\x03", 9) + '\0' + std::string(10, '\xFF');
+  const std::string renlib_3_4 = std::string("\xFFRenLib\xFF\x03\x04", 10) + std::string(10, '\xFF');
+  for (const std::string& header : {renlib_3_0, renlib_3_4, std::string("not a library, sorry")}) {
+    SCOPED_TRACE(header);
+    std::vector<std::uint8_t> bytes = zero_header;
+    std::copy(header.begin(), header.end(), bytes.begin());
+    const RecordTree tree = read_ok(bytes);
+    EXPECT_EQ(record_outline(tree.nodes, tree.text_pool), record_outline(expected.nodes, expected.text_pool));
+  }
 }
 
 TEST(LibReader, KeysAndMoveNumbersFollowTheWalk) {

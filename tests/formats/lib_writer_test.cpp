@@ -20,6 +20,9 @@ using test::LibBytes;
 
 constexpr std::uint64_t kNoLimit = 80'000'000;
 
+// 0xFF "RenLib" 0xFF, version 3.0, ten 0xFF: what other programs write and look for.
+const std::string kRenLibHeader = std::string("\xFFRenLib\xFF\x03", 9) + '\0' + std::string(10, '\xFF');
+
 RecordTree read_ok(std::string_view bytes) {
   auto tree = read_lib(test::as_bytes(bytes), kNoLimit);
   EXPECT_TRUE(tree.ok());
@@ -104,10 +107,10 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string written = write_lib(c.tree.nodes, c.tree.text_pool);
-    EXPECT_EQ(written, std::string(20, '\0') + c.expected.substr(20));
+    EXPECT_EQ(written, kRenLibHeader + c.expected.substr(20));
     EXPECT_EQ(outline_of(read_ok(written)), outline_of(c.tree));
   }
-  EXPECT_EQ(write_lib({}, TextPool()), std::string(20, '\0'));
+  EXPECT_EQ(write_lib({}, TextPool()), kRenLibHeader);
 }
 
 // Trees shaped by a seeded generator: wide and deep, with passes, off-board rows, texts
@@ -153,7 +156,10 @@ TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
     const std::string original(bytes.begin(), bytes.end());
     const RecordTree tree = read_ok(original);
     const std::string written = write_lib(tree.nodes, tree.text_pool);
-    // A file that starts with a move gets a root record in front.
+    // The header names the format as the original's does (whatever version it says);
+    // a file that starts with a move gets a root record in front.
+    EXPECT_EQ(written.substr(0, 20), kRenLibHeader);
+    EXPECT_EQ(original.substr(0, 9), kRenLibHeader.substr(0, 9));
     EXPECT_EQ(written.substr(20, 1), std::string(1, '\0'));
     const RecordTree back = read_ok(written);
     EXPECT_EQ(back.node_count(), tree.node_count());

@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RecordFile, KindFollowsTheExactExtension) {
+TEST(RecordFile, KindFollowsTheExtensionInAnyCase) {
   struct Case {
     const char* path;
     RecordFileKind kind;
@@ -32,8 +32,11 @@ TEST(RecordFile, KindFollowsTheExactExtension) {
   const std::vector<Case> cases = {
       {"openings.db", RecordFileKind::Database},
       {"dir/openings.lib.db", RecordFileKind::Database},
-      {"openings.DB", RecordFileKind::Library},
-      {"openings.Db", RecordFileKind::Library},
+      {"openings.DB", RecordFileKind::Database},
+      {"openings.Db", RecordFileKind::Database},
+      {"openings.dB", RecordFileKind::Database},
+      {"openings.LIB", RecordFileKind::Library},
+      {"openings.DBX", RecordFileKind::Library},
       {"openings.db.lib", RecordFileKind::Library},
       {"openings.dbx", RecordFileKind::Library},
       {".db", RecordFileKind::Library},  // a hidden file named "db", no extension
@@ -154,7 +157,7 @@ TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   // Large enough for many linked blocks in the frame.
   const RecordTree tree = bench::synthetic_record_tree(20'000, 7);
   const fs::path plain = folder_ / "plain.db";
-  const fs::path compressed = folder_ / "compressed.db";
+  const fs::path compressed = folder_ / "Compressed.DB";  // the extension in any case
   ASSERT_TRUE(save_record_file(plain, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Plain).ok());
   ASSERT_TRUE(save_record_file(compressed, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Lz4).ok());
 
@@ -174,6 +177,7 @@ TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   ASSERT_TRUE(compressed_loaded.ok());
   EXPECT_EQ(plain_loaded.value().form, DatabaseForm::Plain);
   EXPECT_EQ(compressed_loaded.value().form, DatabaseForm::Lz4);
+  EXPECT_EQ(compressed_loaded.value().kind, RecordFileKind::Database);
   EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes, compressed_loaded.value().tree.text_pool),
             record_outline(plain_loaded.value().tree.nodes, plain_loaded.value().tree.text_pool));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);

@@ -121,16 +121,18 @@ TEST(RecentFilesMenu, OpensAnAvailableFileAndLeavesAMissingOneAlone) {
   EXPECT_TRUE(ImGui::GetCurrentContext()->OpenPopupStack.empty());
 }
 
-TEST(EncodingOfferButton, OneClickSwitchesToTheEncodingTheTextsLookLike) {
+TEST(EncodingOfferButton, OneClickReadsThisFileInTheEncodingItsTextsLookLike) {
   UiHarness ui;
   const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "黑先必胜，这是一个好局面", TextEncoding::GBK);
   ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
   ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
   ui.frames(2);
-  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::ShiftJIS) << "nothing changes without the click";
+  EXPECT_EQ(document_encoding(ui.app), TextEncoding::ShiftJIS) << "nothing changes without the click";
 
   ui.click("encoding_offer");
-  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::GBK);
+  EXPECT_EQ(document_encoding(ui.app), TextEncoding::GBK);
+  EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::ShiftJIS) << "the setting is for other files";
+  EXPECT_EQ(remembered_file_encoding(ui.app.options, gbk), TextEncoding::GBK);
   ui.controls.clear();
   ui.frame();
   EXPECT_FALSE(ui.controls.contains("encoding_offer"));

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "platform/desktop/font_discovery.h"
+#include "app/document.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -81,6 +82,17 @@ TEST(SettingsWindow, CombosSetTheEncodingAndTheFont) {
   ui.click("##text_encoding");
   ui.click("text_encoding=UTF8");
   EXPECT_EQ(ui.app.settings.text_encoding, TextEncoding::UTF8);
+
+  // An encoding accepted for the open file gives way to one chosen here, even the one
+  // the setting already has.
+  ui.app.document.path = "accepted.lib";
+  ui.app.document.chosen_encoding = TextEncoding::GBK;
+  remember_file_encoding(ui.app.options, "accepted.lib", TextEncoding::GBK);
+  ui.frame();
+  ui.click("##text_encoding");
+  ui.click("text_encoding=UTF8");
+  EXPECT_EQ(document_encoding(ui.app), TextEncoding::UTF8);
+  EXPECT_EQ(remembered_file_encoding(ui.app.options, "accepted.lib"), std::nullopt);
 
   ui.app.settings.font_list = {{"/fonts/a.ttf", "Alpha"}, {"/fonts/b.ttc", "Beta / Beta UI"}};
   ui.app.settings.font_path = "/fonts/a.ttf";
