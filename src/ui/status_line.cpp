@@ -53,9 +53,14 @@ void status_message(const StatusMessage& message, bool after_status_line, UiCont
 
 void status_line_notes(ViewerApp& app, UiContext& ui) {
   if (const std::optional<TextEncoding> offered = offered_encoding(app); offered && app.document.name) {
-    ImGui::SameLine();
     const std::string offer = encoding_offer_text(*offered, app.settings.ui_language);
-    if (ImGui::SmallButton(labelled(offer, "encoding_offer", ui))) accept_offered_encoding(app);
+    const char* label = labelled(offer, "encoding_offer", ui);
+    // Beside the status line when it fits; a button pushed past the window's edge can't be
+    // seen or clicked.
+    const float width = ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+    ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
+    if (ImGui::SmallButton(label)) accept_offered_encoding(app);
     name_control("encoding_offer", ui, offer);
   }
 }

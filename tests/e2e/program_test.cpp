@@ -253,6 +253,8 @@ TEST(Program, ASaveThatFailsSaysWhyAndKeepsTheWindowAndTheEdits) {
   EXPECT_EQ(wait_for_exit(child, 60s), 0);
   XCloseDisplay(display);
   fs::permissions(folder, fs::perms::owner_all);
+}
+
 // A library of one line from the centre, (7,7) (8,8) (9,9), written record by record:
 // the root, then each move with "a child follows", the last with "no child".
 void write_one_line_library(const fs::path& file) {
@@ -266,19 +268,6 @@ pid_t start_with_file(const PrivateXServer& server, const ProgramCopy& copy, con
                environment_with({{"DISPLAY", server.name()},
                                  {"LIBGL_ALWAYS_SOFTWARE", "1"},
                                  {"ASAN_OPTIONS", "detect_leaks=0"}}));
-}
-
-// The window once it has stopped changing.
-Screenshot settled(Display* display, Window window) {
-  Screenshot previous = take_screenshot(display, window);
-  const auto give_up = std::chrono::steady_clock::now() + 30s;
-  while (std::chrono::steady_clock::now() < give_up) {
-    std::this_thread::sleep_for(300ms);
-    Screenshot shot = take_screenshot(display, window);
-    if (shot.rgb == previous.rgb) return shot;
-    previous = std::move(shot);
-  }
-  return previous;
 }
 
 std::size_t pixels_differing(const Screenshot& a, const Screenshot& b) {
