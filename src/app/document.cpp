@@ -74,9 +74,9 @@ void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   } else if (at_node_limit) {
     report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
   } else if (loaded.records.read < loaded.records.declared) {
-    const std::string read = fill_count(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
+    const std::string read = fill_number(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
                                         loaded.records.declared);
-    report(app, fill_count(fill_text(read.c_str(), "file", file).c_str(), "count", loaded.records.read), false);
+    report(app, fill_number(fill_text(read.c_str(), "file", file).c_str(), "count", loaded.records.read), false);
   } else {
     report_done(app, Text::OutcomeOpened, file, nodes);
   }

@@ -180,8 +180,8 @@ Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::pat
 }
 
 std::string merge_report(const MergeCounts& counts, UiLanguage language) {
-  const std::string nodes = fill_count(text(Text::MergeReport, language), "nodes", counts.nodes_added);
-  return fill_count(nodes.c_str(), "texts", counts.texts_added);
+  const std::string nodes = fill_number(text(Text::MergeReport, language), "nodes", counts.nodes_added);
+  return fill_number(nodes.c_str(), "texts", counts.texts_added);
 }
 
 }  // namespace morvane

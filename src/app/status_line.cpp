@@ -28,7 +28,7 @@ void report(ViewerApp& app, std::string text, bool failure) {
 
 void report_done(ViewerApp& app, Text done, std::string_view file, std::uint64_t count) {
   const std::string with_file = fill_text(text(done, app.settings.ui_language), "file", file);
-  report(app, fill_count(with_file.c_str(), "count", count), false);
+  report(app, fill_number(with_file.c_str(), "count", count), false);
 }
 
 void report_failure(ViewerApp& app, Text failed, std::string_view file, const IoError& error) {

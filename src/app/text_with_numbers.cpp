@@ -23,14 +23,4 @@ std::string fill_number(const char* text, const char* name, std::uint64_t number
   return fill_text(text, name, grouped);
 }
 
-std::string fill_count(const char* text, const char* name, std::uint64_t number) {
-  const std::string digits = std::to_string(number);
-  std::string grouped;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return fill_text(text, name, grouped);
-}
-
 }  // namespace morvane

@@ -13,8 +13,5 @@ namespace morvane {
 // counts. What is put in is not searched again.
 std::string fill_text(const char* text, const char* name, std::string_view value);
 std::string fill_number(const char* text, const char* name, std::uint64_t number);
-// The same with the digits grouped in threes by commas ("39,886"), as every interface
-// language writes a count.
-std::string fill_count(const char* text, const char* name, std::uint64_t number);
 
 }  // namespace morvane

@@ -234,7 +234,7 @@ TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
   };
   for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{39886, "39,886"},
                         Case{1234567, "1,234,567"}}) {
-    EXPECT_EQ(fill_count("{n}", "n", c.number), c.written);
+    EXPECT_EQ(fill_number("{n}", "n", c.number), c.written);
   }
 }
 
