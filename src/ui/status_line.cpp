@@ -40,13 +40,18 @@ void rules_status_line(std::string_view text, UiContext& ui) {
 }
 
 void status_message(const StatusMessage& message, bool after_status_line, UiContext& ui) {
+  const char* shown = ui.fonts.text(message.text);
   if (after_status_line) {
+    // Beside the status line only when it fits whole there; else on a line of its own
+    // rather than folded into a narrow column at the right.
+    const float width = ImGui::CalcTextSize(shown).x + ImGui::GetStyle().ItemSpacing.x;
     ImGui::SameLine();
+    if (ImGui::GetContentRegionAvail().x < width) ImGui::NewLine();
   } else {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(10.0f));
   }
   ImGui::PushStyleColor(ImGuiCol_Text, message.failure ? kFailureColor : IM_COL32(96, 96, 96, 255));
-  ImGui::TextUnformatted(ui.fonts.text(message.text));
+  ImGui::TextUnformatted(shown);
   ImGui::PopStyleColor();
   name_control("status_message", ui, message.text);
 }
