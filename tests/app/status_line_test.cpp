@@ -137,7 +137,11 @@ TEST_F(Outcomes, AFailureSaysWhyAndChangesNothing) {
 }
 
 TEST_F(Outcomes, ASaveIntoAReadOnlyFolderSaysSoAndKeepsTheOldFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows does not stop a write into a folder marked read-only";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "run as root, where folder permissions do not stop a write";
+#endif
   play_move(app, 7, 7);
   const std::string on_disk = read(path("open.lib"));
   fs::permissions(dir_, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
