@@ -5,9 +5,9 @@
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/export_flow.h"
@@ -216,12 +216,14 @@ TEST_F(Outcomes, ASuccessGoesWhenTheTreeChangesAFailureStays) {
 }
 
 TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
-  const std::regex place(R"(\{[a-z]+\})");
-  const auto places = [&](const char* text) {
+  // Every "{name}" in the text.
+  const auto places = [](const char* text) {
     std::set<std::string> found;
-    const std::string s(text);
-    for (auto it = std::sregex_iterator(s.begin(), s.end(), place); it != std::sregex_iterator(); ++it) {
-      found.insert(it->str());
+    const std::string_view s(text);
+    for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
+      const std::size_t close = s.find('}', open);
+      if (close == std::string_view::npos) break;
+      found.insert(std::string(s.substr(open, close - open + 1)));
     }
     return found;
   };
