@@ -76,7 +76,13 @@ Result<MappedFile> MappedFile::open(const std::filesystem::path& path) {
   MappedFile file;
   HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return error_from_windows(GetLastError(), "cannot open file");
+  if (handle == INVALID_HANDLE_VALUE) {
+    const DWORD code = GetLastError();
+    // Windows refuses to open a folder as "access denied"; the user is better told what it is.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) return IoError{ErrorKind::IsFolder, "not a file"};
+    return error_from_windows(code, "cannot open file");
+  }
   LARGE_INTEGER size{};
   if (GetFileSizeEx(handle, &size) && size.QuadPart > 0) {
     HANDLE mapping = CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);

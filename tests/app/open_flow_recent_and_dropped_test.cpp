@@ -83,7 +83,7 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
   const Case cases[] = {
       {{"notes.txt", "a.lib", "b.lib"}, DropOutcome::Opened, "a.lib", std::nullopt},
       {{"UPPER.LIB"}, DropOutcome::Opened, "UPPER.LIB", std::nullopt},
-      {{"d.db"}, DropOutcome::Failed, std::nullopt, std::nullopt},  // not a real database
+      {{"broken.db"}, DropOutcome::Failed, std::nullopt, std::nullopt},  // not a real database
       {{"notes.txt", "D.DB"}, DropOutcome::Opened, "D.DB", std::nullopt},
       {{"picture.png", "notes.txt"}, DropOutcome::Refused, std::nullopt, "picture.png"},
       {{"lib"}, DropOutcome::Refused, std::nullopt, "lib"},
@@ -97,7 +97,8 @@ TEST_F(OpeningFiles, TheFirstDroppedRecordFileOpensAndOthersAreRefused) {
     play_move(maker, 7, 7);
     ASSERT_TRUE(save_as(maker, dir_ / "D.DB").ok());
   }
-  std::ofstream(dir_ / "d.db", std::ios::binary) << "no";
+  // Not "d.db": on Windows that is the same file as "D.DB".
+  std::ofstream(dir_ / "broken.db", std::ios::binary) << "no";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropped.empty() ? "nothing" : c.dropped.front());
     ViewerApp fresh;

@@ -71,15 +71,23 @@ inline CliRun run_cli(const std::string& arguments, const std::filesystem::path&
   command += " 2>";
   command += err_target;
   CliRun result;
-  FILE* pipe = start_command(command);
-  if (pipe == nullptr) return result;
-  std::array<char, 4096> buffer{};
-  std::size_t got = 0;
-  while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
-  result.status = finish_command(pipe);
+  // Under Wine the command processor now and then fails to start at all (-1, before the
+  // program ran); a second try tells that apart from a real failure.
+  for (int attempt = 0; attempt < 2 && result.status == -1; ++attempt) {
+    result.out.clear();
+    FILE* pipe = start_command(command);
+    if (pipe == nullptr) continue;
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), got);
+    result.status = finish_command(pipe);
+  }
   if (!err_file.empty()) {
     std::ifstream in(err_file, std::ios::binary);
     result.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+#ifdef _WIN32
+    std::erase(result.err, '\r');  // standard error is text, with the console's CR LF line ends
+#endif
   }
   return result;
 }

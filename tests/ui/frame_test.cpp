@@ -1,9 +1,12 @@
 // The frame as a whole: where the record panel goes, the Delete key, the language switch,
 // and that every symbol and every word of the interface, in each language, is in the font atlas.
 
+#include <filesystem>
+
 #include "app/texts.h"
 #include "core/utf8.h"
 #include "platform/desktop/font_discovery.h"
+#include "platform/utf8_path.h"
 #include "ui/glyph_map.h"
 #include "ui_harness.h"
 
@@ -138,7 +141,12 @@ TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
 // symbols through the icon font, the words through the system's Japanese, Korean and
 // Chinese fonts behind the default one.
 TEST(Frame, EveryTextOfEveryLanguageIsBaked) {
-  const std::vector<std::string> fallbacks = fallback_interface_font_paths();
+  // Without a system CJK font (a bare Wine prefix) the list still names the usual one.
+  std::vector<std::string> fallbacks;
+  for (const std::string& path : fallback_interface_font_paths()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path_from_utf8(path), error)) fallbacks.push_back(path);
+  }
   if (fallbacks.empty()) GTEST_SKIP() << "no CJK font installed";
   UiHarness ui(ImVec2(1000, 800), fallbacks);
   std::vector<std::string> shown;
