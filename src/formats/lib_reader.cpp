@@ -364,8 +364,9 @@ Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t m
 }
 
 bool has_renlib_signature(std::span<const std::uint8_t> bytes) {
-  constexpr std::array<std::uint8_t, 8> kSignature{0xFF, 'R', 'e', 'n', 'L', 'i', 'b', 0xFF};
-  return bytes.size() >= kSignature.size() && std::equal(kSignature.begin(), kSignature.end(), bytes.begin());
+  // "ÿRenLibÿ", the part of the header that does not change with the version.
+  constexpr std::size_t kSignatureSize = 8;
+  return bytes.size() >= kSignatureSize && std::equal(kLibHeader.begin(), kLibHeader.begin() + kSignatureSize, bytes.begin());
 }
 
 }  // namespace morvane
