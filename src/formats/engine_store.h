@@ -1,0 +1,25 @@
+// An engine's verdict kept in a record tree as the database keeps evaluations: as board
+// texts of the moves ("W12", "L3", "63%"), so that a tree saved as a database and read back
+// shows the same labels.
+#pragma once
+
+#include <string>
+
+#include "core/engine_protocol.h"
+#include "core/record_tree.h"
+
+namespace morvane {
+
+// The board text of a move the engine judged so (its evaluation is for the side that
+// plays the move), one that the database round trip keeps unchanged.
+std::string engine_eval_label(const EngineEval& eval);
+
+// Each line's move becomes a child of `node` if it is not one; a child without a board
+// text gets the label. Returns whether the tree changed.
+bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict);
+
+// Whether the position of `node` has been judged: one of its children carries an
+// evaluation label.
+bool has_evaluation(const RecordTree& tree, NodeIndex node);
+
+}  // namespace morvane
