@@ -230,7 +230,11 @@ int run_analyse(const Args& args) {
   auto verdict = analyst.analyse(moves);
   if (const std::string* message = std::get_if<std::string>(&verdict)) return fail(*message);
   const EngineVerdict& v = std::get<EngineVerdict>(verdict);
-  if (v.lines.empty()) return fail("the engine named no move");
+  if (v.lines.empty()) {
+    // Engines play some positions (the empty board) at once, from a book, without a word.
+    std::fprintf(stderr, "the engine named its move without evaluating any\n");
+    return 0;
+  }
   std::string text;
   for (std::size_t i = 0; i < v.lines.size(); ++i) {
     const EngineLine& line = v.lines[i];
