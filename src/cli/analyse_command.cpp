@@ -162,11 +162,16 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, T
   std::size_t done = 0;
   std::size_t stored = 0;
   std::optional<std::string> failed;
+  auto last_shown = started - std::chrono::seconds(1);
   for (const auto& [node, moves] : todo) {
-    std::fprintf(stderr, "\ranalysing %zu/%zu, %s   ", done + 1, todo.size(),
-                 done == 0 ? "time left unknown"
-                           : time_left_text((std::chrono::steady_clock::now() - started) / done, todo.size() - done).c_str());
-    std::fflush(stderr);
+    // Rewritten in place, a few times a second at most: short analyses come by the hundred.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last_shown >= std::chrono::milliseconds(250)) {
+      last_shown = now;
+      std::fprintf(stderr, "\ranalysing %zu/%zu, %s   ", done + 1, todo.size(),
+                   done == 0 ? "time left unknown" : time_left_text((now - started) / done, todo.size() - done).c_str());
+      std::fflush(stderr);
+    }
     auto verdict = analyst.analyse(moves);
     if (const std::string* message = std::get_if<std::string>(&verdict)) {
       failed = *message;
