@@ -21,6 +21,7 @@ const char* const kUsage =
     "  rules [POINT ...]                          side to move, winner, opening, Black's forbidden points\n"
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
     "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
+    "  --version                                  the version of morvane-cli\n"
     "\n"
     "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
     "libraries.\n"
