@@ -7,12 +7,14 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(package_dir ${CMAKE_BINARY_DIR}/generated/package)
 set(package_files)
+# The package's name, not the project's: where Debian looks for its changelog and copyright.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/morvane)
 
 install(TARGETS morvane-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/data/morvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/morvane-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME morvane.xml)
-install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/copyright DESTINATION ${doc_dir})
 
 # Manual pages and the changelog go in compressed, reproducibly (no name or time inside).
 foreach(page morvane.1 morvane-cli.1)
@@ -37,7 +39,7 @@ add_custom_command(
   DEPENDS ${MORVANE_VERSION_DIR}/version.txt ${PROJECT_SOURCE_DIR}/cmake/debian_changelog.cmake
   VERBATIM)
 list(APPEND package_files ${package_dir}/changelog.gz)
-install(FILES ${package_dir}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${package_dir}/changelog.gz DESTINATION ${doc_dir})
 
 # The icon theme's sizes, scaled from the one picture the program carries.
 add_executable(scale_icon ${PROJECT_SOURCE_DIR}/tools/scale_icon.cpp)
@@ -62,13 +64,15 @@ set(CPACK_PACKAGE_VENDOR Morvane)
 set(CPACK_PACKAGE_CONTACT "${MORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "viewer and editor for Renju game-record libraries")
 set(CPACK_PACKAGE_DESCRIPTION "Morvane shows a Renju game-record library on a board and lets you
-walk, search and edit its lines, comments and board texts. It reads and writes
-RenLib libraries (.lib) and Yixin databases (.db, plain or compressed with LZ4).
-The package also carries morvane-cli, the command-line tool for scripts: file
-information, conversion between the formats, dumps, searches and merges.")
+walk, search and edit its lines, comments and board texts. It reads and
+writes RenLib libraries (.lib) and Yixin databases (.db, plain or compressed
+with LZ4). The package also carries morvane-cli, the command-line tool for
+scripts: file information, conversion between the formats, dumps, searches
+and merges.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": Debian keeps that for packages with a game in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

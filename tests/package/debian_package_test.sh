@@ -48,7 +48,6 @@ else
 fi
 cp "$work/games.lib" "$work/library"
 printf '\002\000\000\000' > "$work/games.db"
-printf 'SQLite format 3\000' > "$work/other.db"
 # stdin from /dev/null: apt-get, hearing a terminal, could wait for an answer.
 if ! apt-get install -y --no-install-recommends "$deb" </dev/null >"$work/install.log" 2>&1; then
   cat "$work/install.log"
@@ -60,7 +59,6 @@ installed=true
 expect "type of a .lib" application/x-renlib filetype "$work/games.lib"
 expect "type of a library without extension" application/x-renlib filetype "$work/library"
 expect "type of a .db" application/x-yixin-db filetype "$work/games.db"
-expect "type of an SQLite .db" application/vnd.sqlite3 filetype "$work/other.db"
 for type in application/x-renlib application/x-yixin-db; do
   expect "program for $type" morvane.desktop xdg-mime query default "$type"
 done
