@@ -72,7 +72,8 @@ class FreshPrefix {
   }
   bool has_key(const std::string& key) const { return run({"reg", "query", key}).status == 0; }
   std::string value(const std::string& key, const std::string& name) const {
-    return run({"reg", "query", key, name.empty() ? "/ve" : "/v", name}).out;
+    if (name.empty()) return run({"reg", "query", key, "/ve"}).out;
+    return run({"reg", "query", key, "/v", name}).out;
   }
 
   std::string display;
@@ -93,6 +94,33 @@ std::set<std::string> names_in(const fs::path& folder) {
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(folder, error)) names.insert(entry.path().filename().string());
   return names;
+}
+
+// Opens a sample library with the command given (the file's Windows path is added) and
+// waits for the window named after it, then closes it; false when there is no sample.
+bool opens_library(const FreshPrefix& wine, std::vector<std::string> command, bool as_unix_path = false) {
+  const fs::path sample = fs::path(MORVANE_SAMPLES_DIR) / "D4.lib";
+  if (!fs::exists(sample)) {
+    std::cout << "no sample library at " << sample << ": no library is opened\n";
+    return false;
+  }
+  const fs::path library = wine.folder() / "棋譜.lib";
+  fs::copy_file(sample, library, fs::copy_options::overwrite_existing);
+  command.push_back(as_unix_path ? library.string() : windows_path(library));
+  Display* display = open_display(wine.display);
+  EXPECT_NE(display, nullptr);
+  if (display == nullptr) return false;
+  // The command may return at once (start) or only when the program ends: it runs beside.
+  std::vector<std::string> full = {MORVANE_WINE_RUN};
+  full.insert(full.end(), command.begin(), command.end());
+  const pid_t child = spawn(full, wine.environment());
+  const ShownWindow shown = wait_for_window(display, "棋譜.lib — Morvane", 180s);
+  EXPECT_NE(shown.window, 0u) << "the library did not open in a window of its own";
+  if (shown.window != 0) ask_to_close(display, shown.window);
+  if (child > 0) wait_for_exit(child, 120s);
+  wine.wait_for_all();
+  XCloseDisplay(display);
+  return true;
 }
 
 const char* const kClasses = "HKCU\\Software\\Classes";
@@ -138,23 +166,17 @@ TEST(WindowsInstaller, InstallsForTheUserOpensALibraryAndUninstallsCleanly) {
   }
   EXPECT_EQ(wine.run({(installed / "morvane-cli.exe").string(), "--version"}).out, "morvane-cli " + version + "\n");
 
-  // A double click: the shell looks the file's type up and starts its program.
-  const fs::path sample = fs::path(MORVANE_SAMPLES_DIR) / "D4.lib";
-  if (fs::exists(sample)) {
-    const fs::path library = wine.folder() / "棋譜.lib";
-    fs::copy_file(sample, library);
-    Display* display = open_display(server.name());
-    ASSERT_NE(display, nullptr);
-    EXPECT_EQ(wine.run({"start", "/unix", library.string()}).status, 0);
-    const ShownWindow shown = wait_for_window(display, "棋譜.lib — Morvane", 180s);
-    EXPECT_NE(shown.window, 0u) << "the library did not open in a window of its own";
-    if (shown.window != 0) ask_to_close(display, shown.window);
-    wine.wait_for_all();
-    XCloseDisplay(display);
+  // A double click runs the type's open command with the file; Wine's shell reads only the
+  // machine's classes, so the command is taken from the user's as Windows' shell takes it.
+  const std::string open = wine.value(classes + "\\Morvane.RenLibLibrary\\shell\\open\\command", "");
+  const std::size_t program_at = open.find('"');
+  const std::size_t program_end = open.find('"', program_at + 1);
+  ASSERT_NE(program_end, std::string::npos) << open;
+  EXPECT_EQ(open.substr(program_end + 1, 6), " \"%1\"") << open;
+  if (opens_library(wine, {open.substr(program_at + 1, program_end - program_at - 1)})) {
     // Installed for the user, it keeps its settings beside itself, as the zip does.
     EXPECT_TRUE(fs::exists(installed / "renju_settings.json"));
   } else {
-    std::cout << "no sample library at " << sample << ": the double click is not tried\n";
     std::ofstream(installed / "renju_settings.json") << "{}";
   }
 
@@ -192,10 +214,13 @@ TEST(WindowsInstaller, InstallsForAllUsersWhenAsked) {
   EXPECT_TRUE(wine.has_key(entry));
   EXPECT_TRUE(wine.has_key("HKLM\\Software\\Classes\\Morvane.RenLibLibrary"));
   EXPECT_FALSE(wine.has_key(std::string("HKCU\\") + kUninstall));
+  // A double click: the shell looks the file's type up and starts its program.
+  opens_library(wine, {"start", "/unix"}, true);
 
-  EXPECT_EQ(wine.run({(installed / "uninstall.exe").string(), "/S"}).status, 0);
+  // Wine lets anyone write into Program Files, so the program kept its settings there.
+  EXPECT_EQ(wine.run({(installed / "uninstall.exe").string(), "/S", "/REMOVESETTINGS"}).status, 0);
   wine.wait_for_all();
-  EXPECT_FALSE(fs::exists(installed));
+  EXPECT_FALSE(fs::exists(installed)) << "left: " << testing::PrintToString(names_in(installed));
   EXPECT_FALSE(wine.has_key(entry));
   EXPECT_FALSE(wine.has_key("HKLM\\Software\\Classes\\Morvane.RenLibLibrary"));
 }
