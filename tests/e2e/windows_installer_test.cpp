@@ -172,7 +172,7 @@ TEST(WindowsInstaller, InstallsForTheUserOpensALibraryAndUninstallsCleanly) {
   const std::size_t program_at = open.find('"');
   const std::size_t program_end = open.find('"', program_at + 1);
   ASSERT_NE(program_end, std::string::npos) << open;
-  EXPECT_EQ(open.substr(program_end + 1, 6), " \"%1\"") << open;
+  EXPECT_EQ(open.substr(program_end + 1, 5), " \"%1\"") << open;
   if (opens_library(wine, {open.substr(program_at + 1, program_end - program_at - 1)})) {
     // Installed for the user, it keeps its settings beside itself, as the zip does.
     EXPECT_TRUE(fs::exists(installed / "renju_settings.json"));
