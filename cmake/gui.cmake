@@ -67,15 +67,11 @@ add_library(morvane_ui STATIC ${ui_sources} ${icon_table})
 target_include_directories(morvane_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(morvane_ui
   PUBLIC morvane_app morvane_desktop morvane_assets morvane_imgui morvane_dep_stb
-  PRIVATE morvane_warnings)
+  PRIVATE morvane_version morvane_warnings)
 
 add_executable(morvane ${PROJECT_SOURCE_DIR}/src/main.cpp)
-target_link_libraries(morvane PRIVATE morvane_ui morvane_warnings)
+target_link_libraries(morvane PRIVATE morvane_ui morvane_version morvane_warnings)
 
-# [SECTION] Installation: the program, its desktop entry and its icon
+# [SECTION] Installation: the program (the rest of the package: cmake/package.cmake)
 include(GNUInstallDirs)
 install(TARGETS morvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/data/morvane.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-# 164 pixels is no size of the hicolor theme; pixmaps is where desktops look for such icons.
-install(FILES ${PROJECT_SOURCE_DIR}/assets/icon.png DESTINATION ${CMAKE_INSTALL_DATADIR}/pixmaps RENAME morvane.png)

@@ -2,7 +2,8 @@
 # Cross-builds Morvane for 64-bit Windows on Debian: installs the MinGW-w64 toolchain and
 # Wine, fetches and builds the dependencies from Debian's source packages, builds
 # morvane.exe, morvane-cli.exe and the test programs into build/windows (statically linked,
-# warnings as errors), and packs dist/morvane-<version>-windows-x64.zip.
+# warnings as errors), and packs dist/morvane-<version>-windows-x64.zip and the installer
+# dist/morvane-<version>-windows-x64-setup.exe.
 # Extra arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,3 +23,8 @@ cmake -S . -B build/windows \
   "$@" >/dev/null
 cmake --build build/windows -j "$jobs"
 cmake --build build/windows --target windows_zip
+if grep -q '^MORVANE_MAKENSIS:FILEPATH=/' build/windows/CMakeCache.txt; then
+  cmake --build build/windows --target windows_installer
+else
+  echo "makensis not found (Debian package nsis): no installer built" >&2
+fi

@@ -13,9 +13,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
   fonts-noto-cjk fonts-symbola python3 python3-fonttools
+  lintian xdg-utils shared-mime-info desktop-file-utils
 )
-# The Windows build: the cross compiler, and Wine to run its tests.
-windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64)
+# The Windows build: the cross compiler, Wine to run its tests, NSIS for its installer.
+windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis)
 
 if [ "${1:-}" = "windows" ]; then packages+=("${windows_packages[@]}"); fi
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the Windows build under Wine, then an optimised Linux
-# build (with the end-to-end tests of the Windows programs) and a Linux build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
+# build (with the end-to-end tests of the Windows programs, its installer and the Debian
+# package) and a Linux build with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings
+# are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh windows
@@ -28,6 +29,10 @@ for flavour in release asan; do
     extra+=(-DMORVANE_WINDOWS_PROGRAM="$windows_program")
   fi
   scripts/build.sh "$flavour" -DMORVANE_WERROR=ON "${extra[@]}"
+  if [ "$flavour" = release ]; then
+    echo "== debian package"
+    if ! scripts/package.sh; then status=1; fi
+  fi
   echo "== $flavour tests"
   if ! (cd "build/$flavour" && ctest --output-on-failure -j 2); then status=1; fi
 done

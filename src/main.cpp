@@ -23,6 +23,7 @@
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
+#include <morvane_version.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <stb_image.h>
@@ -285,6 +286,13 @@ void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
 }
 
 int run(int argc, char** argv) {
+  const std::vector<std::string> arguments = command_line_arguments(argc, argv);
+  // Asked by scripts and package checks, with no display to open a window on.
+  if (arguments.size() == 2 && arguments[1] == "--version") {
+    write_to_parent_console();
+    std::fputs("Morvane " MORVANE_VERSION "\n", stdout);
+    return 0;
+  }
   DecodedIcon icon = decode_window_icon();
   if (!icon.pixels) {
     std::fputs("Failed to load icon\n", stderr);
@@ -325,7 +333,6 @@ int run(int argc, char** argv) {
     ViewerApp app(std::move(settings));
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
-    const std::vector<std::string> arguments = command_line_arguments(argc, argv);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);

@@ -90,7 +90,7 @@ std::string serialize_options(const Options& options) {
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-std::filesystem::path options_file_path() { return program_directory() / kOptionsFileName; }
+std::filesystem::path options_file_path() { return settings_directory() / kOptionsFileName; }
 
 Options load_options(const std::filesystem::path& file) {
   const std::optional<std::string> text = read_small_file(file);

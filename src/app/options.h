@@ -39,7 +39,7 @@ inline constexpr std::string_view kOptionsFileName = "morvane_options.json";
 Options parse_options(std::string_view text);
 std::string serialize_options(const Options& options);
 
-// "morvane_options.json" in the program's folder, beside the settings file.
+// "morvane_options.json" beside the settings file.
 std::filesystem::path options_file_path();
 
 // Reading never fails (an unreadable file gives the defaults); saving replaces the file

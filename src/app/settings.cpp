@@ -436,7 +436,7 @@ std::string serialize_settings(const SettingsData& s) {
 
 // [SECTION] The file
 
-std::filesystem::path settings_file_path() { return program_directory() / kSettingsFileName; }
+std::filesystem::path settings_file_path() { return settings_directory() / kSettingsFileName; }
 
 SettingsData load_settings(const std::filesystem::path& file, std::vector<FontEntry> font_list,
                            const SettingsData& defaults) {

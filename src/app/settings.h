@@ -64,7 +64,8 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
 // malformed UTF-8 written as U+FFFD so that the file always reads back.
 std::string serialize_settings(const SettingsData& settings);
 
-// "renju_settings.json" in the program's folder (or in "." when that is unknown).
+// "renju_settings.json" in the settings folder (platform/program_dir.h): beside the program
+// when its folder can be written, else in the user's own.
 std::filesystem::path settings_file_path();
 
 // Reading never fails (an unreadable file gives `defaults`); saving replaces the file

@@ -252,6 +252,7 @@ enum class Text : std::uint16_t {
   KeysRedoAll,
   KeysDelete,
   KeysAbout,
+  AboutVersion,
 
   Count
 };

@@ -25,6 +25,7 @@ const char* const kUsage =
     "                                             an engine's best moves in the position the points make\n"
     "  analyse --engine PATH [--ms N] ... --store IN OUT\n"
     "                                             every position of IN without evaluation analysed, saved as OUT\n"
+    "  --version                                  the version of morvane-cli\n"
     "\n"
     "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
     "libraries.\n"

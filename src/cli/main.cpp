@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include <morvane_version.h>
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -22,6 +24,10 @@ int main(int argc, char** argv) {
   if (arguments.size() < 2) return usage_error("missing command");
   const std::string& command = arguments[1];
   if (command == "--help" || command == "-h" || command == "help") return print_usage();
+  if (command == "--version") {
+    std::fputs("morvane-cli " MORVANE_VERSION "\n", stdout);
+    return 0;
+  }
   const Args args(arguments.begin() + 2, arguments.end());
   if (command == "info") return run_info(args);
   if (command == "convert") return run_convert(args);

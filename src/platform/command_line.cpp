@@ -1,5 +1,7 @@
 #include "platform/command_line.h"
 
+#include <cstdio>
+
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -21,6 +23,15 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
   }
 #endif
   return std::vector<std::string>(argv, argv + argc);
+}
+
+void write_to_parent_console() {
+#ifdef _WIN32
+  // Output already redirected (to a file, a pipe, Wine's terminal) stays where it goes.
+  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (out != nullptr && out != INVALID_HANDLE_VALUE) return;
+  if (AttachConsole(ATTACH_PARENT_PROCESS)) (void)std::freopen("CONOUT$", "w", stdout);
+#endif
 }
 
 }  // namespace morvane

@@ -1,5 +1,6 @@
 // morvane-cli run as a program: exit statuses, messages and the exact dump format.
 #include <gtest/gtest.h>
+#include <morvane_version.h>
 
 #include <filesystem>
 #include <fstream>
@@ -51,6 +52,7 @@ TEST_F(Cli, HelpAndErrors) {
   };
   const std::vector<Case> cases = {
       {"--help", 0, "usage: ", ""},
+      {"--version", 0, "morvane-cli " MORVANE_VERSION "\n", ""},
       {"info --help", 0, "usage: ", ""},
       {"line --help", 0, "usage: morvane-cli line ", ""},
       {"info " + (folder_ / "missing.lib").string(), 1, "", "error: "},
