@@ -151,6 +151,7 @@ TEST(Analysis, AFailingEngineIsReportedAndEndsTheModeLeavingTheTreeAlone) {
     ViewerApp app = app_with_engine();
     add_line(app, {{7, 7}, {8, 8}});
     go_to(app, {{7, 7}});
+    app.document.unsaved = false;
     toggle_analysis(app);
     start_branch_analysis(app, 0.0);
     ask(app, 3);
@@ -217,18 +218,18 @@ TEST(Analysis, StoreAddsTheBestMovesWithTheirLabelsAndMarksTheTreeUnsaved) {
 // may show it mirrored, and the moves go in as the database stores them.
 TEST(Analysis, StoreInADatabaseFollowsTheStoredOrientation) {
   ViewerApp app = app_with_engine();
-  const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 7}});
+  const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 7}, {9, 5}});
   app.document.db_mode = true;
   app.nav.board.reset();
-  app.nav.board.play(7, 7);
-  app.nav.board.play(6, 7);  // the stored position, mirrored left to right
+  for (const auto& [x, y] : Line{{7, 7}, {6, 7}, {5, 5}}) app.nav.board.play(x, y);  // mirrored left to right
   toggle_analysis(app);
   ask(app, 1);
   take_engine_word(app, word(1, {line_at(6, 6, kWinIn3)}, true), 0.0);
+  app.document.unsaved = false;
   store_shown_verdict(app);
-  EXPECT_TRUE(app.document.unsaved);
-  EXPECT_TRUE(app.document.tree.find_child(nodes[1], 8, 6).has_value());
-  EXPECT_FALSE(app.document.tree.find_child(nodes[1], 6, 6).has_value());
+  EXPECT_TRUE(app.document.unsaved) << app.status.message->text;
+  EXPECT_TRUE(app.document.tree.find_child(nodes[2], 8, 6).has_value());
+  EXPECT_FALSE(app.document.tree.find_child(nodes[2], 6, 6).has_value());
 
   // A position the database does not hold has no node to store at.
   app.nav.board.play(1, 1);
@@ -286,6 +287,7 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   EXPECT_EQ(app.analysis.branch->stored, 2u);
   EXPECT_EQ(branch_progress(app, 103.0)->done, 2u);
   // The user walks elsewhere meanwhile: the engine stays on the branch.
+  undo_all(app);
   play_move(app, 3, 3);
   EXPECT_EQ(position_to_ask(app)->node, expected[2]);
 
