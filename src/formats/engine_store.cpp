@@ -1,0 +1,81 @@
+#include "formats/engine_store.h"
+
+#include <algorithm>
+
+#include "core/position_keys.h"
+#include "formats/db_format.h"
+
+namespace morvane {
+
+namespace {
+
+// The moves from the root to `node`, first first.
+std::vector<Point> moves_to(const RecordTree& tree, NodeIndex node) {
+  std::vector<Point> moves;
+  std::vector<NodeIndex> path = tree.ancestors(node);
+  path.insert(path.begin(), node);
+  for (auto at = path.rbegin(); at != path.rend(); ++at) {
+    const Move mv = tree.nodes[*at].mv;
+    if (mv.has_move() && mv.on_board()) moves.push_back(Point::at(mv.x(), mv.y()));
+  }
+  return moves;
+}
+
+}  // namespace
+
+std::string engine_eval_label(const EngineEval& eval) {
+  // A database keeps a win's length counted from the start of the game and shows it
+  // counted from the position read, so "W<n>" comes back as another number: a proven win
+  // or loss is kept as the bare letter, which comes back as it went.
+  switch (eval.kind) {
+    case EngineEval::Kind::Win: return "W";
+    case EngineEval::Kind::Loss: return "L";
+    case EngineEval::Kind::Chance: break;
+  }
+  // 0% and 100% would be no evaluation in the file, and neither would 50% (an evaluation
+  // of 0): the nearest percentages that are one stand for them.
+  int percent = std::clamp(eval.percent, 1, 99);
+  if (percent == 50) percent = 51;
+  std::string label = std::to_string(percent);
+  label.push_back('%');
+  return label;
+}
+
+bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict) {
+  if (!tree.contains(node)) return false;
+  bool changed = false;
+  std::vector<Point> moves;
+  for (const EngineLine& line : verdict.lines) {
+    std::optional<NodeIndex> child = tree.find_child(node, line.move.x(), line.move.y());
+    if (!child) {
+      if (moves.empty()) moves = moves_to(tree, node);
+      // A move onto a stone is no child of this position.
+      if (std::find(moves.begin(), moves.end(), line.move) != moves.end()) continue;
+      moves.push_back(line.move);
+      child = tree.add_child(node, line.move.x(), line.move.y(), canonical_key(moves));
+      moves.pop_back();
+      changed = true;
+    }
+    if (board_text_half(tree.nodes[*child].texts) != kNoText16) continue;
+    const std::uint16_t id = node_text_id(tree.text_pool.intern(engine_eval_label(line.eval)));
+    if (id == kNoText16) continue;  // the pool is full: the move stays without its label
+    tree.set_board_text(*child, id);
+    changed = true;
+  }
+  return changed;
+}
+
+bool has_evaluation(const RecordTree& tree, NodeIndex node) {
+  if (!tree.contains(node)) return false;
+  for (NodeIndex child = tree.nodes[node].first_child; child != kNoNode; child = tree.nodes[child].next_sibling) {
+    if (tree.nodes[child].mv.is_deleted()) continue;
+    const std::uint32_t texts = tree.nodes[child].texts;
+    if (board_text_half(texts) == kNoText16) continue;
+    // Evaluation labels are ASCII, so any text encoding reads them alike.
+    const std::optional<std::string> text = tree.text_pool.board_text(texts, TextEncoding::UTF8);
+    if (text && is_eval_label(*text)) return true;
+  }
+  return false;
+}
+
+}  // namespace morvane
