@@ -65,9 +65,9 @@ constexpr float kCrossArmShare = 0.2f;
 constexpr float kMarkCrossArmShare = 0.34f;  // its tips reach past the mark's disc
 constexpr float kCrossWidthShare = 0.07f;
 constexpr float kWinningRingWidthShare = 0.08f;
-constexpr float kEngineMarkShare = 0.46f;       // half the diamond's diagonal
-constexpr float kEngineRankTextShare = 0.24f;
-constexpr float kEngineEvalTextShare = 0.27f;
+constexpr float kEngineMarkShare = 0.5f;        // half the diamond's diagonal
+constexpr float kEngineRankTextShare = 0.28f;
+constexpr float kEngineEvalTextShare = 0.32f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -394,7 +394,7 @@ void draw_engine_marks(const Painter& p, const ViewerApp& app, const EngineVerdi
     p.list.AddConvexPolyFilled(corners, 4, rank == 0 ? kEngineBestMarkFill : kEngineMarkFill);
     p.list.AddPolyline(corners, 4, kEngineMarkEdge, ImDrawFlags_Closed, p.line_width());
     const std::string number = std::to_string(rank + 1);
-    p.text_centred(number.c_str(), kEngineRankTextShare * c, ImVec2(centre.x, centre.y - 0.16f * c), kWhite);
+    p.text_centred(number.c_str(), kEngineRankTextShare * c, ImVec2(centre.x, centre.y - 0.19f * c), kWhite);
     const std::string eval = engine_mark_text(verdict.lines[rank].eval, app.settings.ui_language);
     p.text_centred(eval.c_str(), kEngineEvalTextShare * c, ImVec2(centre.x, centre.y + 0.12f * c), kWhite);
   }
