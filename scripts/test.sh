@@ -17,11 +17,15 @@ else
   status=1
 fi
 
+# The engine tests skip, saying so, without the engine's source.
+engine=()
+if engine_program=$(scripts/engine.sh); then engine=(-DMORVANE_TEST_ENGINE="$engine_program"); fi
+
 for flavour in release asan; do
   echo "== $flavour build"
-  extra=()
+  extra=("${engine[@]}")
   if [ "$flavour" = release ] && [ -n "$windows_program" ]; then
-    extra=(-DMORVANE_WINDOWS_PROGRAM="$windows_program")
+    extra+=(-DMORVANE_WINDOWS_PROGRAM="$windows_program")
   fi
   scripts/build.sh "$flavour" -DMORVANE_WERROR=ON "${extra[@]}"
   echo "== $flavour tests"

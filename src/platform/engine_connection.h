@@ -24,6 +24,7 @@ struct EngineSettings {
   int hash_mb = 256;
   int time_ms = 0;  // per position; 0 = until stopped
   int nbest = 3;    // 1..5
+  int start_answer_ms = 10'000;  // how long START may go unanswered
   friend bool operator==(const EngineSettings&, const EngineSettings&) = default;
 };
 
