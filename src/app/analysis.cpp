@@ -1,6 +1,7 @@
 #include "app/analysis.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>

@@ -4,9 +4,11 @@
 
 #include "ui/analysis_panel.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include <imgui.h>

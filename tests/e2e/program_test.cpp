@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "tests/e2e/x_session.h"
+#include "tests/engine.h"
 
 #include <X11/keysym.h>
 
@@ -410,15 +411,6 @@ TEST(Program, ASmallWindowShowsTheWholeStatusArea) {
 
 // [SECTION] Engine analysis
 
-// The engine the tests talk to, built outside the repository; none when it was not built.
-std::optional<fs::path> test_engine() {
-  const char* given = std::getenv("MORVANE_TEST_ENGINE");
-  if (given == nullptr || *given == '\0') return std::nullopt;
-  std::error_code error;
-  if (!fs::is_regular_file(given, error)) return std::nullopt;
-  return fs::path(given);
-}
-
 // The children of a process, by /proc.
 std::vector<pid_t> children_of(pid_t parent) {
   std::vector<pid_t> children;
@@ -463,8 +455,7 @@ std::size_t engine_mark_blue(const Screenshot& shot) {
 // scripts: A shows the engine's marks beside the stones, and closing the window ends the
 // engine's process with the program.
 TEST(Program, AnalysisModeShowsTheEnginesMovesAndClosingEndsTheEngine) {
-  const std::optional<fs::path> engine = test_engine();
-  if (!engine) GTEST_SKIP() << "no engine built: MORVANE_TEST_ENGINE names none (scripts build it)";
+  MORVANE_ENGINE_OR_SKIP(engine);
   const fs::path sample = fs::path(MORVANE_SAMPLES_DIR) / "VCF.lib";
   if (!fs::exists(sample)) GTEST_SKIP() << "the samples are absent: " << sample;
   PrivateXServer server;
@@ -472,7 +463,7 @@ TEST(Program, AnalysisModeShowsTheEnginesMovesAndClosingEndsTheEngine) {
   ProgramCopy copy(MORVANE_PROGRAM, "morvane");
   const fs::path engine_copy = copy.folder / "エンジン 引擎" / "pbrain engine";
   fs::create_directories(engine_copy.parent_path());
-  fs::copy_file(*engine, engine_copy);
+  fs::copy_file(engine, engine_copy);
   fs::permissions(engine_copy, fs::perms::owner_all);
   std::ofstream(copy.folder / "morvane_options.json")
       << "{\"engine\": {\"path\": \"" << engine_copy.string() << "\", \"time_ms\": 1500, \"nbest\": 3}}\n";
