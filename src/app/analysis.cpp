@@ -145,9 +145,14 @@ void stop_analysis(ViewerApp& app) {
 
 void resume_analysis(ViewerApp& app) {
   AnalysisState& analysis = app.analysis;
-  if (!analysis.on || !analysis.stopped) return;
+  if (!analysis.on || analysis.branch || !analysis_resting(app)) return;
   analysis.stopped = false;
   analysis.asked.reset();
+}
+
+bool analysis_resting(const ViewerApp& app) {
+  const AnalysisState& analysis = app.analysis;
+  return analysis.stopped || (word_answers(analysis) && analysis.word.verdict.final);
 }
 
 // [SECTION] Once a frame

@@ -77,6 +77,8 @@ EngineSettings engine_settings(const EngineOptions& options);
 void toggle_analysis(ViewerApp& app);
 void stop_analysis(ViewerApp& app);   // the panel's Stop: the engine rests on this position
 void resume_analysis(ViewerApp& app); // Start: asks again about the same position
+// Stopped, or the engine ended its search by itself: Start is offered instead of Stop.
+bool analysis_resting(const ViewerApp& app);
 
 // [SECTION] Once a frame
 // update_analysis does it all with the real engine: when position_to_ask has something,

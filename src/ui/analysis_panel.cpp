@@ -83,7 +83,7 @@ void command_row(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (named_button(text(Text::AnalysisBranch), "analysis_branch", ui)) start_branch_analysis(app, ImGui::GetTime());
   hover_text(text(Text::AnalysisBranchHover), ui);
   ImGui::SameLine();
-  if (app.analysis.stopped) {
+  if (analysis_resting(app)) {
     if (named_button(text(Text::AnalysisStart), "analysis_start", ui)) resume_analysis(app);
   } else if (named_button(text(Text::AnalysisStop), "analysis_stop", ui)) {
     stop_analysis(app);

@@ -126,9 +126,15 @@ TEST(Analysis, ShowsTheEnginesWordAFewTimesASecond) {
   take_engine_word(app, word(7, {line_at(9, 9, kEven)}), 10.1 + *wake);
   EXPECT_EQ(verdict_on_board(app)->lines[0].move, Point::at(9, 9));
 
+  EXPECT_FALSE(analysis_resting(app));
   take_engine_word(app, word(7, {line_at(10, 10, kWinIn3)}, true), 10.36);
   EXPECT_EQ(verdict_on_board(app)->lines[0].move, Point::at(10, 10)) << "the last word shows at once";
   EXPECT_FALSE(analysis_wake_in(app, 10.36).has_value());
+  // Ended by itself: Start asks again.
+  EXPECT_TRUE(analysis_resting(app));
+  EXPECT_FALSE(position_to_ask(app).has_value());
+  resume_analysis(app);
+  EXPECT_TRUE(position_to_ask(app).has_value());
 }
 
 TEST(Analysis, AFailingEngineIsReportedAndEndsTheModeLeavingTheTreeAlone) {
