@@ -2,7 +2,7 @@
 # regressions among the tests: the lowest layer the target reaches, with the test support
 # of that layer (the gb18030 encoder, record outlines, databases in memory).
 function(morvane_fuzz_target_libraries name result)
-  if(name MATCHES "^rules_")
+  if(name MATCHES "^rules_" OR name MATCHES "^engine_")
     set(${result} morvane_core PARENT_SCOPE)
   elseif(name MATCHES "^text_codec_")
     set(${result} morvane_core_test_support PARENT_SCOPE)

@@ -25,10 +25,14 @@ inline std::optional<std::filesystem::path> test_engine() {
 }
 
 inline std::string test_engine_missing_message() {
+#ifdef _WIN32
+  return "no test engine in the Windows build: the stand-in engine's tests cover the process layer";
+#else
   const std::string named = test_engine_named();
   return named.empty() ? "no test engine: configure with -DMORVANE_TEST_ENGINE=$(scripts/engine.sh), which needs "
                          "../shared/engines/rapfi"
                        : "test engine " + named + " not found; scripts/engine.sh builds it";
+#endif
 }
 
 }  // namespace morvane::test

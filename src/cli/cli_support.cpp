@@ -21,6 +21,10 @@ const char* const kUsage =
     "  rules [POINT ...]                          side to move, winner, opening, Black's forbidden points\n"
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
     "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
+    "  analyse --engine PATH [--ms N] [--nbest K] [--threads T] [--hash MB] [POINT ...]\n"
+    "                                             an engine's best moves in the position the points make\n"
+    "  analyse --engine PATH [--ms N] ... --store IN OUT\n"
+    "                                             every position of IN without evaluation analysed, saved as OUT\n"
     "\n"
     "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
     "libraries.\n"
@@ -113,6 +117,13 @@ void ArgumentReader::count(std::string_view name, std::uint64_t& count) {
                         const std::optional<std::uint64_t> parsed = parse_count(value);
                         if (parsed) count = *parsed;
                         return parsed.has_value();
+                      }});
+}
+
+void ArgumentReader::text(std::string_view name, std::string& value) {
+  options_.push_back({name, "a value", [&value](std::string_view given) {
+                        value = std::string(given);
+                        return !given.empty();
                       }});
 }
 

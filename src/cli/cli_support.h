@@ -50,6 +50,7 @@ class ArgumentReader {
   void encoding(std::string_view name, TextEncoding& encoding);
   void encoding(std::string_view name, std::optional<TextEncoding>& encoding);
   void count(std::string_view name, std::uint64_t& count);
+  void text(std::string_view name, std::string& value);  // any word, a path say
 
   // A required operand, named as the usage names it ("FILE").
   void operand(std::string_view name, std::string& value);

@@ -13,5 +13,6 @@ int run_line(const Args& args);  // line parse {notation|sgf|url} TEXT / line ex
 int run_rules(const Args& args);  // rules [POINT ...]
 int run_search(const Args& args);  // search [--decode ENC] FILE TEXT
 int run_merge(const Args& args);   // merge [--encoding ENC] A B OUT
+int run_analyse(const Args& args);  // analyse --engine PATH [...] [POINT ...] / ... --store IN OUT
 
 }  // namespace morvane::cli

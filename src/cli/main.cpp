@@ -30,5 +30,6 @@ int main(int argc, char** argv) {
   if (command == "rules") return run_rules(args);
   if (command == "search") return run_search(args);
   if (command == "merge") return run_merge(args);
+  if (command == "analyse") return run_analyse(args);
   return usage_error("unknown command " + in_quotes(command));
 }

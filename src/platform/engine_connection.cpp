@@ -360,7 +360,16 @@ void EngineConnection::Impl::advance() {
     case Stage::Ready:
       break;
   }
-  if (!goal) return;
+  if (!goal) {
+    // Stopped before the engine got to thinking: it waits, started, for the next request.
+    bool starting = false;
+    {
+      std::lock_guard lock(mutex);
+      starting = shown.phase == Phase::Starting;
+    }
+    if (starting && stage == Stage::Ready) publish([](Snapshot& s) { s.phase = Phase::Idle; }, true);
+    return;
+  }
   if (child && goal->settings.executable != running) end_child();
   if (!child) {
     start_child(*goal);

@@ -13,8 +13,12 @@
 
 #include "platform/utf8_path.h"
 #include "tests/engine.h"
+#include "tests/platform/stand_in/stand_in.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <signal.h>
 #include <unistd.h>
 
@@ -177,36 +181,54 @@ TEST(EngineConnection, AProgramThatIsNotThereCannotStart) {
   EXPECT_EQ(s.problem->error->kind, ErrorKind::NotFound);
 }
 
-TEST(EngineConnection, AnEngineDeafToEndIsKilledWithTheConnection) {
-  const std::filesystem::path folder = fresh_folder("morvane-engine-deaf");
-  const std::filesystem::path pid_file = folder / "pid";
-  const std::filesystem::path program = stand_in(
-      folder, "engine",
-      "echo $$ > '" + pid_file.string() + "'\n"
-      "trap '' TERM INT HUP\n"
-      "while read command rest; do\n"
-      "  case \"$command\" in\n"
-      "    START) echo OK ;;\n"
-      "    ABOUT) echo 'name=\"deaf\"' ;;\n"
-      "  esac\n"
-      "done\n"
-      "while :; do read line; done\n");  // input closed: reads nothing, forever
-  pid_t pid = 0;
+#endif
+
+TEST(EngineConnection, TheStandInInAFolderWithSpacesAndCjkInItsName) {
+  const std::filesystem::path folder = fresh_folder("morvane stand-in 棋 エンジン");
+  const std::filesystem::path copy = folder / path_from_utf8(std::string("stand in 引擎") + test::stand_in_engine().extension().string());
+  std::filesystem::copy_file(test::stand_in_engine(), copy);
   {
     Watched watched;
-    watched.connection.analyse({}, {program, 1, 16, 100, 1});
-    watched.wait_until([](const auto& s) { return s.phase == Phase::Thinking || s.phase == Phase::Failed; });
-    ASSERT_EQ(watched.connection.snapshot().phase, Phase::Thinking);
-    std::ifstream(pid_file) >> pid;
-    ASSERT_GT(pid, 0);
-    EXPECT_EQ(::kill(pid, 0), 0);
+    const std::uint64_t request = watched.connection.analyse({Point::at(7, 7)}, {copy, 1, 16, 100, 2});
+    const auto s = watched.wait_until([&](const auto& s) { return settled(s, request); });
+    ASSERT_EQ(s.phase, Phase::Done) << (s.problem ? s.problem->detail : "");
+    ASSERT_EQ(s.verdict.lines.size(), 2u);
+    EXPECT_EQ(s.verdict.lines[0].move, Point::at(7, 6));  // the nearest empty points to the centre
+    EXPECT_EQ(s.verdict.lines[1].move, Point::at(6, 7));
+    EXPECT_EQ(s.engine_name, "stand-in");
   }
-  EXPECT_EQ(::kill(pid, 0), -1);  // ended and reaped
-  EXPECT_EQ(errno, ESRCH);
   std::filesystem::remove_all(folder);
 }
 
+bool process_gone(int pid) {
+#ifdef _WIN32
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return true;
+  const bool ended = WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+#else
+  return ::kill(pid, 0) == -1 && errno == ESRCH;
 #endif
+}
+
+TEST(EngineConnection, AnEngineDeafToEndIsKilledWithTheConnection) {
+  const std::filesystem::path folder = fresh_folder("morvane-engine-deaf");
+  const std::filesystem::path program = folder / ("deaf" + test::stand_in_engine().extension().string());
+  std::filesystem::copy_file(test::stand_in_engine(), program);
+  int pid = 0;
+  {
+    Watched watched;
+    const std::uint64_t request = watched.connection.analyse({}, {program, 1, 16, 100, 1});
+    const auto s = watched.wait_until([&](const auto& s) { return settled(s, request); });
+    ASSERT_EQ(s.phase, Phase::Done);
+    std::ifstream(path_from_utf8(program.string() + ".pid")) >> pid;
+    ASSERT_GT(pid, 0);
+    EXPECT_FALSE(process_gone(pid));
+  }
+  EXPECT_TRUE(process_gone(pid));  // ended and reaped
+  std::filesystem::remove_all(folder);
+}
 
 }  // namespace
 }  // namespace morvane
