@@ -8,7 +8,8 @@
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
 // state over more than one frame), until the layout has settled after a font atlas
 // rebuild, and while the app has something going on by itself (app_wants_frames: a search,
-// a capture, but not a selection waiting for the user).
+// a capture, but not a selection waiting for the user). The analysis engine wakes it when it
+// has news, and asks for a timed wake only to show a word it held back.
 
 #include <algorithm>
 #include <atomic>
@@ -331,6 +332,8 @@ int run(int argc, char** argv) {
     FontStack fonts(assets::icon_font_ttf(), fallback_interface_font_paths());
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
+    // The engine's thread has news: a frame shows it, and otherwise the loop sleeps.
+    app.analysis.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
@@ -344,8 +347,11 @@ int run(int argc, char** argv) {
       const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() || screenshots.wants_frames() ||
                         app_wants_frames(app);
       screenshots.repaint_started();
+      const std::optional<double> analysis_wait = analysis_wake_in(app, ImGui::GetTime());
       if (busy) {
         glfwPollEvents();
+      } else if (analysis_wait) {
+        glfwWaitEventsTimeout(std::max(*analysis_wait, 0.001));
       } else {
         glfwWaitEvents();
       }

@@ -25,7 +25,7 @@ PRIVATE_USE = [
     (0x1F50D, 0xE007, "magnifying glass"),
     (0x1F4DA, 0xE008, "books"),
 ]
-OWN_CODE_POINTS = [0x2699, 0x2139]  # gear, information source
+OWN_CODE_POINTS = [0x2699, 0x2139, 0x265E]  # gear, information source, black chess knight
 
 
 def write_font(source, output):

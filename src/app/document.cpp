@@ -44,6 +44,7 @@ bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   // The search results and a deletion waiting for its answer name nodes of the old tree.
   forget_search_results(app);
+  forget_branch_analysis(app.analysis);
   reset_navigation(app.nav);
   Document& document = app.document;
   document.tree = std::move(loaded.tree);

@@ -52,6 +52,27 @@ void read_file_encodings(const Json& object, std::vector<FileEncoding>& encoding
   }
 }
 
+void read_number(const Json& object, const char* key, int& value) {
+  const auto found = object.find(key);
+  if (found != object.end() && found->is_number_integer()) {
+    const auto number = found->get<long long>();
+    value = static_cast<int>(std::clamp<long long>(number, -1, kEngineTimeLimit));
+  }
+}
+
+void read_engine(const Json& object, EngineOptions& engine) {
+  const auto found = object.find("engine");
+  if (found == object.end() || !found->is_object()) return;
+  if (const auto path = found->find("path"); path != found->end() && path->is_string()) {
+    engine.path = path->get<std::string>();
+  }
+  read_number(*found, "threads", engine.threads);
+  read_number(*found, "hash_mb", engine.hash_mb);
+  read_number(*found, "time_ms", engine.time_ms);
+  read_number(*found, "nbest", engine.nbest);
+  engine = clamped(std::move(engine));
+}
+
 // Keys compare equal however the file was named: from the command line, relative to the
 // working folder, or by a dialog.
 std::string file_key(const std::filesystem::path& file) {
@@ -73,6 +94,7 @@ Options parse_options(std::string_view text) {
     options.picture_folder = folder->get<std::string>();
   }
   read_file_encodings(root, options.file_encodings);
+  read_engine(root, options.engine);
   return options;
 }
 
@@ -86,8 +108,22 @@ std::string serialize_options(const Options& options) {
     encodings.push_back({{"path", file.path}, {"encoding", std::string(encoding_name(file.encoding))}});
   }
   root["file_encodings"] = std::move(encodings);
+  const EngineOptions& engine = options.engine;
+  root["engine"] = {{"path", engine.path},
+                    {"threads", engine.threads},
+                    {"hash_mb", engine.hash_mb},
+                    {"time_ms", engine.time_ms},
+                    {"nbest", engine.nbest}};
   // Malformed UTF-8 in a path becomes U+FFFD rather than an exception.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+EngineOptions clamped(EngineOptions engine) {
+  engine.threads = std::clamp(engine.threads, 1, kEngineThreadsLimit);
+  engine.hash_mb = std::clamp(engine.hash_mb, kEngineHashLowest, kEngineHashLimit);
+  engine.time_ms = engine.time_ms <= 0 ? 0 : std::clamp(engine.time_ms, 100, kEngineTimeLimit);
+  engine.nbest = std::clamp(engine.nbest, 1, kEngineBestMovesLimit);
+  return engine;
 }
 
 std::filesystem::path options_file_path() { return settings_directory() / kOptionsFileName; }

@@ -26,11 +26,30 @@ struct FileEncoding {
   friend bool operator==(const FileEncoding&, const FileEncoding&) = default;
 };
 
+// The analysis engine: which program, and how it may think. The path is UTF-8, so a name
+// with spaces or any script survives the file; the numbers are kept in range on reading.
+struct EngineOptions {
+  std::string path;
+  int threads = 1;
+  int hash_mb = 256;
+  int time_ms = 0;  // per position; 0: until stopped
+  int nbest = 3;
+  friend bool operator==(const EngineOptions&, const EngineOptions&) = default;
+};
+inline constexpr int kEngineThreadsLimit = 256;
+inline constexpr int kEngineHashLowest = 16;
+inline constexpr int kEngineHashLimit = 65536;
+inline constexpr int kEngineTimeLimit = 3600000;
+inline constexpr int kEngineBestMovesLimit = 5;
+// Each number brought into its range (a time under 100 ms becomes 100, except 0).
+EngineOptions clamped(EngineOptions engine);
+
 struct Options {
   bool show_forbidden_points = true;
   std::vector<std::string> recent_files;  // UTF-8 paths, newest first, at most kRecentFileLimit
   std::string picture_folder;             // UTF-8; where the last picture or GIF was saved
   std::vector<FileEncoding> file_encodings;  // newest first, at most kFileEncodingLimit
+  EngineOptions engine;
   friend bool operator==(const Options&, const Options&) = default;
 };
 

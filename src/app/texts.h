@@ -253,6 +253,55 @@ enum class Text : std::uint16_t {
   KeysDelete,
   KeysAbout,
   AboutVersion,
+  // [SECTION] Engine analysis: the toolbar, the panel, the marks, the outcomes, the settings
+  ToolbarAnalysis,           // the toolbar's analysis mode toggle
+  ToolbarAnalysisHover,
+  KeysAnalysis,
+  AnalysisHeading,
+  AnalysisStore,             // puts the verdict into the library
+  AnalysisStoreHover,
+  AnalysisBranch,
+  AnalysisBranchHover,
+  AnalysisStop,
+  AnalysisStart,
+  AnalysisCancel,
+  AnalysisColumnMove,
+  AnalysisColumnEval,
+  AnalysisColumnDepth,
+  AnalysisColumnSpeed,
+  AnalysisColumnLine,
+  AnalysisWinIn,             // {count} of the side to move's own moves
+  AnalysisLossIn,            // {count}
+  AnalysisChance,            // {count}: the side to move's winning chance
+  AnalysisMarkWin,           // the board's marks, as the database writes evaluations
+  AnalysisMarkLoss,
+  AnalysisStarting,
+  AnalysisThinking,
+  AnalysisFinished,
+  AnalysisStopped,
+  AnalysisBranchProgress,    // {count} done, {total}
+  AnalysisTimeLeft,          // {time} as minutes:seconds
+  OutcomeEngineNotChosen,    // the engine's outcomes, in the status line
+  OutcomeEngineCannotStart,  // {file}, {reason}
+  OutcomeEngineNoAnswer,     // {file}
+  OutcomeEngineExited,       // {file}
+  OutcomeEngineGarbled,      // {file}
+  OutcomeEngineRefused,      // {file}, {reason}: its own words
+  OutcomeVerdictStored,      // {count}
+  OutcomeVerdictKnown,
+  OutcomeVerdictEmpty,
+  OutcomeVerdictNoNode,
+  OutcomeBranchAnalysed,     // {count}
+  OutcomeBranchCancelled,    // {count}
+  OutcomeBranchNothing,
+  SettingsEngine,            // the settings window's engine section
+  SettingsEnginePath,
+  SettingsEngineBrowse,
+  SettingsEngineThreads,
+  SettingsEngineHash,
+  SettingsEngineTime,
+  SettingsEngineUntilStopped,
+  SettingsEngineBestMoves,
 
   Count
 };

@@ -12,9 +12,11 @@
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
 //   status      how the last file command ended, for the status line (status_line.h)
+//   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
 // Settings and options are the user's and every room reads them.
 #pragma once
 
+#include "app/analysis.h"
 #include "app/document.h"
 #include "app/export_flow.h"
 #include "app/line_fields.h"
@@ -44,6 +46,7 @@ class ViewerApp {
   Exports exports;
   WindowFlags windows;
   StatusLine status;
+  AnalysisState analysis;
   SearchState search;  // last: a running search reads the tree until it is destroyed
 };
 

@@ -4,6 +4,7 @@
 // [SECTION] Drawing the stones and their numbers
 // [SECTION] Drawing the rules: forbidden points and the winning stones
 // [SECTION] Drawing the continuation marks
+// [SECTION] Drawing the engine's best moves and a line previewed
 // [SECTION] Capture step and status line
 
 #include "ui/board_view.h"
@@ -19,7 +20,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/analysis.h"
 #include "app/continuation_marks.h"
+#include "app/text_with_numbers.h"
 #include "app/count_text.h"
 #include "app/export_flow.h"
 #include "app/open_flow.h"
@@ -45,6 +48,11 @@ constexpr ImU32 kMarkDiscBlackToMove = IM_COL32(160, 160, 160, 140);
 constexpr ImU32 kMarkRing = IM_COL32(80, 80, 80, 140);
 constexpr ImU32 kForbiddenCross = IM_COL32(220, 0, 0, 255);
 constexpr ImU32 kWinningRing = IM_COL32(230, 0, 0, 255);
+constexpr ImU32 kEngineMarkFill = IM_COL32(40, 110, 230, 170);
+constexpr ImU32 kEngineBestMarkFill = IM_COL32(20, 80, 215, 225);
+constexpr ImU32 kEngineMarkEdge = IM_COL32(10, 40, 140, 255);
+constexpr ImU32 kPreviewBlack = IM_COL32(0, 0, 0, 190);
+constexpr ImU32 kPreviewWhite = IM_COL32(255, 255, 255, 200);
 constexpr float kLineWidth = 1.0f;
 
 constexpr float kStarRadiusShare = 0.08f;
@@ -57,6 +65,9 @@ constexpr float kCrossArmShare = 0.2f;
 constexpr float kMarkCrossArmShare = 0.34f;  // its tips reach past the mark's disc
 constexpr float kCrossWidthShare = 0.07f;
 constexpr float kWinningRingWidthShare = 0.08f;
+constexpr float kEngineMarkShare = 0.5f;        // half the diamond's diagonal
+constexpr float kEngineRankTextShare = 0.28f;
+constexpr float kEngineEvalTextShare = 0.32f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -358,6 +369,69 @@ void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSe
   }
 }
 
+// [SECTION] Drawing the engine's best moves
+
+// The short form the database writes, which Store will put on the move.
+std::string engine_mark_text(const EngineEval& eval, UiLanguage language) {
+  switch (eval.kind) {
+    case EngineEval::Kind::Win: return fill_number(text(Text::AnalysisMarkWin, language), "count", eval.moves);
+    case EngineEval::Kind::Loss: return fill_number(text(Text::AnalysisMarkLoss, language), "count", eval.moves);
+    case EngineEval::Kind::Chance: break;
+  }
+  return fill_number(text(Text::AnalysisChance, language), "count", eval.percent);
+}
+
+// A blue diamond, unlike the round continuation marks, with the rank above and the
+// evaluation below; the best one is darker. Drawn over a continuation mark of the point.
+void draw_engine_marks(const Painter& p, const ViewerApp& app, const EngineVerdict& verdict) {
+  const float c = p.cell();
+  const float half = kEngineMarkShare * c;
+  for (std::size_t rank = verdict.lines.size(); rank-- > 0;) {
+    const Point move = verdict.lines[rank].move;
+    const ImVec2 centre = p.centre(move.x(), move.y());
+    const ImVec2 corners[4] = {ImVec2(centre.x, centre.y - half), ImVec2(centre.x + half, centre.y),
+                               ImVec2(centre.x, centre.y + half), ImVec2(centre.x - half, centre.y)};
+    p.list.AddConvexPolyFilled(corners, 4, rank == 0 ? kEngineBestMarkFill : kEngineMarkFill);
+    p.list.AddPolyline(corners, 4, kEngineMarkEdge, ImDrawFlags_Closed, p.line_width());
+    const std::string number = std::to_string(rank + 1);
+    p.text_centred(number.c_str(), kEngineRankTextShare * c, ImVec2(centre.x, centre.y - 0.19f * c), kWhite);
+    const std::string eval = engine_mark_text(verdict.lines[rank].eval, app.settings.ui_language);
+    p.text_centred(eval.c_str(), kEngineEvalTextShare * c, ImVec2(centre.x, centre.y + 0.12f * c), kWhite);
+  }
+}
+
+// The hovered line's moves as numbered stones over the position, a little see-through:
+// a look ahead that changes nothing.
+void draw_previewed_line(const Painter& p, const ViewerApp& app, const EngineLine& line) {
+  std::array<bool, kPointCount> taken{};
+  for (const Point stone : app.nav.board.moves()) taken[stone.index] = true;
+  Color colour = app.nav.board.moves().size() % 2 == 0 ? Color::Black : Color::White;
+  const float radius = kStoneRadiusShare * p.cell();
+  int number = 1;
+  for (const Point move : line.pv) {
+    if (taken[move.index]) break;
+    taken[move.index] = true;
+    const ImVec2 centre = p.centre(move.x(), move.y());
+    const bool black = colour == Color::Black;
+    p.list.AddCircleFilled(centre, radius, black ? kPreviewBlack : kPreviewWhite);
+    p.list.AddCircle(centre, radius, kEngineMarkEdge, 0, 2.0f * p.line_width());
+    const std::string label = std::to_string(number++);
+    p.text_centred(label.c_str(), kNumberTextShare * p.cell(), centre, black ? kWhite : kBlack);
+    colour = black ? Color::White : Color::Black;
+  }
+}
+
+void draw_engine_word(const Painter& p, const ViewerApp& app) {
+  const EngineVerdict* verdict = verdict_on_board(app);
+  if (verdict == nullptr) return;
+  const std::optional<std::size_t> preview = app.analysis.preview;
+  if (preview && *preview < verdict->lines.size()) {
+    draw_previewed_line(p, app, verdict->lines[*preview]);
+  } else {
+    draw_engine_marks(p, app, *verdict);
+  }
+}
+
 // [SECTION] Capture step and status line
 
 class NoCaptureHost final : public CaptureHost {
@@ -401,6 +475,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   draw_winning_stones(painter, rules.winning_stones);
   if (app.settings.show_branches && !is_gif_capturing(app.exports.state)) draw_marks(painter, app, count, forbidden);
   draw_remaining_crosses(painter, forbidden);
+  if (!is_gif_capturing(app.exports.state)) draw_engine_word(painter, app);
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);

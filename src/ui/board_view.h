@@ -1,5 +1,5 @@
 // The board in the central area: the pointer on it, the drawing of the board with its
-// stones and continuation marks, the capture step of a picture or GIF export, and the
+// stones, continuation marks and the engine's best moves, the capture step of a picture or GIF export, and the
 // status line under it.
 //
 // Nothing is kept between frames: everything is drawn again from ViewerApp, and the only

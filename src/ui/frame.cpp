@@ -1,15 +1,18 @@
-// The frame: the dialogs ViewerApp asks for, the Delete key and the keyboard, then the three areas of the
-// window (toolbar across the top, record panel on the right or at the bottom, board in
-// the middle), each drawn by its own file.
+// The frame: the dialogs ViewerApp asks for, the Delete key and the keyboard, the engine's
+// news, then the three areas of the window (toolbar across the top, record panel, under
+// the engine's panel while analysis is on, on the right or at the bottom, board in the
+// middle), each drawn by its own file.
 
 #include <algorithm>
 #include <cmath>
 
 #include <imgui.h>
 
+#include "app/analysis.h"
 #include "app/export_flow.h"
 #include "app/search.h"
 #include "app/texts.h"
+#include "ui/analysis_panel.h"
 #include "ui/board_view.h"
 #include "ui/export_gif_window.h"
 #include "ui/export_screenshot.h"
@@ -67,7 +70,10 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
   return horizontal ? delta.x : delta.y;
 }
 
-void draw_record_panel_area(ViewerApp& app, const Texts& text, UiContext& ui) { record_panel(app, text, ui); }
+void draw_record_panel_area(ViewerApp& app, const Texts& text, UiContext& ui) {
+  if (app.analysis.on) analysis_panel(app, text, ui);
+  record_panel(app, text, ui);
+}
 
 // Never narrower than 96 points nor wider than the window (the window wins).
 float side_panel_width(float width, float window_width, const UiContext& ui) {
@@ -135,6 +141,9 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   }
 
   handle_keyboard(app, ui);
+  // Before anything draws: the engine hears of the position the keys chose, and the panel
+  // and the board show one word of it.
+  update_analysis(app, ImGui::GetTime());
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float top = draw_top_panel(app, text, ui, display.x);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/analysis.h"
 #include "app/navigation.h"
 #include "app/search.h"
 #include "ui/windows.h"
@@ -69,6 +70,7 @@ void run_shortcuts(ViewerApp& app, UiContext& ui) {
   if (presses(ui, {GLFW_KEY_S, true, false}) > 0) save_with_dialog(app, ui);
   if (presses(ui, {GLFW_KEY_S, true, true}) > 0) save_as_with_dialog(app, ui);
   if (presses(ui, {GLFW_KEY_F1, false, std::nullopt}) > 0) open_about_window(app.windows);
+  if (presses(ui, {GLFW_KEY_A, false, false}) > 0) toggle_analysis(app);
 }
 
 }  // namespace

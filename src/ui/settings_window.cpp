@@ -9,10 +9,13 @@
 #include <string_view>
 
 #include <imgui.h>
+#include <imgui_stdlib.h>
 
+#include "app/analysis.h"
 #include "app/document.h"
 #include "app/texts.h"
 #include "platform/desktop/font_discovery.h"
+#include "platform/utf8_path.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -114,6 +117,61 @@ void rules_section(Options& options, const Texts& text, UiContext& ui) {
   checkbox(text(Text::RulesShowForbiddenPoints), "show_forbidden_points", options.show_forbidden_points, ui);
 }
 
+// A whole number in its range, typed or dragged.
+void drag_int(const char* id, int& value, float speed, int lowest, int highest, UiContext& ui) {
+  ImGui::SetNextItemWidth(ui.px(90.0f));
+  ImGui::DragInt(id, &value, speed, lowest, highest, "%d", ImGuiSliderFlags_AlwaysClamp);
+  value = std::clamp(value, lowest, highest);
+  name_control(id, ui);
+}
+
+// The folder the browse dialog opens in: the chosen engine's, if there is one.
+std::filesystem::path engine_folder(const EngineOptions& engine) {
+  if (engine.path.empty()) return {};
+  return path_from_utf8(engine.path).parent_path();
+}
+
+// The program is named by its path (spaces and any script allowed) or chosen in the
+// system's dialog, which can't run inside a frame.
+void engine_section(Options& options, const Texts& text, UiContext& ui) {
+  EngineOptions& engine = options.engine;
+  heading(text(Text::SettingsEngine), ui);
+  label(text(Text::SettingsEnginePath), ui);
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(ui.px(260.0f));
+  ImGui::InputText("##engine_path", &engine.path);
+  name_control("##engine_path", ui);
+  ImGui::SameLine();
+  if (named_button(text(Text::SettingsEngineBrowse), "engine_browse", ui)) {
+    ui.between_frames.push_back([&ui, &engine] {
+      if (auto chosen = ui.desktop.choose_file_to_open({}, engine_folder(engine))) engine.path = utf8_from_path(*chosen);
+    });
+  }
+  label(text(Text::SettingsEngineThreads), ui);
+  ImGui::SameLine();
+  drag_int("##engine_threads", engine.threads, 0.1f, 1, kEngineThreadsLimit, ui);
+  ImGui::SameLine();
+  label(text(Text::SettingsEngineHash), ui);
+  ImGui::SameLine();
+  drag_int("##engine_hash", engine.hash_mb, 4.0f, kEngineHashLowest, kEngineHashLimit, ui);
+  label(text(Text::SettingsEngineTime), ui);
+  ImGui::SameLine();
+  bool until_stopped = engine.time_ms == 0;
+  if (!until_stopped) {
+    drag_int("##engine_time", engine.time_ms, 50.0f, 100, kEngineTimeLimit, ui);
+    ImGui::SameLine();
+  }
+  if (ImGui::Checkbox(labelled(text(Text::SettingsEngineUntilStopped), "engine_until_stopped", ui), &until_stopped)) {
+    engine.time_ms = until_stopped ? 0 : kBranchDefaultTimeMs;
+  }
+  name_control("engine_until_stopped", ui, text(Text::SettingsEngineUntilStopped));
+  label(text(Text::SettingsEngineBestMoves), ui);
+  ImGui::SameLine();
+  ImGui::SetNextItemWidth(ui.px(90.0f));
+  ImGui::SliderInt("##engine_nbest", &engine.nbest, 1, kEngineBestMovesLimit, "%d", ImGuiSliderFlags_AlwaysClamp);
+  name_control("##engine_nbest", ui);
+}
+
 void section_break(const UiContext& ui) {
   ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
   ImGui::Separator();
@@ -127,6 +185,9 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   section_break(ui);
 
   rules_section(options, text, ui);
+  section_break(ui);
+
+  engine_section(options, text, ui);
   section_break(ui);
 
   heading(text(Text::SettingsFont), ui);

@@ -9,6 +9,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/analysis.h"
 #include "app/export_flow.h"
 #include "app/open_flow.h"
 #include "app/search.h"
@@ -161,6 +162,18 @@ void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::SameLine();
 }
 
+// Lit while the engine judges the board; A does the same.
+void draw_analysis_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const ImVec2 size = ImGui::CalcTextSize(ui.fonts.text(text(Text::ToolbarAnalysis)));
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
+  if (ImGui::Selectable(labelled(text(Text::ToolbarAnalysis), "analysis_mode", ui), app.analysis.on, 0, size)) {
+    toggle_analysis(app);
+  }
+  hover_with_keys(text(Text::ToolbarAnalysisHover), text(Text::KeysAnalysis), ui);
+  name_control("analysis_mode", ui, text(Text::ToolbarAnalysisHover));
+  ImGui::SameLine();
+}
+
 }  // namespace
 
 void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
@@ -182,6 +195,7 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui, text(Text::KeysSearch))) {
     app.search.open ? close_search(app) : open_search(app);
   }
+  draw_analysis_toggle(app, text, ui);
   toolbar_separator();
   if (toolbar_button(text(Text::ToolbarUndoAll), text(Text::ToolbarUndoAllHover), "undo_all", ui,
                      text(Text::KeysUndoAll))) undo_all(app);

@@ -18,7 +18,31 @@ TEST(Options, RoundTripsThroughItsText) {
   options.recent_files = {"/home/u/棋譜/定石.lib", "C:\\연구 𠀋.db"};
   options.picture_folder = "/home/u/図";
   options.file_encodings = {{"/home/u/棋譜/定石.lib", TextEncoding::GBK}, {"C:\\a.lib", TextEncoding::EucKR}};
+  options.engine = {"C:\\Program Files\\エンジン 引擎\\pbrain.exe", 4, 1024, 5000, 5};
   EXPECT_EQ(parse_options(serialize_options(options)), options);
+}
+
+// The engine's numbers come back in range whatever the file says; each one wrong costs
+// only itself.
+TEST(Options, KeepsTheEngineNumbersInRange) {
+  struct Case {
+    const char* text;
+    EngineOptions expected;
+  };
+  const Case cases[] = {
+      {"{}", {"", 1, 256, 0, 3}},
+      {"{\"engine\": {\"path\": \"/e/p r\", \"threads\": 0, \"hash_mb\": 1, \"time_ms\": -5, \"nbest\": 9}}",
+       {"/e/p r", 1, kEngineHashLowest, 0, kEngineBestMovesLimit}},
+      {"{\"engine\": {\"threads\": 99999, \"hash_mb\": 1e12, \"time_ms\": 20, \"nbest\": 0}}",
+       {"", kEngineThreadsLimit, 256, 100, 1}},
+      {"{\"engine\": {\"threads\": \"8\", \"time_ms\": 99999999999, \"path\": 3}}",
+       {"", 1, 256, kEngineTimeLimit, 3}},
+      {"{\"engine\": \"/bin/e\"}", {"", 1, 256, 0, 3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse_options(c.text).engine, c.expected);
+  }
 }
 
 // Each file's encoding is kept by its absolute path: named relative to the working folder

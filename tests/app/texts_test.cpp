@@ -164,9 +164,13 @@ TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
   const std::set<Text> alike = {Text::RecordSgf,          Text::RecordPortalV1,        Text::RecordPortalV2,
                                 Text::EncodingUtf8,       Text::EncodingShortShiftJis, Text::EncodingShortUtf8,
                                 Text::EncodingShortGbk,   Text::EncodingShortBig5,     Text::EncodingShortEucKr,
-                                Text::LanguageEnglish,    Text::TextEditOk};
+                                Text::LanguageEnglish,    Text::TextEditOk,            Text::AnalysisChance,
+                                // The board's marks write evaluations as the database does.
+                                Text::AnalysisMarkWin,    Text::AnalysisMarkLoss};
   // Keys are named as the keys themselves are labelled, on keyboards sold in every language.
-  const auto is_key_name = [](Text row) { return row >= Text::KeysOpen && row <= Text::KeysAbout; };
+  const auto is_key_name = [](Text row) {
+    return (row >= Text::KeysOpen && row <= Text::KeysAbout) || row == Text::KeysAnalysis;
+  };
   const std::set<Text> own_names = {Text::LanguageJapanese, Text::LanguageChineseSimplified,
                                     Text::LanguageChineseTraditional, Text::LanguageKorean};
   for (int id = 0; id < kTextCount; ++id) {
@@ -239,6 +243,20 @@ TEST(Texts, PlacesOfNumbersAndNames) {
       EXPECT_NE(std::string_view(text(counted, language)).find("{count}"), std::string_view::npos);
     }
     EXPECT_NE(std::string_view(text(Text::EncodingOffer, language)).find("{encoding}"), std::string_view::npos);
+    for (const Text counted : {Text::AnalysisWinIn, Text::AnalysisLossIn, Text::AnalysisChance, Text::AnalysisMarkWin,
+                               Text::AnalysisMarkLoss, Text::AnalysisBranchProgress, Text::OutcomeVerdictStored,
+                               Text::OutcomeBranchAnalysed, Text::OutcomeBranchCancelled}) {
+      EXPECT_NE(std::string_view(text(counted, language)).find("{count}"), std::string_view::npos);
+    }
+    EXPECT_NE(std::string_view(text(Text::AnalysisBranchProgress, language)).find("{total}"), std::string_view::npos);
+    EXPECT_NE(std::string_view(text(Text::AnalysisTimeLeft, language)).find("{time}"), std::string_view::npos);
+    for (Text failed = Text::OutcomeEngineCannotStart; failed <= Text::OutcomeEngineRefused;
+         failed = static_cast<Text>(static_cast<int>(failed) + 1)) {
+      EXPECT_NE(std::string_view(text(failed, language)).find("{file}"), std::string_view::npos);
+    }
+    for (const Text reasoned : {Text::OutcomeEngineCannotStart, Text::OutcomeEngineRefused}) {
+      EXPECT_NE(std::string_view(text(reasoned, language)).find("{reason}"), std::string_view::npos);
+    }
     EXPECT_NE(std::string_view(text(Text::ToolbarSearchHover, language)).find("Ctrl+F"), std::string_view::npos);
   }
   EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::English), "count", 1234), "1,234 matches");

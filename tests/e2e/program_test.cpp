@@ -9,9 +9,13 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <fstream>
 #include <map>
+#include <optional>
+#include <sstream>
 
 #include "tests/e2e/x_session.h"
+#include "tests/engine.h"
 
 #include <X11/keysym.h>
 
@@ -403,6 +407,101 @@ TEST(Program, ASmallWindowShowsTheWholeStatusArea) {
   ask_to_close(display, window);
   EXPECT_EQ(wait_for_exit(child, 60s), 0);
   XCloseDisplay(display);
+}
+
+// [SECTION] Engine analysis
+
+// The children of a process, by /proc.
+std::vector<pid_t> children_of(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (comm) state ppid ...": the name may hold spaces, so read after its last ')'.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) children.push_back(static_cast<pid_t>(std::stoi(name)));
+  }
+  return children;
+}
+
+bool process_gone(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && line.size() > close + 2 && line[close + 2] == 'Z';
+}
+
+// The blue of the engine's best-move marks, which nothing else on the board has.
+std::size_t engine_mark_blue(const Screenshot& shot) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3) {
+    const int r = shot.rgb[i], g = shot.rgb[i + 1], b = shot.rgb[i + 2];
+    if (b > 170 && r < 90 && g < 140) ++count;
+  }
+  return count;
+}
+
+// A sample position, the engine's program in a folder whose name has spaces and other
+// scripts: A shows the engine's marks beside the stones, and closing the window ends the
+// engine's process with the program.
+TEST(Program, AnalysisModeShowsTheEnginesMovesAndClosingEndsTheEngine) {
+  MORVANE_ENGINE_OR_SKIP(engine);
+  const fs::path sample = fs::path(MORVANE_SAMPLES_DIR) / "VCF.lib";
+  if (!fs::exists(sample)) GTEST_SKIP() << "the samples are absent: " << sample;
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path engine_copy = copy.folder / "エンジン 引擎" / "pbrain engine";
+  fs::create_directories(engine_copy.parent_path());
+  fs::copy_file(engine, engine_copy);
+  fs::permissions(engine_copy, fs::perms::owner_all);
+  std::ofstream(copy.folder / "morvane_options.json")
+      << "{\"engine\": {\"path\": \"" << engine_copy.string() << "\", \"time_ms\": 1500, \"nbest\": 3}}\n";
+  const pid_t child = start_with_file(server, copy, sample);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "VCF.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u);
+  send_key(display, window, XK_End);
+  const Screenshot position = changed_from(display, window, first);
+  EXPECT_EQ(engine_mark_blue(position), 0u);
+
+  send_key(display, window, XK_a);
+  Screenshot analysed = position;
+  const auto give_up = std::chrono::steady_clock::now() + 60s;
+  while (engine_mark_blue(analysed) < 100 && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(300ms);
+    analysed = take_screenshot(display, window);
+  }
+  analysed = settled(display, window);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr) {
+    stbi_write_png(keep, analysed.width, analysed.height, 3, analysed.rgb.data(), analysed.width * 3);
+  }
+  EXPECT_GE(engine_mark_blue(analysed), 100u) << "no engine marks on the board";
+  const std::vector<pid_t> engines = children_of(child);
+  EXPECT_EQ(engines.size(), 1u) << "the engine runs as the program's child";
+
+  ask_to_close(display, window);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+  for (const pid_t pid : engines) {
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (!process_gone(pid) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(100ms);
+    EXPECT_TRUE(process_gone(pid)) << "the engine outlived the window";
+  }
+  const std::string options = read_file(copy.folder / "morvane_options.json");
+  EXPECT_NE(options.find("pbrain engine"), std::string::npos) << options;
 }
 
 }  // namespace

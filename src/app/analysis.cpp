@@ -1,0 +1,364 @@
+#include "app/analysis.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "app/document.h"
+#include "app/status_line.h"
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
+#include "app/viewer_app.h"
+#include "core/position_keys.h"
+#include "formats/engine_store.h"
+#include "formats/node_line.h"
+#include "platform/utf8_path.h"
+
+namespace morvane {
+
+namespace {
+
+std::string engine_file_name(const ViewerApp& app) {
+  return utf8_from_path(path_from_utf8(app.options.engine.path).filename());
+}
+
+void report_text(ViewerApp& app, Text id, bool failure) { report(app, text(id, app.settings.ui_language), failure); }
+
+void report_count(ViewerApp& app, Text id, std::uint64_t count, bool failure = false) {
+  report(app, fill_number(text(id, app.settings.ui_language), "count", count), failure);
+}
+
+void report_engine_problem(ViewerApp& app, const std::optional<EngineProblem>& problem) {
+  const UiLanguage language = app.settings.ui_language;
+  const EngineFailure failure = problem ? problem->failure : EngineFailure::Exited;
+  Text words = Text::OutcomeEngineExited;
+  std::string reason;
+  switch (failure) {
+    case EngineFailure::CannotStart:
+      words = Text::OutcomeEngineCannotStart;
+      reason = text(reason_text(problem && problem->error ? problem->error->kind : ErrorKind::Other), language);
+      break;
+    case EngineFailure::NoAnswer: words = Text::OutcomeEngineNoAnswer; break;
+    case EngineFailure::Exited: words = Text::OutcomeEngineExited; break;
+    case EngineFailure::Garbled: words = Text::OutcomeEngineGarbled; break;
+    case EngineFailure::Refused:
+      words = Text::OutcomeEngineRefused;
+      reason = problem ? problem->detail : std::string();
+      break;
+  }
+  const std::string with_file = fill_text(text(words, language), "file", engine_file_name(app));
+  report(app, fill_text(with_file.c_str(), "reason", reason), true);
+}
+
+// The engine's word is about this position only; the next one starts from nothing.
+void forget_word(AnalysisState& analysis) {
+  analysis.word = {};
+  analysis.word_time = -1.0;
+  analysis.held_back = false;
+  analysis.preview.reset();
+}
+
+// Whether a node of a branch is worth the engine's time: still in the tree, and not judged.
+bool wants_judging(const RecordTree& tree, NodeIndex node) {
+  return tree.contains(node) && reaches_root(tree, node) && !has_evaluation(tree, node);
+}
+
+void finish_branch(ViewerApp& app) {
+  const std::size_t stored = app.analysis.branch->stored;
+  app.analysis.branch.reset();
+  report_count(app, Text::OutcomeBranchAnalysed, stored);
+}
+
+// On to the next position that still has no evaluation; the branch ends after the last.
+void advance_branch(ViewerApp& app) {
+  BranchAnalysis& branch = *app.analysis.branch;
+  const RecordTree& tree = app.document.tree;
+  while (branch.next < branch.queue.size() && !wants_judging(tree, branch.queue[branch.next])) ++branch.next;
+  if (branch.next == branch.queue.size()) finish_branch(app);
+}
+
+// A database stores each position once, in whichever of the eight orientations it was
+// first met; the board may show it turned or mirrored. The symmetry that takes the
+// board's points to the stored ones.
+Symmetry stored_orientation(const RecordTree& tree, NodeIndex node, std::span<const Point> board) {
+  const SymmetricKeys on_board = position_keys(board);
+  const std::vector<Point> stored_line = line_points(tree, node);
+  const PositionKey stored = position_keys(stored_line)[0];
+  for (Symmetry t = 0; t < kSymmetryCount; ++t) {
+    if (on_board[t] == stored) return t;
+  }
+  return 0;
+}
+
+EngineVerdict turned(EngineVerdict verdict, Symmetry t) {
+  if (t == 0) return verdict;
+  const auto turn = [t](Point& p) {
+    const Coord c = transform(t, p.x(), p.y());
+    p = Point::at(c.x, c.y);
+  };
+  for (EngineLine& line : verdict.lines) {
+    turn(line.move);
+    for (Point& p : line.pv) turn(p);
+  }
+  return verdict;
+}
+
+// The engine's word when it answers the question last asked.
+bool word_answers(const AnalysisState& analysis) {
+  return analysis.asked && analysis.word.request == analysis.request && analysis.word_time >= 0.0;
+}
+
+}  // namespace
+
+EngineSettings engine_settings(const EngineOptions& options) {
+  const EngineOptions engine = clamped(options);
+  return EngineSettings{path_from_utf8(engine.path), engine.threads, engine.hash_mb, engine.time_ms, engine.nbest};
+}
+
+void toggle_analysis(ViewerApp& app) {
+  AnalysisState& analysis = app.analysis;
+  if (analysis.on) {
+    if (analysis.branch) cancel_branch_analysis(app);
+    if (analysis.engine) analysis.engine->stop();
+    analysis.on = false;
+    analysis.asked.reset();
+    analysis.stopped = false;
+    forget_word(analysis);
+    return;
+  }
+  if (app.options.engine.path.empty()) {
+    report_text(app, Text::OutcomeEngineNotChosen, true);
+    app.windows.settings = true;  // where the engine is chosen
+    return;
+  }
+  analysis.on = true;
+}
+
+void stop_analysis(ViewerApp& app) {
+  AnalysisState& analysis = app.analysis;
+  if (!analysis.on || analysis.branch || analysis.stopped) return;
+  if (analysis.engine) analysis.engine->stop();
+  analysis.stopped = true;
+}
+
+void resume_analysis(ViewerApp& app) {
+  AnalysisState& analysis = app.analysis;
+  if (!analysis.on || analysis.branch || !analysis_resting(app)) return;
+  analysis.stopped = false;
+  analysis.asked.reset();
+}
+
+bool analysis_resting(const ViewerApp& app) {
+  const AnalysisState& analysis = app.analysis;
+  return analysis.stopped || (word_answers(analysis) && analysis.word.verdict.final);
+}
+
+// [SECTION] Once a frame
+
+std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
+  const AnalysisState& analysis = app.analysis;
+  if (!analysis.on) return std::nullopt;
+  if (analysis.branch) {
+    const BranchAnalysis& branch = *analysis.branch;
+    if (branch.next >= branch.queue.size()) return std::nullopt;
+    const NodeIndex node = branch.queue[branch.next];
+    return AnalysisTarget{line_points(app.document.tree, node), node};
+  }
+  const auto& moves = app.nav.board.moves();
+  return AnalysisTarget{{moves.begin(), moves.end()}, std::nullopt};
+}
+
+std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app) {
+  std::optional<AnalysisTarget> target = analysis_target(app);
+  if (!target || target == app.analysis.asked) return std::nullopt;
+  return target;
+}
+
+void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now) {
+  AnalysisState& analysis = app.analysis;
+  if (analysis.branch && target.node) analysis.branch->position_started = now;
+  analysis.asked = std::move(target);
+  analysis.request = request;
+  analysis.stopped = false;
+  forget_word(analysis);
+}
+
+void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, double now) {
+  AnalysisState& analysis = app.analysis;
+  if (!analysis.on || !analysis.asked || word.request != analysis.request) return;
+  if (word.phase == EngineConnection::Phase::Failed) {
+    report_engine_problem(app, word.problem);
+    // Whatever the branch stored stays; nothing more is asked of this engine.
+    analysis.branch.reset();
+    analysis.on = false;
+    analysis.asked.reset();
+    forget_word(analysis);
+    return;
+  }
+  const EngineConnection::Snapshot& shown = analysis.word;
+  const bool first = !word_answers(analysis);
+  if (!first && word.phase == shown.phase && word.verdict == shown.verdict && word.engine_name == shown.engine_name) {
+    analysis.held_back = false;
+    return;
+  }
+  const bool settled = first || word.phase != shown.phase || word.verdict.final;
+  if (!settled && now - analysis.word_time < kAnalysisRefreshSeconds) {
+    analysis.held_back = true;
+    return;
+  }
+  analysis.word = word;
+  analysis.word_time = now;
+  analysis.held_back = false;
+
+  const bool ended = word.verdict.final || word.phase == EngineConnection::Phase::Done;
+  if (!analysis.branch || !analysis.asked->node || !ended) return;
+  const NodeIndex node = *analysis.asked->node;
+  if (wants_judging(app.document.tree, node) &&
+      change_tree(app, [&](RecordTree& tree) { return store_verdict(tree, node, word.verdict); })) {
+    ++analysis.branch->stored;
+    search_again(app.search);
+  }
+  ++analysis.branch->next;
+  advance_branch(app);
+}
+
+void update_analysis(ViewerApp& app, double now) {
+  AnalysisState& analysis = app.analysis;
+  if (!analysis.on) return;
+  if (std::optional<AnalysisTarget> target = position_to_ask(app)) {
+    if (!analysis.engine) {
+      analysis.engine = std::make_unique<EngineConnection>([wake = analysis.wake] {
+        if (wake) wake();
+      });
+    }
+    EngineSettings settings = engine_settings(app.options.engine);
+    if (target->node && analysis.branch) settings.time_ms = analysis.branch->time_ms;
+    const std::uint64_t request = analysis.engine->analyse(target->moves, settings);
+    note_asked(app, std::move(*target), request, now);
+  }
+  if (analysis.engine) take_engine_word(app, analysis.engine->snapshot(), now);
+}
+
+std::optional<double> analysis_wake_in(const ViewerApp& app, double now) {
+  const AnalysisState& analysis = app.analysis;
+  if (!analysis.on) return std::nullopt;
+  std::optional<double> wait;
+  if (analysis.held_back) wait = std::max(0.0, analysis.word_time + kAnalysisRefreshSeconds - now);
+  // The time left counts down by the second.
+  if (analysis.branch) wait = std::min(wait.value_or(1.0), 1.0);
+  return wait;
+}
+
+// [SECTION] What the board and the panel show
+
+const EngineVerdict* verdict_on_board(const ViewerApp& app) {
+  const AnalysisState& analysis = app.analysis;
+  if (!analysis.on || !word_answers(analysis)) return nullptr;
+  const auto& moves = app.nav.board.moves();
+  if (!std::equal(moves.begin(), moves.end(), analysis.asked->moves.begin(), analysis.asked->moves.end())) {
+    return nullptr;
+  }
+  return &analysis.word.verdict;
+}
+
+void preview_line(ViewerApp& app, std::optional<std::size_t> line) { app.analysis.preview = line; }
+
+void play_line(ViewerApp& app, std::size_t line) {
+  const EngineVerdict* verdict = verdict_on_board(app);
+  if (verdict == nullptr || line >= verdict->lines.size()) return;
+  const std::vector<Point> pv = verdict->lines[line].pv;
+  app.analysis.preview.reset();
+  for (const Point p : pv) play_move(app, p.x(), p.y());
+}
+
+// [SECTION] Storing
+
+bool can_store_verdict(const ViewerApp& app) {
+  const EngineVerdict* verdict = verdict_on_board(app);
+  return verdict != nullptr && !verdict->lines.empty() && !app.analysis.branch;
+}
+
+void store_shown_verdict(ViewerApp& app) {
+  const EngineVerdict* shown = verdict_on_board(app);
+  if (shown == nullptr || shown->lines.empty()) {
+    report_text(app, Text::OutcomeVerdictEmpty, true);
+    return;
+  }
+  const std::optional<NodeIndex> node = shown_node(app);
+  if (!node || !app.document.tree.contains(*node)) {
+    report_text(app, Text::OutcomeVerdictNoNode, true);
+    return;
+  }
+  const auto& board = app.nav.board.moves();
+  const EngineVerdict verdict = app.document.db_mode
+                                    ? turned(*shown, stored_orientation(app.document.tree, *node, board))
+                                    : *shown;
+  if (change_tree(app, [&](RecordTree& tree) { return store_verdict(tree, *node, verdict); })) {
+    search_again(app.search);
+    report_count(app, Text::OutcomeVerdictStored, verdict.lines.size());
+  } else {
+    report_text(app, Text::OutcomeVerdictKnown, false);
+  }
+}
+
+void start_branch_analysis(ViewerApp& app, double now) {
+  AnalysisState& analysis = app.analysis;
+  if (analysis.branch) return;
+  const std::optional<NodeIndex> node = shown_node(app);
+  const RecordTree& tree = app.document.tree;
+  if (!node || !tree.contains(*node)) {
+    report_text(app, Text::OutcomeVerdictNoNode, true);
+    return;
+  }
+  if (!analysis.on) toggle_analysis(app);
+  if (!analysis.on) return;
+  BranchAnalysis branch;
+  std::vector<NodeIndex> line = tree.ancestors(*node);
+  std::reverse(line.begin(), line.end());
+  std::vector<NodeIndex> below = tree.collect_subtree(*node);
+  if (std::find(below.begin(), below.end(), *node) == below.end()) line.push_back(*node);
+  line.insert(line.end(), below.begin(), below.end());
+  std::unordered_set<NodeIndex> seen;
+  for (const NodeIndex n : line) {
+    if (seen.insert(n).second && wants_judging(tree, n)) branch.queue.push_back(n);
+  }
+  if (branch.queue.empty()) {
+    report_text(app, Text::OutcomeBranchNothing, false);
+    return;
+  }
+  const int time_ms = clamped(app.options.engine).time_ms;
+  branch.time_ms = time_ms > 0 ? time_ms : kBranchDefaultTimeMs;
+  branch.position_started = now;
+  analysis.branch = std::move(branch);
+  analysis.stopped = false;
+}
+
+void cancel_branch_analysis(ViewerApp& app) {
+  AnalysisState& analysis = app.analysis;
+  if (!analysis.branch) return;
+  const std::size_t stored = analysis.branch->stored;
+  analysis.branch.reset();
+  if (analysis.engine) analysis.engine->stop();
+  report_count(app, Text::OutcomeBranchCancelled, stored);
+}
+
+void forget_branch_analysis(AnalysisState& analysis) {
+  analysis.branch.reset();
+  if (analysis.asked && analysis.asked->node) analysis.asked.reset();
+}
+
+std::optional<BranchProgress> branch_progress(const ViewerApp& app, double now) {
+  if (!app.analysis.branch) return std::nullopt;
+  const BranchAnalysis& branch = *app.analysis.branch;
+  BranchProgress progress;
+  progress.done = branch.next;
+  progress.total = branch.queue.size();
+  const double per_position = branch.time_ms / 1000.0;
+  const double this_one = std::clamp(now - branch.position_started, 0.0, per_position);
+  progress.seconds_left = static_cast<double>(progress.total - progress.done) * per_position - this_one;
+  return progress;
+}
+
+}  // namespace morvane

@@ -1,0 +1,132 @@
+// Engine analysis: a Renju engine judges the position on the board while the mode is on,
+// its best moves are shown and can be stored in the library, and a whole branch can be
+// analysed position by position in the background.
+//
+// The engine runs in a child process behind an EngineConnection, which tells the window
+// through `wake` whenever it has news; between such news the program sleeps. Each frame
+// asks the engine about what it should judge now (the board's position, or the branch's
+// next one) when that changed, and takes its latest word, which is shown at most a few
+// times a second. What the engine said stays tied to the position it was asked about, so
+// a word about another position never reaches the board or the library.
+//
+// A failing engine (it can't start, does not answer, crashes, writes garbage) is reported
+// in the status line and ends the mode; nothing in the library changes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/options.h"
+#include "core/engine_protocol.h"
+#include "core/point.h"
+#include "core/record_tree.h"
+#include "platform/engine_connection.h"
+
+namespace morvane {
+
+class ViewerApp;
+
+// What the engine is to judge: a position as the moves that make it, Black first, and
+// when the branch analysis asks, the node its verdict is stored at.
+struct AnalysisTarget {
+  std::vector<Point> moves;
+  std::optional<NodeIndex> node;
+  friend bool operator==(const AnalysisTarget&, const AnalysisTarget&) = default;
+};
+
+// Every position of a branch without an evaluation, judged one after the other for the
+// set time and stored as each verdict comes in.
+struct BranchAnalysis {
+  std::vector<NodeIndex> queue;  // the line from the root, then the subtree, in order
+  std::size_t next = 0;          // the one being judged
+  std::size_t stored = 0;        // positions whose verdict went into the tree
+  double position_started = 0.0; // seconds, when the engine was asked about queue[next]
+  int time_ms = 0;
+};
+
+struct AnalysisState {
+  bool on = false;
+  // The window's: wakes its loop from the connection's thread. Empty in tests.
+  std::function<void()> wake;
+  std::unique_ptr<EngineConnection> engine;  // from the first question on
+  std::optional<AnalysisTarget> asked;       // what the engine was last asked about
+  std::uint64_t request = 0;                 // the connection's number for that question
+  bool stopped = false;                      // the user stopped the engine on `asked`
+  EngineConnection::Snapshot word;           // the engine's word on `asked`, as shown
+  double word_time = -1.0;                   // seconds, when `word` was last shown
+  bool held_back = false;                    // a newer word waits for the next refresh
+  std::optional<BranchAnalysis> branch;
+  std::optional<std::size_t> preview;        // the line whose moves the board shows over the position
+};
+
+// The shown word changes at most this often, so that the window draws a few times a second
+// however fast the engine talks.
+inline constexpr double kAnalysisRefreshSeconds = 0.25;
+// The branch analysis needs a time per position; "until stopped" gives this one.
+inline constexpr int kBranchDefaultTimeMs = 2000;
+
+// How the connection is told to run the engine, from the options.
+EngineSettings engine_settings(const EngineOptions& options);
+
+// The toolbar's button and A. Turning on without an engine chosen says so and stays off;
+// turning off stops the engine and abandons a running branch analysis.
+void toggle_analysis(ViewerApp& app);
+void stop_analysis(ViewerApp& app);   // the panel's Stop: the engine rests on this position
+void resume_analysis(ViewerApp& app); // Start: asks again about the same position
+// Stopped, or the engine ended its search by itself: Start is offered instead of Stop.
+bool analysis_resting(const ViewerApp& app);
+
+// [SECTION] Once a frame
+// update_analysis does it all with the real engine: when position_to_ask has something,
+// it asks the connection and records the question with note_asked, then hands the
+// connection's snapshot to take_engine_word.
+
+std::optional<AnalysisTarget> analysis_target(const ViewerApp& app);
+// The target, when the engine has not been asked about it yet.
+std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app);
+void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now);
+// The engine's latest word: ignored unless it answers the last question; a failure is
+// reported and ends the mode; a final word of the branch analysis is stored and the next
+// position follows.
+void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, double now);
+void update_analysis(ViewerApp& app, double now);
+// When the window has to draw again without news from the engine (a word held back, the
+// branch's time left counting down), in seconds from `now`; none: only on news.
+std::optional<double> analysis_wake_in(const ViewerApp& app, double now);
+
+// [SECTION] What the board and the panel show
+
+// The engine's word when it is about the position on the board, else none.
+const EngineVerdict* verdict_on_board(const ViewerApp& app);
+// The panel's hover: the board shows that line's moves over the position.
+void preview_line(ViewerApp& app, std::optional<std::size_t> line);
+// Plays the line's moves on the board, as clicks on the board would (in tree mode they
+// become nodes where missing).
+void play_line(ViewerApp& app, std::size_t line);
+
+// [SECTION] Storing
+
+// The panel's Store: the verdict on the board's position goes into the tree at the node
+// the board stands for (in database mode, the stored node of its position).
+void store_shown_verdict(ViewerApp& app);
+bool can_store_verdict(const ViewerApp& app);
+
+// The panel's Analyse branch: the line from the root to the node the board stands for and
+// everything below it.
+void start_branch_analysis(ViewerApp& app, double now);
+// Stops it; what was stored stays.
+void cancel_branch_analysis(ViewerApp& app);
+// A new tree: the queue names nodes of the old one.
+void forget_branch_analysis(AnalysisState& analysis);
+struct BranchProgress {
+  std::size_t done = 0;
+  std::size_t total = 0;
+  double seconds_left = 0.0;
+};
+std::optional<BranchProgress> branch_progress(const ViewerApp& app, double now);
+
+}  // namespace morvane
