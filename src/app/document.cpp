@@ -26,6 +26,12 @@ std::string window_title(const Document& document) {
   return title + " — Morvane";
 }
 
+bool changed_on_disk(const Document& document) {
+  if (!document.path) return false;
+  const std::optional<FileStamp> now = file_stamp(*document.path);
+  return now && now != document.stamp;
+}
+
 // [SECTION] Changing the tree
 
 bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
@@ -56,6 +62,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.looks_like_encoding = likely_texts_encoding(document.tree);
   document.declared_encoding = declared_encoding(document.tree);
   document.chosen_encoding.reset();
+  document.stamp = document.path ? file_stamp(*document.path) : std::nullopt;
   if (!document.declared_encoding && document.path) {
     document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
   }
@@ -137,6 +144,7 @@ SaveOutcome save(ViewerApp& app) {
     return SaveOutcome::Failed;
   }
   remember_written_encoding(app, *document.path);
+  document.stamp = file_stamp(*document.path);
   document.unsaved = false;
   report_done(app, Text::OutcomeSaved, file, document.tree.node_count());
   return SaveOutcome::Saved;
@@ -154,6 +162,7 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
   document.path = path;
   document.name = display_name_of(path);
   document.form = kind_of_path(path) == RecordFileKind::Database ? form : DatabaseForm::Plain;
+  document.stamp = file_stamp(path);
   document.unsaved = false;
   remember_recent_file(app.options, utf8_from_path(path));
   return success();

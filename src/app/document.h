@@ -17,6 +17,7 @@
 #include "core/result.h"
 #include "core/text_codec.h"
 #include "formats/record_file.h"
+#include "platform/file_stamp.h"
 
 namespace morvane {
 
@@ -36,7 +37,12 @@ struct Document {
   std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
   std::optional<TextEncoding> declared_encoding;    // the file's own word on it (a database's charset)
   std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
+  std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
 };
+
+// Whether the document's file is there but not as it was loaded or last saved: another
+// program (or another Morvane) wrote it since.
+bool changed_on_disk(const Document& document);
 
 // The window's title: the file's name, a mark while edits are unsaved, then the program's
 // name ("定石.lib • — Morvane"); the program's name alone while no file is open.

@@ -253,6 +253,20 @@ enum class Text : std::uint16_t {
   KeysDelete,
   KeysAbout,
 
+  // [SECTION] Asking before a save (app/save_check.h)
+  SaveCheckChangedTitle,
+  SaveCheckChangedQuestion,   // {file}
+  SaveCheckOverwrite,
+  SaveCheckSaveAs,
+  SaveCheckCancel,
+  SaveCheckRecodingTitle,
+  SaveCheckLooksLike,         // {file}, {likely}, {decoding}
+  SaveCheckReplacements,      // {file}, {decoding}
+  SaveCheckUse,               // {encoding}
+  SaveCheckKeep,              // {encoding}
+  OutcomeSaveCancelled,       // {file}
+  OutcomeMergeCancelled,      // {file}
+
   Count
 };
 

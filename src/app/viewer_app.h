@@ -8,6 +8,7 @@
 //   line_fields the current line as notation, SGF and board-service URLs (line_fields.h)
 //   text_edit   the comment and the board-text window (text_edit.h)
 //   open_flow   the unsaved-changes question, drops, merging (open_flow.h)
+//   save_check  asking before a save would overwrite another's changes or ruin texts (save_check.h)
 //   exports     picture and GIF captures (export_flow.h)
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
@@ -21,6 +22,7 @@
 #include "app/navigation.h"
 #include "app/open_flow.h"
 #include "app/options.h"
+#include "app/save_check.h"
 #include "app/search.h"
 #include "app/settings.h"
 #include "app/status_line.h"
@@ -41,6 +43,7 @@ class ViewerApp {
   LineFields line_fields;
   TextEdit text_edit;
   OpenFlow open_flow;
+  SaveCheck save_check;
   Exports exports;
   WindowFlags windows;
   StatusLine status;
