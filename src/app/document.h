@@ -16,6 +16,7 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/tree_change.h"
 #include "formats/record_file.h"
 #include "platform/file_stamp.h"
 
@@ -50,11 +51,24 @@ std::string window_title(const Document& document);
 
 // [SECTION] Changing the tree
 
-// Runs `edit` on the tree; it returns whether it changed anything, and then the document
-// counts as unsaved. Returns what `edit` returned.
+// Every change is journaled (journal.h) with where the board stands after it, so a caller
+// that moves the board with its edit does that in `after`, which runs before the entry is
+// written.
+
+// The common edits, as data: applied, then `after`, then journaled. False (and nothing
+// journaled) when the change does not apply; the document then counts as unchanged.
+bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {});
+
+// Any other edit: `edit` changes the tree as it likes (and the board too) and returns
+// whether it changed anything; then the document counts as unsaved. The journal describes
+// it by comparing the arena with a copy taken before, which costs as much as the tree is
+// large: an edit made often deserves a TreeChange of its own. Returns what `edit` returned.
 bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit);
 
 // [SECTION] Opening
+
+// A tree with only the root and no file, as the program starts with.
+void install_empty_record(ViewerApp& app);
 
 // Replaces the record with a loaded one: the new tree, its file, the start position and
 // no unsaved changes; every room lets go of what named the old tree. Its texts are judged

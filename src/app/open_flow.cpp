@@ -99,7 +99,11 @@ void continue_after_save(ViewerApp& app, bool saved) {
   }
 }
 
-void answer_discard(ViewerApp& app) { go_on(app); }
+void answer_discard(ViewerApp& app) {
+  // The edits are given up: nothing is offered back next time.
+  drop_journal(app);
+  go_on(app);
+}
 
 void answer_cancel(ViewerApp& app) { app.open_flow.question.reset(); }
 

@@ -267,6 +267,17 @@ enum class Text : std::uint16_t {
   OutcomeSaveCancelled,       // {file}
   OutcomeMergeCancelled,      // {file}
 
+  // [SECTION] The journal of unsaved edits (app/journal.h)
+  JournalTitle,
+  JournalOffer,               // {file}, {count}, {time}
+  JournalFileChanged,
+  JournalNoFile,              // a tree without a file, named in the offer
+  JournalRestore,
+  JournalDiscard,
+  OutcomeJournalRestored,     // {file}, {count}
+  OutcomeJournalPartly,       // {file}, {count} of {total}
+  OutcomeJournalDiscarded,    // {file}, {count}
+
   Count
 };
 

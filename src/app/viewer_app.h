@@ -13,11 +13,13 @@
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
 //   status      how the last file command ended, for the status line (status_line.h)
+//   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
 // Settings and options are the user's and every room reads them.
 #pragma once
 
 #include "app/document.h"
 #include "app/export_flow.h"
+#include "app/journal.h"
 #include "app/line_fields.h"
 #include "app/navigation.h"
 #include "app/open_flow.h"
@@ -47,6 +49,7 @@ class ViewerApp {
   Exports exports;
   WindowFlags windows;
   StatusLine status;
+  Journal journal;
   SearchState search;  // last: a running search reads the tree until it is destroyed
 };
 

@@ -19,8 +19,9 @@ bool apply(RecordTree& tree, const DeleteSubtreeChange& change) {
 }
 
 bool apply(RecordTree& tree, const SetTextChange& change) {
-  const TextId id = tree.text_pool.intern(change.bytes);
-  if (id >= kNoText16) return false;
+  // An empty text is none.
+  const TextId id = change.bytes.empty() ? kNoText16 : tree.text_pool.intern(change.bytes);
+  if (id > kNoText16 || (id == kNoText16 && !change.bytes.empty())) return false;
   for (const NodeIndex node : change.nodes) {
     if (!tree.contains(node)) return false;
     if (change.board_text) {

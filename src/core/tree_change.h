@@ -34,8 +34,8 @@ struct DeleteSubtreeChange {
   friend bool operator==(const DeleteSubtreeChange&, const DeleteSubtreeChange&) = default;
 };
 
-// One text (interned, so an id the pool has is reused) set as the comment or the board
-// text of each listed node.
+// One text (interned, so an id the pool has is reused; empty: no text) set as the comment
+// or the board text of each listed node.
 struct SetTextChange {
   bool board_text = false;
   std::string bytes;

@@ -277,12 +277,12 @@ std::optional<JournalContents> read_journal(std::span<const std::uint8_t> bytes)
   if (!header_frame) return std::nullopt;
   std::optional<JournalHeader> header = read_header(*header_frame);
   if (!header) return std::nullopt;
-  JournalContents contents{std::move(*header), {}, cursor.position()};
+  JournalContents contents{std::move(*header), {}, cursor.position(), {}};
   while (const std::optional<std::span<const std::uint8_t>> frame = next_frame(cursor)) {
     std::optional<JournalEntry> entry = read_entry(*frame);
     if (!entry) break;
     contents.entries.push_back(std::move(*entry));
-    contents.valid_bytes = cursor.position();
+    contents.entry_ends.push_back(cursor.position());
   }
   return contents;
 }

@@ -42,7 +42,8 @@ std::string encode_journal_entry(const JournalEntry& entry);
 struct JournalContents {
   JournalHeader header;
   std::vector<JournalEntry> entries;
-  std::size_t valid_bytes = 0;  // the header and the whole entries; a torn tail follows
+  std::size_t header_bytes = 0;         // where the first entry begins
+  std::vector<std::size_t> entry_ends;  // where each entry ends; a torn tail may follow the last
 };
 
 // None without a whole header; otherwise every whole entry up to the first that is not.
