@@ -325,6 +325,7 @@ int run(int argc, char** argv) {
     ViewerApp app(std::move(settings));
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
+    start_journal(app, journal_folder());
     const std::vector<std::string> arguments = command_line_arguments(argc, argv);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 

@@ -33,12 +33,27 @@ bool apply(RecordTree& tree, const SetTextChange& change) {
   return true;
 }
 
+// Whether every link of the node names a node of an arena of `size`, so no walk of the
+// tree can leave it.
+bool links_within(const RecordNode& node, std::size_t size) {
+  const auto valid = [size](NodeIndex i) { return i == kNoNode || i < size; };
+  return valid(node.parent) && valid(node.first_child) && valid(node.next_sibling) &&
+         valid(node.same_position_next);
+}
+
 bool apply(RecordTree& tree, const ArenaChange& change) {
-  for (const std::string& text : change.added_texts) tree.text_pool.intern(text);
-  for (const auto& [index, node] : change.rewritten) {
-    if (!tree.contains(index)) return false;
-  }
   if (tree.nodes.size() + change.added_nodes.size() >= kNoNode) return false;
+  const std::size_t size = tree.nodes.size() + change.added_nodes.size();
+  for (const RecordNode& node : change.added_nodes) {
+    if (!links_within(node, size)) return false;
+  }
+  for (const auto& [index, node] : change.rewritten) {
+    if (!tree.contains(index) || !links_within(node, size)) return false;
+  }
+  for (const auto& [key, head] : change.index_heads) {
+    if (head != kNoNode && head >= size) return false;
+  }
+  for (const std::string& text : change.added_texts) tree.text_pool.intern(text);
   for (const RecordNode& node : change.added_nodes) tree.append_node(node);
   for (const auto& [index, node] : change.rewritten) {
     tree.nodes[index] = node;
@@ -48,10 +63,8 @@ bool apply(RecordTree& tree, const ArenaChange& change) {
   for (const auto& [key, head] : change.index_heads) {
     if (head == kNoNode) {
       tree.position_index.erase(key);
-    } else if (tree.contains(head)) {
-      tree.position_index.set(key, head);
     } else {
-      return false;
+      tree.position_index.set(key, head);
     }
   }
   return true;

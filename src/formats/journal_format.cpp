@@ -222,6 +222,7 @@ std::optional<JournalEntry> read_entry(std::span<const std::uint8_t> payload) {
     return std::nullopt;
   }
   entry.unix_seconds = static_cast<std::int64_t>(seconds);
+  if (moves > kPointCount) return std::nullopt;
   for (std::uint8_t i = 0; i < moves; ++i) {
     std::uint8_t point = 0;
     if (!r.u8(point) || point >= kPointCount) return std::nullopt;

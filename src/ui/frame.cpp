@@ -126,8 +126,11 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
 
   if (app.nav.pending_delete) draw_delete_window(app, text, ui);
-  // A save the unsaved-changes question started asks its own question first.
-  if (app.save_check.question) {
+  // A save the unsaved-changes question started asks its own question first; edits left
+  // by an earlier run are offered before anything else.
+  if (!app.journal.offers.empty()) {
+    draw_journal_window(app, ui);
+  } else if (app.save_check.question) {
     draw_save_check_window(app, ui);
   } else if (app.open_flow.question) {
     draw_open_flow_window(app, ui);

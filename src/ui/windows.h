@@ -22,6 +22,7 @@ void handle_keyboard(ViewerApp& app, UiContext& ui);
 void draw_delete_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_open_flow_window(ViewerApp& app, UiContext& ui);
 void draw_save_check_window(ViewerApp& app, UiContext& ui);
+void draw_journal_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
