@@ -124,6 +124,14 @@ void restore_journal_offer(ViewerApp& app) {
   if (journal.offers.empty()) return;
   JournalOffer offer = std::move(journal.offers.front());
   journal.offers.erase(journal.offers.begin());
+  if (app.document.unsaved) {
+    // Restoring would replace edits not saved yet (another offer's, restored before): this
+    // journal waits on disk for the next start.
+    const std::string kept = fill_text(text(Text::OutcomeJournalKept, app.settings.ui_language), "file",
+                                       offer_file_name(offer, app.settings.ui_language));
+    report(app, kept, true);
+    return;
+  }
   const JournalContents& contents = offer.contents;
   if (contents.header.file) {
     // A file that can't be read is said so by the open; its journal stays for later.

@@ -60,6 +60,8 @@ std::string journal_offer_text(const JournalOffer& offer, UiLanguage language);
 
 // Restore: loads the offer's file (or starts from an empty tree), replays its edits and
 // goes on with its journal. The status line says how many edits came back, or why none.
+// While the open record has unsaved edits nothing replaces it: the journal is kept on
+// disk for the next start, and the status line says so.
 void restore_journal_offer(ViewerApp& app);
 // Discard: the journal is deleted.
 void discard_journal_offer(ViewerApp& app);

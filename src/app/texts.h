@@ -277,6 +277,7 @@ enum class Text : std::uint16_t {
   OutcomeJournalRestored,     // {file}, {count}
   OutcomeJournalPartly,       // {file}, {count} of {total}
   OutcomeJournalDiscarded,    // {file}, {count}
+  OutcomeJournalKept,         // {file}
 
   Count
 };

@@ -249,5 +249,31 @@ TEST_F(JournalTest, TheOfferNamesTheFileTheChangesAndWhetherTheFileChanged) {
   EXPECT_EQ(app.status.message->text, "Discarded 2 unsaved edits of open.lib");
 }
 
+TEST_F(JournalTest, ASecondOfferNeverReplacesEditsRestoredBeforeIt) {
+  const fs::path folder = path("journal");
+  for (const char* name : {"open.lib", "other.lib"}) {
+    ViewerApp crashed;
+    start_journal(crashed, folder);
+    ASSERT_TRUE(open_record_file(crashed, path(name)).ok());
+    play_move(crashed, 0, 0);
+    crashed.journal.file->flush();
+    crashed.journal.file.reset();
+  }
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  start_journal(app, folder);
+  ASSERT_EQ(app.journal.offers.size(), 2u);
+  restore_journal_offer(app);
+  const std::optional<std::string> first = app.document.name;
+  restore_journal_offer(app);
+  EXPECT_EQ(app.document.name, first);
+  EXPECT_TRUE(app.document.unsaved);
+  EXPECT_TRUE(app.journal.offers.empty());
+  EXPECT_EQ(journal_files(folder).size(), 2u);  // the restored one, still written, and the kept one
+  ASSERT_TRUE(app.status.message);
+  EXPECT_TRUE(app.status.message->failure);
+  EXPECT_EQ(app.status.message->text.rfind("Kept the unsaved edits of ", 0), 0u) << app.status.message->text;
+}
+
 }  // namespace
 }  // namespace morvane
