@@ -1,9 +1,15 @@
 // Any bytes given to the journal reader: it must neither crash nor read outside the data;
 // what it reads must write back to the same entries, and replaying them on a small tree
 // must leave every link of the tree inside its arena, however the entries lie.
+//
+// Random bytes rarely carry a right checksum, so an input that begins with 'F' is a list
+// of payloads instead (each a 16-bit length, then its bytes), framed here with their
+// lengths and checksums: that way the fuzzer reaches what lies behind the frames.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 
 #include "formats/journal_format.h"
 
@@ -20,10 +26,31 @@ void check_links(const morvane::RecordTree& tree) {
   }
 }
 
+// The payloads of an 'F' input, each framed as the writer frames it.
+std::string framed_payloads(std::span<const std::uint8_t> rest) {
+  std::string out;
+  while (rest.size() >= 2) {
+    const std::size_t length = std::min<std::size_t>(rest[0] | rest[1] << 8, rest.size() - 2);
+    const std::span<const std::uint8_t> payload = rest.subspan(2, length);
+    const std::uint32_t crc = morvane::crc32_of(payload);
+    for (const std::uint32_t word : {static_cast<std::uint32_t>(length), crc}) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(word >> (8 * i)));
+    }
+    out.append(reinterpret_cast<const char*>(payload.data()), payload.size());
+    rest = rest.subspan(2 + length);
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::span<const std::uint8_t> bytes(data, size);
+  std::span<const std::uint8_t> bytes(data, size);
+  std::string framed;
+  if (size > 0 && data[0] == 'F') {
+    framed = framed_payloads(bytes.subspan(1));
+    bytes = {reinterpret_cast<const std::uint8_t*>(framed.data()), framed.size()};
+  }
   const std::optional<morvane::JournalContents> contents = morvane::read_journal(bytes);
   if (!contents) return 0;
   if (contents->entry_ends.size() != contents->entries.size()) std::abort();
