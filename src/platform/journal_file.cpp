@@ -110,17 +110,9 @@ Result<std::unique_ptr<JournalFile>> JournalFile::create(const std::filesystem::
     }
   }
   if (journal->path_.empty()) return IoError{ErrorKind::Io, "cannot create the journal"};
-#ifdef _WIN32
-  const bool written = write_and_sync(journal->handle_, first_bytes);
-#else
-  const bool written = write_and_sync(journal->fd_, first_bytes);
-#endif
-  if (!written) {
-    journal->remove();
-    return IoError{ErrorKind::Io, "cannot write the journal"};
-  }
-  journal->bytes_written_ = first_bytes.size();
+  // Even the first bytes are written by the thread: the frame never waits for the disk.
   journal->start_writer();
+  journal->append(first_bytes);
   return journal;
 }
 

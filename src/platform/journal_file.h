@@ -27,7 +27,8 @@ namespace morvane {
 
 class JournalFile {
  public:
-  // A new file in `folder` (made if missing) holding `first_bytes`, locked.
+  // A new file in `folder` (made if missing), locked, with `first_bytes` handed to the
+  // writing thread as append hands bytes.
   static Result<std::unique_ptr<JournalFile>> create(const std::filesystem::path& folder,
                                                      std::string_view first_bytes);
   // An existing file whose lock no running program holds, cut to its first `keep_bytes`
