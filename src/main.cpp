@@ -336,6 +336,7 @@ int run(int argc, char** argv) {
     app.analysis.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
+    start_journal(app, journal_folder());
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);

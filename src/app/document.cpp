@@ -26,25 +26,64 @@ std::string window_title(const Document& document) {
   return title + " — Morvane";
 }
 
+bool changed_on_disk(const Document& document) {
+  if (!document.path) return false;
+  const std::optional<FileStamp> now = file_stamp(*document.path);
+  return now && now != document.stamp;
+}
+
 // [SECTION] Changing the tree
 
-bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
+namespace {
+
+void mark_changed(ViewerApp& app) {
+  app.document.unsaved = true;
+  forget_success_message(app.status);
+}
+
+}  // namespace
+
+bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after) {
   // A running search reads the tree (and its text pool) on its own thread.
   settle_search(app);
+  if (!apply_tree_change(app.document.tree, change)) return false;
+  if (after) after();
+  mark_changed(app);
+  journal_change(app, change);
+  return true;
+}
+
+bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
+  settle_search(app);
+  // Only a journal needs the copy.
+  const std::optional<TreeBefore> before =
+      app.journal.folder.empty() ? std::nullopt : std::optional<TreeBefore>(tree_before(app.document.tree));
   const bool changed = edit(app.document.tree);
-  if (changed) {
-    app.document.unsaved = true;
-    forget_success_message(app.status);
+  if (!changed) return false;
+  mark_changed(app);
+  if (before) {
+    if (std::optional<ArenaChange> change = arena_change(*before, app.document.tree)) {
+      journal_change(app, std::move(*change));
+    }
   }
-  return changed;
+  return true;
 }
 
 // [SECTION] Opening
+
+void install_empty_record(ViewerApp& app) {
+  forget_search_results(app);
+  reset_navigation(app.nav);
+  drop_journal(app);
+  app.document = Document{};
+}
 
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   // The search results and a deletion waiting for its answer name nodes of the old tree.
   forget_search_results(app);
   forget_branch_analysis(app.analysis);
+  // Its edits were saved or given up before another record could replace it.
+  drop_journal(app);
   reset_navigation(app.nav);
   Document& document = app.document;
   document.tree = std::move(loaded.tree);
@@ -57,6 +96,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.looks_like_encoding = likely_texts_encoding(document.tree);
   document.declared_encoding = declared_encoding(document.tree);
   document.chosen_encoding.reset();
+  document.stamp = document.path ? file_stamp(*document.path) : std::nullopt;
   if (!document.declared_encoding && document.path) {
     document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
   }
@@ -138,7 +178,9 @@ SaveOutcome save(ViewerApp& app) {
     return SaveOutcome::Failed;
   }
   remember_written_encoding(app, *document.path);
+  document.stamp = file_stamp(*document.path);
   document.unsaved = false;
+  drop_journal(app);
   report_done(app, Text::OutcomeSaved, file, document.tree.node_count());
   return SaveOutcome::Saved;
 }
@@ -155,7 +197,9 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
   document.path = path;
   document.name = display_name_of(path);
   document.form = kind_of_path(path) == RecordFileKind::Database ? form : DatabaseForm::Plain;
+  document.stamp = file_stamp(path);
   document.unsaved = false;
+  drop_journal(app);
   remember_recent_file(app.options, utf8_from_path(path));
   return success();
 }

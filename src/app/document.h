@@ -16,7 +16,9 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/tree_change.h"
 #include "formats/record_file.h"
+#include "platform/file_stamp.h"
 
 namespace morvane {
 
@@ -36,7 +38,12 @@ struct Document {
   std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
   std::optional<TextEncoding> declared_encoding;    // the file's own word on it (a database's charset)
   std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
+  std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
 };
+
+// Whether the document's file is there but not as it was loaded or last saved: another
+// program (or another Morvane) wrote it since.
+bool changed_on_disk(const Document& document);
 
 // The window's title: the file's name, a mark while edits are unsaved, then the program's
 // name ("定石.lib • — Morvane"); the program's name alone while no file is open.
@@ -44,11 +51,24 @@ std::string window_title(const Document& document);
 
 // [SECTION] Changing the tree
 
-// Runs `edit` on the tree; it returns whether it changed anything, and then the document
-// counts as unsaved. Returns what `edit` returned.
+// Every change is journaled (journal.h) with where the board stands after it, so a caller
+// that moves the board with its edit does that in `after`, which runs before the entry is
+// written.
+
+// The common edits, as data: applied, then `after`, then journaled. False (and nothing
+// journaled) when the change does not apply; the document then counts as unchanged.
+bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {});
+
+// Any other edit: `edit` changes the tree as it likes (and the board too) and returns
+// whether it changed anything; then the document counts as unsaved. The journal describes
+// it by comparing the arena with a copy taken before, which costs as much as the tree is
+// large: an edit made often deserves a TreeChange of its own. Returns what `edit` returned.
 bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit);
 
 // [SECTION] Opening
+
+// A tree with only the root and no file, as the program starts with.
+void install_empty_record(ViewerApp& app);
 
 // Replaces the record with a loaded one: the new tree, its file, the start position and
 // no unsaved changes; every room lets go of what named the old tree. Its texts are judged

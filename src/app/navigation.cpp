@@ -233,11 +233,15 @@ void play_move(ViewerApp& app, int x, int y) {
     }
   }
   if (!Point::on_board(x, y) || !nav.board.is_empty(x, y)) return;
-  change_tree(app, [&](RecordTree& tree) {
-    nav.board.play(x, y);
-    nav.current_node = tree.add_child(parent, x, y, canonical_key(nav.board.moves()));
-    remember_visit(nav, parent, *nav.current_node);
-    return true;
+  BoardPosition after = nav.board;
+  after.play(x, y);
+  const NodeIndex added = static_cast<NodeIndex>(app.document.tree.node_count());
+  const AddMoveChange change{parent, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
+                             canonical_key(after.moves())};
+  change_tree(app, change, [&] {
+    nav.board = std::move(after);
+    nav.current_node = added;
+    remember_visit(nav, parent, added);
   });
 }
 
@@ -253,24 +257,23 @@ void confirm_delete(ViewerApp& app) {
   const std::optional<NodeIndex> shown = shown_node(app);
   nav.pending_delete.reset();
   if (!doomed || *doomed == kRootNode || !app.document.tree.contains(*doomed)) return;
-  const bool db_mode = app.document.db_mode;
-  change_tree(app, [&](RecordTree& tree) {
-    const NodeIndex parent = tree.nodes[*doomed].parent;
-    if (db_mode) {
-      tree.delete_subtree(*doomed);
+  const RecordTree& tree = app.document.tree;
+  const DeleteSubtreeChange change{*doomed};
+  if (app.document.db_mode) {
+    change_tree(app, change, [&] {
       if (shown == doomed) nav.board.take_back();
-      return true;
-    }
-    // The board may have moved on below the doomed node while the question was open;
-    // leaving it on a deleted node would hang every later move off an unreachable branch.
-    const std::optional<std::size_t> inside =
-        shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, *doomed) : std::nullopt;
-    tree.delete_subtree(*doomed);
-    if (inside) {
-      for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
-      nav.current_node = parent == kNoNode ? std::nullopt : std::optional<NodeIndex>(parent);
-    }
-    return true;
+    });
+    return;
+  }
+  const NodeIndex parent = tree.nodes[*doomed].parent;
+  // The board may have moved on below the doomed node while the question was open;
+  // leaving it on a deleted node would hang every later move off an unreachable branch.
+  const std::optional<std::size_t> inside =
+      shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, *doomed) : std::nullopt;
+  change_tree(app, change, [&] {
+    if (!inside) return;
+    for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
+    nav.current_node = parent == kNoNode ? std::nullopt : std::optional<NodeIndex>(parent);
   });
 }
 
@@ -298,6 +301,15 @@ bool show_node(ViewerApp& app, NodeIndex node) {
     nav.current_node = node;
   }
   return true;
+}
+
+void show_board_as_it_was(ViewerApp& app, std::span<const Point> moves, NodeIndex node) {
+  if (!app.document.db_mode) {
+    if (!app.document.tree.contains(node) || !show_node(app, node)) reset_navigation(app.nav);
+    return;
+  }
+  reset_navigation(app.nav);
+  for (const Point p : moves) app.nav.board.play(p.x(), p.y());
 }
 
 bool step_forward(ViewerApp& app) {

@@ -72,4 +72,8 @@ void replace_line(ViewerApp& app, std::span<const std::pair<int, int>> points);
 // from the root.
 bool show_node(ViewerApp& app, NodeIndex node);
 
+// Puts the board back as it was: these stones, standing for `node` in tree mode (a node
+// that does not hang from the root leaves the board at the root).
+void show_board_as_it_was(ViewerApp& app, std::span<const Point> moves, NodeIndex node);
+
 }  // namespace morvane

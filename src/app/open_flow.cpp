@@ -62,28 +62,48 @@ bool request_close(ViewerApp& app) {
   return true;
 }
 
-SaveAnswer answer_save(ViewerApp& app) {
-  if (!app.open_flow.question) return SaveAnswer::Done;
-  switch (save(app)) {
-    case SaveOutcome::Saved: go_on(app); break;
-    case SaveOutcome::Failed: keep_asking(app); break;
-    case SaveOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
+namespace {
+
+SaveAnswer go_on_after(ViewerApp& app, RequestOutcome outcome) {
+  switch (outcome) {
+    case RequestOutcome::Done: go_on(app); break;
+    case RequestOutcome::Failed: keep_asking(app); break;
+    case RequestOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
+    case RequestOutcome::Asking: break;  // the save's own question, then continue_after_save
   }
   return SaveAnswer::Done;
+}
+
+}  // namespace
+
+SaveAnswer answer_save(ViewerApp& app) {
+  if (!app.open_flow.question) return SaveAnswer::Done;
+  return go_on_after(app, request_save(app));
 }
 
 void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path, DatabaseForm form) {
   if (!app.open_flow.question) return;
   if (!path) {
     app.open_flow.question.reset();
-  } else if (save_as(app, *path, form)) {
+  } else {
+    (void)go_on_after(app, request_save_as(app, *path, form));
+  }
+}
+
+void continue_after_save(ViewerApp& app, bool saved) {
+  if (!app.open_flow.question) return;
+  if (saved) {
     go_on(app);
   } else {
     keep_asking(app);
   }
 }
 
-void answer_discard(ViewerApp& app) { go_on(app); }
+void answer_discard(ViewerApp& app) {
+  // The edits are given up: nothing is offered back next time.
+  drop_journal(app);
+  go_on(app);
+}
 
 void answer_cancel(ViewerApp& app) { app.open_flow.question.reset(); }
 
@@ -139,7 +159,8 @@ std::vector<RecentFile> recent_files(const Options& options) {
 
 namespace {
 
-Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path) {
+Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path,
+                               std::optional<TextEncoding> read_as) {
   // As with opening: whatever the file does to the reader, the open record survives it.
   try {
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
@@ -150,7 +171,7 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
     // Its texts join ours in our encoding, read as that file would be read when opened.
     const std::optional<TextEncoding> remembered =
         declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
-    recode_texts(other, texts_encoding(other, remembered.value_or(app.settings.text_encoding)),
+    recode_texts(other, texts_encoding(other, read_as.value_or(remembered.value_or(app.settings.text_encoding))),
                  document_encoding(app));
     MergeCounts counts;
     bool merged = false;
@@ -169,8 +190,9 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
 
 }  // namespace
 
-Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path) {
-  Result<MergeCounts> merged = merge_file(app, path);
+Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path,
+                                      std::optional<TextEncoding> read_as) {
+  Result<MergeCounts> merged = merge_file(app, path, read_as);
   if (merged) {
     report(app, merge_report(merged.value(), app.settings.ui_language), false);
   } else {

@@ -59,6 +59,9 @@ SaveAnswer answer_save(ViewerApp& app);
 void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path,
                     DatabaseForm form = DatabaseForm::Plain);
 void answer_discard(ViewerApp& app);
+// A save the question waited on had to ask first (save_check.h) and has now ended: what
+// waited goes on when it saved; otherwise the question stays.
+void continue_after_save(ViewerApp& app, bool saved);
 void answer_cancel(ViewerApp& app);
 
 // [SECTION] Dropped files
@@ -91,8 +94,10 @@ std::vector<RecentFile> recent_files(const Options& options);
 // Reads the file with the open tree's node limit and text encoding, the reader chosen by
 // its extension, and merges it into the open tree, which then counts as changed; the
 // status line says what it added. A file that cannot be read changes nothing. The board,
-// the current node and the file path stay.
-Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path);
+// the current node and the file path stay. `read_as` reads the file's texts in that
+// encoding instead, unless the file declares its own.
+Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path,
+                                      std::optional<TextEncoding> read_as = std::nullopt);
 
 // What the status line says after a merge.
 std::string merge_report(const MergeCounts& counts, UiLanguage language);

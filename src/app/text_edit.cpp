@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
@@ -12,13 +14,21 @@ namespace morvane {
 
 namespace {
 
-// The id a node stores for a typed text: none for an empty text; nothing at all when the
-// pool has no 16-bit id left for it.
-std::optional<std::uint16_t> stored_text_id(RecordTree& tree, std::string_view utf8, TextEncoding encoding) {
-  if (utf8.empty()) return kNoText16;
-  const TextId id = tree.text_pool.intern(encode_for_storage(utf8, encoding));
-  if (id >= kNoText16) return std::nullopt;
-  return static_cast<std::uint16_t>(id);
+// The bytes stored for a typed text; empty (no text) for an empty one.
+std::string stored_bytes(std::string_view utf8, TextEncoding encoding) {
+  return utf8.empty() ? std::string() : encode_for_storage(utf8, encoding);
+}
+
+// Whether any of the change's nodes holds another text than it sets. The pool keeps each
+// text once, so equal bytes are the same text.
+bool changes_any(const RecordTree& tree, const SetTextChange& change) {
+  for (const NodeIndex n : change.nodes) {
+    const std::uint32_t texts = tree.nodes[n].texts;
+    const std::uint16_t id = change.board_text ? board_text_half(texts) : comment_half(texts);
+    const bool has = id != kNoText16 && tree.text_pool.contains(id);
+    if (has != !change.bytes.empty() || (has && tree.text_pool.raw_bytes(id) != change.bytes)) return true;
+  }
+  return false;
 }
 
 template <class Visit>
@@ -85,24 +95,16 @@ bool edit_comment(ViewerApp& app, std::string_view typed) {
   const std::optional<NodeIndex> node = shown_node(app);
   if (!node || !app.document.tree.contains(*node)) return false;
   const std::string utf8 = with_stored_separators(std::string(typed), stored_comment(app));
-  bool stored = false;
-  change_tree(app, [&](RecordTree& tree) {
-    const std::optional<std::uint16_t> id = stored_text_id(tree, utf8, document_encoding(app));
-    if (!id) return false;
-    stored = true;
-    bool changed = false;
-    const auto set_comment = [&](NodeIndex n) {
-      changed = changed || comment_half(tree.nodes[n].texts) != *id;
-      tree.set_comment(n, *id);
-    };
-    const NodeIndex head = tree.position_index.find(tree.nodes[*node].key);
-    // A node whose key was never computed (a move off the board) reads as key 0 but is no
-    // member of the empty board's chain; its comment must not spill onto the root.
-    if (head != kNoNode && chain_contains(tree, head, *node)) for_chain(tree, head, set_comment);
-    set_comment(*node);
-    return changed;
-  });
-  return stored;
+  const RecordTree& tree = app.document.tree;
+  std::vector<NodeIndex> nodes;
+  const NodeIndex head = tree.position_index.find(tree.nodes[*node].key);
+  // A node whose key was never computed (a move off the board) reads as key 0 but is no
+  // member of the empty board's chain; its comment must not spill onto the root.
+  if (head != kNoNode && chain_contains(tree, head, *node)) for_chain(tree, head, [&](NodeIndex n) { nodes.push_back(n); });
+  nodes.push_back(*node);
+  SetTextChange change{false, stored_bytes(utf8, document_encoding(app)), std::move(nodes)};
+  if (!changes_any(tree, change)) return true;
+  return change_tree(app, change);
 }
 
 std::string cut_to_board_text_width(std::string_view utf8) {
@@ -148,30 +150,25 @@ bool apply_board_text(ViewerApp& app) {
   // A continuation on an occupied point would be a line no board can show.
   if (!Point::on_board(x, y) || !board.is_empty(x, y)) return false;
   const std::optional<NodeIndex> shown = shown_node(app);
-  bool stored = false;
-  change_tree(app, [&](RecordTree& tree) {
-    const std::optional<std::uint16_t> id = stored_text_id(tree, app.text_edit.buffer, document_encoding(app));
-    if (!id) return false;
-    stored = true;
-    bool grown = false;
-    const PositionKey key = key_after_stone(board, x, y);
-    std::optional<NodeIndex> target;
-    if (shown && tree.contains(*shown)) {
-      target = tree.find_child(*shown, x, y);
-      if (!target) {
-        target = tree.add_child(*shown, x, y, key);
-        grown = true;
+  const RecordTree& tree = app.document.tree;
+  SetTextChange change{true, stored_bytes(app.text_edit.buffer, document_encoding(app)), {}};
+  // A text the pool has no id left for is refused before a continuation is added for it.
+  if (!change.bytes.empty() && tree.text_pool.size() >= kNoText16) return false;
+  const PositionKey key = key_after_stone(board, x, y);
+  std::optional<NodeIndex> target;
+  if (shown && tree.contains(*shown)) {
+    target = tree.find_child(*shown, x, y);
+    if (!target) {
+      target = static_cast<NodeIndex>(tree.node_count());
+      if (!change_tree(app, AddMoveChange{*shown, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), key})) {
+        return false;
       }
     }
-    const auto set_board_text = [&](NodeIndex n) {
-      grown = grown || board_text_half(tree.nodes[n].texts) != *id;
-      tree.set_board_text(n, *id);
-    };
-    for_chain(tree, tree.position_index.find(key), set_board_text);
-    if (target) set_board_text(*target);
-    return grown;
-  });
-  return stored;
+  }
+  for_chain(tree, tree.position_index.find(key), [&](NodeIndex n) { change.nodes.push_back(n); });
+  if (target) change.nodes.push_back(*target);
+  if (!changes_any(tree, change)) return true;
+  return change_tree(app, change);
 }
 
 }  // namespace morvane

@@ -303,6 +303,32 @@ enum class Text : std::uint16_t {
   SettingsEngineUntilStopped,
   SettingsEngineBestMoves,
 
+  // [SECTION] Asking before a save (app/save_check.h)
+  SaveCheckChangedTitle,
+  SaveCheckChangedQuestion,   // {file}
+  SaveCheckOverwrite,
+  SaveCheckSaveAs,
+  SaveCheckCancel,
+  SaveCheckRecodingTitle,
+  SaveCheckLooksLike,         // {file}, {likely}, {decoding}
+  SaveCheckReplacements,      // {file}, {decoding}
+  SaveCheckUse,               // {encoding}
+  SaveCheckKeep,              // {encoding}
+  OutcomeSaveCancelled,       // {file}
+  OutcomeMergeCancelled,      // {file}
+
+  // [SECTION] The journal of unsaved edits (app/journal.h)
+  JournalTitle,
+  JournalOffer,               // {file}, {count}, {time}
+  JournalFileChanged,
+  JournalNoFile,              // a tree without a file, named in the offer
+  JournalRestore,
+  JournalDiscard,
+  OutcomeJournalRestored,     // {file}, {count}
+  OutcomeJournalPartly,       // {file}, {count} of {total}
+  OutcomeJournalDiscarded,    // {file}, {count}
+  OutcomeJournalKept,         // {file}
+
   Count
 };
 

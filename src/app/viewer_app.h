@@ -8,21 +8,25 @@
 //   line_fields the current line as notation, SGF and board-service URLs (line_fields.h)
 //   text_edit   the comment and the board-text window (text_edit.h)
 //   open_flow   the unsaved-changes question, drops, merging (open_flow.h)
+//   save_check  asking before a save would overwrite another's changes or ruin texts (save_check.h)
 //   exports     picture and GIF captures (export_flow.h)
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
 //   status      how the last file command ended, for the status line (status_line.h)
 //   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
+//   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
 // Settings and options are the user's and every room reads them.
 #pragma once
 
 #include "app/analysis.h"
 #include "app/document.h"
 #include "app/export_flow.h"
+#include "app/journal.h"
 #include "app/line_fields.h"
 #include "app/navigation.h"
 #include "app/open_flow.h"
 #include "app/options.h"
+#include "app/save_check.h"
 #include "app/search.h"
 #include "app/settings.h"
 #include "app/status_line.h"
@@ -43,10 +47,12 @@ class ViewerApp {
   LineFields line_fields;
   TextEdit text_edit;
   OpenFlow open_flow;
+  SaveCheck save_check;
   Exports exports;
   WindowFlags windows;
   StatusLine status;
   AnalysisState analysis;
+  Journal journal;
   SearchState search;  // last: a running search reads the tree until it is destroyed
 };
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "core/recoding_doubt.h"
 #include "platform/utf8_path.h"
 
 namespace morvane::cli {
@@ -31,6 +32,8 @@ const char* const kUsage =
     "libraries.\n"
     "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS): how the texts of a file\n"
     "are read when it declares nothing (a database's charset record decides for itself).\n"
+    "Texts written re-encoded (into a database, or merged into a file read in another\n"
+    "encoding) need ENC given when they do not read well in ShiftJIS.\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
     "board's name for it, a1..o15 (h8 is 7,7).\n";
 
@@ -212,6 +215,24 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding
     return std::nullopt;
   }
   return std::move(loaded).value();
+}
+
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given) {
+  if (given || declared_encoding(tree)) return true;
+  const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool, decoding);
+  if (!doubt) return true;
+  const auto name = [](TextEncoding encoding) { return std::string(kEncodingNames[static_cast<std::size_t>(encoding)]); };
+  std::string message = path + ": ";
+  if (doubt->likely) {
+    message += "texts look like " + name(*doubt->likely) + ", not " + name(decoding) +
+               "; re-encoding them as " + name(decoding) + " would ruin them: give --encoding " + name(*doubt->likely) +
+               " (or --encoding " + name(decoding) + " to keep that)";
+  } else {
+    message += "some texts are not valid " + name(decoding) +
+               "; re-encoding them would ruin them: name their encoding with --encoding";
+  }
+  std::fprintf(stderr, "error: %s\n", message.c_str());
+  return false;
 }
 
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {

@@ -99,6 +99,11 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 // Loads a record file as the viewer does; on failure prints "error: <path>: <message>".
 std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding,
                                            std::uint64_t max_nodes = kDefaultMaxNodes);
+// Whether texts of `path` read as `decoding` may be re-encoded: they may when their file
+// declares its encoding or ENC was given (`given`), or when nothing in them says the
+// decoding is wrong. Otherwise prints "error: <path>: ..." naming what the texts look like
+// and --encoding, and returns false.
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given);
 // Saves the tree through the viewer's safe save; false after "error: <path>: <message>".
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
                     DatabaseForm form = DatabaseForm::Plain);

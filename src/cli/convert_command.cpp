@@ -1,7 +1,8 @@
 // morvane-cli convert [--encoding ENC] [--lz4] IN OUT: read one record file and save it as
 // another, each in the format its extension selects, through the same safe save as the
 // viewer; with --lz4 the database written is compressed. ENC is how IN's texts are read
-// when IN declares nothing.
+// when IN declares nothing; writing a database re-encodes them, so a library whose texts
+// do not read well without ENC is refused (exit status 2) until ENC is given.
 #include <optional>
 #include <string>
 
@@ -13,12 +14,12 @@
 namespace morvane::cli {
 
 int run_convert(const Args& args) {
-  TextEncoding encoding = TextEncoding::ShiftJIS;
+  std::optional<TextEncoding> given;
   bool lz4 = false;
   std::string in;
   std::string out;
   ArgumentReader reader;
-  reader.encoding("--encoding", encoding);
+  reader.encoding("--encoding", given);
   reader.flag("--lz4", lz4);
   reader.operand("IN", in);
   reader.operand("OUT", out);
@@ -28,8 +29,13 @@ int run_convert(const Args& args) {
     return reader.usage_error("--lz4 needs an OUT that is a database (.db), got " + in_quotes(out));
   }
 
+  const TextEncoding encoding = given.value_or(TextEncoding::ShiftJIS);
   const std::optional<LoadedRecord> loaded = load_or_report(in, encoding);
   if (!loaded) return kExitError;
+  if (kind_of_path(path_from_utf8(out)) == RecordFileKind::Database &&
+      !may_recode_or_report(in, loaded->tree, encoding, given.has_value())) {
+    return kExitUsage;
+  }
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
   return save_or_report(out, loaded->tree, texts_encoding(loaded->tree, encoding), form) ? 0 : kExitError;
 }

@@ -78,7 +78,9 @@ void RecordTree::unlink_from_chain(NodeIndex node) {
     }
     return;
   }
-  for (NodeIndex n = head; n != kNoNode; n = nodes[n].same_position_next) {
+  // Links of a corrupt file (or journal) can loop; no chain is longer than the arena.
+  std::size_t seen = 0;
+  for (NodeIndex n = head; n != kNoNode && seen <= nodes.size(); n = nodes[n].same_position_next, ++seen) {
     if (nodes[n].same_position_next == node) {
       nodes[n].same_position_next = next;
       return;
@@ -93,7 +95,8 @@ void RecordTree::unlink_from_parent(NodeIndex target) {
     nodes[parent].first_child = nodes[target].next_sibling;
     return;
   }
-  for (NodeIndex c = nodes[parent].first_child; c != kNoNode; c = nodes[c].next_sibling) {
+  std::size_t seen = 0;
+  for (NodeIndex c = nodes[parent].first_child; c != kNoNode && seen <= nodes.size(); c = nodes[c].next_sibling, ++seen) {
     if (nodes[c].next_sibling == target) {
       nodes[c].next_sibling = nodes[target].next_sibling;
       return;

@@ -27,6 +27,7 @@ struct RecordNode {
   std::uint32_t texts = kNoTexts;        // low half comment id, high half board-text id
   Move mv = Move::none();
   std::uint8_t move_number = 0;          // moves from the root, this one included
+  friend bool operator==(const RecordNode&, const RecordNode&) = default;
 };
 static_assert(sizeof(RecordNode) == 32, "nodes are packed 32-byte records");
 

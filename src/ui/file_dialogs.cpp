@@ -6,7 +6,7 @@
 
 #include "app/document.h"
 #include "app/open_flow.h"
-#include "app/open_flow.h"
+#include "app/save_check.h"
 #include "app/texts.h"
 #include "platform/utf8_path.h"
 #include "ui/windows.h"
@@ -38,7 +38,7 @@ void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
   const auto filters = save_filters(app);
   const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
   if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
-    (void)save_as(app, chosen->path, form_of_filter(chosen->filter));
+    (void)request_save_as(app, chosen->path, form_of_filter(chosen->filter));
   }
 }
 
@@ -59,7 +59,7 @@ void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters(app);
     if (auto path = ui.desktop.choose_file_to_open(filters, document_folder(app))) {
-      (void)merge_record_file(app, *path);
+      (void)request_merge(app, *path);
     }
   });
 }
@@ -70,7 +70,19 @@ void save_as_with_dialog(ViewerApp& app, UiContext& ui) {
 
 void save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    if (save(app) == SaveOutcome::NeedsSaveAs) save_as_through_dialog(app, ui);
+    if (request_save(app) == RequestOutcome::NeedsSaveAs) save_as_through_dialog(app, ui);
+  });
+}
+
+void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    const auto filters = save_filters(app);
+    const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
+    if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
+      (void)answer_save_elsewhere(app, chosen->path, form_of_filter(chosen->filter));
+    } else {
+      (void)answer_save_elsewhere(app, std::nullopt);
+    }
   });
 }
 
@@ -91,7 +103,7 @@ void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
     if (!can_save_branch(app)) return;
     const auto filters = save_filters(app);
     if (auto chosen = ui.desktop.choose_file_to_save(filters, "", document_folder(app))) {
-      (void)save_branch(app, chosen->path, form_of_filter(chosen->filter));
+      (void)request_save_branch(app, chosen->path, form_of_filter(chosen->filter));
     }
   });
 }

@@ -132,7 +132,15 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
 
   if (app.nav.pending_delete) draw_delete_window(app, text, ui);
-  if (app.open_flow.question) draw_open_flow_window(app, ui);
+  // A save the unsaved-changes question started asks its own question first; edits left
+  // by an earlier run are offered before anything else.
+  if (!app.journal.offers.empty()) {
+    draw_journal_window(app, ui);
+  } else if (app.save_check.question) {
+    draw_save_check_window(app, ui);
+  } else if (app.open_flow.question) {
+    draw_open_flow_window(app, ui);
+  }
   if (app.text_edit.open) draw_text_edit_window(app, ui);
 
   // Delete asks for the deletion whatever has the keyboard focus, even a text field.

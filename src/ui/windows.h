@@ -21,6 +21,8 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui);
 void handle_keyboard(ViewerApp& app, UiContext& ui);
 void draw_delete_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_open_flow_window(ViewerApp& app, UiContext& ui);
+void draw_save_check_window(ViewerApp& app, UiContext& ui);
+void draw_journal_window(ViewerApp& app, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
@@ -39,6 +41,9 @@ void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
 // "Save" in the unsaved-changes question: a tree without a file asks where first.
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui);
+
+// "Save As" for a file changed on disk: the save dialog, then the answer (save_check.h).
+void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Add library": the open dialog, then the chosen file merged into the open tree.
 void add_library_with_dialog(ViewerApp& app, UiContext& ui);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -182,6 +184,70 @@ TEST_F(Cli, ConvertWritesTheFormatOfTheTarget) {
   EXPECT_TRUE(starts_with_lz4_frame(frame));
   EXPECT_LT(frame.size(), fs::file_size(database));
   EXPECT_EQ(run("dump " + compressed.string()).out, run("dump " + database.string()).out);
+}
+
+// The distinct texts of a dump (its last two columns, hex), whatever nodes hold them, as
+// bytes with line ends as a database keeps them (LF alone).
+std::set<std::string> dumped_texts(const std::string& dump) {
+  std::set<std::string> texts;
+  std::istringstream lines(dump);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
+    if (columns.size() != 10) continue;
+    for (const std::string& hex : {columns[8], columns[9]}) {
+      if (hex == "-" || hex == ".") continue;
+      std::string bytes;
+      for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const char byte = static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        if (byte == '\n' && !bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+        bytes.push_back(byte);
+      }
+      texts.insert(bytes);
+    }
+  }
+  return texts;
+}
+
+TEST_F(Cli, TextsAreNotReencodedThroughAGuessedDecoding) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  const std::string gbk = (samples / "Allrenjuopenings.lib").string();
+  const std::string d4 = (samples / "D4.lib").string();
+  const std::string out_db = (folder_ / "out.db").string();
+  const std::string out_lib = (folder_ / "out.lib").string();
+  // Writing a database re-encodes; writing a library keeps the bytes and needs no word.
+  const struct {
+    std::string arguments;
+    int status;
+    std::string names;  // in the message when refused
+  } cases[] = {
+      {"convert " + gbk + " " + out_db, 2, "--encoding GBK"},
+      {"convert --lz4 " + gbk + " " + out_db, 2, "--encoding GBK"},
+      {"merge " + d4 + " " + gbk + " " + out_db, 2, "--encoding GBK"},
+      {"convert " + gbk + " " + out_lib, 0, ""},
+      {"convert --encoding ShiftJIS " + gbk + " " + out_db, 0, ""},
+      {"convert --encoding GBK " + gbk + " " + out_db, 0, ""},
+  };
+  for (const auto& c : cases) {
+    const CliRun ran = run(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << c.arguments << "\n" << ran.err;
+    EXPECT_NE(ran.err.find(c.names), std::string::npos) << c.arguments << "\n" << ran.err;
+    if (c.status != 0) {
+      EXPECT_FALSE(fs::exists(out_db)) << c.arguments;
+    }
+  }
+
+  // Given GBK, the database's texts (declared UTF-8) are the library's read as GBK; a
+  // database record may join a comment and a board text in one text.
+  ASSERT_EQ(run("convert --encoding GBK " + gbk + " " + out_db).status, 0);
+  std::string written;
+  for (const std::string& text : dumped_texts(run("dump --decode UTF8 " + out_db).out)) written += text + '\0';
+  const std::set<std::string> read = dumped_texts(run("dump --decode GBK " + gbk).out);
+  EXPECT_GT(read.size(), 100u);
+  for (const std::string& text : read) EXPECT_NE(written.find(text), std::string::npos) << text;
+  // A database declares its charset, which counts as given.
+  EXPECT_EQ(run("convert " + out_db + " " + (folder_ / "again.db").string()).status, 0);
 }
 
 }  // namespace

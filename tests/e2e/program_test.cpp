@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "tests/e2e/x_session.h"
 #include "tests/engine.h"
@@ -377,6 +378,76 @@ std::vector<std::pair<int, int>> status_text_bands(const Screenshot& shot) {
     }
   }
   return bands;
+}
+
+// The size of the journal's first frame for a record at `path`: its length and checksum,
+// the marker, whether a file follows, the file's name, its size, time and the process.
+std::uintmax_t journal_header_size(const fs::path& path) { return 8 + (4 + 16) + 1 + (4 + path.string().size()) + 24; }
+
+// The journal in the folder once it holds more than its header: the first edit is on disk.
+bool wait_for_journal_entry(const fs::path& folder, std::uintmax_t header, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      if (entry.path().extension() == ".journal" && entry.file_size(error) > header) return true;
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// Pixels that differ on the board: left of the record panel, above the status lines.
+std::size_t board_pixels_differing(const Screenshot& a, const Screenshot& b) {
+  if (a.rgb.size() != b.rgb.size()) return a.rgb.size() / 3;
+  std::size_t count = 0;
+  const int bottom = board_bottom(a);
+  for (int y = 0; y <= bottom; ++y) {
+    for (int x = 0; x < a.width / 2; ++x) count += colour_at(a, x, y) != colour_at(b, x, y);
+  }
+  return count;
+}
+
+TEST(Program, EditsOfAKilledProgramAreOfferedBackAtTheNextStart) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path library = copy.folder / "定石.lib";
+  write_one_line_library(library);
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "定石.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u) << "no window titled after the file appeared";
+  const Screenshot start = settled(display, window);
+
+  // A stone where the library has none; then the process dies without a word.
+  click_at(display, window, start.width / 5, start.height / 2);
+  ASSERT_EQ(wait_for_title(display, window, "定石.lib • — Morvane", 30s), "定石.lib • — Morvane");
+  const Screenshot edited = settled(display, window);
+  ASSERT_TRUE(wait_for_journal_entry(copy.folder / "morvane_journal", journal_header_size(library), 30s))
+      << "the edit never reached the journal";
+  kill(child, SIGKILL);
+  wait_for_exit(child, 60s);
+
+  // Started again without a file: the offer is the first thing, and Enter restores.
+  const pid_t again = spawn({copy.program.string()}, environment_with({{"DISPLAY", server.name()},
+                                                                      {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                                      {"ASAN_OPTIONS", "detect_leaks=0"}}));
+  ASSERT_GT(again, 0);
+  const auto [restarted, shown] = wait_for_window(display, "Morvane", 60s);
+  ASSERT_NE(restarted, 0u) << "no window appeared after the restart";
+  settled(display, restarted);
+  send_key(display, restarted, XK_Return);
+  EXPECT_EQ(wait_for_title(display, restarted, "定石.lib • — Morvane", 30s), "定石.lib • — Morvane");
+  const Screenshot restored = settled(display, restarted);
+  EXPECT_LT(board_pixels_differing(restored, edited), 200u) << "the board is not as it was before the kill";
+  EXPECT_GT(board_pixels_differing(restored, start), 200u) << "the restored move is not on the board";
+
+  kill(again, SIGTERM);
+  EXPECT_EQ(wait_for_exit(again, 60s), 0);
+  XCloseDisplay(display);
 }
 
 TEST(Program, ASmallWindowShowsTheWholeStatusArea) {

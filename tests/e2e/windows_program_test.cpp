@@ -185,8 +185,11 @@ TEST(WindowsCli, DumpsAndConvertsEverySampleExactlyAsOnLinux) {
     for (const char* extension : {".lib", ".db"}) {
       const fs::path linux_copy = folder / ("linux" + std::string(extension));
       const fs::path windows_copy = folder / ("windows" + std::string(extension));
-      output_of({MORVANE_LINUX_CLI, "convert", sample.string(), linux_copy.string()});
-      output_of({MORVANE_WINE_RUN, MORVANE_WINDOWS_CLI, "convert", windows_path(sample), windows_path(windows_copy)});
+      // The encoding given, so a library whose texts look like another one converts too:
+      // what is compared here is the two builds, not the texts.
+      output_of({MORVANE_LINUX_CLI, "convert", "--encoding", "ShiftJIS", sample.string(), linux_copy.string()});
+      output_of({MORVANE_WINE_RUN, MORVANE_WINDOWS_CLI, "convert", "--encoding", "ShiftJIS", windows_path(sample),
+                 windows_path(windows_copy)});
       EXPECT_FALSE(read_file(linux_copy).empty()) << extension;
       EXPECT_EQ(read_file(windows_copy), read_file(linux_copy)) << extension;
       fs::remove(linux_copy);

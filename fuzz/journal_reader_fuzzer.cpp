@@ -1,0 +1,74 @@
+// Any bytes given to the journal reader: it must neither crash nor read outside the data;
+// what it reads must write back to the same entries, and replaying them on a small tree
+// must leave every link of the tree inside its arena, however the entries lie.
+//
+// Random bytes rarely carry a right checksum, so an input that begins with 'F' is a list
+// of payloads instead (each a 16-bit length, then its bytes), framed here with their
+// lengths and checksums: that way the fuzzer reaches what lies behind the frames.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "formats/journal_format.h"
+
+namespace {
+
+void check_links(const morvane::RecordTree& tree) {
+  using morvane::kNoNode;
+  const auto valid = [&](morvane::NodeIndex i) { return i == kNoNode || i < tree.node_count(); };
+  for (const morvane::RecordNode& node : tree.nodes) {
+    if (!valid(node.parent) || !valid(node.first_child) || !valid(node.next_sibling) ||
+        !valid(node.same_position_next)) {
+      std::abort();
+    }
+  }
+}
+
+// The payloads of an 'F' input, each framed as the writer frames it.
+std::string framed_payloads(std::span<const std::uint8_t> rest) {
+  std::string out;
+  while (rest.size() >= 2) {
+    const std::size_t length = std::min<std::size_t>(rest[0] | rest[1] << 8, rest.size() - 2);
+    const std::span<const std::uint8_t> payload = rest.subspan(2, length);
+    const std::uint32_t crc = morvane::crc32_of(payload);
+    for (const std::uint32_t word : {static_cast<std::uint32_t>(length), crc}) {
+      for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(word >> (8 * i)));
+    }
+    out.append(reinterpret_cast<const char*>(payload.data()), payload.size());
+    rest = rest.subspan(2 + length);
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::span<const std::uint8_t> bytes(data, size);
+  std::string framed;
+  if (size > 0 && data[0] == 'F') {
+    framed = framed_payloads(bytes.subspan(1));
+    bytes = {reinterpret_cast<const std::uint8_t*>(framed.data()), framed.size()};
+  }
+  const std::optional<morvane::JournalContents> contents = morvane::read_journal(bytes);
+  if (!contents) return 0;
+  if (contents->entry_ends.size() != contents->entries.size()) std::abort();
+
+  // What was read writes back to itself.
+  std::string again = morvane::encode_journal_header(contents->header);
+  for (const morvane::JournalEntry& entry : contents->entries) again += morvane::encode_journal_entry(entry);
+  const std::optional<morvane::JournalContents> reread =
+      morvane::read_journal({reinterpret_cast<const std::uint8_t*>(again.data()), again.size()});
+  if (!reread || reread->header != contents->header || reread->entries != contents->entries) std::abort();
+
+  morvane::RecordTree tree = morvane::RecordTree::root_only();
+  tree.add_child(morvane::kRootNode, 7, 7, 1);
+  tree.add_child(morvane::kRootNode, 8, 8, 2);
+  for (const morvane::JournalEntry& entry : contents->entries) {
+    if (!morvane::apply_tree_change(tree, entry.change)) break;
+    check_links(tree);
+    if (tree.node_count() > (1u << 20)) break;
+  }
+  return 0;
+}

@@ -1,0 +1,180 @@
+#include "app/journal.h"
+
+#include <chrono>
+#include <ctime>
+#include <utility>
+
+#include "app/options.h"
+#include "app/status_line.h"
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
+#include "app/viewer_app.h"
+#include "platform/file_stamp.h"
+#include "platform/private_temp_file.h"
+#include "platform/small_file.h"
+#include "platform/utf8_path.h"
+
+namespace morvane {
+
+namespace {
+
+std::int64_t now_unix_seconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+JournalHeader header_for(const Document& document) {
+  JournalHeader header;
+  if (document.path) header.file = utf8_from_path(*document.path);
+  if (document.stamp) {
+    header.file_size = document.stamp->size;
+    header.file_written = document.stamp->written;
+  }
+  header.process_id = current_process_id();
+  return header;
+}
+
+bool file_changed_since(const JournalHeader& header) {
+  if (!header.file) return false;
+  const std::optional<FileStamp> now = file_stamp(path_from_utf8(*header.file));
+  return !now || now->size != header.file_size || now->written != header.file_written;
+}
+
+std::string offer_file_name(const JournalOffer& offer, UiLanguage language) {
+  const std::optional<std::string>& file = offer.contents.header.file;
+  return file ? display_name_of(path_from_utf8(*file)) : text(Text::JournalNoFile, language);
+}
+
+// "14:02" for an edit of today, else "2026-12-17 14:02", in local time.
+std::string local_time_text(std::int64_t unix_seconds) {
+  const std::time_t when = static_cast<std::time_t>(unix_seconds);
+  const std::time_t now = std::time(nullptr);
+  std::tm at{};
+  std::tm today{};
+#ifdef _WIN32
+  localtime_s(&at, &when);
+  localtime_s(&today, &now);
+#else
+  localtime_r(&when, &at);
+  localtime_r(&now, &today);
+#endif
+  char text[32] = {};
+  const bool same_day = at.tm_year == today.tm_year && at.tm_yday == today.tm_yday;
+  std::strftime(text, sizeof text, same_day ? "%H:%M" : "%Y-%m-%d %H:%M", &at);
+  return text;
+}
+
+}  // namespace
+
+std::filesystem::path journal_folder() { return options_file_path().parent_path() / "morvane_journal"; }
+
+void start_journal(ViewerApp& app, const std::filesystem::path& folder) {
+  Journal& journal = app.journal;
+  journal.folder = folder;
+  journal.offers.clear();
+  for (const std::filesystem::path& file : journal_files(folder)) {
+    if (journal_is_held(file)) continue;
+    const std::optional<std::string> bytes = read_small_file(file);
+    if (!bytes) continue;
+    std::optional<JournalContents> contents =
+        read_journal({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+    if (!contents || contents->entries.empty()) {
+      // Nothing in it can be given back.
+      std::error_code ignored;
+      std::filesystem::remove(file, ignored);
+      continue;
+    }
+    const bool changed = file_changed_since(contents->header);
+    journal.offers.push_back(JournalOffer{file, std::move(*contents), changed});
+  }
+}
+
+void journal_change(ViewerApp& app, const TreeChange& change) {
+  Journal& journal = app.journal;
+  if (journal.folder.empty()) return;
+  if (!journal.file) {
+    Result<std::unique_ptr<JournalFile>> created =
+        JournalFile::create(journal.folder, encode_journal_header(header_for(app.document)));
+    if (!created) return;
+    journal.file = std::move(created).value();
+  }
+  const std::optional<NodeIndex> node = app.nav.current_node;
+  const JournalEntry entry{now_unix_seconds(), change, app.nav.board.moves(), node.value_or(kNoNode)};
+  journal.file->append(encode_journal_entry(entry));
+}
+
+void drop_journal(ViewerApp& app) {
+  if (!app.journal.file) return;
+  app.journal.file->remove();
+  app.journal.file.reset();
+}
+
+// [SECTION] The offer
+
+std::string journal_offer_text(const JournalOffer& offer, UiLanguage language) {
+  const std::vector<JournalEntry>& entries = offer.contents.entries;
+  std::string words = fill_text(text(Text::JournalOffer, language), "file", offer_file_name(offer, language));
+  words = fill_number(words.c_str(), "count", entries.size());
+  words = fill_text(words.c_str(), "time", entries.empty() ? std::string() : local_time_text(entries.back().unix_seconds));
+  if (offer.file_changed) words += std::string("\n") + text(Text::JournalFileChanged, language);
+  return words;
+}
+
+void restore_journal_offer(ViewerApp& app) {
+  Journal& journal = app.journal;
+  if (journal.offers.empty()) return;
+  JournalOffer offer = std::move(journal.offers.front());
+  journal.offers.erase(journal.offers.begin());
+  if (app.document.unsaved) {
+    // Restoring would replace edits not saved yet (another offer's, restored before): this
+    // journal waits on disk for the next start.
+    const std::string kept = fill_text(text(Text::OutcomeJournalKept, app.settings.ui_language), "file",
+                                       offer_file_name(offer, app.settings.ui_language));
+    report(app, kept, true);
+    return;
+  }
+  const JournalContents& contents = offer.contents;
+  if (contents.header.file) {
+    // A file that can't be read is said so by the open; its journal stays for later.
+    if (!open_record_file(app, path_from_utf8(*contents.header.file))) return;
+  } else {
+    install_empty_record(app);
+  }
+  settle_search(app);
+  std::size_t applied = 0;
+  for (const JournalEntry& entry : contents.entries) {
+    if (!apply_tree_change(app.document.tree, entry.change)) break;
+    ++applied;
+  }
+  const std::string file = offer_file_name(offer, app.settings.ui_language);
+  if (applied > 0) {
+    app.document.unsaved = true;
+    const JournalEntry& last = contents.entries[applied - 1];
+    show_board_as_it_was(app, last.board, last.current_node);
+  }
+  // Whatever was replayed goes on in the same journal; what could not be is cut off.
+  const std::size_t keep = applied == 0 ? contents.header_bytes : contents.entry_ends[applied - 1];
+  journal.file = applied == 0 ? nullptr : JournalFile::adopt(offer.journal, keep);
+  if (applied == 0) {
+    std::error_code ignored;
+    std::filesystem::remove(offer.journal, ignored);
+  }
+  const Text said = applied == contents.entries.size() ? Text::OutcomeJournalRestored : Text::OutcomeJournalPartly;
+  const std::string restored = fill_number(text(said, app.settings.ui_language), "count", applied);
+  report(app, fill_number(fill_text(restored.c_str(), "file", file).c_str(), "total", contents.entries.size()),
+         applied != contents.entries.size());
+}
+
+void discard_journal_offer(ViewerApp& app) {
+  Journal& journal = app.journal;
+  if (journal.offers.empty()) return;
+  const JournalOffer offer = std::move(journal.offers.front());
+  journal.offers.erase(journal.offers.begin());
+  std::error_code ignored;
+  std::filesystem::remove(offer.journal, ignored);
+  const std::string discarded =
+      fill_text(text(Text::OutcomeJournalDiscarded, app.settings.ui_language), "file",
+                offer_file_name(offer, app.settings.ui_language));
+  report(app, fill_number(discarded.c_str(), "count", offer.contents.entries.size()), false);
+}
+
+}  // namespace morvane

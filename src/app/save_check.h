@@ -1,0 +1,74 @@
+// Asking before a save (or a merge) would destroy something: the file on disk changed
+// since it was loaded or saved, or texts would be re-encoded through a decoding they do
+// not read well in (see core/recoding_doubt.h).
+//
+// The window's file commands go through the requests here, not straight to document.h:
+// each checks, then either does the save now or leaves a question with the request it
+// holds back. Save checks the file on disk first, then the texts; Save As and Save Branch
+// to a database, and a merge whose texts are re-encoded, check the texts. An encoding
+// that was given counts as right: a database's declared charset, one accepted for the
+// file from the offer, or one chosen for the file earlier. Answering does what waited.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "core/recoding_doubt.h"
+#include "core/text_codec.h"
+#include "formats/record_file.h"
+
+namespace morvane {
+
+class ViewerApp;
+
+enum class WriteRequestKind { Save, SaveAs, SaveBranch, Merge };
+
+struct WriteRequest {
+  WriteRequestKind kind = WriteRequestKind::Save;
+  std::filesystem::path path;  // none for Save, which writes the document's own file
+  DatabaseForm form = DatabaseForm::Plain;
+  bool disk_checked = false;     // the answer to "changed on disk" let it go on
+  bool recoding_checked = false; // the answer to the texts' question let it go on
+};
+
+enum class SaveQuestionAbout { ChangedOnDisk, Recoding };
+
+struct SaveQuestion {
+  SaveQuestionAbout about = SaveQuestionAbout::ChangedOnDisk;
+  WriteRequest request;
+  std::string file;             // the file the question is about, as the status line names it
+  TextEncoding decoding = TextEncoding::ShiftJIS;  // the texts' decoding in use
+  RecodingDoubt doubt;
+};
+
+struct SaveCheck {
+  std::optional<SaveQuestion> question;  // while set, the question is shown
+};
+
+// [SECTION] Requests
+
+enum class RequestOutcome { Done, Failed, NeedsSaveAs, Asking };
+
+// Save to the document's file; a tree without one needs Save As.
+RequestOutcome request_save(ViewerApp& app);
+RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form);
+RequestOutcome request_save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form);
+RequestOutcome request_merge(ViewerApp& app, const std::filesystem::path& path);
+
+// [SECTION] Answers
+// Each ends the question; what it lets go on says how it ended in the status line.
+
+// Changed on disk: write over it anyway.
+RequestOutcome answer_overwrite(ViewerApp& app);
+// Changed on disk: the window asks for another file and hands it here (none when its
+// dialog was cancelled, which ends it as Cancel does).
+RequestOutcome answer_save_elsewhere(ViewerApp& app, const std::optional<std::filesystem::path>& path,
+                                     DatabaseForm form = DatabaseForm::Plain);
+// The texts: read them as `encoding` (the likely one, which a save then keeps for the
+// file as an accepted offer would), or keep the decoding in use.
+RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding);
+RequestOutcome answer_keep_decoding(ViewerApp& app);
+// Nothing is written; the status line says so.
+void answer_cancel_save(ViewerApp& app);
+
+}  // namespace morvane

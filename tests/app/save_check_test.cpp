@@ -1,0 +1,187 @@
+#include "app/save_check.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "app/document.h"
+#include "app/open_flow.h"
+#include "app/text_edit.h"
+#include "app/viewer_app.h"
+#include "formats/lib_format.h"
+#include "platform/private_temp_file.h"
+#include "samples.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "棋谱" and "黑先" in GBK: read as Shift_JIS they are mojibake that decodes without error,
+// which only the guess catches.
+constexpr std::string_view kGbkComment = "\xC6\xE5\xC6\xD7\xBA\xDA\xCF\xC8";
+
+class SaveCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           (std::string("morvane_save_check_") + info->name() + "_" + std::to_string(current_process_id()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  fs::path path(const std::string& name) const { return dir_ / name; }
+
+  // A library of h8 then i9, with `comment`'s bytes on h8.
+  fs::path write_library(const std::string& name, std::string_view comment) const {
+    ViewerApp source;
+    source.settings.text_encoding = TextEncoding::UTF8;  // stores the bytes as given
+    play_move(source, 7, 7);
+    edit_comment(source, comment);
+    play_move(source, 8, 8);
+    std::ofstream(path(name), std::ios::binary)
+        << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+    return path(name);
+  }
+
+  // Another program writes the file: its time changes, its size may not.
+  static void touch(const fs::path& file) {
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
+  }
+
+  std::string comment_on_h8(const fs::path& file) const {
+    ViewerApp reader;
+    EXPECT_TRUE(open_record_file(reader, file).ok());
+    play_move(reader, 7, 7);
+    return shown_comment(reader);
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(SaveCheckTest, SaveAsksOnlyWhenTheFileChangedSinceItWasLoadedOrSaved) {
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  const fs::path file = write_library("open.lib", "first");
+  ASSERT_TRUE(open_record_file(app, file).ok());
+  play_move(app, 7, 7);
+  edit_comment(app, "mine");
+  EXPECT_EQ(request_save(app), RequestOutcome::Done);  // untouched: saved at once
+  EXPECT_FALSE(app.save_check.question);
+
+  edit_comment(app, "mine again");
+  touch(file);
+  EXPECT_EQ(request_save(app), RequestOutcome::Asking);
+  ASSERT_TRUE(app.save_check.question);
+  EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::ChangedOnDisk);
+  EXPECT_EQ(app.save_check.question->file, "open.lib");
+
+  // Cancel writes nothing and says so; the question comes back on the next Save.
+  answer_cancel_save(app);
+  EXPECT_FALSE(app.save_check.question);
+  EXPECT_EQ(comment_on_h8(file), "mine");
+  ASSERT_TRUE(app.status.message);
+  EXPECT_EQ(app.status.message->text, "Did not save open.lib");
+  EXPECT_TRUE(app.document.unsaved);
+  EXPECT_EQ(request_save(app), RequestOutcome::Asking);
+
+  // Overwrite writes, and the written file is the new reference.
+  EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
+  EXPECT_EQ(comment_on_h8(file), "mine again");
+  EXPECT_FALSE(app.document.unsaved);
+  edit_comment(app, "third");
+  EXPECT_EQ(request_save(app), RequestOutcome::Done);
+
+  // Save As writes elsewhere; the changed file stays as the other program left it.
+  edit_comment(app, "fourth");
+  touch(file);
+  ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+  EXPECT_EQ(answer_save_elsewhere(app, path("elsewhere.lib")), RequestOutcome::Done);
+  EXPECT_EQ(comment_on_h8(file), "third");
+  EXPECT_EQ(comment_on_h8(path("elsewhere.lib")), "fourth");
+  EXPECT_EQ(app.document.name, "elsewhere.lib");
+}
+
+TEST_F(SaveCheckTest, TheUnsavedChangesQuestionGoesOnOnceItsSaveIsAnswered) {
+  ViewerApp app;
+  const fs::path file = write_library("open.lib", "first");
+  const fs::path next = write_library("next.lib", "next");
+  ASSERT_TRUE(open_record_file(app, file).ok());
+  play_move(app, 3, 3);
+  touch(file);
+  ASSERT_EQ(request_open(app, next), OpenOutcome::Asking);
+  EXPECT_EQ(answer_save(app), SaveAnswer::Done);
+  ASSERT_TRUE(app.save_check.question);
+  EXPECT_TRUE(app.open_flow.question);  // still waits
+  EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
+  EXPECT_FALSE(app.open_flow.question);
+  EXPECT_EQ(app.document.name, "next.lib");
+}
+
+TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedWithoutAsking) {
+  const fs::path gbk = write_library("gbk.lib", kGbkComment);
+  const std::string as_gbk = decode_stored_text(kGbkComment, TextEncoding::GBK);
+  struct Case {
+    const char* name;
+    std::function<RequestOutcome(ViewerApp&)> answer;  // none: not asked
+    std::string comment;                               // h8's comment in the written database
+  };
+  const Case cases[] = {
+      {"use the likely encoding", [](ViewerApp& app) { return answer_read_texts_as(app, TextEncoding::GBK); }, as_gbk},
+      {"keep the decoding", answer_keep_decoding, decode_stored_text(kGbkComment, TextEncoding::ShiftJIS)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app;
+    ASSERT_TRUE(open_record_file(app, gbk).ok());
+    const fs::path out = path(std::string(c.name) + ".db");
+    ASSERT_EQ(request_save_as(app, out, DatabaseForm::Plain), RequestOutcome::Asking);
+    ASSERT_TRUE(app.save_check.question);
+    EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::Recoding);
+    EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
+    EXPECT_EQ(app.save_check.question->decoding, TextEncoding::ShiftJIS);
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_EQ(c.answer(app), RequestOutcome::Done);
+    EXPECT_EQ(comment_on_h8(out), c.comment);
+  }
+
+  // Nothing to ask: a library keeps the bytes, and an accepted offer counts as given.
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, gbk).ok());
+  EXPECT_EQ(request_save_as(app, path("copy.lib"), DatabaseForm::Plain), RequestOutcome::Done);
+  accept_offered_encoding(app);
+  EXPECT_EQ(request_save_branch(app, path("accepted.db"), DatabaseForm::Lz4), RequestOutcome::Done);
+  EXPECT_EQ(comment_on_h8(path("accepted.db")), as_gbk);
+
+  // Cancel writes nothing.
+  ViewerApp cancelled;
+  ASSERT_TRUE(open_record_file(cancelled, gbk).ok());
+  ASSERT_EQ(request_save_as(cancelled, path("cancelled.db"), DatabaseForm::Plain), RequestOutcome::Asking);
+  answer_cancel_save(cancelled);
+  EXPECT_FALSE(fs::exists(path("cancelled.db")));
+  EXPECT_EQ(cancelled.document.name, "gbk.lib");
+}
+
+TEST_F(SaveCheckTest, AMergeIntoADatabaseAsksBeforeReencodingTheAddedTexts) {
+  MORVANE_SAMPLES_OR_SKIP(samples);
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, samples / "jiutian_guide_v5-1_uncompressed.db").ok());
+  const fs::path gbk = write_library("gbk.lib", kGbkComment);
+  ASSERT_EQ(request_merge(app, gbk), RequestOutcome::Asking);
+  EXPECT_FALSE(app.document.unsaved);
+  ASSERT_TRUE(app.save_check.question);
+  EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
+  EXPECT_EQ(answer_read_texts_as(app, TextEncoding::GBK), RequestOutcome::Done);
+  EXPECT_TRUE(app.document.unsaved);
+  EXPECT_EQ(app.document.declared_encoding, TextEncoding::UTF8);  // the database's own stays
+  undo_all(app);
+  play_move(app, 7, 7);
+  EXPECT_NE(shown_comment(app).find(decode_stored_text(kGbkComment, TextEncoding::GBK)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace morvane
