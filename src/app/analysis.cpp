@@ -20,6 +20,13 @@ namespace morvane {
 
 namespace {
 
+// Made as the tree's own small edits, not as one opaque edit, so that the journal keeps a
+// few bytes of each instead of comparing the whole tree before and after.
+bool store_in_tree(ViewerApp& app, NodeIndex node, const EngineVerdict& verdict) {
+  return store_verdict(app.document.tree, node, verdict,
+                       [&app](const TreeChange& change) { return change_tree(app, change); });
+}
+
 std::string engine_file_name(const ViewerApp& app) {
   return utf8_from_path(path_from_utf8(app.options.engine.path).filename());
 }
@@ -216,7 +223,7 @@ void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, do
   if (!analysis.branch || !analysis.asked->node || !ended) return;
   const NodeIndex node = *analysis.asked->node;
   if (wants_judging(app.document.tree, node) &&
-      change_tree(app, [&](RecordTree& tree) { return store_verdict(tree, node, word.verdict); })) {
+      store_in_tree(app, node, word.verdict)) {
     ++analysis.branch->stored;
     search_again(app.search);
   }
@@ -295,7 +302,7 @@ void store_shown_verdict(ViewerApp& app) {
   const EngineVerdict verdict = app.document.db_mode
                                     ? turned(*shown, stored_orientation(app.document.tree, *node, board))
                                     : *shown;
-  if (change_tree(app, [&](RecordTree& tree) { return store_verdict(tree, *node, verdict); })) {
+  if (store_in_tree(app, *node, verdict)) {
     search_again(app.search);
     report_count(app, Text::OutcomeVerdictStored, verdict.lines.size());
   } else {

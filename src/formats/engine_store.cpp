@@ -41,7 +41,8 @@ std::string engine_eval_label(const EngineEval& eval) {
   return label;
 }
 
-bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict) {
+bool store_verdict(const RecordTree& tree, NodeIndex node, const EngineVerdict& verdict,
+                   const std::function<bool(const TreeChange&)>& apply) {
   if (!tree.contains(node)) return false;
   bool changed = false;
   std::vector<Point> moves;
@@ -52,17 +53,23 @@ bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdic
       // A move onto a stone is no child of this position.
       if (std::find(moves.begin(), moves.end(), line.move) != moves.end()) continue;
       moves.push_back(line.move);
-      child = tree.add_child(node, line.move.x(), line.move.y(), canonical_key(moves));
+      const AddMoveChange add{node, static_cast<std::uint8_t>(line.move.x()), static_cast<std::uint8_t>(line.move.y()),
+                              canonical_key(moves)};
       moves.pop_back();
+      if (!apply(add)) continue;
       changed = true;
+      child = tree.find_child(node, line.move.x(), line.move.y());
+      if (!child) continue;
     }
     if (board_text_half(tree.nodes[*child].texts) != kNoText16) continue;
-    const std::uint16_t id = node_text_id(tree.text_pool.intern(engine_eval_label(line.eval)));
-    if (id == kNoText16) continue;  // the pool is full: the move stays without its label
-    tree.set_board_text(*child, id);
-    changed = true;
+    // A full text pool refuses the label: the move stays without it.
+    if (apply(SetTextChange{true, engine_eval_label(line.eval), {*child}})) changed = true;
   }
   return changed;
+}
+
+bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict) {
+  return store_verdict(tree, node, verdict, [&tree](const TreeChange& change) { return apply_tree_change(tree, change); });
 }
 
 bool has_evaluation(const RecordTree& tree, NodeIndex node) {

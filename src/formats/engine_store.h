@@ -3,10 +3,12 @@
 // shows the same labels.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/engine_protocol.h"
 #include "core/record_tree.h"
+#include "core/tree_change.h"
 
 namespace morvane {
 
@@ -17,6 +19,11 @@ std::string engine_eval_label(const EngineEval& eval);
 // Each line's move becomes a child of `node` if it is not one; a child without a board
 // text gets the label. Returns whether the tree changed.
 bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict);
+// The same as a sequence of the tree's own edits, each handed to `apply` (which makes it,
+// and says whether it did), so that an editor can keep a record of every one. `tree` is
+// the tree `apply` changes, read again after each edit.
+bool store_verdict(const RecordTree& tree, NodeIndex node, const EngineVerdict& verdict,
+                   const std::function<bool(const TreeChange&)>& apply);
 
 // Whether the position of `node` has been judged: one of its children carries an
 // evaluation label.
