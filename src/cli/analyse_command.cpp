@@ -63,15 +63,6 @@ std::string eval_text(const EngineEval& eval) {
   return text;
 }
 
-std::string moves_text(const std::vector<Point>& moves) {
-  std::string text;
-  for (const Point p : moves) {
-    if (!text.empty()) text += ' ';
-    text += export_notation(std::span<const Point>(&p, 1));
-  }
-  return text;
-}
-
 std::string failure_text(const EngineProblem& problem) {
   switch (problem.failure) {
     case EngineFailure::CannotStart:
@@ -243,9 +234,10 @@ int run_analyse(const Args& args) {
   std::string text;
   for (std::size_t i = 0; i < v.lines.size(); ++i) {
     const EngineLine& line = v.lines[i];
-    text.append(std::to_string(i + 1)).append(" ").append(moves_text({line.move})).append(" ");
+    text.append(std::to_string(i + 1)).append(" ").append(export_notation(std::span<const Point>(&line.move, 1)));
+    text.append(" ");
     text.append(eval_text(line.eval)).append(" depth ").append(std::to_string(line.depth));
-    text.append(" pv ").append(moves_text(line.pv)).append("\n");
+    text.append(" pv ").append(spaced_notation(line.pv)).append("\n");
   }
   put_output(text);
   return finish_output();

@@ -4,24 +4,9 @@
 
 #include "core/position_keys.h"
 #include "formats/db_format.h"
+#include "formats/node_line.h"
 
 namespace morvane {
-
-namespace {
-
-// The moves from the root to `node`, first first.
-std::vector<Point> moves_to(const RecordTree& tree, NodeIndex node) {
-  std::vector<Point> moves;
-  std::vector<NodeIndex> path = tree.ancestors(node);
-  path.insert(path.begin(), node);
-  for (auto at = path.rbegin(); at != path.rend(); ++at) {
-    const Move mv = tree.nodes[*at].mv;
-    if (mv.has_move() && mv.on_board()) moves.push_back(Point::at(mv.x(), mv.y()));
-  }
-  return moves;
-}
-
-}  // namespace
 
 std::string engine_eval_label(const EngineEval& eval) {
   // A database keeps a win's length counted from the start of the game and shows it
@@ -49,7 +34,7 @@ bool store_verdict(const RecordTree& tree, NodeIndex node, const EngineVerdict& 
   for (const EngineLine& line : verdict.lines) {
     std::optional<NodeIndex> child = tree.find_child(node, line.move.x(), line.move.y());
     if (!child) {
-      if (moves.empty()) moves = moves_to(tree, node);
+      if (moves.empty()) moves = line_points(tree, node);
       // A move onto a stone is no child of this position.
       if (std::find(moves.begin(), moves.end(), line.move) != moves.end()) continue;
       moves.push_back(line.move);

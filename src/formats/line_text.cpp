@@ -118,6 +118,15 @@ std::string export_notation(std::span<const Point> moves) {
   return text;
 }
 
+std::string spaced_notation(std::span<const Point> moves) {
+  std::string text;
+  for (const Point p : moves) {
+    if (!text.empty()) text += ' ';
+    text += export_notation(std::span<const Point>(&p, 1));
+  }
+  return text;
+}
+
 std::string export_sgf(std::span<const Point> moves) {
   std::string text = "(;GM[1]SZ[15]";
   if (!moves.empty()) text += '\n';

@@ -25,6 +25,7 @@ inline constexpr std::string_view kPortalV2Origin = "https://renjuportal.com";
 // Writers. A point outside the board (which a board's move list never holds) is left out,
 // since no form can spell it.
 std::string export_notation(std::span<const Point> moves);    // "h8i9g7k12"
+std::string spaced_notation(std::span<const Point> moves);    // "h8 i9 g7 k12": an engine's line
 std::string export_sgf(std::span<const Point> moves);         // "(;GM[1]SZ[15]\n;B[hh];W[ig])"
 std::string export_portal_url(std::span<const Point> moves, PortalVersion version);
 

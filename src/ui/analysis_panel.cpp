@@ -47,15 +47,6 @@ std::string speed_text(std::uint64_t speed) {
   return buffer;
 }
 
-std::string line_text(const std::vector<Point>& pv) {
-  std::string out;
-  for (const Point p : pv) {
-    if (!out.empty()) out += ' ';
-    out += export_notation(std::span<const Point>(&p, 1));
-  }
-  return out;
-}
-
 std::string minutes_and_seconds(double seconds) {
   const long whole = std::lround(std::max(seconds, 0.0));
   char buffer[32];
@@ -130,7 +121,7 @@ void lines_table(ViewerApp& app, const EngineVerdict& verdict, const Texts& text
     ImGui::TableNextColumn();
     ImGui::TextUnformatted(speed_text(line.speed).c_str());
     ImGui::TableNextColumn();
-    ImGui::TextUnformatted(line_text(line.pv).c_str());
+    ImGui::TextUnformatted(spaced_notation(line.pv).c_str());
   }
   ImGui::EndTable();
   preview_line(app, hovered);
