@@ -32,9 +32,8 @@ int run_convert(const Args& args) {
   const std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
   const TextsEncoding read_as = texts_encoding_of(*loaded, given);
-  if (kind_of_path(path_from_utf8(out)) == RecordFileKind::Database && !may_recode_or_report(in, loaded->tree, read_as)) {
-    return kExitUsage;
-  }
+  const bool into_database = kind_of_path(path_from_utf8(out)) == RecordFileKind::Database;
+  if (into_database && !may_recode_or_report(in, loaded->tree, read_as)) return kExitUsage;
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
   return save_or_report(out, loaded->tree, read_as.encoding, form) ? 0 : kExitError;
 }
