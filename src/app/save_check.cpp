@@ -32,7 +32,7 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
     // The merged texts are re-encoded into the tree's encoding when theirs differs. A
     // declared encoding counts as given, so a file whose texts would not be doubted if it
     // declared nothing is not read for the question (reading costs as much as the merge).
-    const TextEncoding ours = question.decoding;
+    const TextEncoding ours = document_encoding(app);
     const auto doubted = [ours](TextsEncoding theirs) { return !theirs.given && theirs.encoding != ours; };
     if (!doubted(file_texts_encoding(app, request.path, std::nullopt))) return std::nullopt;
     Result<LoadedRecord> loaded = load_record_file(request.path, app.settings.max_nodes, app.settings.text_encoding);

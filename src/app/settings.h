@@ -28,25 +28,25 @@ inline constexpr int kUiLanguageCount = 5;
 
 using BoardColor = std::array<float, 3>;  // red, green, blue, each 0..1
 
-// What a file without the key gives the field: a file without it counts as absent; the
-// value of the defaults the reader is given; off.
+// What a file that lacks a field's key gives it: Required, the whole file counts as absent;
+// Default, the value of the defaults the reader is given; Off, off.
 enum class SettingMissing { Required, Default, Off };
 
 // The persisted fields, in the order the file writes them: X(key, type, default value,
 // SettingMissing when the key is missing). The field is named as its key; the struct, the
 // reader and the writer are all made from this one list.
-#define MORVANE_SETTINGS_FIELDS(X)                                                                  \
+#define MORVANE_SETTINGS_FIELDS(X)                                                                      \
   X(board_color, BoardColor, (BoardColor{250.0f / 255.0f, 230.0f / 255.0f, 166.0f / 255.0f}), Required) \
-  X(text_encoding, TextEncoding, kDefaultTextEncoding, Required)                                    \
-  X(ui_language, UiLanguage, UiLanguage::Japanese, Default)                                         \
-  X(stone_shading, bool, true, Off)                                                                 \
-  X(show_numbers, bool, true, Off)                                                                  \
-  X(max_nodes, std::uint64_t, 80000000, Default)                                                    \
-  X(font_path, std::string, "C:\\Windows\\Fonts\\msgothic.ttc", Default)                           \
-  X(wasm_button_size, float, 40.0f, Default)                                                        \
-  X(show_branches, bool, true, Default)                                                             \
-  X(show_branch_text, bool, true, Default)                                                          \
-  X(show_branch_count, bool, true, Default)                                                         \
+  X(text_encoding, TextEncoding, kDefaultTextEncoding, Required)                                        \
+  X(ui_language, UiLanguage, UiLanguage::Japanese, Default)                                             \
+  X(stone_shading, bool, true, Off)                                                                     \
+  X(show_numbers, bool, true, Off)                                                                      \
+  X(max_nodes, std::uint64_t, 80000000, Default)                                                        \
+  X(font_path, std::string, "C:\\Windows\\Fonts\\msgothic.ttc", Default)                                \
+  X(wasm_button_size, float, 40.0f, Default)                                                            \
+  X(show_branches, bool, true, Default)                                                                 \
+  X(show_branch_text, bool, true, Default)                                                              \
+  X(show_branch_count, bool, true, Default)                                                             \
   X(top_branch_highlight_count, std::uint64_t, 3, Default)
 
 struct SettingsData {
