@@ -158,11 +158,11 @@ Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path,
 // texts were written in is remembered when the setting would read them otherwise.
 void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path) {
   if (kind_of_path(path) != RecordFileKind::Library) return;
-  const TextEncoding written = document_encoding(app);
-  if (written == app.settings.text_encoding) {
-    forget_file_encoding(app.options, path);
+  const std::optional<TextEncoding> choice = choice_to_read_as(document_encoding(app), app.settings.text_encoding);
+  if (choice) {
+    remember_file_encoding(app.options, path, *choice);
   } else {
-    remember_file_encoding(app.options, path, written);
+    forget_file_encoding(app.options, path);
   }
 }
 
@@ -238,9 +238,23 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
 
 // [SECTION] The texts' encoding
 
-TextEncoding document_encoding(const ViewerApp& app) {
+TextsEncoding document_texts_encoding(const ViewerApp& app) {
   const Document& document = app.document;
-  return document.declared_encoding.value_or(document.chosen_encoding.value_or(app.settings.text_encoding));
+  return texts_encoding(document.declared_encoding, document.chosen_encoding, app.settings.text_encoding);
+}
+
+TextEncoding document_encoding(const ViewerApp& app) { return document_texts_encoding(app).encoding; }
+
+TextsEncoding file_texts_encoding(const ViewerApp& app, const std::filesystem::path& file,
+                                  std::optional<TextEncoding> declared, std::optional<TextEncoding> read_as) {
+  if (!read_as) read_as = remembered_file_encoding(app.options, file);
+  return texts_encoding(declared, read_as, app.settings.text_encoding);
+}
+
+void read_texts_as(ViewerApp& app, TextEncoding encoding) {
+  Document& document = app.document;
+  document.chosen_encoding = encoding;
+  if (document.path) remember_file_encoding(app.options, *document.path, encoding);
 }
 
 void choose_text_encoding(ViewerApp& app, TextEncoding encoding) {
@@ -269,10 +283,7 @@ std::optional<TextEncoding> offered_encoding(const ViewerApp& app) {
 
 void accept_offered_encoding(ViewerApp& app) {
   const std::optional<TextEncoding> offered = offered_encoding(app);
-  if (!offered) return;
-  Document& document = app.document;
-  document.chosen_encoding = offered;
-  if (document.path) remember_file_encoding(app.options, *document.path, *offered);
+  if (offered) read_texts_as(app, *offered);
 }
 
 std::string encoding_offer_text(TextEncoding offered, UiLanguage language) {

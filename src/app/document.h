@@ -16,6 +16,7 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/texts_encoding.h"
 #include "core/tree_change.h"
 #include "formats/record_file.h"
 #include "platform/file_stamp.h"
@@ -102,13 +103,22 @@ bool can_save_branch(const ViewerApp& app);
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
 
 // [SECTION] The texts' encoding
-// A file that declares its encoding (a database's "charset=" record naming one of the
-// five) is decoded as it declares, whatever the setting says: for display, search,
-// editing, merging and saving. A file that declares nothing is decoded in the encoding
-// the user accepted for it from the offer, remembered per file in the options, else in
-// the setting's encoding, the default for all such files.
+// As core/texts_encoding.h decides it: a file that declares its encoding is decoded as it
+// declares; one that declares nothing in the encoding the user accepted for it (from the
+// offer or the save's question), remembered per file in the options, else in the
+// setting's encoding, the default for all such files.
 
-TextEncoding document_encoding(const ViewerApp& app);
+TextsEncoding document_texts_encoding(const ViewerApp& app);
+TextEncoding document_encoding(const ViewerApp& app);  // document_texts_encoding's encoding
+
+// How another file's texts are read here (one being merged): as its texts declare, else as
+// `read_as`, else as remembered for `file`, else in the setting's encoding.
+TextsEncoding file_texts_encoding(const ViewerApp& app, const std::filesystem::path& file,
+                                  std::optional<TextEncoding> declared,
+                                  std::optional<TextEncoding> read_as = std::nullopt);
+
+// The open file's texts read as `encoding` from now on, and whenever it opens again.
+void read_texts_as(ViewerApp& app, TextEncoding encoding);
 
 // The settings window's choice of encoding: the setting changes, and an open file that
 // declares nothing follows it from now on, forgetting what was accepted for it.

@@ -15,6 +15,7 @@
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
+#include "core/library_merge.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
@@ -166,23 +167,18 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
     if (!loaded) return loaded.error();
     RecordTree other = std::move(loaded).value().tree;
-    // Its index is not needed to merge: giving its memory back first keeps the peak lower.
-    other.position_index.clear();
-    // Its texts join ours in our encoding, read as that file would be read when opened.
-    const std::optional<TextEncoding> remembered =
-        declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
-    recode_texts(other, texts_encoding(other, read_as.value_or(remembered.value_or(app.settings.text_encoding))),
-                 document_encoding(app));
-    MergeCounts counts;
-    bool merged = false;
+    // Its texts are read as that file would be read when opened.
+    const TextEncoding theirs = file_texts_encoding(app, path, declared_encoding(other), read_as).encoding;
+    const TextEncoding ours = document_encoding(app);
+    Result<MergeCounts> merged = MergeCounts{};
     change_tree(app, [&](RecordTree& tree) {
-      merged = merge_tree(tree, other, counts);
-      return merged && (counts.nodes_added > 0 || counts.texts_added > 0);
+      merged = merge_library(tree, ours, std::move(other), theirs);
+      return merged && (merged.value().nodes_added > 0 || merged.value().texts_added > 0);
     });
-    if (!merged) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
+    if (!merged) return merged;
     // New nodes and texts: an earlier search result list is incomplete.
     search_again(app.search);
-    return counts;
+    return merged;
   } catch (const std::exception&) {
     return IoError{ErrorKind::Io, "READ_FAILED"};
   }

@@ -24,29 +24,29 @@ RecordFileKind target_kind(const ViewerApp& app, const WriteRequest& request) {
   return kind_of_path(request.path);
 }
 
-// Whether the document's texts were read as the user or the file said.
-bool document_encoding_given(const ViewerApp& app) {
-  return app.document.declared_encoding.has_value() || app.document.chosen_encoding.has_value();
-}
-
 // What may be wrong with the request's texts; none when nothing is.
 std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest& request) {
   if (request.recoding_checked) return std::nullopt;
   SaveQuestion question{SaveQuestionAbout::Recoding, request, file_of(app, request), document_encoding(app), {}};
   if (request.kind == WriteRequestKind::Merge) {
-    // The merged texts are re-encoded into the tree's encoding when theirs differs.
-    if (remembered_file_encoding(app.options, request.path)) return std::nullopt;
-    question.decoding = app.settings.text_encoding;
-    if (question.decoding == document_encoding(app)) return std::nullopt;
-    Result<LoadedRecord> loaded = load_record_file(request.path, app.settings.max_nodes, question.decoding);
+    // The merged texts are re-encoded into the tree's encoding when theirs differs. A
+    // declared encoding counts as given, so a file whose texts would not be doubted if it
+    // declared nothing is not read for the question (reading costs as much as the merge).
+    const TextEncoding ours = document_encoding(app);
+    const auto doubted = [ours](TextsEncoding theirs) { return !theirs.given && theirs.encoding != ours; };
+    if (!doubted(file_texts_encoding(app, request.path, std::nullopt))) return std::nullopt;
+    Result<LoadedRecord> loaded = load_record_file(request.path, app.settings.max_nodes, app.settings.text_encoding);
     // A file that can't be read fails in the merge itself, which says why.
-    if (!loaded || declared_encoding(loaded.value().tree)) return std::nullopt;
+    if (!loaded) return std::nullopt;
+    const TextsEncoding theirs = file_texts_encoding(app, request.path, declared_encoding(loaded.value().tree));
+    if (!doubted(theirs)) return std::nullopt;
+    question.decoding = theirs.encoding;
     const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool, question.decoding);
     if (!doubt) return std::nullopt;
     question.doubt = *doubt;
     return question;
   }
-  if (target_kind(app, request) != RecordFileKind::Database || document_encoding_given(app)) return std::nullopt;
+  if (target_kind(app, request) != RecordFileKind::Database || document_texts_encoding(app).given) return std::nullopt;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool, question.decoding);
   if (!doubt) return std::nullopt;
   question.doubt = *doubt;
@@ -146,8 +146,7 @@ RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding) {
   request.recoding_checked = true;
   if (request.kind == WriteRequestKind::Merge) return go(app, request, encoding);
   // As an accepted offer: this file reads so from now on.
-  app.document.chosen_encoding = encoding;
-  if (app.document.path) remember_file_encoding(app.options, *app.document.path, encoding);
+  read_texts_as(app, encoding);
   return finish(app, request, go(app, request));
 }
 

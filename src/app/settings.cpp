@@ -44,23 +44,31 @@ std::optional<UiLanguage> language_from_name(std::string_view name) {
 // integer field must reject 1.0 and 1e6). Every handler returns false on the first fault,
 // which ends the parse; the caller then ignores the whole file.
 
-enum class Field : int {
-  BoardColor, TextEncoding, UiLanguage, StoneShading, ShowNumbers, MaxNodes, FontPath,
-  WasmButtonSize, ShowBranches, ShowBranchText, ShowBranchCount, TopBranchHighlightCount,
+// A field by its place in the list, which is also its place in the array form.
+enum class Field : std::size_t {};
+
+constexpr std::array kKeys{
+#define MORVANE_SETTINGS_KEY(key, type, value, missing) std::string_view(#key),
+    MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_KEY)
+#undef MORVANE_SETTINGS_KEY
 };
-inline constexpr int kFieldCount = 12;
+constexpr std::size_t kFieldCount = kKeys.size();
 
-constexpr std::array<std::string_view, kFieldCount> kKeys{
-    "board_color",   "text_encoding", "ui_language",      "stone_shading",
-    "show_numbers",  "max_nodes",     "font_path",        "wasm_button_size",
-    "show_branches", "show_branch_text", "show_branch_count", "top_branch_highlight_count"};
+constexpr std::array kWhenMissing{
+#define MORVANE_SETTINGS_MISSING(key, type, value, missing) SettingMissing::missing,
+    MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_MISSING)
+#undef MORVANE_SETTINGS_MISSING
+};
 
-std::optional<Field> field_of_key(std::string_view key) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    if (kKeys[static_cast<std::size_t>(i)] == key) return static_cast<Field>(i);
+constexpr std::optional<Field> field_of_key(std::string_view key) {
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    if (kKeys[i] == key) return static_cast<Field>(i);
   }
   return std::nullopt;
 }
+
+// The one field whose value is an array.
+constexpr Field kBoardColor = *field_of_key("board_color");
 
 // A JSON number as it arrived: integers exactly, floats with the text they were written as.
 struct JsonNumber {
@@ -100,20 +108,61 @@ std::optional<std::uint64_t> to_unsigned(const JsonNumber& number) {
   return std::nullopt;
 }
 
+// A field takes a value of its own type; a value of any other (null included) is a fault.
+template <class Type, class Value>
+bool take(Type&, const Value&) {
+  return false;
+}
+
+bool take(bool& field, bool value) {
+  field = value;
+  return true;
+}
+
+bool take(std::string& field, const std::string& value) {
+  field = value;
+  return true;
+}
+
+bool take(TextEncoding& field, const std::string& value) {
+  const std::optional<TextEncoding> encoding = encoding_from_name(value);
+  if (encoding) field = *encoding;
+  return encoding.has_value();
+}
+
+bool take(UiLanguage& field, const std::string& value) {
+  const std::optional<UiLanguage> language = language_from_name(value);
+  if (language) field = *language;
+  return language.has_value();
+}
+
+bool take(std::uint64_t& field, const JsonNumber& value) {
+  const std::optional<std::uint64_t> count = to_unsigned(value);
+  if (count) field = *count;
+  return count.has_value();
+}
+
+bool take(float& field, const JsonNumber& value) {
+  const std::optional<float> number = to_float(value);
+  if (number) field = *number;
+  return number.has_value();
+}
+
 class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
  public:
   explicit SettingsReader(SettingsData& fields) : fields_(fields) {}
 
-  // True when the value was complete and both required fields were present.
+  // True when the value was complete and every required field was present.
   bool complete() const {
-    return finished_ && seen_[index(Field::BoardColor)] && seen_[index(Field::TextEncoding)];
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+      if (kWhenMissing[i] == SettingMissing::Required && !seen_[i]) return false;
+    }
+    return finished_;
   }
 
-  bool null() override { return scalar([](SettingsReader&, Field) { return false; }); }
+  bool null() override { return scalar(nullptr); }
 
-  bool boolean(bool value) override {
-    return scalar([value](SettingsReader& r, Field field) { return r.set_flag(field, value); });
-  }
+  bool boolean(bool value) override { return scalar(value); }
 
   bool number_integer(number_integer_t value) override {
     return number({JsonNumber::Form::Negative, 0, value, 0, {}});
@@ -125,9 +174,7 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     return number({JsonNumber::Form::Fraction, 0, 0, value, text});
   }
 
-  bool string(string_t& value) override {
-    return scalar([&value](SettingsReader& r, Field field) { return r.set_string(field, value); });
-  }
+  bool string(string_t& value) override { return scalar(value); }
 
   bool binary(binary_t&) override { return false; }  // not produced by the JSON lexer
 
@@ -170,8 +217,8 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  template <class Assign>
-  bool scalar(Assign assign) {
+  template <class Value>
+  bool scalar(const Value& value) {
     if (skip_depth_ > 0) return true;
     if (skipping_value_) {
       skipping_value_ = false;
@@ -182,12 +229,23 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     const Field field = pending_;
     has_pending_ = false;
     seen_[index(field)] = true;
-    return assign(*this, field);
+    return assign(field, value);
+  }
+
+  template <class Value>
+  bool assign(Field field, const Value& value) {
+    std::size_t i = 0;
+    bool taken = false;
+#define MORVANE_SETTINGS_TAKE(key, type, default_value, missing) \
+  if (index(field) == i++) taken = take(fields_.key, value);
+    MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_TAKE)
+#undef MORVANE_SETTINGS_TAKE
+    return taken;
   }
 
   bool number(const JsonNumber& value) {
     if (skip_depth_ == 0 && !skipping_value_ && in_color_) return add_color(value);
-    return scalar([&value](SettingsReader& r, Field field) { return r.set_number(field, value); });
+    return scalar(value);
   }
 
   bool open(Layout layout) {
@@ -206,9 +264,9 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     }
     if (in_color_ || !take_array_slot()) return false;
     // The only nested value of the twelve is board_color's array.
-    if (layout != Layout::Array || !has_pending_ || pending_ != Field::BoardColor) return false;
+    if (layout != Layout::Array || !has_pending_ || pending_ != kBoardColor) return false;
     has_pending_ = false;
-    seen_[index(Field::BoardColor)] = true;
+    seen_[index(kBoardColor)] = true;
     in_color_ = true;
     color_count_ = 0;
     return true;
@@ -236,63 +294,17 @@ class SettingsReader final : public nlohmann::json_sax<nlohmann::json> {
     return true;
   }
 
-  bool set_flag(Field field, bool value) {
-    switch (field) {
-      case Field::StoneShading: fields_.stone_shading = value; return true;
-      case Field::ShowNumbers: fields_.show_numbers = value; return true;
-      case Field::ShowBranches: fields_.show_branches = value; return true;
-      case Field::ShowBranchText: fields_.show_branch_text = value; return true;
-      case Field::ShowBranchCount: fields_.show_branch_count = value; return true;
-      default: return false;
-    }
-  }
-
-  bool set_string(Field field, const std::string& value) {
-    switch (field) {
-      case Field::TextEncoding: {
-        const std::optional<TextEncoding> encoding = encoding_from_name(value);
-        if (encoding) fields_.text_encoding = *encoding;
-        return encoding.has_value();
-      }
-      case Field::UiLanguage: {
-        const std::optional<UiLanguage> language = language_from_name(value);
-        if (language) fields_.ui_language = *language;
-        return language.has_value();
-      }
-      case Field::FontPath: fields_.font_path = value; return true;
-      default: return false;
-    }
-  }
-
-  bool set_number(Field field, const JsonNumber& value) {
-    switch (field) {
-      case Field::MaxNodes:
-      case Field::TopBranchHighlightCount: {
-        const std::optional<std::uint64_t> count = to_unsigned(value);
-        if (!count) return false;
-        (field == Field::MaxNodes ? fields_.max_nodes : fields_.top_branch_highlight_count) = *count;
-        return true;
-      }
-      case Field::WasmButtonSize: {
-        const std::optional<float> size = to_float(value);
-        if (size) fields_.wasm_button_size = *size;
-        return size.has_value();
-      }
-      default: return false;
-    }
-  }
-
   SettingsData& fields_;
   Layout top_ = Layout::None;
   // The field the next value belongs to. Not a std::optional: GCC 12 warns, wrongly, that
   // its value may be read uninitialized.
-  Field pending_ = Field::BoardColor;
+  Field pending_ = kBoardColor;
   bool has_pending_ = false;
   bool skipping_value_ = false;       // the next value belongs to a foreign key
   int skip_depth_ = 0;                // nesting inside a foreign key's value
   bool in_color_ = false;
   std::size_t color_count_ = 0;
-  int array_index_ = 0;
+  std::size_t array_index_ = 0;
   bool finished_ = false;
   std::array<bool, kFieldCount> seen_{};
 };
@@ -345,14 +357,22 @@ void append_string(std::string& out, std::string_view value) {
   out += '"';
 }
 
-void append_bool(std::string& out, bool value) { out += value ? "true" : "false"; }
+// A field's value as its type is written.
+void append_value(std::string& out, bool value) { out += value ? "true" : "false"; }
+void append_value(std::string& out, float value) { append_float(out, value); }
+void append_value(std::string& out, std::uint64_t value) { out += std::to_string(value); }
+void append_value(std::string& out, const std::string& value) { append_string(out, value); }
+void append_value(std::string& out, TextEncoding value) { append_string(out, encoding_name(value)); }
+void append_value(std::string& out, UiLanguage value) { append_string(out, language_name(value)); }
 
-void append_member(std::string& out, std::string_view key, bool last, auto append_value) {
-  out += "  ";
-  append_string(out, key);
-  out += ": ";
-  append_value(out);
-  out += last ? "\n" : ",\n";
+void append_value(std::string& out, const BoardColor& color) {
+  out += "[\n";
+  for (std::size_t i = 0; i < color.size(); ++i) {
+    out += "    ";
+    append_float(out, color[i]);
+    out += i + 1 < color.size() ? ",\n" : "\n";
+  }
+  out += "  ]";
 }
 
 }  // namespace
@@ -386,10 +406,12 @@ SettingsData default_settings(std::string default_font_path) {
 
 SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_list,
                             const SettingsData& defaults) {
-  // A missing key takes the defaults' value, except the two switches that read as off.
+  // A missing key takes the defaults' value, except the switches that read as off.
   SettingsData parsed = defaults;
-  parsed.stone_shading = false;
-  parsed.show_numbers = false;
+#define MORVANE_SETTINGS_OFF(key, type, value, missing) \
+  if constexpr (SettingMissing::missing == SettingMissing::Off) parsed.key = type{};
+  MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_OFF)
+#undef MORVANE_SETTINGS_OFF
 
   // The JSON library skips a byte-order mark on its own and takes a zero byte for the end
   // of the text (which would let anything follow it); neither belongs in this file.
@@ -408,29 +430,18 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
 // [SECTION] Writing
 
 std::string serialize_settings(const SettingsData& s) {
-  std::string out = "{\n";
-  append_member(out, "board_color", false, [&](std::string& o) {
-    o += "[\n";
-    for (std::size_t i = 0; i < s.board_color.size(); ++i) {
-      o += "    ";
-      append_float(o, s.board_color[i]);
-      o += i + 1 < s.board_color.size() ? ",\n" : "\n";
-    }
-    o += "  ]";
-  });
-  append_member(out, "text_encoding", false, [&](std::string& o) { append_string(o, encoding_name(s.text_encoding)); });
-  append_member(out, "ui_language", false, [&](std::string& o) { append_string(o, language_name(s.ui_language)); });
-  append_member(out, "stone_shading", false, [&](std::string& o) { append_bool(o, s.stone_shading); });
-  append_member(out, "show_numbers", false, [&](std::string& o) { append_bool(o, s.show_numbers); });
-  append_member(out, "max_nodes", false, [&](std::string& o) { o += std::to_string(s.max_nodes); });
-  append_member(out, "font_path", false, [&](std::string& o) { append_string(o, s.font_path); });
-  append_member(out, "wasm_button_size", false, [&](std::string& o) { append_float(o, s.wasm_button_size); });
-  append_member(out, "show_branches", false, [&](std::string& o) { append_bool(o, s.show_branches); });
-  append_member(out, "show_branch_text", false, [&](std::string& o) { append_bool(o, s.show_branch_text); });
-  append_member(out, "show_branch_count", false, [&](std::string& o) { append_bool(o, s.show_branch_count); });
-  append_member(out, "top_branch_highlight_count", true,
-                [&](std::string& o) { o += std::to_string(s.top_branch_highlight_count); });
-  out += "}";
+  std::string out = "{";
+  std::string_view separator = "\n";
+#define MORVANE_SETTINGS_MEMBER(key, type, value, missing) \
+  out += separator;                                        \
+  out += "  ";                                             \
+  append_string(out, #key);                                \
+  out += ": ";                                             \
+  append_value(out, s.key);                                \
+  separator = ",\n";
+  MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_MEMBER)
+#undef MORVANE_SETTINGS_MEMBER
+  out += "\n}";
   return out;
 }
 

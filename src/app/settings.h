@@ -12,6 +12,7 @@
 
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/texts_encoding.h"
 #include "platform/font_entry.h"
 
 namespace morvane {
@@ -25,20 +26,33 @@ enum class UiLanguage : std::uint8_t {
 };
 inline constexpr int kUiLanguageCount = 5;
 
+using BoardColor = std::array<float, 3>;  // red, green, blue, each 0..1
+
+// What a file that lacks a field's key gives it: Required, the whole file counts as absent;
+// Default, the value of the defaults the reader is given; Off, off.
+enum class SettingMissing { Required, Default, Off };
+
+// The persisted fields, in the order the file writes them: X(key, type, default value,
+// SettingMissing when the key is missing). The field is named as its key; the struct, the
+// reader and the writer are all made from this one list.
+#define MORVANE_SETTINGS_FIELDS(X)                                                                      \
+  X(board_color, BoardColor, (BoardColor{250.0f / 255.0f, 230.0f / 255.0f, 166.0f / 255.0f}), Required) \
+  X(text_encoding, TextEncoding, kDefaultTextEncoding, Required)                                        \
+  X(ui_language, UiLanguage, UiLanguage::Japanese, Default)                                             \
+  X(stone_shading, bool, true, Off)                                                                     \
+  X(show_numbers, bool, true, Off)                                                                      \
+  X(max_nodes, std::uint64_t, 80000000, Default)                                                        \
+  X(font_path, std::string, "C:\\Windows\\Fonts\\msgothic.ttc", Default)                                \
+  X(wasm_button_size, float, 40.0f, Default)                                                            \
+  X(show_branches, bool, true, Default)                                                                 \
+  X(show_branch_text, bool, true, Default)                                                              \
+  X(show_branch_count, bool, true, Default)                                                             \
+  X(top_branch_highlight_count, std::uint64_t, 3, Default)
+
 struct SettingsData {
-  // Persisted, in the order the file writes them.
-  std::array<float, 3> board_color{250.0f / 255.0f, 230.0f / 255.0f, 166.0f / 255.0f};
-  TextEncoding text_encoding = TextEncoding::ShiftJIS;
-  UiLanguage ui_language = UiLanguage::Japanese;
-  bool stone_shading = true;
-  bool show_numbers = true;
-  std::uint64_t max_nodes = 80000000;
-  std::string font_path = "C:\\Windows\\Fonts\\msgothic.ttc";
-  float wasm_button_size = 40.0f;
-  bool show_branches = true;
-  bool show_branch_text = true;
-  bool show_branch_count = true;
-  std::uint64_t top_branch_highlight_count = 3;
+#define MORVANE_SETTINGS_MEMBER(key, type, value, missing) type key = value;
+  MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_MEMBER)
+#undef MORVANE_SETTINGS_MEMBER
 
   // Never written.
   std::vector<FontEntry> font_list;

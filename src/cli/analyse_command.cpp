@@ -138,8 +138,8 @@ std::string time_left_text(std::chrono::steady_clock::duration per_position, std
   return std::to_string(seconds) + " s left";
 }
 
-int store_all(Analyst& analyst, const std::string& in, const std::string& out, TextEncoding encoding) {
-  std::optional<LoadedRecord> loaded = load_or_report(in, encoding);
+int store_all(Analyst& analyst, const std::string& in, const std::string& out, std::optional<TextEncoding> given) {
+  std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
   RecordTree& tree = loaded->tree;
   // The nodes as they are now: the children a verdict adds are not asked about in turn.
@@ -173,7 +173,7 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, T
   }
   std::fprintf(stderr, "\ranalysed %zu of %zu positions, %zu verdicts stored\n", done, todo.size(), stored);
   // What was analysed before a failure is kept.
-  if (!save_or_report(out, tree, texts_encoding(tree, encoding))) return kExitError;
+  if (!save_or_report(out, tree, texts_encoding_of(*loaded, given).encoding)) return kExitError;
   if (failed) return fail(*failed + "; " + out + " holds the verdicts stored before");
   return 0;
 }
@@ -184,7 +184,7 @@ int run_analyse(const Args& args) {
   std::string engine;
   std::uint64_t ms = 2000, nbest = 3, threads = 1, hash = 256;
   bool store = false;
-  TextEncoding encoding = TextEncoding::ShiftJIS;
+  std::optional<TextEncoding> given;
   std::vector<std::string> words;
   ArgumentReader reader(kAnalyseUsage);
   reader.text("--engine", engine);
@@ -192,7 +192,7 @@ int run_analyse(const Args& args) {
   reader.count("--nbest", nbest);
   reader.count("--threads", threads);
   reader.count("--hash", hash);
-  reader.encoding("--encoding", encoding);
+  reader.encoding("--encoding", given);
   reader.flag("--store", store);
   reader.more_operands(words);
   if (const auto status = reader.read(args)) return *status;
@@ -212,7 +212,7 @@ int run_analyse(const Args& args) {
 
   if (store) {
     if (words.size() != 2) return reader.usage_error("--store needs IN and OUT");
-    return store_all(analyst, words[0], words[1], encoding);
+    return store_all(analyst, words[0], words[1], given);
   }
   std::vector<Point> moves;
   if (const auto status = read_points(words, moves, kAnalyseUsage)) return *status;

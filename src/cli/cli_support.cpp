@@ -101,14 +101,6 @@ void ArgumentReader::flag(std::string_view name, bool& on) {
   options_.push_back({name, {}, [&on](std::string_view) { return on = true; }});
 }
 
-void ArgumentReader::encoding(std::string_view name, TextEncoding& encoding) {
-  options_.push_back({name, kWantsEncoding, [&encoding](std::string_view value) {
-                        const std::optional<TextEncoding> named = encoding_named(value);
-                        if (named) encoding = *named;
-                        return named.has_value();
-                      }});
-}
-
 void ArgumentReader::encoding(std::string_view name, std::optional<TextEncoding>& encoding) {
   options_.push_back({name, kWantsEncoding, [&encoding](std::string_view value) {
                         encoding = encoding_named(value);
@@ -208,8 +200,9 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 
 // [SECTION] Record files and the output
 
-std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding, std::uint64_t max_nodes) {
-  Result<LoadedRecord> loaded = load_record_file(path_from_utf8(path), max_nodes, encoding);
+std::optional<LoadedRecord> load_or_report(const std::string& path, std::optional<TextEncoding> given,
+                                           std::uint64_t max_nodes) {
+  Result<LoadedRecord> loaded = load_record_file(path_from_utf8(path), max_nodes, given.value_or(kDefaultTextEncoding));
   if (!loaded) {
     fail(path + ": " + loaded.error().message);
     return std::nullopt;
@@ -217,8 +210,13 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding
   return std::move(loaded).value();
 }
 
-bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given) {
-  if (given || declared_encoding(tree)) return true;
+TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEncoding> given) {
+  return texts_encoding(loaded.tree, given, kDefaultTextEncoding);
+}
+
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as) {
+  if (read_as.given) return true;
+  const TextEncoding decoding = read_as.encoding;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool, decoding);
   if (!doubt) return true;
   const auto name = [](TextEncoding encoding) { return std::string(kEncodingNames[static_cast<std::size_t>(encoding)]); };

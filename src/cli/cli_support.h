@@ -11,6 +11,7 @@
 
 #include "core/point.h"
 #include "core/text_codec.h"
+#include "core/texts_encoding.h"
 #include "formats/record_file.h"
 
 namespace morvane::cli {
@@ -47,7 +48,6 @@ class ArgumentReader {
   explicit ArgumentReader(const char* usage = kUsage) : usage_(usage) {}
 
   void flag(std::string_view name, bool& on);
-  void encoding(std::string_view name, TextEncoding& encoding);
   void encoding(std::string_view name, std::optional<TextEncoding>& encoding);
   void count(std::string_view name, std::uint64_t& count);
   void text(std::string_view name, std::string& value);  // any word, a path say
@@ -96,14 +96,18 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 
 // [SECTION] Record files and the output
 
-// Loads a record file as the viewer does; on failure prints "error: <path>: <message>".
-std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding,
+// Loads a record file as the viewer does, `given` the encoding named for its texts (ENC),
+// if any; on failure prints "error: <path>: <message>".
+std::optional<LoadedRecord> load_or_report(const std::string& path, std::optional<TextEncoding> given,
                                            std::uint64_t max_nodes = kDefaultMaxNodes);
-// Whether texts of `path` read as `decoding` may be re-encoded: they may when their file
-// declares its encoding or ENC was given (`given`), or when nothing in them says the
-// decoding is wrong. Otherwise prints "error: <path>: ..." naming what the texts look like
-// and --encoding, and returns false.
-bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given);
+// How the texts of a file are read: as it declares, else in the encoding given for it
+// (ENC), else in the default (core/texts_encoding.h).
+TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEncoding> given);
+// Whether texts of `path` read as `read_as` may be re-encoded: they may when that encoding
+// was given (declared by the file, or ENC), or when nothing in them says it is wrong.
+// Otherwise prints "error: <path>: ..." naming what the texts look like and --encoding,
+// and returns false.
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as);
 // Saves the tree through the viewer's safe save; false after "error: <path>: <message>".
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
                     DatabaseForm form = DatabaseForm::Plain);

@@ -29,15 +29,13 @@ int run_convert(const Args& args) {
     return reader.usage_error("--lz4 needs an OUT that is a database (.db), got " + in_quotes(out));
   }
 
-  const TextEncoding encoding = given.value_or(TextEncoding::ShiftJIS);
-  const std::optional<LoadedRecord> loaded = load_or_report(in, encoding);
+  const std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
-  if (kind_of_path(path_from_utf8(out)) == RecordFileKind::Database &&
-      !may_recode_or_report(in, loaded->tree, encoding, given.has_value())) {
-    return kExitUsage;
-  }
+  const TextsEncoding read_as = texts_encoding_of(*loaded, given);
+  const bool into_database = kind_of_path(path_from_utf8(out)) == RecordFileKind::Database;
+  if (into_database && !may_recode_or_report(in, loaded->tree, read_as)) return kExitUsage;
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  return save_or_report(out, loaded->tree, texts_encoding(loaded->tree, encoding), form) ? 0 : kExitError;
+  return save_or_report(out, loaded->tree, read_as.encoding, form) ? 0 : kExitError;
 }
 
 }  // namespace morvane::cli

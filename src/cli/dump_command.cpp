@@ -62,10 +62,10 @@ int run_dump(const Args& args) {
   reader.operand("FILE", path);
   if (const auto status = reader.read(args)) return *status;
 
-  const std::optional<LoadedRecord> loaded = load_or_report(path, decode.value_or(TextEncoding::ShiftJIS), max_nodes);
+  const std::optional<LoadedRecord> loaded = load_or_report(path, decode, max_nodes);
   if (!loaded) return kExitError;
   const RecordTree& tree = loaded->tree;
-  if (decode) decode = texts_encoding(tree, *decode);
+  if (decode) decode = texts_encoding_of(*loaded, decode).encoding;
 
   std::string out = "nodes " + std::to_string(tree.node_count()) + "\n";
   constexpr std::size_t kFlushSize = 1 << 20;

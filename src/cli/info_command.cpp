@@ -15,7 +15,7 @@ int run_info(const Args& args) {
   reader.operand("FILE", path);
   if (const auto status = reader.read(args)) return *status;
 
-  std::optional<LoadedRecord> record = load_or_report(path, TextEncoding::ShiftJIS);
+  std::optional<LoadedRecord> record = load_or_report(path, std::nullopt);
   if (!record) return kExitError;
   RecordTree& tree = record->tree;
   const std::uint64_t reachable = tree.node_count() == 0 ? 0 : tree.below(kRootNode) + 1;

@@ -9,10 +9,11 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
-#include "core/tree_merge.h"
+#include "core/library_merge.h"
 #include "formats/record_file.h"
 #include "platform/utf8_path.h"
 
@@ -30,26 +31,25 @@ int run_merge(const Args& args) {
   reader.operand("OUT", out_path);
   if (const auto status = reader.read(args)) return *status;
 
-  const TextEncoding encoding = given.value_or(TextEncoding::ShiftJIS);
-  std::optional<LoadedRecord> into = load_or_report(into_path, encoding);
+  std::optional<LoadedRecord> into = load_or_report(into_path, given);
   if (!into) return kExitError;
-  std::optional<LoadedRecord> other = load_or_report(other_path, encoding);
+  std::optional<LoadedRecord> other = load_or_report(other_path, given);
   if (!other) return kExitError;
   RecordTree& tree = into->tree;
   // B's texts join A's in A's encoding, each read as its file declares, else as ENC.
-  const TextEncoding into_encoding = texts_encoding(tree, encoding);
-  RecordTree& added = other->tree;
+  const TextsEncoding into_encoding = texts_encoding_of(*into, given);
+  const TextsEncoding added_encoding = texts_encoding_of(*other, given);
   const bool into_database = kind_of_path(path_from_utf8(out_path)) == RecordFileKind::Database;
-  const TextEncoding added_encoding = texts_encoding(added, encoding);
-  if ((into_database && !may_recode_or_report(into_path, tree, encoding, given.has_value())) ||
-      ((into_database || added_encoding != into_encoding) &&
-       !may_recode_or_report(other_path, added, encoding, given.has_value()))) {
+  if ((into_database && !may_recode_or_report(into_path, tree, into_encoding)) ||
+      ((into_database || added_encoding.encoding != into_encoding.encoding) &&
+       !may_recode_or_report(other_path, other->tree, added_encoding))) {
     return kExitUsage;
   }
-  recode_texts(added, added_encoding, into_encoding);
-  MergeCounts counts;
-  if (!merge_tree(tree, added, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
-  if (!save_or_report(out_path, tree, into_encoding)) return kExitError;
+  const Result<MergeCounts> merged =
+      merge_library(tree, into_encoding.encoding, std::move(other->tree), added_encoding.encoding);
+  if (!merged) return fail(other_path + ": " + merged.error().message);
+  if (!save_or_report(out_path, tree, into_encoding.encoding)) return kExitError;
+  const MergeCounts& counts = merged.value();
   std::printf("nodes_added %llu\ntexts_added %llu\n", static_cast<unsigned long long>(counts.nodes_added),
               static_cast<unsigned long long>(counts.texts_added));
   return 0;

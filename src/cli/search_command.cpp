@@ -37,20 +37,20 @@ void append_one_line(std::string& out, std::string_view text) {
 }  // namespace
 
 int run_search(const Args& args) {
-  TextEncoding encoding = TextEncoding::ShiftJIS;
+  std::optional<TextEncoding> given;
   std::string path;
   std::string query;
   ArgumentReader reader;
-  reader.encoding("--decode", encoding);
+  reader.encoding("--decode", given);
   reader.operand("FILE", path);
   reader.operand("TEXT", query);
   reader.dashes_from(1);  // the text may begin with a dash
   if (const auto status = reader.read(args)) return *status;
 
-  const std::optional<LoadedRecord> loaded = load_or_report(path, encoding);
+  const std::optional<LoadedRecord> loaded = load_or_report(path, given);
   if (!loaded) return kExitError;
   const RecordTree& tree = loaded->tree;
-  encoding = texts_encoding(tree, encoding);
+  const TextEncoding encoding = texts_encoding_of(*loaded, given).encoding;
 
   const MatchingTexts texts(tree.text_pool, TextQuery(query), encoding);
   HitList hits;

@@ -60,8 +60,9 @@ std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
   return encoding_of_charset_label(tree.declared_charset);
 }
 
-TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected) {
-  return declared_encoding(tree).value_or(selected);
+TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding> chosen,
+                             TextEncoding default_encoding) {
+  return texts_encoding(declared_encoding(tree), chosen, default_encoding);
 }
 
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,

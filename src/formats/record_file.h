@@ -12,6 +12,7 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/texts_encoding.h"
 #include "formats/db_format.h"
 
 namespace morvane {
@@ -42,8 +43,9 @@ struct LoadedRecord {
 // The encoding a file's texts declare (a database's "charset=" record naming one of the
 // five): such a file is decoded as it declares, whatever encoding is selected.
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree);
-// The declared encoding, else `selected`, the one for files that declare nothing.
-TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected);
+// The rule of core/texts_encoding.h for a tree as its file was read.
+TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding> chosen,
+                             TextEncoding default_encoding);
 
 // Maps the file (or reads it whole), runs the reader its kind selects, times it.
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,

@@ -57,6 +57,52 @@ TEST(SettingsFile, DefaultsAreWrittenByteForByte) {
   EXPECT_TRUE(back.show_numbers);
 }
 
+// What the program writes reads back into the very same bytes, whatever the values: the
+// file keeps its form (key order, number forms, escapes) through every start and save.
+TEST(SettingsFile, AFileReadAndWrittenIsByteIdentical) {
+  const std::string every_field_changed =
+      "{\n"
+      "  \"board_color\": [\n"
+      "    0.0,\n"
+      "    1.0,\n"
+      "    0.33333334\n"
+      "  ],\n"
+      "  \"text_encoding\": \"EucKR\",\n"
+      "  \"ui_language\": \"ChineseTraditional\",\n"
+      "  \"stone_shading\": false,\n"
+      "  \"show_numbers\": false,\n"
+      "  \"max_nodes\": 18446744073709551615,\n"
+      "  \"font_path\": \"/usr/share/fonts/フォント \\\"q\\\" \\\\ \\t\\u0001.ttc\",\n"
+      "  \"wasm_button_size\": 3.4028235e+38,\n"
+      "  \"show_branches\": false,\n"
+      "  \"show_branch_text\": false,\n"
+      "  \"show_branch_count\": false,\n"
+      "  \"top_branch_highlight_count\": 0\n"
+      "}";
+  std::vector<std::string> files = {std::string(kDefaultFile), every_field_changed};
+  const auto with = [](std::string_view from, std::string_view to) {
+    std::string file(kDefaultFile);
+    return file.replace(file.find(from), from.size(), to);
+  };
+  for (const TextEncoding encoding :
+       {TextEncoding::UTF8, TextEncoding::GBK, TextEncoding::Big5, TextEncoding::EucKR}) {
+    files.push_back(with("\"ShiftJIS\"", "\"" + std::string(encoding_name(encoding)) + "\""));
+  }
+  for (const UiLanguage language : {UiLanguage::English, UiLanguage::ChineseSimplified,
+                                    UiLanguage::ChineseTraditional, UiLanguage::Korean}) {
+    files.push_back(with("\"Japanese\"", "\"" + std::string(language_name(language)) + "\""));
+  }
+  files.push_back(with("40.0", "-0.0"));
+  files.push_back(with("40.0", "1e-45"));
+  files.push_back(with("80000000", "0"));
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    const SettingsData read = parse(file);
+    EXPECT_NE(read.max_nodes, 12345u) << "read as the file, not as the defaults";
+    EXPECT_EQ(serialize_settings(read), file);
+  }
+}
+
 TEST(SettingsFile, InvalidFilesAreIgnoredWhole) {
   const std::string color = "\"board_color\": [0.5, 0.5, 0.5], ";
   const std::string encoding = "\"text_encoding\": \"UTF8\"";
@@ -297,6 +343,19 @@ TEST_F(SettingsFileOnDisk, SaveThenLoad) {
   std::ofstream(file, std::ios::binary) << std::string(4096, ' ');
   ASSERT_TRUE(save_settings(file, default_settings()));
   EXPECT_EQ(read_all(file), kDefaultFile);
+}
+
+TEST_F(SettingsFileOnDisk, AFileLoadedAndSavedKeepsItsBytes) {
+  const auto file = dir_ / kSettingsFileName;
+  SettingsData changed = default_settings();
+  changed.text_encoding = TextEncoding::Big5;
+  changed.font_path = "/fonts/フォント.ttc";
+  changed.show_branch_text = false;
+  changed.top_branch_highlight_count = 9;
+  const std::string text = serialize_settings(changed);
+  std::ofstream(file, std::ios::binary) << text;
+  ASSERT_TRUE(save_settings(file, load_settings(file, {}, marked_defaults())));
+  EXPECT_EQ(read_all(file), text);
 }
 
 TEST_F(SettingsFileOnDisk, AFailureLeavesEverythingAsItWas) {
