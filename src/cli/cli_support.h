@@ -2,6 +2,7 @@
 // conventions, and loading and saving record files with the failure reported.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,7 +97,31 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 
 // [SECTION] Record files and the output
 
-// Loads a record file as the viewer does; on failure prints "error: <path>: <message>".
+// Shows on standard error how far a long file operation has got, as one line rewritten in
+// place ("reading big.db 42%"), once the work has taken a second and only when standard
+// error is a terminal; the line goes again when the work ends.
+class TerminalProgress {
+ public:
+  explicit TerminalProgress(std::string what);
+  ~TerminalProgress();
+  TerminalProgress(const TerminalProgress&) = delete;
+  TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+  const WorkProgress& progress() const { return progress_; }
+
+ private:
+  void show(double done);
+
+  std::string what_;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point last_shown_;
+  bool shown_ = false;
+  WorkProgress progress_;
+};
+
+// Loads a record file as the viewer does, its progress on a terminal; on failure prints
+// "error: <path>: <message>". A database that ends before its declared records gets a
+// warning saying how many were read.
 std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding encoding,
                                            std::uint64_t max_nodes = kDefaultMaxNodes);
 // Whether texts of `path` read as `decoding` may be re-encoded: they may when their file
@@ -104,7 +129,8 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding
 // decoding is wrong. Otherwise prints "error: <path>: ..." naming what the texts look like
 // and --encoding, and returns false.
 bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given);
-// Saves the tree through the viewer's safe save; false after "error: <path>: <message>".
+// Saves the tree through the viewer's safe save, its progress on a terminal; false after
+// "error: <path>: <message>".
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
                     DatabaseForm form = DatabaseForm::Plain);
 // Writes bytes to standard output unbuffered by us; after the last, finish_output says

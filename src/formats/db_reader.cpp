@@ -189,7 +189,7 @@ class DbReader {
     std::uint32_t count = 0;
     cursor.read_u32(count);
     if (std::uint64_t{count} * kSmallestRecord > cursor.remaining()) {
-      return IoError{ErrorKind::CountBeyondSize, "RECORD_COUNT_BEYOND_SIZE"};
+      return IoError{ErrorKind::CountBeyondSize, "the declared record count cannot fit the file's size"};
     }
     set_up(count, cursor.remaining());
     const std::optional<std::uint32_t> read = read_records(cursor, count);
