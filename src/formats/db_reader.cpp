@@ -8,9 +8,14 @@
 // and files its key for the position index. The second reads each record's stones again
 // and looks for the position with one stone less, trying the stones of the side that
 // moved last in the order they are stored. Hashing a record again costs less than keeping
-// its eight keys or its stones (more than a hundred bytes for a record deep in a game),
-// and most of the positions tried are stored nowhere: a small filter of every stored key,
-// which stays in the cache, turns those away before they cost a miss in the index.
+// its eight keys or its stones (more than a hundred bytes for a record deep in a game).
+//
+// Most positions tried are stored nowhere, and asking the index about each would cost a
+// miss in memory apiece. But every position tried keeps the stones of the side that did
+// not move last, and in the position before it those are the stones of the side that
+// did. So nodes are also grouped by the stones of their own last mover: one look at the
+// group of a record's other stones finds every stored position it could come from, and
+// the stones tried are matched against those few keys without leaving the cache.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -69,26 +74,52 @@ MORVANE_ALWAYS_INLINE int for_each_stored_stone(std::span<const std::uint8_t> ke
   return pairs;
 }
 
-// A record's eight keys, from its stones on the board.
+// A record's eight keys, from its stones on the board, and those of each side's stones.
 struct HashedStones {
   RunningKeys keys;
+  RunningKeys black;
+  RunningKeys white;
   int pairs = 0;
   std::uint32_t counted = 0;  // stones the record lists (off the board too)
   std::uint32_t blacks = 0;   // the first `blacks` of them are black
+  std::uint32_t on_board = 0;
+
+  bool last_was_black() const { return (pairs & 1) != 0; }
+  // Whether the colours of its line are those of its stones: every pair a stone on the
+  // board, so that the side that moved last follows from how many there are.
+  bool plain() const { return on_board == counted && counted == static_cast<std::uint32_t>(pairs); }
+  // Keys of the stones of the side that moved last, and of the other side.
+  const RunningKeys& mover() const { return last_was_black() ? black : white; }
+  const RunningKeys& other() const { return last_was_black() ? white : black; }
 };
 
 // The keys stay in registers for the whole record: kept in memory, each stone would wait
 // for the previous one's XOR to be stored and loaded again.
 MORVANE_ALWAYS_INLINE HashedStones hash_stones(std::span<const std::uint8_t> key, const KeyRows& rows) {
-  RunningKeys keys;
-  std::uint32_t counted = 0;
-  std::uint32_t blacks = 0;
-  const int pairs = for_each_stored_stone(key, [&](StoredStone stone, Color color) {
-    ++counted;
-    blacks += color == Color::Black ? 1 : 0;
-    if (stone.on_board()) keys.toggle(rows.row(stone.x + kBoardSize * stone.y, color));
-  });
-  return HashedStones{keys, pairs, counted, blacks};
+  HashedStones h;
+  if (key.size() < kDbKeyHeaderBytes) return h;
+  h.pairs = static_cast<int>((key.size() - kDbKeyHeaderBytes) / 2);
+  const int black_pairs = (h.pairs + 1) / 2;
+  const std::uint8_t* pairs = key.data() + kDbKeyHeaderBytes;
+  // One loop per side: each side's keys then stay in registers.
+  const auto hash_side = [&](int from, int to, Color color, std::uint32_t& counted, std::uint32_t& on_board) {
+    RunningKeys keys;
+    for (int p = from; p < to; ++p) {
+      const StoredStone stone{pairs[2 * p], pairs[2 * p + 1]};
+      if (stone.x == 0xFF || stone.y == 0xFF) continue;
+      ++counted;
+      if (!stone.on_board()) continue;
+      ++on_board;
+      keys.toggle(rows.row(stone.x + kBoardSize * stone.y, color));
+    }
+    return keys;
+  };
+  std::uint32_t white_counted = 0;
+  h.black = hash_side(0, black_pairs, Color::Black, h.blacks, h.on_board);
+  h.white = hash_side(black_pairs, h.pairs, Color::White, white_counted, h.on_board);
+  h.counted = h.blacks + white_counted;
+  h.keys = h.black ^ h.white;
+  return h;
 }
 
 // The first transform giving the smallest of the eight keys.
@@ -97,48 +128,6 @@ inline Symmetry smallest_key_symmetry(const SymmetricKeys& keys) {
   for (Symmetry t = 1; t < kSymmetryCount; ++t) best = keys[t] < keys[best] ? t : best;
   return best;
 }
-
-// Whether some stored position may have this key: never false for one that has. A
-// blocked Bloom filter of three bits per key in one 64-bit word, with 16 to 32 bits per
-// key (at least 13 for the largest files), so that about one position in two hundred
-// that is stored nowhere gets through.
-class KeyFilter {
- public:
-  explicit KeyFilter(std::size_t keys) {
-    constexpr std::size_t kMostWords = std::size_t{1} << 21;  // 16 MiB
-    const std::size_t words = std::min(std::bit_ceil(std::max<std::size_t>(keys / 4 + 1, 64)), kMostWords);
-    words_.assign(words, 0);
-    shift_ = 64 - std::countr_zero(words);
-  }
-  void add(PositionKey key) {
-    const std::uint64_t h = mixed(key);
-    words_[h >> shift_] |= bits_of(h);
-  }
-  void prefetch(PositionKey key) const {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(&words_[mixed(key) >> shift_]);
-#else
-    (void)key;
-#endif
-  }
-  bool may_hold(PositionKey key) const {
-    const std::uint64_t h = mixed(key);
-    const std::uint64_t bits = bits_of(h);
-    return (words_[h >> shift_] & bits) == bits;
-  }
-
- private:
-  // Canonical keys are the smallest of eight, so their top bits are mostly zero; the
-  // multiplication carries the well-spread low bits up.
-  static std::uint64_t mixed(PositionKey key) { return key * 0x9E3779B97F4A7C15ULL; }
-  static std::uint64_t bits_of(std::uint64_t h) {
-    return (std::uint64_t{1} << (h & 63)) | (std::uint64_t{1} << ((h >> 6) & 63)) |
-           (std::uint64_t{1} << ((h >> 12) & 63));
-  }
-
-  std::vector<std::uint64_t> words_;
-  int shift_ = 64;
-};
 
 // Where each node's record starts in the data, in four bytes a node: offsets relative to
 // the start of a block of nodes. A record is at most two 16-bit lengths and their bytes,
@@ -168,6 +157,7 @@ struct LinkBits {
   static constexpr std::uint8_t kSmallestMask = 0x07;
   static constexpr int kRelativeShift = 3;
   static constexpr std::uint8_t kRemovedBlack = 0x40;
+  static constexpr std::uint8_t kNotPlain = 0x80;  // see HashedStones::plain
 };
 
 // And what the walk from the root finds, one byte: the node's absolute symmetry, whether
@@ -218,20 +208,16 @@ class DbReader {
     const std::size_t expected = static_cast<std::size_t>(std::min({max_nodes_, std::uint64_t{count}, possible}));
     tree_.nodes.reserve(expected + 1);
     indexer_.emplace(tree_, expected + 1);
-    filter_.emplace(expected + 1);
     offsets_.reserve(expected + 1);
     link_bits_.reserve(expected + 1);
+    group_keys_.reserve(expected + 1);
 
     tree_.nodes.push_back(RecordNode{});
-    add_to_index(kRootNode, 0);
+    indexer_->add(kRootNode, 0);
     offsets_.push(0);
     link_bits_.push_back(0);
+    group_keys_.push_back(0);  // the root's last mover has no stones
     intern_generated_texts();
-  }
-
-  void add_to_index(NodeIndex node, PositionKey key) {
-    indexer_->add(node, key);
-    filter_->add(key);
   }
 
   void intern_generated_texts() {
@@ -338,9 +324,12 @@ class DbReader {
     node.texts = pack_texts(fields.comment, fields.board_text);
     node.move_number = static_cast<std::uint8_t>(stones.pairs);
     const auto index = static_cast<NodeIndex>(tree_.nodes.size() - 1);
-    add_to_index(index, node.key);
+    indexer_->add(index, node.key);
     offsets_.push(record_start);
-    link_bits_.push_back(smallest);
+    link_bits_.push_back(static_cast<std::uint8_t>(smallest | (stones.plain() ? 0 : LinkBits::kNotPlain)));
+    group_keys_.push_back(stones.mover().canonical());
+    // A node whose stones do not tell which side moved last joins both sides' groups.
+    if (!stones.plain()) other_groups_[stones.other().canonical()].push_back(index);
     append_labels(index, fields.labels);
   }
 
@@ -357,51 +346,61 @@ class DbReader {
 
   // [SECTION] Linking each position under the one with a stone less
   //
-  // Each position tried costs a look at the filter, out of the first caches for large
-  // files, and the one that gets through two misses in memory: the index slot, then the
-  // node it names. Records are linked in a pipeline so that these waits overlap: a
-  // record's candidates are found and their filter words fetched; kLinkDistance records
-  // later the filter judges them and the slots of those it lets through are fetched; as
-  // many records later the slots are probed and the node found is fetched; and as many
-  // again later the record is linked.
+  // Groups: a table from the key of a last mover's stones to the oldest node of the
+  // group, the group's nodes linked in file order through their next_sibling, which the
+  // tree's own sibling links take over only after linking. A record's
+  // group is looked up in a pipeline, so that the misses of many records are waited for
+  // together: a record is hashed and its group's slot fetched; kLinkDistance records
+  // later the slot is probed and the group's first node fetched; as many records later
+  // the record is linked.
 
-  struct Candidate {
-    PositionKey key = 0;
-    StoredStone stone;
-    std::uint32_t listed = 0;  // its place among the record's counted stones
-  };
   struct PendingLink {
     NodeIndex node = kNoNode;
-    RunningKeys keys;
-    bool last_was_black = false;
-    std::uint32_t found = 0;  // the candidate whose position the index holds, if head is one
+    bool plain = false;
+    PositionKey group = 0;
     NodeIndex head = kNoNode;
-    std::vector<Candidate> candidates;  // in stored order
+    std::span<const std::uint8_t> key;
+    HashedStones hashed;
   };
   static constexpr std::size_t kLinkDistance = 8;
-  static constexpr std::size_t kRingSize = 32;  // more than three times the distance
-  static_assert(kRingSize > 3 * kLinkDistance);
+  static constexpr std::size_t kRingSize = 32;  // more than twice the distance
+  static constexpr std::size_t kMostMembers = 64;
+  static_assert(kRingSize > 2 * kLinkDistance);
+
+  void build_groups() {
+    const std::size_t count = tree_.nodes.size();
+    groups_.reserve(count);
+    // Back to front, each node in front of its group, so that groups run in file order.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t i = count; i-- > 0;) {
+      if (i >= kAhead) groups_.prefetch(group_keys_[i - kAhead]);
+      tree_.nodes[i].next_sibling = groups_.exchange(group_keys_[i], static_cast<NodeIndex>(i));
+    }
+    group_keys_ = {};
+  }
 
   bool link_positions() {
     const std::size_t count = tree_.nodes.size();
+    build_groups();
     removed_stone_.assign(count, StoredStone{});
     std::vector<PendingLink> ring(kRingSize);
     const auto stage = [&](std::size_t j, std::size_t distance) -> PendingLink* {
       if (j < distance + 1 || j - distance >= count) return nullptr;
       return &ring[(j - distance) % kRingSize];
     };
-    for (std::size_t j = 1; j < count + 3 * kLinkDistance; ++j) {
+    for (std::size_t j = 1; j < count + 2 * kLinkDistance; ++j) {
       if (j % kRecordsPerReport == 0) {
         if (progress_.stop_asked()) return false;
         progress_.report(0.45 + 0.45 * static_cast<double>(j) / static_cast<double>(count));
       }
-      if (j < count) find_candidates(static_cast<NodeIndex>(j), ring[j % kRingSize]);
-      if (PendingLink* pending = stage(j, kLinkDistance)) filter_candidates(*pending);
-      if (PendingLink* pending = stage(j, 2 * kLinkDistance)) probe(*pending);
-      if (PendingLink* pending = stage(j, 3 * kLinkDistance)) link(*pending);
+      if (j < count) hash_record(static_cast<NodeIndex>(j), ring[j % kRingSize]);
+      if (PendingLink* pending = stage(j, kLinkDistance)) probe(*pending);
+      if (PendingLink* pending = stage(j, 2 * kLinkDistance)) link(*pending);
     }
-    filter_.reset();
+    groups_.clear();
+    other_groups_.clear();
     // Children in the order their records came, each list built back to front.
+    for (RecordNode& node : tree_.nodes) node.next_sibling = kNoNode;
     for (NodeIndex j = static_cast<NodeIndex>(count - 1); j >= 1; --j) {
       RecordNode& child = tree_.nodes[j];
       if (child.parent == kNoNode) continue;
@@ -411,13 +410,13 @@ class DbReader {
     return true;
   }
 
-  // Calls try_stone(candidate) for the stones of the side that moved last, in stored
-  // order, from the counted stone `from` on, until it returns true.
+  // Calls try_stone(key, stone) with the key of the position less each stone of the side
+  // that moved last, in stored order, from the counted stone `from` on, until it returns
+  // true.
   template <class Try>
   MORVANE_ALWAYS_INLINE void for_each_candidate(std::span<const std::uint8_t> key, const HashedStones& hashed,
                                                 std::uint32_t from, Try&& try_stone) const {
-    // The side that moved last: black after an odd number of moves.
-    const bool last_was_black = (hashed.pairs & 1) != 0;
+    const bool last_was_black = hashed.last_was_black();
     const Color color = last_was_black ? Color::Black : Color::White;
     const std::uint32_t begin = std::max(from, last_was_black ? 0 : hashed.blacks);
     const std::uint32_t end = last_was_black ? hashed.blacks : hashed.counted;
@@ -428,83 +427,89 @@ class DbReader {
       if (done || i < begin || i >= end || !stone.on_board()) return;
       RunningKeys before = hashed.keys;
       before.toggle(rows_.row(stone.x + kBoardSize * stone.y, color));
-      done = try_stone(Candidate{before.canonical(), stone, i});
+      done = try_stone(before, stone, i);
     });
   }
 
-  void find_candidates(NodeIndex j, PendingLink& pending) {
-    const std::span<const std::uint8_t> key = record_key(j);
-    const HashedStones hashed = hash_stones(key, rows_);
+  void hash_record(NodeIndex j, PendingLink& pending) {
     pending.node = j;
-    pending.keys = hashed.keys;
-    pending.last_was_black = (hashed.pairs & 1) != 0;
+    pending.key = record_key(j);
+    pending.hashed = hash_stones(pending.key, rows_);
+    pending.plain = (link_bits_[j] & LinkBits::kNotPlain) == 0;
     pending.head = kNoNode;
-    pending.candidates.clear();
-    for_each_candidate(key, hashed, 0, [&](const Candidate& candidate) {
-      pending.candidates.push_back(candidate);
-      filter_->prefetch(candidate.key);
-      return false;
-    });
-  }
-
-  void filter_candidates(PendingLink& pending) {
-    std::size_t kept = 0;
-    for (const Candidate& candidate : pending.candidates) {
-      if (!filter_->may_hold(candidate.key)) continue;
-      pending.candidates[kept++] = candidate;
-      tree_.position_index.prefetch(candidate.key);
-    }
-    pending.candidates.resize(kept);
+    if (!pending.plain) return;
+    pending.group = pending.hashed.other().canonical();
+    groups_.prefetch(pending.group);
   }
 
   void probe(PendingLink& pending) {
-    for (std::uint32_t i = 0; i < pending.candidates.size(); ++i) {
-      const NodeIndex head = tree_.position_index.find(pending.candidates[i].key);
-      if (head == kNoNode) continue;
-      pending.head = head;
-      pending.found = i;
+    if (!pending.plain) return;
+    pending.head = groups_.find(pending.group);
 #if defined(__GNUC__) || defined(__clang__)
-      __builtin_prefetch(&tree_.nodes[head]);
+    if (pending.head != kNoNode) __builtin_prefetch(&tree_.nodes[pending.head]);
 #endif
-      return;
-    }
   }
 
   void link(const PendingLink& pending) {
-    if (pending.head == kNoNode) return;
     const NodeIndex j = pending.node;
-    const Candidate& candidate = pending.candidates[pending.found];
-    if (attach_if_parent(j, pending.keys, pending.last_was_black, candidate, pending.head)) return;
-    link_directly(j, candidate.listed + 1);  // the node's own position: look further on
-  }
-
-  // Links the record without the pipeline, trying its candidates from the counted stone
-  // `from` on.
-  void link_directly(NodeIndex j, std::uint32_t from) {
-    const std::span<const std::uint8_t> key = record_key(j);
-    const HashedStones hashed = hash_stones(key, rows_);
-    const bool last_was_black = (hashed.pairs & 1) != 0;
-    for_each_candidate(key, hashed, from, [&](const Candidate& candidate) {
-      const NodeIndex head = tree_.position_index.find(candidate.key);
-      return head != kNoNode && attach_if_parent(j, hashed.keys, last_was_black, candidate, head);
+    if (!pending.plain) {
+      link_directly(j, pending.key, pending.hashed);
+      return;
+    }
+    // The stored positions the record can come from, oldest first in each list.
+    members_.clear();
+    for (NodeIndex m = pending.head; m != kNoNode; m = tree_.nodes[m].next_sibling) {
+      // Groups are a few nodes in real files; a file made of many positions sharing one
+      // side's stones is linked as the index alone would, without matching them all.
+      if (members_.size() == kMostMembers) {
+        link_directly(j, pending.key, pending.hashed);
+        return;
+      }
+      members_.push_back({tree_.nodes[m].key, m});
+    }
+    if (!other_groups_.empty()) {
+      if (const std::vector<NodeIndex>* more = other_groups_.find(pending.group)) {
+        for (const NodeIndex m : *more) members_.push_back({tree_.nodes[m].key, m});
+      }
+    }
+    if (members_.empty()) return;
+    for_each_candidate(pending.key, pending.hashed, 0, [&](const RunningKeys& before, StoredStone stone, std::uint32_t) {
+      // A member is this position when its key is one of the eight; most are not, and
+      // asking costs less than finding the smallest of the eight.
+      NodeIndex oldest = kNoNode;
+      bool any = false;
+      for (const auto& member : members_) any |= before.holds(member.first);
+      if (!any) return false;
+      const PositionKey wanted = before.canonical();
+      for (const auto& [key, m] : members_) {
+        if (key == wanted && m < oldest) oldest = m;
+      }
+      if (oldest == kNoNode || oldest == j) return false;
+      attach(j, oldest, before, stone, pending.hashed.last_was_black());
+      return true;
     });
   }
 
-  // Makes the oldest node of the head's position the parent, unless that is j itself.
-  bool attach_if_parent(NodeIndex j, const RunningKeys& keys, bool last_was_black, const Candidate& candidate,
-                        NodeIndex head) {
-    const NodeIndex parent = oldest_of_chain(head);
-    if (parent == j) return false;
-    RunningKeys before = keys;
-    before.toggle(rows_.row(candidate.stone.x + kBoardSize * candidate.stone.y,
-                            last_was_black ? Color::Black : Color::White));
+  // Links a record whose stones do not tell which side moved last through the position
+  // index, asking it about every position tried.
+  void link_directly(NodeIndex j, std::span<const std::uint8_t> key, const HashedStones& hashed) {
+    for_each_candidate(key, hashed, 0, [&](const RunningKeys& before, StoredStone stone, std::uint32_t) {
+      const NodeIndex head = tree_.position_index.find(before.canonical());
+      if (head == kNoNode) return false;
+      const NodeIndex parent = oldest_of_chain(head);
+      if (parent == j) return false;
+      attach(j, parent, before, stone, hashed.last_was_black());
+      return true;
+    });
+  }
+
+  void attach(NodeIndex j, NodeIndex parent, const RunningKeys& before, StoredStone stone, bool last_was_black) {
     tree_.nodes[j].parent = parent;
-    removed_stone_[j] = candidate.stone;
+    removed_stone_[j] = stone;
     const Symmetry relative = symmetry_to_parent(parent, before.keys());
-    link_bits_[j] = static_cast<std::uint8_t>((link_bits_[j] & LinkBits::kSmallestMask) |
+    link_bits_[j] = static_cast<std::uint8_t>((link_bits_[j] & (LinkBits::kSmallestMask | LinkBits::kNotPlain)) |
                                               (relative << LinkBits::kRelativeShift) |
                                               (last_was_black ? LinkBits::kRemovedBlack : 0));
-    return true;
   }
 
   NodeIndex oldest_of_chain(NodeIndex head) const {
@@ -666,7 +671,10 @@ class DbReader {
 
   // Per node, discarded with the reader.
   std::optional<PositionIndexer> indexer_;
-  std::optional<KeyFilter> filter_;
+  std::vector<PositionKey> group_keys_;  // by node, until the groups are built
+  PositionIndex groups_;                 // key of a last mover's stones -> first node of the group
+  FlatMap<PositionKey, std::vector<NodeIndex>> other_groups_;  // nodes in a group not their last mover's
+  std::vector<std::pair<PositionKey, NodeIndex>> members_;
   RecordOffsets offsets_;
   std::vector<std::uint8_t> link_bits_;       // LinkBits
   std::vector<StoredStone> removed_stone_;    // the stone that links a node to its parent, as stored

@@ -58,6 +58,36 @@ class RunningKeys {
 #endif
   }
 
+  // The keys of the stones of both.
+  friend RunningKeys operator^(const RunningKeys& a, const RunningKeys& b) {
+    RunningKeys out;
+#if defined(MORVANE_STONE_KEYS_SSE2)
+    for (int i = 0; i < 4; ++i) out.lanes_[i] = _mm_xor_si128(a.lanes_[i], b.lanes_[i]);
+#else
+    for (int t = 0; t < kSymmetryCount; ++t) out.keys_[t] = a.keys_[t] ^ b.keys_[t];
+#endif
+    return out;
+  }
+
+  // Whether one of the eight keys is `key`.
+  bool holds(std::uint64_t key) const {
+#if defined(MORVANE_STONE_KEYS_SSE2)
+    const __m128i wanted = _mm_set1_epi64x(static_cast<long long>(key));
+    __m128i found = _mm_setzero_si128();
+    for (int i = 0; i < 4; ++i) {
+      const __m128i halves = _mm_cmpeq_epi32(lanes_[i], wanted);
+      // A key is equal when both of its 32-bit halves are.
+      found = _mm_or_si128(found, _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1))));
+    }
+    return _mm_movemask_epi8(found) != 0;
+#else
+    for (int t = 0; t < kSymmetryCount; ++t) {
+      if (keys_[t] == key) return true;
+    }
+    return false;
+#endif
+  }
+
   SymmetricKeys keys() const {
     SymmetricKeys out;
 #if defined(MORVANE_STONE_KEYS_SSE2)
