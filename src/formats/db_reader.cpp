@@ -29,6 +29,7 @@
 #include "formats/lz4_frame.h"
 #include "formats/position_indexer.h"
 #include "formats/stone_keys.h"
+#include "platform/prefault.h"
 
 namespace morvane {
 
@@ -329,7 +330,7 @@ class DbReader {
     link_bits_.push_back(static_cast<std::uint8_t>(smallest | (stones.plain() ? 0 : LinkBits::kNotPlain)));
     group_keys_.push_back(stones.mover().canonical());
     // A node whose stones do not tell which side moved last joins both sides' groups.
-    if (!stones.plain()) other_groups_[stones.other().canonical()].push_back(index);
+    if (!stones.plain()) other_groups_[stones.other().canonical()].push_back(index);  // oldest or not
     append_labels(index, fields.labels);
   }
 
@@ -362,19 +363,24 @@ class DbReader {
     std::span<const std::uint8_t> key;
     HashedStones hashed;
   };
-  static constexpr std::size_t kLinkDistance = 8;
-  static constexpr std::size_t kRingSize = 32;  // more than twice the distance
+  static constexpr std::size_t kLinkDistance = 16;
+  static constexpr std::size_t kRingSize = 64;  // more than twice the distance
   static constexpr std::size_t kMostMembers = 64;
   static_assert(kRingSize > 2 * kLinkDistance);
 
   void build_groups() {
     const std::size_t count = tree_.nodes.size();
     groups_.reserve(count);
+    prefer_large_pages(groups_.slot_memory(), groups_.slot_bytes());
     // Back to front, each node in front of its group, so that groups run in file order.
+    // Only the oldest node of each position can be a parent, so only it joins: a position
+    // stored many times over (the first moves of many games) stays one member.
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = count; i-- > 0;) {
       if (i >= kAhead) groups_.prefetch(group_keys_[i - kAhead]);
-      tree_.nodes[i].next_sibling = groups_.exchange(group_keys_[i], static_cast<NodeIndex>(i));
+      RecordNode& node = tree_.nodes[i];
+      if (node.same_position_next != kNoNode) continue;
+      node.next_sibling = groups_.exchange(group_keys_[i], static_cast<NodeIndex>(i));
     }
     group_keys_ = {};
   }
