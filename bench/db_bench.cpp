@@ -39,6 +39,7 @@
 #include "formats/db_format.h"
 #include "formats/lz4_frame_writer.h"
 #include "formats/record_file.h"
+#include "peak_memory.h"
 #include "synthetic_library.h"
 #include "tests/support/db_bytes.h"
 
@@ -212,15 +213,7 @@ void BM_LoadSyntheticDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSyntheticDatabase)->Arg(1'000'000)->Arg(2'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// Peak resident set of this process so far, in bytes.
-std::size_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
+using morvane::bench::peak_resident_bytes;
 
 int load_once(const char* path) {
   const std::size_t before = peak_resident_bytes();
