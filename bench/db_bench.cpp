@@ -10,6 +10,14 @@
 //                                     once, for write, reads and writes them once; run under
 //                                     `perf stat -e instructions:u` and subtract make (and
 //                                     read) to get the instructions of one pass
+//   db_bench --load-once=PATH         loads PATH as the viewer does and prints the time and
+//                                     how much the peak resident size grew beyond the file
+//
+// BM_LoadSyntheticDatabase loads databases of 1, 2 and 10 million records from files: the
+// bench's synthetic library of that size converted as `morvane-cli convert --encoding GBK`
+// would, made once into $MORVANE_BENCH_CACHE (else the temporary folder) and kept there.
+// Wall times include the first touch of the reader's fresh memory, which is slow on
+// virtual machines.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,8 +29,17 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 #include "formats/db_format.h"
 #include "formats/lz4_frame_writer.h"
+#include "formats/record_file.h"
+#include "peak_memory.h"
 #include "synthetic_library.h"
 #include "tests/support/db_bytes.h"
 
@@ -158,6 +175,64 @@ BENCHMARK(BM_WriteDbOfLibrary)
     ->Args({1'000'000, 1})
     ->Unit(benchmark::kMillisecond);
 
+std::filesystem::path synthetic_database_file(std::size_t nodes) {
+  const char* cache = std::getenv("MORVANE_BENCH_CACHE");
+  const std::filesystem::path folder = cache != nullptr ? std::filesystem::path(cache)
+                                                        : std::filesystem::temp_directory_path() / "morvane_bench";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / ("synthetic_" + std::to_string(nodes) + ".db");
+  if (!std::filesystem::exists(path)) {
+    const morvane::RecordTree tree = morvane::bench::synthetic_record_tree(nodes);
+    const std::filesystem::path partial = path.string() + ".partial";
+    if (!morvane::save_record_file(partial, tree.nodes, tree.text_pool, morvane::TextEncoding::GBK).ok()) return {};
+    std::filesystem::rename(partial, path);
+  }
+  return path;
+}
+
+void BM_LoadSyntheticDatabase(benchmark::State& state) {
+  const auto nodes = static_cast<std::size_t>(state.range(0));
+  const std::filesystem::path path = synthetic_database_file(nodes);
+  if (path.empty()) {
+    state.SkipWithError("cannot write the synthetic database");
+    return;
+  }
+  std::size_t loaded_nodes = 0;
+  for (auto _ : state) {
+    auto loaded = morvane::load_record_file(path, kNoLimit, morvane::TextEncoding::UTF8);
+    if (!loaded.ok()) {
+      state.SkipWithError(loaded.error().message.c_str());
+      return;
+    }
+    loaded_nodes = loaded.value().tree.node_count();
+    benchmark::DoNotOptimize(loaded);
+  }
+  state.counters["nodes"] = static_cast<double>(loaded_nodes);
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * loaded_nodes));
+}
+BENCHMARK(BM_LoadSyntheticDatabase)->Arg(1'000'000)->Arg(2'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+using morvane::bench::peak_resident_bytes;
+
+int load_once(const char* path) {
+  const std::size_t before = peak_resident_bytes();
+  const auto start = std::chrono::steady_clock::now();
+  auto loaded = morvane::load_record_file(path, kNoLimit, morvane::TextEncoding::UTF8);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!loaded.ok()) {
+    std::fprintf(stderr, "error: %s\n", loaded.error().message.c_str());
+    return 1;
+  }
+  const double file = static_cast<double>(std::filesystem::file_size(path));
+  const double grown = static_cast<double>(peak_resident_bytes() - before);
+  std::printf("nodes %zu\nload %.3f s wall (first touch of fresh memory included)\n"
+              "peak growth %.1f MiB, %.1f MiB beyond the file's %.1f MiB\n",
+              loaded.value().tree.node_count(), seconds, grown / 1048576.0, (grown - file) / 1048576.0,
+              file / 1048576.0);
+  return 0;
+}
+
 int run_once(const char* what) {
   const auto& bytes = cached_database(1'000'000);
   if (std::strcmp(what, "make") == 0) return bytes.empty();
@@ -176,6 +251,7 @@ int run_once(const char* what) {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strncmp(argv[1], "--once=", 7) == 0) return run_once(argv[1] + 7);
+  if (argc == 2 && std::strncmp(argv[1], "--load-once=", 12) == 0) return load_once(argv[1] + 12);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -25,6 +25,7 @@
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
+#include "peak_memory.h"
 #include "synthetic_library.h"
 
 namespace {
@@ -65,15 +66,7 @@ void BM_WriteLib(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteLib)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-// Peak resident set of this process so far, in bytes.
-std::size_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
+using morvane::bench::peak_resident_bytes;
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

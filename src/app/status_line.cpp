@@ -17,6 +17,9 @@ Text reason_text(ErrorKind kind, bool picture) {
     case ErrorKind::InvalidData: return picture ? Text::ReasonPictureType : Text::ReasonNotALibrary;
     case ErrorKind::NodeLimit: return Text::ReasonNodeLimit;
     case ErrorKind::Io: return Text::ReasonSystem;
+    case ErrorKind::CountBeyondSize: return Text::ReasonCountBeyondSize;
+    case ErrorKind::DamagedCompression: return Text::ReasonDamagedCompression;
+    case ErrorKind::Stopped: return Text::ReasonStopped;
     case ErrorKind::Other: break;
   }
   return Text::ReasonUnknown;

@@ -241,6 +241,9 @@ enum class Text : std::uint16_t {
   ReasonSystem,
   ReasonUnknown,
   ReasonPictureType,          // a picture whose name has no extension the encoders know
+  ReasonCountBeyondSize,      // a database's record count that its bytes cannot hold
+  ReasonDamagedCompression,   // a compressed database whose frame does not decompress
+  ReasonStopped,              // work the user stopped
   // [SECTION] Keyboard shortcuts, named under the hover texts of their buttons
   KeysOpen,
   KeysSave,

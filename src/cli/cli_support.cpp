@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/recoding_doubt.h"
+#include "platform/command_line.h"
 #include "platform/utf8_path.h"
 
 namespace morvane::cli {
@@ -200,12 +201,42 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 
 // [SECTION] Record files and the output
 
+TerminalProgress::TerminalProgress(std::string what) : what_(std::move(what)), started_(std::chrono::steady_clock::now()) {
+  if (standard_error_is_terminal()) progress_ = WorkProgress([this](double done) { show(done); });
+}
+
+TerminalProgress::~TerminalProgress() {
+  if (!shown_) return;
+  std::fprintf(stderr, "\r%*s\r", static_cast<int>(what_.size() + 8), "");
+  std::fflush(stderr);
+}
+
+void TerminalProgress::show(double done) {
+  // Rewritten a few times a second at most, and not at all for work of under a second.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - started_ < std::chrono::seconds(1) || (shown_ && now - last_shown_ < std::chrono::milliseconds(200))) {
+    return;
+  }
+  last_shown_ = now;
+  shown_ = true;
+  std::fprintf(stderr, "\r%s %3d%%", what_.c_str(), static_cast<int>(done * 100.0));
+  std::fflush(stderr);
+}
+
 std::optional<LoadedRecord> load_or_report(const std::string& path, std::optional<TextEncoding> given,
                                            std::uint64_t max_nodes) {
-  Result<LoadedRecord> loaded = load_record_file(path_from_utf8(path), max_nodes, given.value_or(kDefaultTextEncoding));
+  Result<LoadedRecord> loaded = [&] {
+    const TerminalProgress shown("reading " + path);
+    return load_record_file(path_from_utf8(path), max_nodes, given.value_or(kDefaultTextEncoding), shown.progress());
+  }();
   if (!loaded) {
     fail(path + ": " + loaded.error().message);
     return std::nullopt;
+  }
+  const DbRecordCount& records = loaded.value().records;
+  if (records.read < records.declared && loaded.value().tree.node_count() < max_nodes) {
+    std::fprintf(stderr, "warning: %s: the file ends early: read %u of %u records\n", path.c_str(), records.read,
+                 records.declared);
   }
   return std::move(loaded).value();
 }
@@ -234,8 +265,11 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, Texts
 }
 
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {
-  const Status saved =
-      save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form);
+  const Status saved = [&] {
+    const TerminalProgress shown("writing " + path);
+    return save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form,
+                            shown.progress());
+  }();
   if (!saved) fail(path + ": " + saved.error().message);
   return saved.ok();
 }

@@ -2,6 +2,7 @@
 // conventions, and loading and saving record files with the failure reported.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -96,6 +97,28 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
 
 // [SECTION] Record files and the output
 
+// Shows on standard error how far a long file operation has got, as one line rewritten in
+// place ("reading big.db 42%"), once the work has taken a second and only when standard
+// error is a terminal; the line goes again when the work ends.
+class TerminalProgress {
+ public:
+  explicit TerminalProgress(std::string what);
+  ~TerminalProgress();
+  TerminalProgress(const TerminalProgress&) = delete;
+  TerminalProgress& operator=(const TerminalProgress&) = delete;
+
+  const WorkProgress& progress() const { return progress_; }
+
+ private:
+  void show(double done);
+
+  std::string what_;
+  std::chrono::steady_clock::time_point started_;
+  std::chrono::steady_clock::time_point last_shown_;
+  bool shown_ = false;
+  WorkProgress progress_;
+};
+
 // Loads a record file as the viewer does, `given` the encoding named for its texts (ENC),
 // if any; on failure prints "error: <path>: <message>".
 std::optional<LoadedRecord> load_or_report(const std::string& path, std::optional<TextEncoding> given,
@@ -108,7 +131,8 @@ TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEn
 // Otherwise prints "error: <path>: ..." naming what the texts look like and --encoding,
 // and returns false.
 bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as);
-// Saves the tree through the viewer's safe save; false after "error: <path>: <message>".
+// Saves the tree through the viewer's safe save, its progress on a terminal; false after
+// "error: <path>: <message>".
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
                     DatabaseForm form = DatabaseForm::Plain);
 // Writes bytes to standard output unbuffered by us; after the last, finish_output says

@@ -38,6 +38,15 @@ class PositionIndex {
     }
   }
   bool contains(std::uint64_t key) const { return find(key) != kNoNode; }
+  // Starts loading the key's first slot into the cache, for a find() a little later:
+  // lookups of keys known ahead can then wait for memory together.
+  void prefetch(std::uint64_t key) const {
+#if defined(__GNUC__) || defined(__clang__)
+    if (capacity_ != 0) __builtin_prefetch(&slots_[home(key)]);
+#else
+    (void)key;
+#endif
+  }
 
   void set(std::uint64_t key, NodeIndex node);  // node must not be kNoNode
   // set() that also returns the node it replaced (kNoNode for a new key), in one probe.

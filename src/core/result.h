@@ -20,6 +20,9 @@ enum class ErrorKind {
   DiskFull,       // no space left (or the user's quota)
   IsFolder,       // a folder where a file was meant
   NodeLimit,      // more nodes than the settings or the tree allow
+  CountBeyondSize,     // a database declares more records than its bytes can hold
+  DamagedCompression,  // compressed data that does not decompress
+  Stopped,             // the user stopped the work; nothing was changed
 };
 
 struct IoError {
@@ -27,6 +30,7 @@ struct IoError {
   std::string message;  // short and fixed: "EOF", "NODE_LIMIT_REACHED", ...
 
   static IoError eof() { return {ErrorKind::UnexpectedEof, "EOF"}; }
+  static IoError stopped() { return {ErrorKind::Stopped, "STOPPED"}; }
 };
 
 template <class T>

@@ -14,6 +14,7 @@
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
+#include "core/work_progress.h"
 
 namespace morvane {
 
@@ -23,9 +24,11 @@ namespace morvane {
 inline constexpr std::size_t kDbKeyHeaderBytes = 3;
 inline constexpr std::size_t kDbValueHeaderBytes = 5;
 
-// Reads a plain or LZ4-compressed database. Only data too short for the record count
-// ("EOF") or a bad frame ("LZ4 decompression failed") fails; a truncated record, a count
-// larger than the records present or reaching max_nodes ends reading quietly.
+// Reads a plain or LZ4-compressed database. Data too short for the record count fails
+// (UnexpectedEof), and so do a count that the bytes cannot hold, even as the shortest
+// records (CountBeyondSize), a bad frame (DamagedCompression) and a stop asked through
+// `progress` (Stopped); a truncated record, a count larger than the records present or
+// reaching max_nodes ends reading quietly, and `records` tells how far it got.
 //
 // The root stands for the empty board: records without stones give it their texts and
 // labels. Nodes whose previous position is missing stay unreachable from the root; their
@@ -37,13 +40,14 @@ struct DbRecordCount {
   std::uint32_t declared = 0;  // the file's record count
 };
 Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding,
-                           DbRecordCount* records = nullptr);
+                           DbRecordCount* records = nullptr, const WorkProgress& progress = {});
 
 // Writes every position reachable from the root, then every unreached position of
 // `unlinked`, merging positions that are equal up to symmetry into one record. The bytes
 // are streamed to `out` as they are made; false when `out` refused some (writing stops).
+// `progress` hears how far writing got; a stop asked through it ends writing (false).
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-              std::span<const UnlinkedPosition> unlinked, ByteSink& out);
+              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress = {});
 
 // The comment a record text stands for: without carriage returns and NUL bytes, then cut
 // before "charset="; none when nothing is left.

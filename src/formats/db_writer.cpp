@@ -28,6 +28,8 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::size_t kMaxFieldLength = 0xFFFF;
+// Nodes (or records) between two looks at the progress and at a request to stop.
+constexpr std::size_t kNodesPerReport = std::size_t{1} << 16;
 
 struct LabelView {
   DbStone point;
@@ -322,11 +324,13 @@ class PositionRecords {
 
 class Collector {
  public:
-  Collector(std::span<const RecordNode> nodes, PositionRecords& records)
-      : nodes_(nodes), records_(records), reached_(nodes.size(), false) {}
+  Collector(std::span<const RecordNode> nodes, PositionRecords& records, const WorkProgress& progress,
+            std::size_t expected)
+      : nodes_(nodes), records_(records), reached_(nodes.size(), false), progress_(progress), expected_(expected) {}
 
-  // Preorder from the root, children in sibling order, deleted subtrees left out.
-  void walk_from_root() {
+  // Preorder from the root, children in sibling order, deleted subtrees left out. False
+  // when asked to stop.
+  bool walk_from_root() {
     struct Frame {
       NodeIndex node;
       NodeIndex next_child;
@@ -348,6 +352,10 @@ class Collector {
       }
       frame.next_child = nodes_[child].next_sibling;
       if (nodes_[child].mv.is_deleted()) continue;
+      if (++visited_ % kNodesPerReport == 0) {
+        if (progress_.stop_asked()) return false;
+        progress_.report(static_cast<double>(visited_) / static_cast<double>(expected_));
+      }
       reached_[child] = true;
       const Move mv = nodes_[child].mv;
       const bool placed = mv.has_move() && mv.on_board();
@@ -355,6 +363,7 @@ class Collector {
       add_line_record(child);
       stack.push_back({child, nodes_[child].first_child, placed, repeated});
     }
+    return true;
   }
 
   // Positions the walk did not reach, with the stones the reader kept for them.
@@ -426,6 +435,9 @@ class Collector {
   std::span<const RecordNode> nodes_;
   PositionRecords& records_;
   std::vector<bool> reached_;
+  WorkProgress progress_;
+  std::size_t expected_;
+  std::size_t visited_ = 0;
   std::vector<DbStone> path_;  // the moves from the root to the node, passes left out
   OrientedStones line_;        // the same moves as sets, in every orientation
   std::vector<DbStone> black_, white_;
@@ -525,8 +537,8 @@ PassPadding padding_for(std::size_t black, std::size_t white) {
 // Builds the records into a buffer of about a mebibyte and hands it on when full.
 class RecordStream {
  public:
-  RecordStream(const PositionRecords& records, DecodedTexts& texts, ByteSink& sink)
-      : records_(records), texts_(texts), sink_(sink) {
+  RecordStream(const PositionRecords& records, DecodedTexts& texts, ByteSink& sink, const WorkProgress& progress)
+      : records_(records), texts_(texts), sink_(sink), progress_(progress) {
     out_.reserve(kFlushBytes + 2 * kMaxFieldLength + 16);
   }
 
@@ -536,8 +548,14 @@ class RecordStream {
     for (std::size_t i = 0; i < records_.size(); ++i) {
       put_position_record(i);
       if (out_.size() >= kFlushBytes && !flush()) return false;
+      if (i % kNodesPerReport == 0) {
+        if (progress_.stop_asked()) return false;
+        progress_.report(static_cast<double>(i) / static_cast<double>(records_.size()));
+      }
     }
-    return flush();
+    if (!flush()) return false;
+    progress_.report(1.0);
+    return true;
   }
 
  private:
@@ -618,6 +636,7 @@ class RecordStream {
   const PositionRecords& records_;
   DecodedTexts& texts_;
   ByteSink& sink_;
+  WorkProgress progress_;
   std::string out_;
   std::string text_;
   std::vector<LabelView> labels_;
@@ -626,7 +645,7 @@ class RecordStream {
 }  // namespace
 
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-              std::span<const UnlinkedPosition> unlinked, ByteSink& out) {
+              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress) {
   if (nodes.empty()) {
     std::string count;
     put_u32(count, 0);
@@ -638,11 +657,12 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
   const auto written = static_cast<std::size_t>(
       std::count_if(nodes.begin(), nodes.end(), [](const RecordNode& node) { return !node.mv.is_deleted(); }));
   PositionRecords records(nodes, texts, std::max<std::size_t>(written, 1));
-  Collector collector(nodes, records);
-  collector.walk_from_root();
+  // Collecting takes most of the time: the bytes come quickly once the records are known.
+  Collector collector(nodes, records, progress.stage(0.0, 0.8), written);
+  if (!collector.walk_from_root()) return false;
   collector.unreached(unlinked);
   records.add_pending();
-  return RecordStream(records, texts, out).write_all();
+  return RecordStream(records, texts, out, progress.stage(0.8, 1.0)).write_all();
 }
 
 }  // namespace morvane

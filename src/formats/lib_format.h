@@ -11,6 +11,7 @@
 
 #include "core/record_tree.h"
 #include "core/result.h"
+#include "core/work_progress.h"
 
 namespace morvane {
 
@@ -31,7 +32,9 @@ inline constexpr std::uint8_t kLibFlagBoardText = 0x01;
 
 // Reading stops quietly at max_nodes nodes (root included) and at a truncated record;
 // only a file too short for its header or its first record fails ("EOF").
-Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes);
+// `progress` hears how far reading got and may stop it (failing as Stopped).
+Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes,
+                            const WorkProgress& progress = {});
 
 // Whether the bytes start as RenLib's own libraries do, with "ÿRenLibÿ". Reading does not
 // ask: any 20 bytes pass for a header.

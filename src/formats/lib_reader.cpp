@@ -13,6 +13,7 @@
 #include "formats/byte_cursor.h"
 #include "formats/lib_format.h"
 #include "formats/position_indexer.h"
+#include "formats/stone_keys.h"
 
 // read_record runs once per node from three places; its common case is a few
 // instructions that should not pay for a call.
@@ -22,11 +23,6 @@
 #define MORVANE_ALWAYS_INLINE __forceinline
 #else
 #define MORVANE_ALWAYS_INLINE inline
-#endif
-
-#if defined(__SSE2__) || defined(_M_X64)
-#include <emmintrin.h>
-#define MORVANE_READER_SSE2 1
 #endif
 
 namespace morvane {
@@ -77,63 +73,6 @@ struct PositionMoves {
 };
 constexpr PositionMoves kPositionMoves;
 
-// The eight symmetric keys of each point and colour side by side, so that placing or
-// removing a stone is eight XORs over one contiguous row.
-struct KeyRows {
-  alignas(64) std::array<std::array<std::uint64_t, kSymmetryCount>, kPointCount * 2> rows;
-
-  KeyRows() {
-    const ZobristKeys& zobrist = ZobristKeys::instance();
-    for (int point = 0; point < kPointCount; ++point) {
-      for (int color = 0; color < 2; ++color) {
-        for (Symmetry t = 0; t < kSymmetryCount; ++t) {
-          rows[point * 2 + color][t] = zobrist.symmetric(point, t, static_cast<Color>(color));
-        }
-      }
-    }
-  }
-  static const KeyRows& instance() {
-    static const KeyRows key_rows;
-    return key_rows;
-  }
-};
-
-// The eight keys of the walk's position. Every record read toggles a stone in and out
-// again, so this is the innermost loop of the reader: two 128-bit lanes per XOR where the
-// processor has them.
-class RunningKeys {
- public:
-  void toggle(const std::array<std::uint64_t, kSymmetryCount>& row) {
-#if defined(MORVANE_READER_SSE2)
-    for (int i = 0; i < 4; ++i) {
-      const __m128i stone = _mm_load_si128(reinterpret_cast<const __m128i*>(row.data()) + i);
-      lanes_[i] = _mm_xor_si128(lanes_[i], stone);
-    }
-#else
-    for (int t = 0; t < kSymmetryCount; ++t) keys_[t] ^= row[t];
-#endif
-  }
-
-  PositionKey canonical() const {
-#if defined(MORVANE_READER_SSE2)
-    alignas(16) std::uint64_t keys[kSymmetryCount];
-    for (int i = 0; i < 4; ++i) _mm_store_si128(reinterpret_cast<__m128i*>(keys) + i, lanes_[i]);
-#else
-    const std::uint64_t* keys = keys_;
-#endif
-    const std::uint64_t a = std::min(std::min(keys[0], keys[1]), std::min(keys[2], keys[3]));
-    const std::uint64_t b = std::min(std::min(keys[4], keys[5]), std::min(keys[6], keys[7]));
-    return std::min(a, b);
-  }
-
- private:
-#if defined(MORVANE_READER_SSE2)
-  __m128i lanes_[4] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128()};
-#else
-  std::uint64_t keys_[kSymmetryCount] = {};
-#endif
-};
-
 struct FramingCounts {
   std::uint64_t records = 0;
   std::size_t text_bytes = 0;
@@ -164,8 +103,8 @@ FramingCounts count_framing(std::span<const std::uint8_t> bytes, std::uint64_t m
 
 class LibReader {
  public:
-  LibReader(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes)
-      : bytes_(bytes), cursor_(bytes), max_nodes_(max_nodes), key_rows_(KeyRows::instance()) {}
+  LibReader(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, const WorkProgress& progress)
+      : bytes_(bytes), cursor_(bytes), max_nodes_(max_nodes), key_rows_(KeyRows::instance()), progress_(progress) {}
 
   Result<RecordTree> read();
 
@@ -186,6 +125,8 @@ class LibReader {
   bool read_texts(std::uint8_t flags, std::uint32_t& texts);
   // A record cut short ends all reading: nothing after it can be trusted to line up.
   bool fail_record();
+  // Reports how far reading got; false, ending reading, when asked to stop.
+  bool go_on();
   std::uint16_t intern_text(std::string_view text);
   // Sizes the arena, text pool and index, and starts indexing.
   void prepare_for(std::span<const std::uint8_t> bytes);
@@ -193,7 +134,7 @@ class LibReader {
   void enter(const RecordBits& item);
   // Takes the node's move off the board again.
   void leave(const LeaveItem& item);
-  void toggle_stone(int point, int color) { keys_.toggle(key_rows_.rows[point * 2 + color]); }
+  void toggle_stone(int point, int color) { keys_.toggle(key_rows_.row(point, static_cast<Color>(color))); }
 
   std::span<const std::uint8_t> bytes_;
   ByteCursor cursor_;
@@ -206,7 +147,11 @@ class LibReader {
   std::array<bool, kPointCount> occupied_{};
   int move_counter_ = 0;
   IoError failure_;
+  WorkProgress progress_;
 };
+
+// Nodes read between two looks at the progress.
+constexpr std::size_t kNodesPerReport = std::size_t{1} << 16;
 
 MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   if (tree_.nodes.size() >= max_nodes_) {
@@ -222,6 +167,15 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   node.mv = kPositionMoves.moves[position];
   node.texts = texts;
   out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), flags};
+  return tree_.nodes.size() % kNodesPerReport != 0 || go_on();
+}
+
+bool LibReader::go_on() {
+  if (progress_.stop_asked()) {
+    failure_ = IoError::stopped();
+    return false;
+  }
+  progress_.report(0.9 * static_cast<double>(cursor_.position()) / static_cast<double>(bytes_.size()));
   return true;
 }
 
@@ -352,14 +306,17 @@ Result<RecordTree> LibReader::read() {
       tree_.nodes[from].next_sibling = next.node;
     }
   }
+  if (failure_.kind == ErrorKind::Stopped) return failure_;
   indexer_->finish();
+  progress_.report(1.0);
   return std::move(tree_);
 }
 
 }  // namespace
 
-Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes) {
-  LibReader reader(bytes, max_nodes);
+Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes,
+                            const WorkProgress& progress) {
+  LibReader reader(bytes, max_nodes, progress);
   return reader.read();
 }
 

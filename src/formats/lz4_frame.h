@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "core/work_progress.h"
 #include "platform/mapped_file.h"
 #include "platform/private_temp_file.h"
 
@@ -40,9 +41,11 @@ class DecompressedBytes {
 // "renju_lz4_temp_" + process id + "_" + nanoseconds + ".db"
 std::string lz4_temp_file_name();
 
-// Fails with "LZ4 decompression failed" when the data is not one or more whole frames.
-Result<DecompressedBytes> decompress_lz4(std::span<const std::uint8_t> frame);
-Result<DecompressedBytes> decompress_lz4(std::span<const std::uint8_t> frame, const std::filesystem::path& temp_folder);
+// Fails with "LZ4 decompression failed" (DamagedCompression) when the data is not one or
+// more whole frames, and as Stopped when `progress` asks it to stop.
+Result<DecompressedBytes> decompress_lz4(std::span<const std::uint8_t> frame, const WorkProgress& progress = {});
+Result<DecompressedBytes> decompress_lz4(std::span<const std::uint8_t> frame, const std::filesystem::path& temp_folder,
+                                         const WorkProgress& progress = {});
 Result<std::vector<std::uint8_t>> decompress_lz4_to_memory(std::span<const std::uint8_t> frame);
 
 }  // namespace morvane

@@ -61,6 +61,8 @@ void keep_failure(std::exception_ptr& failure, Work&& work) {
 
 PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode mode) : tree_(tree) {
   tree_.position_index.reserve(max_nodes);
+  prefer_large_pages(tree_.position_index.slot_memory(), tree_.position_index.slot_bytes());
+  prefer_large_pages(tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode));
   bulk_ = mode == Mode::Bulk || max_nodes >= kBulkFrom;
   if (!bulk_) return;
 

@@ -66,7 +66,7 @@ TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding>
 }
 
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
-                                      TextEncoding encoding) {
+                                      TextEncoding encoding, const WorkProgress& progress) {
   const RecordFileKind kind = kind_of_path(path);
   auto file = open_for_reading(path);
   if (!file) return file.error();
@@ -74,8 +74,8 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
 
   const auto started = std::chrono::steady_clock::now();
   DbRecordCount records;
-  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding, &records)
-                                                             : read_lib(bytes, max_nodes);
+  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding, &records, progress)
+                                                             : read_lib(bytes, max_nodes, progress);
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
@@ -89,19 +89,22 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
 
 bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out) {
+                       ByteSink& out, const WorkProgress& progress) {
   if (kind == RecordFileKind::Library) return out.write(write_lib(nodes, pool));
-  if (form == DatabaseForm::Plain) return write_db(nodes, pool, encoding, unlinked, out);
+  if (form == DatabaseForm::Plain) return write_db(nodes, pool, encoding, unlinked, out, progress);
   Lz4FrameSink compressed(out);
-  return write_db(nodes, pool, encoding, unlinked, compressed) && compressed.finish();
+  return write_db(nodes, pool, encoding, unlinked, compressed, progress) && compressed.finish();
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                        DatabaseForm form) {
+                        DatabaseForm form, const WorkProgress& progress) {
   const RecordFileKind kind = kind_of_path(path);
-  return write_file_atomically(
-      path, [&](ByteSink& out) { return write_record_file(kind, form, nodes, pool, encoding, unlinked, out); });
+  Status saved = write_file_atomically(path, [&](ByteSink& out) {
+    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, progress);
+  });
+  if (!saved && progress.stop_asked()) return IoError::stopped();
+  return saved;
 }
 
 }  // namespace morvane

@@ -13,6 +13,7 @@
 #include "core/result.h"
 #include "core/text_codec.h"
 #include "core/texts_encoding.h"
+#include "core/work_progress.h"
 #include "formats/db_format.h"
 
 namespace morvane {
@@ -48,19 +49,22 @@ TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding>
                              TextEncoding default_encoding);
 
 // Maps the file (or reads it whole), runs the reader its kind selects, times it.
+// `progress` hears how far reading got and may stop it (the error is then Stopped).
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
-                                      TextEncoding encoding);
+                                      TextEncoding encoding, const WorkProgress& progress = {});
 
 // Streams a record file of the given kind (a database in the given form) for a node
 // array, the live arena or the marked copy of Save Branch. False when `out` refused bytes.
 bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out);
+                       ByteSink& out, const WorkProgress& progress = {});
 
 // Writes the path's kind (a database in `form`) and replaces the file safely, streaming
-// the bytes into the new file as they are made (see write_file_atomically).
+// the bytes into the new file as they are made (see write_file_atomically). Stopped
+// through `progress`, it leaves the old file as it was and fails as Stopped.
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding,
-                        std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain);
+                        std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain,
+                        const WorkProgress& progress = {});
 
 }  // namespace morvane

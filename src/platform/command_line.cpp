@@ -8,6 +8,9 @@
 #include <shellapi.h>
 
 #include "platform/utf8_path.h"
+#include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace morvane {
@@ -31,6 +34,14 @@ void write_to_parent_console() {
   const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
   if (out != nullptr && out != INVALID_HANDLE_VALUE) return;
   if (AttachConsole(ATTACH_PARENT_PROCESS)) (void)std::freopen("CONOUT$", "w", stdout);
+#endif
+}
+
+bool standard_error_is_terminal() {
+#ifdef _WIN32
+  return _isatty(_fileno(stderr)) != 0;
+#else
+  return ::isatty(::fileno(stderr)) != 0;
 #endif
 }
 

@@ -14,4 +14,8 @@ std::vector<std::string> command_line_arguments(int argc, char** argv);
 // (morvane --version) writes to that console instead. Elsewhere nothing to do.
 void write_to_parent_console();
 
+// Whether standard error goes to a terminal (a console window), where a line rewritten in
+// place shows progress; not when it goes to a file or a pipe.
+bool standard_error_is_terminal();
+
 }  // namespace morvane

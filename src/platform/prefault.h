@@ -12,4 +12,9 @@ namespace morvane {
 // system cannot do this.
 void prefault_for_writing(void* memory, std::size_t bytes);
 
+// Asks for large pages for [memory, memory + bytes), before it is first touched: tables of
+// hundreds of megabytes read in random order otherwise spend much of their time looking
+// up small pages. Does nothing where the system cannot do this.
+void prefer_large_pages(void* memory, std::size_t bytes);
+
 }  // namespace morvane

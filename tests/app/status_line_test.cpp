@@ -96,6 +96,7 @@ TEST_F(Outcomes, AFailureSaysWhyAndChangesNothing) {
   fs::create_directories(path("folder.lib"));
   write(path("short.lib"), "RenLib");
   write(path("broken.db"), std::string("\x04\x22\x4D\x18", 4) + "not a frame at all");
+  write(path("overclaimed.db"), std::string("\xFF\xFF\xFF\x0F", 4) + "a few records' bytes");
   struct Case {
     const char* name;
     std::function<void()> run;
@@ -109,7 +110,9 @@ TEST_F(Outcomes, AFailureSaysWhyAndChangesNothing) {
       {"open a file too short", [&] { (void)open_record_file(app, path("short.lib")); },
        "Could not open short.lib: the file ends early"},
       {"open a bad compressed database", [&] { (void)open_record_file(app, path("broken.db")); },
-       "Could not open broken.db: not a library"},
+       "Could not open broken.db: its LZ4 data is damaged"},
+      {"open a database that claims more records than fit", [&] { (void)open_record_file(app, path("overclaimed.db")); },
+       "Could not open overclaimed.db: it declares more records than its size can hold"},
       {"add a missing library", [&] { (void)merge_record_file(app, path("gone.lib")); },
        "Could not add gone.lib: not found"},
       {"save as into a missing folder", [&] { (void)save_as(app, path("nowhere") / "new.lib"); },

@@ -129,6 +129,37 @@ TEST_F(Cli, InfoCountsTheLoadedTree) {
   EXPECT_NE(info.out.find("\nload_ms "), std::string::npos);
 }
 
+TEST_F(Cli, DatabasesThatCannotBeReadSayWhyAndOnesCutShortSayHowMuchWasRead) {
+  // Two records, a black stone at 7,7 and then a white one at 8,8 beside it.
+  const std::string whole("\x02\x00\x00\x00"
+                          "\x05\x00\x02\x0F\x0F\x07\x07\x00\x00"
+                          "\x07\x00\x02\x0F\x0F\x07\x07\x08\x08\x00\x00",
+                          4 + 9 + 11);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int status;
+    const char* err;  // what standard error says after the file's path, all of it
+  };
+  const Case cases[] = {
+      {"whole.db", whole, 0, nullptr},
+      {"cut.db", whole.substr(0, whole.size() - 3), 0, ": the file ends early: read 1 of 2 records\n"},
+      {"overclaimed.db", std::string("\xFF\xFF\xFF\x00", 4) + whole.substr(4), 1,
+       ": the declared record count cannot fit the file's size\n"},
+      {"damaged.db", std::string("\x04\x22\x4D\x18\x64\x40\xA7", 7) + "damaged", 1,
+       ": LZ4 decompression failed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = utf8_from_path(write(c.name, c.bytes));
+    // Standard error is a file here, so no progress is shown whatever the work takes.
+    const CliRun info = run("info '" + path + "'");
+    EXPECT_EQ(info.status, c.status);
+    const std::string said = c.err == nullptr ? "" : (c.status == 0 ? "warning: " : "error: ") + path + c.err;
+    EXPECT_EQ(info.err, said);
+  }
+}
+
 TEST_F(Cli, DumpPrintsTheArenaExactly) {
   // Root record with comment "ab", then h8 and a pass with board text "a1".
   const fs::path file = write("small.lib", test::LibBytes()

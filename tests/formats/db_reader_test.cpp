@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -125,16 +127,65 @@ TEST(ReadDb, KeepsTheLabelOfTheFirstCharsetRecord) {
   EXPECT_EQ(read_ok(db_bytes({{{{7, 7}}, {}, 0, 0, "words"}})).declared_charset, "");
 }
 
-TEST(ReadDb, FailsOnlyWhenTooShortForTheCount) {
+TEST(ReadDb, FailsWhenTooShortForTheCountOrTheCountCannotFit) {
   for (std::size_t size = 0; size < 4; ++size) {
     const std::vector<std::uint8_t> bytes(size, 0);
     auto tree = read_db(bytes, kNoLimit, TextEncoding::UTF8);
     ASSERT_FALSE(tree.ok());
-    EXPECT_EQ(tree.error().message, "EOF");
+    EXPECT_EQ(tree.error().kind, ErrorKind::UnexpectedEof);
   }
   const RecordTree empty = read_ok({0, 0, 0, 0});
   EXPECT_EQ(empty.node_count(), 1u);
   EXPECT_EQ(empty.position_index.find(0), kRootNode);
+
+  // Every record takes at least two bytes (an empty key): a count of records that even
+  // such records cannot fit is no database; one they can fit reads what is there.
+  struct Case {
+    std::uint32_t count;
+    std::size_t bytes_after_count;
+    bool fits;
+  };
+  const Case cases[] = {{3, 6, true}, {4, 6, false}, {0xFFFFFFFF, 4092, false}, {2046, 4092, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    std::vector<std::uint8_t> bytes;
+    testing::put_u32(bytes, c.count);
+    bytes.resize(bytes.size() + c.bytes_after_count, 0);
+    DbRecordCount records;
+    auto tree = read_db(bytes, kNoLimit, TextEncoding::UTF8, &records);
+    ASSERT_EQ(tree.ok(), c.fits);
+    if (!c.fits) {
+      EXPECT_EQ(tree.error().kind, ErrorKind::CountBeyondSize);
+      continue;
+    }
+    EXPECT_EQ(records.declared, c.count);
+    EXPECT_EQ(records.read, std::min<std::uint32_t>(c.count, static_cast<std::uint32_t>(c.bytes_after_count / 2)));
+  }
+}
+
+TEST(ReadDb, ReportsProgressToTheEndAndStopsWhenAsked) {
+  // Lines long enough that reading reports on the way: every prefix of each a record.
+  std::vector<DbRecord> records;
+  for (int line = 0; line < 2000; ++line) {
+    Stones black, white;
+    for (int move = 0; move < 60; ++move) {
+      const int x = (line * 7 + move * 3) % 15, y = (line + move * 5) % 15;
+      (move % 2 == 0 ? black : white).push_back({x, y});
+      records.push_back({black, white, 0, 0, ""});
+    }
+  }
+  const std::vector<std::uint8_t> bytes = db_bytes(records);
+  std::vector<double> heard;
+  const WorkProgress listening([&](double done) { heard.push_back(done); });
+  ASSERT_TRUE(read_db(bytes, kNoLimit, TextEncoding::UTF8, nullptr, listening).ok());
+  ASSERT_GE(heard.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+  EXPECT_EQ(heard.back(), 1.0);
+
+  std::atomic<bool> stop{true};
+  const auto stopped = read_db(bytes, kNoLimit, TextEncoding::UTF8, nullptr, WorkProgress({}, &stop));
+  ASSERT_FALSE(stopped.ok());
+  EXPECT_EQ(stopped.error().kind, ErrorKind::Stopped);
 }
 
 TEST(ReadDb, EvaluationsBecomeBoardTextsOfTheirNodes) {
@@ -282,7 +333,7 @@ TEST(ReadDb, TruncatedOrOverclaimedDataKeepsTheRecordsBeforeIt) {
     std::size_t nodes;
   };
   std::vector<Case> cases = {
-      {"count larger than the records", db_bytes({{{{7, 7}}, {}, 0, 0, "a"}}, 1000), 2},
+      {"count larger than the records", db_bytes({{{{7, 7}}, {}, 0, 0, "a"}}, 3), 2},
       {"cut inside the second key", {whole.begin(), whole.begin() + first_record_end + 5}, 2},
       {"cut inside the second value", {whole.begin(), whole.end() - 1}, 2},
       {"cut inside the second key length", {whole.begin(), whole.begin() + first_record_end + 1}, 2},

@@ -191,6 +191,7 @@ TEST(Lz4Frame, BadFramesFailAndLeaveNothing) {
     auto decompressed = decompress_lz4(c.frame, folder.path());
     ASSERT_FALSE(decompressed.ok());
     EXPECT_EQ(decompressed.error().message, "LZ4 decompression failed");
+    EXPECT_EQ(decompressed.error().kind, ErrorKind::DamagedCompression);
     EXPECT_TRUE(folder.names().empty());
 
     const TemporaryFolderOverride redirect(folder.path());

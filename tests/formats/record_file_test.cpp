@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -181,6 +182,50 @@ TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes, compressed_loaded.value().tree.text_pool),
             record_outline(plain_loaded.value().tree.nodes, plain_loaded.value().tree.text_pool));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
+}
+
+TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
+  const RecordTree tree = bench::synthetic_record_tree(300'000, 3);
+  const fs::path library = folder_ / "big.lib";
+  ASSERT_TRUE(save_record_file(library, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS).ok());
+  const std::vector<std::uint8_t> library_bytes = test::file_bytes(library);
+  struct Case {
+    const char* name;
+    DatabaseForm form;
+  };
+  for (const Case& c : {Case{"plain.db", DatabaseForm::Plain}, Case{"compressed.db", DatabaseForm::Lz4}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path database = folder_ / c.name;
+    std::vector<double> heard;
+    const WorkProgress listening([&](double done) { heard.push_back(done); });
+    ASSERT_TRUE(
+        save_record_file(database, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, listening).ok());
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), 1.0);
+    heard.clear();
+    ASSERT_TRUE(load_record_file(database, 80'000'000, TextEncoding::UTF8, listening).ok());
+    ASSERT_GE(heard.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), 1.0);
+
+    // Stopped, a save over an existing file leaves it as it was, and nothing beside it.
+    const std::atomic<bool> stop{true};
+    const WorkProgress stopping({}, &stop);
+    const fs::path over = folder_ / "big.db";
+    fs::copy_file(library, over, fs::copy_options::overwrite_existing);
+    const Status saved = save_record_file(over, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, stopping);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, ErrorKind::Stopped);
+    EXPECT_EQ(test::file_bytes(over), library_bytes);
+    const auto loaded = load_record_file(database, 80'000'000, TextEncoding::UTF8, stopping);
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error().kind, ErrorKind::Stopped);
+  }
+  const std::atomic<bool> stop{true};
+  const auto stopped_library = load_record_file(library, 80'000'000, TextEncoding::UTF8, WorkProgress({}, &stop));
+  ASSERT_FALSE(stopped_library.ok());
+  EXPECT_EQ(stopped_library.error().kind, ErrorKind::Stopped);
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 4);
 }
 
 TEST_F(RecordFileOnDisk, TheFormOfALoadedFileIsTheOneFound) {
