@@ -32,7 +32,7 @@ struct Document {
   std::optional<std::filesystem::path> path;  // target of Save
   std::optional<std::string> name;            // shown in the status line
   DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
-  bool db_mode = false;                       // the last load was a database; set only by a load
+  FileKind kind = FileKind::Library;          // of the last load, set only by one: how the board walks
   bool unsaved = false;                       // the tree differs from the file last loaded or saved
   std::optional<double> load_time;            // seconds of the last successful load
   std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
@@ -40,6 +40,10 @@ struct Document {
   std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
   std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
 };
+
+// How the tree's records hang together, as the kind of the file last loaded has them; the
+// board walks the tree accordingly (navigation.h).
+RecordShape record_shape(const Document& document);
 
 // Whether the document's file is there but not as it was loaded or last saved: another
 // program (or another Morvane) wrote it since.
@@ -89,7 +93,7 @@ enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
 SaveOutcome save(ViewerApp& app);
 // Both leave no unsaved changes when they succeed. On success of save_as the path becomes
 // the document's file (and the newest recent one), its name the display name and `form`
-// the form that Save keeps. `form` matters only when the extension selects a database.
+// the form that Save keeps. `form` matters only for a kind with more than one (a database).
 // A library keeps the texts' bytes but can't declare their encoding, so a library saved
 // in another encoding than the setting's has it remembered, as an accepted offer would.
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);

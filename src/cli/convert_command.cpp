@@ -25,15 +25,15 @@ int run_convert(const Args& args) {
   reader.operand("OUT", out);
   if (const auto status = reader.read(args)) return *status;
   // Only a database can be compressed; a library named with --lz4 is a mistake, not a wish.
-  if (lz4 && kind_of_path(path_from_utf8(out)) != RecordFileKind::Database) {
+  const FileKind out_kind = kind_of_path(path_from_utf8(out));
+  if (lz4 && form_written(out_kind, DatabaseForm::Lz4) != DatabaseForm::Lz4) {
     return reader.usage_error("--lz4 needs an OUT that is a database (.db), got " + in_quotes(out));
   }
 
   const TextEncoding encoding = given.value_or(TextEncoding::ShiftJIS);
   const std::optional<LoadedRecord> loaded = load_or_report(in, encoding);
   if (!loaded) return kExitError;
-  if (kind_of_path(path_from_utf8(out)) == RecordFileKind::Database &&
-      !may_recode_or_report(in, loaded->tree, encoding, given.has_value())) {
+  if (file_kind(out_kind).declares_encoding && !may_recode_or_report(in, loaded->tree, encoding, given.has_value())) {
     return kExitUsage;
   }
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;

@@ -39,10 +39,11 @@ int run_merge(const Args& args) {
   // B's texts join A's in A's encoding, each read as its file declares, else as ENC.
   const TextEncoding into_encoding = texts_encoding(tree, encoding);
   RecordTree& added = other->tree;
-  const bool into_database = kind_of_path(path_from_utf8(out_path)) == RecordFileKind::Database;
+  // A kind that declares its texts' encoding re-encodes all of them as it writes.
+  const bool recoded = file_kind(kind_of_path(path_from_utf8(out_path))).declares_encoding;
   const TextEncoding added_encoding = texts_encoding(added, encoding);
-  if ((into_database && !may_recode_or_report(into_path, tree, encoding, given.has_value())) ||
-      ((into_database || added_encoding != into_encoding) &&
+  if ((recoded && !may_recode_or_report(into_path, tree, encoding, given.has_value())) ||
+      ((recoded || added_encoding != into_encoding) &&
        !may_recode_or_report(other_path, added, encoding, given.has_value()))) {
     return kExitUsage;
   }

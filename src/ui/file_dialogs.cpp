@@ -3,11 +3,14 @@
 // the app layer (document.h, open_flow.h). A cancelled dialog does nothing.
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "app/document.h"
 #include "app/open_flow.h"
 #include "app/save_check.h"
 #include "app/texts.h"
+#include "formats/file_kinds.h"
 #include "platform/utf8_path.h"
 #include "ui/windows.h"
 
@@ -15,18 +18,26 @@ namespace morvane {
 
 namespace {
 
+// One filter for every kind that opens.
 std::array<FileFilter, 1> open_filters(const ViewerApp& app) {
-  return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {"lib", "db"}}};
+  const std::vector<std::string_view> extensions = record_extensions();
+  return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {extensions.begin(), extensions.end()}}};
 }
 
-// In this order: the form of a chosen database follows the filter's place in the list.
-std::array<FileFilter, 3> save_filters(const ViewerApp& app) {
-  const Texts text{app.settings.ui_language};
-  return {FileFilter{text(Text::DialogRenLibFiles), {"lib"}}, FileFilter{text(Text::DialogYixinDatabase), {"db"}},
-          FileFilter{text(Text::DialogCompressedDatabase), {"db"}}};
+// A filter per file type, in file_types() order: the chosen filter's place is its type.
+std::vector<FileFilter> save_filters(const ViewerApp& app) {
+  std::vector<FileFilter> filters;
+  for (const FileType type : file_types()) {
+    const std::span<const std::string_view> extensions = file_kind(type.kind).extensions;
+    filters.push_back(FileFilter{text(file_type_text(type), app.settings.ui_language),
+                                 {extensions.begin(), extensions.end()}});
+  }
+  return filters;
 }
 
-DatabaseForm form_of_filter(std::size_t filter) { return filter == 2 ? DatabaseForm::Lz4 : DatabaseForm::Plain; }
+DatabaseForm form_of_filter(std::size_t filter) {
+  return filter < file_types().size() ? file_types()[filter].form : DatabaseForm::Plain;
+}
 
 // Dialogs start in the folder of the open file, if there is one.
 std::filesystem::path document_folder(const ViewerApp& app) {
