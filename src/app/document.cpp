@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -237,6 +238,33 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   const std::uint64_t nodes = tree.ancestors(*node).size() + 1 + tree.below(*node);
   report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
   return written;
+}
+
+// [SECTION] The save dialog's types
+
+FileType document_file_type(const Document& document) {
+  const FileKind kind = document.path ? kind_of_path(*document.path) : FileKind::Library;
+  return FileType{kind, form_written(kind, document.form)};
+}
+
+std::vector<FileType> types_offering(FileType offered) {
+  const std::span<const FileType> all = file_types();
+  if (std::find(all.begin(), all.end(), offered) == all.end()) offered = all.front();
+  std::vector<FileType> types = {offered};
+  for (const FileType type : file_types()) {
+    if (type != offered) types.push_back(type);
+  }
+  return types;
+}
+
+SaveTarget save_target(const std::filesystem::path& chosen, FileType offered, FileType selected) {
+  if (selected == offered) {
+    const std::optional<FileKind> named = kind_named_by(chosen);
+    if (named && file_kind(*named).write) {
+      return {chosen, *named == offered.kind ? offered.form : form_written(*named, DatabaseForm::Plain)};
+    }
+  }
+  return {path_named_as(chosen, selected.kind), selected.form};
 }
 
 // [SECTION] The texts' encoding

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "core/record_tree.h"
@@ -104,6 +105,30 @@ bool can_save_branch(const ViewerApp& app);
 // The line from the root to the shown node and everything below it; the document's file
 // does not change.
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+
+// [SECTION] The save dialog's types
+// The dialog lists the file types with the document's own first, so that a dialog left
+// as it opened (or one whose system does not say which type was selected) answers with
+// it. Its answer then writes the type chosen there, the name's extension changed to
+// match ("a.lib" saved as a database is "a.db", "a" as a library "a.lib"); only while the
+// type is still the one offered does a name that names a kind written choose that kind
+// instead, as typing "a.db" always did.
+
+// The type of the document's file as Save writes it: its kind (a library for a tree
+// without a file) in the form Save keeps.
+FileType document_file_type(const Document& document);
+
+// Every file type, `offered` first and the others in their order.
+std::vector<FileType> types_offering(FileType offered);
+
+struct SaveTarget {
+  std::filesystem::path path;
+  DatabaseForm form = DatabaseForm::Plain;
+  friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
+};
+// Where the dialog's answer writes: the path as chosen with the type `selected` in a
+// dialog that offered `offered`.
+SaveTarget save_target(const std::filesystem::path& chosen, FileType offered, FileType selected);
 
 // [SECTION] The texts' encoding
 // A file that declares its encoding (a database's "charset=" record naming one of the
