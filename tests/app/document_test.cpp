@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -208,6 +209,53 @@ TEST_F(RecordCommands, SaveKeepsTheFormTheDatabaseWasOpenedOrSavedIn) {
   ASSERT_TRUE(save_branch(app, path("branch.db"), DatabaseForm::Lz4).ok());
   EXPECT_TRUE(is_lz4_file(path("branch.db")));
   EXPECT_EQ(app.document.form, DatabaseForm::Plain);
+}
+
+// The save dialog's answer: the type picked there decides over the name, whose extension
+// follows it; while the type is still the one offered, a name that names a kind decides.
+TEST(SaveDialogTypes, TheTypeChosenIsWrittenUnderANameThatSaysIt) {
+  const FileType library{FileKind::Library, DatabaseForm::Plain};
+  const FileType database{FileKind::Database, DatabaseForm::Plain};
+  const FileType compressed{FileKind::Database, DatabaseForm::Lz4};
+  struct Case {
+    const char* chosen;
+    FileType offered;
+    FileType selected;
+    SaveTarget written;
+  };
+  const std::vector<Case> cases = {
+      {"d/a.lib", library, compressed, {"d/a.db", DatabaseForm::Lz4}},
+      {"d/a.lib", library, database, {"d/a.db", DatabaseForm::Plain}},
+      {"d/a.db", compressed, library, {"d/a.lib", DatabaseForm::Plain}},
+      {"d/a", library, library, {"d/a.lib", DatabaseForm::Plain}},
+      {"d/a", compressed, compressed, {"d/a.db", DatabaseForm::Lz4}},
+      {"d/a.txt", database, compressed, {"d/a.txt.db", DatabaseForm::Lz4}},
+      // The type as offered: the name's own kind, in the offered form when it is its kind.
+      {"d/a.db", library, library, {"d/a.db", DatabaseForm::Plain}},
+      {"d/a.DB", compressed, compressed, {"d/a.DB", DatabaseForm::Lz4}},
+      {"d/a.lib", compressed, compressed, {"d/a.lib", DatabaseForm::Plain}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(save_target(c.chosen, c.offered, c.selected), c.written);
+  }
+}
+
+TEST(SaveDialogTypes, TheDocumentsOwnTypeIsOfferedFirst) {
+  Document document;
+  EXPECT_EQ(document_file_type(document), (FileType{FileKind::Library, DatabaseForm::Plain}));
+  EXPECT_EQ(types_offering(document_file_type(document)),
+            std::vector<FileType>(file_types().begin(), file_types().end()));
+  document.path = "d/a.DB";
+  document.form = DatabaseForm::Lz4;
+  const FileType compressed{FileKind::Database, DatabaseForm::Lz4};
+  EXPECT_EQ(document_file_type(document), compressed);
+  const std::vector<FileType> offered = types_offering(compressed);
+  ASSERT_EQ(offered.size(), file_types().size());
+  EXPECT_EQ(offered.front(), compressed);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), compressed), 1);
+  document.path = "d/a.lib";  // a library has one form, whatever was asked
+  EXPECT_EQ(document_file_type(document), (FileType{FileKind::Library, DatabaseForm::Plain}));
 }
 
 TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {

@@ -148,6 +148,9 @@ TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) 
   const fs::path dropped[] = {dir_ / "x.txt"};
   open_dropped_files(app, dropped);
   ASSERT_TRUE(app.status.message && app.status.message->failure);
+  app.settings.ui_language = UiLanguage::English;
+  open_dropped_files(app, dropped);
+  EXPECT_EQ(app.status.message->text, "Only .lib, .db files can be opened: x.txt");
 
   play_move(app, 3, 3);
   const fs::path record[] = {a};

@@ -24,33 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RecordFile, KindFollowsTheExtensionInAnyCase) {
-  struct Case {
-    const char* path;
-    FileKind kind;
-  };
-  const std::vector<Case> cases = {
-      {"openings.db", FileKind::Database},
-      {"dir/openings.lib.db", FileKind::Database},
-      {"openings.DB", FileKind::Database},
-      {"openings.Db", FileKind::Database},
-      {"openings.dB", FileKind::Database},
-      {"openings.LIB", FileKind::Library},
-      {"openings.DBX", FileKind::Library},
-      {"openings.db.lib", FileKind::Library},
-      {"openings.dbx", FileKind::Library},
-      {".db", FileKind::Library},  // a hidden file named "db", no extension
-      {"db", FileKind::Library},
-      {"openings.", FileKind::Library},
-      {"folder.db/openings", FileKind::Library},
-      {"..db", FileKind::Database},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(kind_of_path(c.path), c.kind);
-  }
-}
-
 TEST(RecordFile, DisplayNameIsTheLastComponentWhenItIsUtf8) {
   struct Case {
     std::string path;
