@@ -1,3 +1,9 @@
+// [SECTION] Lines, steps and stored continuations
+// [SECTION] Walking along the tree's links (a library)
+// [SECTION] Walking by position (a database)
+// [SECTION] The walk the document's records call for
+// [SECTION] The commands
+
 #include "app/navigation.h"
 
 #include <algorithm>
@@ -10,6 +16,8 @@
 namespace morvane {
 
 namespace {
+
+// [SECTION] Lines, steps and stored continuations
 
 // The line from the root down to a node, and which of its nodes placed a stone on the way:
 // a move on the board whose point no earlier node of the line took. A pass, a point off the
@@ -395,6 +403,8 @@ const Walk& walk(const ViewerApp& app) {
 }
 
 }  // namespace
+
+// [SECTION] The commands
 
 void reset_navigation(Navigation& nav) {
   nav.current_node = kRootNode;
