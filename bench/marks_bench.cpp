@@ -87,20 +87,20 @@ class LibraryGenerator {
   std::mt19937_64 rng_{20261215};
 };
 
-std::unique_ptr<ViewerApp> generated_app(std::size_t nodes, bool db_mode) {
+std::unique_ptr<ViewerApp> generated_app(std::size_t nodes, FileKind kind) {
   auto app = std::make_unique<ViewerApp>();
   LibraryGenerator(app->document.tree, nodes).grow_from_root();
-  app->document.db_mode = db_mode;
+  app->document.kind = kind;
   return app;
 }
 
 ViewerApp& library() {
-  static std::unique_ptr<ViewerApp> app = generated_app(10'000'000, false);
+  static std::unique_ptr<ViewerApp> app = generated_app(10'000'000, FileKind::Library);
   return *app;
 }
 
 ViewerApp& database() {
-  static std::unique_ptr<ViewerApp> app = generated_app(1'000'000, true);
+  static std::unique_ptr<ViewerApp> app = generated_app(1'000'000, FileKind::Database);
   return *app;
 }
 

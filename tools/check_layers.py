@@ -6,8 +6,10 @@
 A file may include its own layer and the layers below it. The desktop services
 (platform/desktop) are a library of their own that only the interface links, so only ui/
 and the windowed program (src/main.cpp) include them; main.cpp may include anything but
-the command-line tool. Prints one line per wrong
-include and exits 1 when there is any; run by ctest as layers_check.
+the command-line tool. A kind of file is asked what it does through its row of the kinds
+table (formats/file_kinds.h), never told apart by name elsewhere: each such branch is a
+place a new kind would have to find. Prints one line per wrong include or branch and
+exits 1 when there is any; run by ctest as layers_check.
 """
 import pathlib
 import re
@@ -59,9 +61,22 @@ def problems(src: pathlib.Path):
                 yield f"{where}: {layer} may not include {target}"
 
 
+KIND_BRANCH = re.compile(r"[=!]=\s*FileKind::|FileKind::\w+\s*[=!]=|case\s+FileKind::")
+
+
+def kind_branches(src: pathlib.Path):
+    for path in sorted(src.rglob("*")):
+        relative = path.relative_to(src).as_posix()
+        if path.suffix not in {".h", ".cpp"} or relative.startswith("formats/file_kinds."):
+            continue
+        for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+            if KIND_BRANCH.search(line):
+                yield f"src/{relative}:{number}: a branch on a file kind: ask its row (formats/file_kinds.h)"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    found = list(problems(root / "src"))
+    found = list(problems(root / "src")) + list(kind_branches(root / "src"))
     for problem in found:
         print(problem)
     return 1 if found else 0

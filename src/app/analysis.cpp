@@ -299,7 +299,7 @@ void store_shown_verdict(ViewerApp& app) {
     return;
   }
   const auto& board = app.nav.board.moves();
-  const EngineVerdict verdict = app.document.db_mode
+  const EngineVerdict verdict = record_shape(app.document) == RecordShape::Positions
                                     ? turned(*shown, stored_orientation(app.document.tree, *node, board))
                                     : *shown;
   if (store_in_tree(app, *node, verdict)) {

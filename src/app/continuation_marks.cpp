@@ -22,8 +22,8 @@ class MarkScanner {
   MarkScanner(RecordTree& tree, const MarkQuery& query)
       : tree_(tree), query_(query), here_(position_keys(query.moves)),
         side_(static_cast<Color>(query.moves.size() & 1)) {
-    if (!query.db_mode && query.shown && tree.contains(*query.shown)) collect_children(*query.shown);
-    if (query.db_mode) {
+    if (query.shape == RecordShape::Tree && query.shown && tree.contains(*query.shown)) collect_children(*query.shown);
+    if (query.shape == RecordShape::Positions) {
       for (const Point p : query.moves) on_line_[p.index] = true;
     }
   }
@@ -47,7 +47,7 @@ class MarkScanner {
     } else {
       return std::nullopt;
     }
-    if (query_.db_mode) mark.count = std::max(mark.count, best_reply_below(x, y));
+    if (query_.shape == RecordShape::Positions) mark.count = std::max(mark.count, best_reply_below(x, y));
     mark.label = tree_.text_pool.board_text(tree_.nodes[mark.node].texts, query_.encoding);
     return mark;
   }
@@ -179,7 +179,7 @@ ContinuationMarks compute_continuation_marks(ViewerApp& app, std::size_t shown_c
   MarkQuery query;
   query.moves = all.first(std::min(shown_count, all.size()));
   query.cells = &app.nav.board.cells();
-  query.db_mode = app.document.db_mode;
+  query.shape = record_shape(app.document);
   query.shown = shown_node(app);
   query.encoding = document_encoding(app);
   query.highlight_count = app.settings.top_branch_highlight_count;

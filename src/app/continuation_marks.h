@@ -18,6 +18,7 @@
 #include "core/point.h"
 #include "core/record_tree.h"
 #include "core/text_codec.h"
+#include "formats/file_kinds.h"
 
 namespace morvane {
 
@@ -41,7 +42,7 @@ struct ContinuationMarks {
 struct MarkQuery {
   std::span<const Point> moves;              // the shown prefix of the line
   const std::array<std::uint8_t, kPointCount>* cells = nullptr;  // the whole board
-  bool db_mode = false;
+  RecordShape shape = RecordShape::Tree;     // how the board walks the tree
   std::optional<NodeIndex> shown;            // consulted in tree mode only
   TextEncoding encoding = TextEncoding::ShiftJIS;
   std::uint64_t highlight_count = 3;

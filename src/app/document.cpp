@@ -1,5 +1,6 @@
 #include "app/document.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -25,6 +26,8 @@ std::string window_title(const Document& document) {
   if (document.unsaved) title += " •";
   return title + " — Morvane";
 }
+
+RecordShape record_shape(const Document& document) { return file_kind(document.kind).shape; }
 
 bool changed_on_disk(const Document& document) {
   if (!document.path) return false;
@@ -90,7 +93,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.name = std::move(loaded.display_name);
   document.path = std::move(loaded.path);
   document.form = loaded.form;
-  document.db_mode = loaded.kind == RecordFileKind::Database;
+  document.kind = loaded.kind;
   document.load_time = loaded.load_seconds;
   document.unsaved = false;
   document.looks_like_encoding = likely_texts_encoding(document.tree);
@@ -105,12 +108,13 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
 namespace {
 
 // What the status line says of a file that was read: the first of what the reader noticed
-// (no RenLib signature, records missing at the end, the node limit), or how many nodes.
+// (first bytes unlike its kind's, which only a library without RenLib's signature has
+// today; records missing at the end; the node limit), or how many nodes.
 void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   const std::string& file = loaded.display_name;
   const std::uint64_t nodes = loaded.tree.node_count();
   const bool at_node_limit = nodes >= app.settings.max_nodes;
-  if (!loaded.renlib_signature) {
+  if (loaded.content == Sniff::Unlike) {
     report_done(app, Text::OutcomeOpenedNoSignature, file);
   } else if (at_node_limit) {
     report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
@@ -157,7 +161,7 @@ Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path,
 // A written database declares its texts as UTF-8; a library can't, so the encoding its
 // texts were written in is remembered when the setting would read them otherwise.
 void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path) {
-  if (kind_of_path(path) != RecordFileKind::Library) return;
+  if (file_kind(kind_of_path(path)).declares_encoding) return;
   const std::optional<TextEncoding> choice = choice_to_read_as(document_encoding(app), app.settings.text_encoding);
   if (choice) {
     remember_file_encoding(app.options, path, *choice);
@@ -196,7 +200,7 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
   Document& document = app.document;
   document.path = path;
   document.name = display_name_of(path);
-  document.form = kind_of_path(path) == RecordFileKind::Database ? form : DatabaseForm::Plain;
+  document.form = form_written(kind_of_path(path), form);
   document.stamp = file_stamp(path);
   document.unsaved = false;
   drop_journal(app);
@@ -234,6 +238,33 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   const std::uint64_t nodes = tree.ancestors(*node).size() + 1 + tree.below(*node);
   report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
   return written;
+}
+
+// [SECTION] The save dialog's types
+
+FileType document_file_type(const Document& document) {
+  const FileKind kind = document.path ? kind_of_path(*document.path) : FileKind::Library;
+  return FileType{kind, form_written(kind, document.form)};
+}
+
+std::vector<FileType> types_offering(FileType offered) {
+  const std::span<const FileType> all = file_types();
+  if (std::find(all.begin(), all.end(), offered) == all.end()) offered = all.front();
+  std::vector<FileType> types = {offered};
+  for (const FileType type : file_types()) {
+    if (type != offered) types.push_back(type);
+  }
+  return types;
+}
+
+SaveTarget save_target(const std::filesystem::path& chosen, FileType offered, FileType selected) {
+  if (selected == offered) {
+    const std::optional<FileKind> named = kind_named_by(chosen);
+    if (named && file_kind(*named).write) {
+      return {chosen, *named == offered.kind ? offered.form : form_written(*named, DatabaseForm::Plain)};
+    }
+  }
+  return {path_named_as(chosen, selected.kind), selected.form};
 }
 
 // [SECTION] The texts' encoding

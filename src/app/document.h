@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "core/record_tree.h"
@@ -33,7 +34,7 @@ struct Document {
   std::optional<std::filesystem::path> path;  // target of Save
   std::optional<std::string> name;            // shown in the status line
   DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
-  bool db_mode = false;                       // the last load was a database; set only by a load
+  FileKind kind = FileKind::Library;          // of the last load, set only by one: how the board walks
   bool unsaved = false;                       // the tree differs from the file last loaded or saved
   std::optional<double> load_time;            // seconds of the last successful load
   std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
@@ -41,6 +42,10 @@ struct Document {
   std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
   std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
 };
+
+// How the tree's records hang together, as the kind of the file last loaded has them; the
+// board walks the tree accordingly (navigation.h).
+RecordShape record_shape(const Document& document);
 
 // Whether the document's file is there but not as it was loaded or last saved: another
 // program (or another Morvane) wrote it since.
@@ -90,7 +95,7 @@ enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
 SaveOutcome save(ViewerApp& app);
 // Both leave no unsaved changes when they succeed. On success of save_as the path becomes
 // the document's file (and the newest recent one), its name the display name and `form`
-// the form that Save keeps. `form` matters only when the extension selects a database.
+// the form that Save keeps. `form` matters only for a kind with more than one (a database).
 // A library keeps the texts' bytes but can't declare their encoding, so a library saved
 // in another encoding than the setting's has it remembered, as an accepted offer would.
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
@@ -101,6 +106,30 @@ bool can_save_branch(const ViewerApp& app);
 // The line from the root to the shown node and everything below it; the document's file
 // does not change.
 Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+
+// [SECTION] The save dialog's types
+// The dialog lists the file types with the document's own first, so that a dialog left
+// as it opened (or one whose system does not say which type was selected) answers with
+// it. Its answer then writes the type chosen there, the name's extension changed to
+// match ("a.lib" saved as a database is "a.db", "a" as a library "a.lib"); only while the
+// type is still the one offered does a name that names a kind written choose that kind
+// instead, as typing "a.db" always did.
+
+// The type of the document's file as Save writes it: its kind (a library for a tree
+// without a file) in the form Save keeps.
+FileType document_file_type(const Document& document);
+
+// Every file type, `offered` first and the others in their order.
+std::vector<FileType> types_offering(FileType offered);
+
+struct SaveTarget {
+  std::filesystem::path path;
+  DatabaseForm form = DatabaseForm::Plain;
+  friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
+};
+// Where the dialog's answer writes: the path as chosen with the type `selected` in a
+// dialog that offered `offered`.
+SaveTarget save_target(const std::filesystem::path& chosen, FileType offered, FileType selected);
 
 // [SECTION] The texts' encoding
 // As core/texts_encoding.h decides it: a file that declares its encoding is decoded as it

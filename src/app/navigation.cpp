@@ -1,3 +1,9 @@
+// [SECTION] Lines, steps and stored continuations
+// [SECTION] Walking along the tree's links (a library)
+// [SECTION] Walking by position (a database)
+// [SECTION] The walk the document's records call for
+// [SECTION] The commands
+
 #include "app/navigation.h"
 
 #include <algorithm>
@@ -10,6 +16,8 @@
 namespace morvane {
 
 namespace {
+
+// [SECTION] Lines, steps and stored continuations
 
 // The line from the root down to a node, and which of its nodes placed a stone on the way:
 // a move on the board whose point no earlier node of the line took. A pass, a point off the
@@ -124,27 +132,15 @@ std::optional<std::size_t> moves_inside_subtree(const RecordTree& tree, NodeInde
   return static_cast<std::size_t>(std::count(first, line.placed.end(), true));
 }
 
-}  // namespace
+// [SECTION] Walking along the tree's links (a library)
+// `current_node` names the node the board shows; the board and the node move together.
 
-void reset_navigation(Navigation& nav) {
-  nav.current_node = kRootNode;
-  nav.board.reset();
-  nav.last_child.clear();
-  // A confirmation still open would name a node of the old tree.
-  nav.pending_delete.reset();
-}
+namespace along_tree {
 
-std::optional<NodeIndex> shown_node(const ViewerApp& app) {
-  if (!app.document.db_mode) return app.nav.current_node;
-  return app.document.tree.lookup_position(canonical_key(app.nav.board.moves()));
-}
+std::optional<NodeIndex> shown(const ViewerApp& app) { return app.nav.current_node; }
 
 void undo_all(ViewerApp& app) {
   Navigation& nav = app.nav;
-  if (app.document.db_mode) {
-    while (!nav.board.moves().empty()) nav.board.take_back();
-    return;
-  }
   if (!nav.current_node) {
     nav.current_node = kRootNode;
     while (!nav.board.moves().empty()) nav.board.take_back();
@@ -160,10 +156,6 @@ void undo_all(ViewerApp& app) {
 
 void undo_one(ViewerApp& app) {
   Navigation& nav = app.nav;
-  if (app.document.db_mode) {
-    nav.board.take_back();
-    return;
-  }
   if (!nav.current_node) return;
   const RecordTree& tree = app.document.tree;
   const NodeIndex node = *nav.current_node;
@@ -177,11 +169,9 @@ void undo_one(ViewerApp& app) {
 bool redo_one(ViewerApp& app) {
   Navigation& nav = app.nav;
   const RecordTree& tree = app.document.tree;
-  const bool db_mode = app.document.db_mode;
   if (!nav.board.redo().empty()) {
     const Point p = nav.board.redo().back();
-    const std::optional<NodeIndex> step =
-        !db_mode && nav.current_node ? step_towards(app, *nav.current_node, p) : std::nullopt;
+    const std::optional<NodeIndex> step = nav.current_node ? step_towards(app, *nav.current_node, p) : std::nullopt;
     if (step) {
       remember_visit(nav, *nav.current_node, *step);
       nav.current_node = *step;
@@ -189,12 +179,6 @@ bool redo_one(ViewerApp& app) {
       if (tree.nodes[*step].mv != Move::at(p.x(), p.y())) return true;
     }
     nav.board.replay();
-    return true;
-  }
-  if (db_mode) {
-    const std::optional<Point> next = single_stored_continuation(app);
-    if (!next) return false;
-    nav.board.play(next->x(), next->y());
     return true;
   }
   if (!nav.current_node) return false;
@@ -208,20 +192,8 @@ bool redo_one(ViewerApp& app) {
   return true;
 }
 
-void redo_all(ViewerApp& app) {
-  // Each step shortens the redo list, places a stone on an empty cell or walks one node
-  // deeper into the tree, so this ends; the bound holds even if a corrupt file's links loop.
-  const std::size_t most_steps = app.document.tree.node_count() + 2 * kPointCount;
-  for (std::size_t steps = 0; steps < most_steps && redo_one(app); ++steps) {
-  }
-}
-
 void play_move(ViewerApp& app, int x, int y) {
   Navigation& nav = app.nav;
-  if (app.document.db_mode) {
-    nav.board.play(x, y);
-    return;
-  }
   if (!nav.current_node) return;
   const NodeIndex parent = *nav.current_node;
   if (Point::on_board(x, y)) {
@@ -245,6 +217,221 @@ void play_move(ViewerApp& app, int x, int y) {
   });
 }
 
+void delete_subtree(ViewerApp& app, NodeIndex doomed, std::optional<NodeIndex> shown) {
+  Navigation& nav = app.nav;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex parent = tree.nodes[doomed].parent;
+  // The board may have moved on below the doomed node while the question was open;
+  // leaving it on a deleted node would hang every later move off an unreachable branch.
+  const std::optional<std::size_t> inside =
+      shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, doomed) : std::nullopt;
+  change_tree(app, DeleteSubtreeChange{doomed}, [&] {
+    if (!inside) return;
+    for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
+    nav.current_node = parent == kNoNode ? std::nullopt : std::optional<NodeIndex>(parent);
+  });
+}
+
+void stand_on(ViewerApp& app, NodeIndex node) {
+  remember_line(app.nav, app.document.tree, node);
+  app.nav.current_node = node;
+}
+
+void show_board_as_it_was(ViewerApp& app, std::span<const Point>, NodeIndex node) {
+  if (!app.document.tree.contains(node) || !show_node(app, node)) reset_navigation(app.nav);
+}
+
+bool step_forward(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (!nav.current_node) return false;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex here = *nav.current_node;
+  NodeIndex child = tree.nodes[here].first_child;
+  // The remembered child may since have been deleted.
+  if (const auto last = nav.last_child.find(here); last != nav.last_child.end() && is_child_of(tree, last->second, here)) {
+    child = last->second;
+  }
+  if (child == kNoNode) return false;
+  walk_to_child(app, child);
+  return true;
+}
+
+bool step_to_sibling(ViewerApp& app, int direction) {
+  Navigation& nav = app.nav;
+  if (!nav.current_node) return false;
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex here = *nav.current_node;
+  const NodeIndex parent = tree.nodes[here].parent;
+  if (parent == kNoNode) return false;
+  std::vector<NodeIndex> siblings;
+  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode && siblings.size() <= tree.node_count();
+       c = tree.nodes[c].next_sibling) {
+    siblings.push_back(c);
+  }
+  const auto at = std::find(siblings.begin(), siblings.end(), here);
+  const std::ptrdiff_t target = (at - siblings.begin()) + direction;
+  if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) return false;
+  along_tree::undo_one(app);
+  walk_to_child(app, siblings[target]);
+  return true;
+}
+
+}  // namespace along_tree
+
+// [SECTION] Walking by position (a database)
+// The tree is only a store of positions: the board moves alone, and the node it stands for
+// is looked up by its position.
+
+namespace by_position {
+
+std::optional<NodeIndex> shown(const ViewerApp& app) {
+  return app.document.tree.lookup_position(canonical_key(app.nav.board.moves()));
+}
+
+void undo_all(ViewerApp& app) {
+  while (!app.nav.board.moves().empty()) app.nav.board.take_back();
+}
+
+void undo_one(ViewerApp& app) { app.nav.board.take_back(); }
+
+bool redo_one(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (!nav.board.redo().empty()) {
+    nav.board.replay();
+    return true;
+  }
+  const std::optional<Point> next = single_stored_continuation(app);
+  if (!next) return false;
+  nav.board.play(next->x(), next->y());
+  return true;
+}
+
+void play_move(ViewerApp& app, int x, int y) { app.nav.board.play(x, y); }
+
+void delete_subtree(ViewerApp& app, NodeIndex doomed, std::optional<NodeIndex> shown) {
+  change_tree(app, DeleteSubtreeChange{doomed}, [&] {
+    if (shown == doomed) app.nav.board.take_back();
+  });
+}
+
+void stand_on(ViewerApp&, NodeIndex) {}
+
+void show_board_as_it_was(ViewerApp& app, std::span<const Point> moves, NodeIndex) {
+  reset_navigation(app.nav);
+  for (const Point p : moves) app.nav.board.play(p.x(), p.y());
+}
+
+bool step_forward(ViewerApp& app) {
+  Navigation& nav = app.nav;
+  if (!nav.board.redo().empty()) {
+    nav.board.replay();
+    return true;
+  }
+  const std::vector<Point> next = stored_continuations(app, 1);
+  if (next.empty()) return false;
+  nav.board.play(next.front().x(), next.front().y());
+  return true;
+}
+
+bool step_to_sibling(ViewerApp& app, int direction) {
+  Navigation& nav = app.nav;
+  if (nav.board.moves().empty()) return false;
+  const Point last = nav.board.moves().back();
+  nav.board.take_back();
+  const std::vector<Point> siblings = stored_continuations(app);
+  const auto at = std::find(siblings.begin(), siblings.end(), last);
+  const std::ptrdiff_t target = (at - siblings.begin()) + direction;
+  if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) {
+    nav.board.replay();
+    return false;
+  }
+  nav.board.play(siblings[target].x(), siblings[target].y());
+  return true;
+}
+
+}  // namespace by_position
+
+// [SECTION] The walk the document's records call for
+
+// The steps that differ between the two walks; the commands below share the rest.
+struct Walk {
+  std::optional<NodeIndex> (*shown)(const ViewerApp& app);
+  void (*undo_all)(ViewerApp& app);
+  void (*undo_one)(ViewerApp& app);
+  bool (*redo_one)(ViewerApp& app);
+  bool (*step_forward)(ViewerApp& app);
+  bool (*step_to_sibling)(ViewerApp& app, int direction);
+  void (*play_move)(ViewerApp& app, int x, int y);
+  // Deletes the confirmed node, moving the board off it where it stood inside.
+  void (*delete_subtree)(ViewerApp& app, NodeIndex doomed, std::optional<NodeIndex> shown);
+  // After the board took the stones of the line to `node`: whatever else stands for it.
+  void (*stand_on)(ViewerApp& app, NodeIndex node);
+  void (*show_board_as_it_was)(ViewerApp& app, std::span<const Point> moves, NodeIndex node);
+};
+
+constexpr Walk kAlongTree{
+    .shown = along_tree::shown,
+    .undo_all = along_tree::undo_all,
+    .undo_one = along_tree::undo_one,
+    .redo_one = along_tree::redo_one,
+    .step_forward = along_tree::step_forward,
+    .step_to_sibling = along_tree::step_to_sibling,
+    .play_move = along_tree::play_move,
+    .delete_subtree = along_tree::delete_subtree,
+    .stand_on = along_tree::stand_on,
+    .show_board_as_it_was = along_tree::show_board_as_it_was,
+};
+constexpr Walk kByPosition{
+    .shown = by_position::shown,
+    .undo_all = by_position::undo_all,
+    .undo_one = by_position::undo_one,
+    .redo_one = by_position::redo_one,
+    .step_forward = by_position::step_forward,
+    .step_to_sibling = by_position::step_to_sibling,
+    .play_move = by_position::play_move,
+    .delete_subtree = by_position::delete_subtree,
+    .stand_on = by_position::stand_on,
+    .show_board_as_it_was = by_position::show_board_as_it_was,
+};
+
+const Walk& walk(const ViewerApp& app) {
+  switch (record_shape(app.document)) {
+    case RecordShape::Tree: break;
+    case RecordShape::Positions: return kByPosition;
+  }
+  return kAlongTree;
+}
+
+}  // namespace
+
+// [SECTION] The commands
+
+void reset_navigation(Navigation& nav) {
+  nav.current_node = kRootNode;
+  nav.board.reset();
+  nav.last_child.clear();
+  // A confirmation still open would name a node of the old tree.
+  nav.pending_delete.reset();
+}
+
+std::optional<NodeIndex> shown_node(const ViewerApp& app) { return walk(app).shown(app); }
+
+void undo_all(ViewerApp& app) { walk(app).undo_all(app); }
+
+void undo_one(ViewerApp& app) { walk(app).undo_one(app); }
+
+bool redo_one(ViewerApp& app) { return walk(app).redo_one(app); }
+
+void redo_all(ViewerApp& app) {
+  // Each step shortens the redo list, places a stone on an empty cell or walks one node
+  // deeper into the tree, so this ends; the bound holds even if a corrupt file's links loop.
+  const std::size_t most_steps = app.document.tree.node_count() + 2 * kPointCount;
+  for (std::size_t steps = 0; steps < most_steps && redo_one(app); ++steps) {
+  }
+}
+
+void play_move(ViewerApp& app, int x, int y) { walk(app).play_move(app, x, y); }
+
 void request_delete(ViewerApp& app) {
   if (app.nav.pending_delete || app.text_edit.open) return;
   const std::optional<NodeIndex> node = shown_node(app);
@@ -252,29 +439,11 @@ void request_delete(ViewerApp& app) {
 }
 
 void confirm_delete(ViewerApp& app) {
-  Navigation& nav = app.nav;
-  const std::optional<NodeIndex> doomed = nav.pending_delete;
+  const std::optional<NodeIndex> doomed = app.nav.pending_delete;
   const std::optional<NodeIndex> shown = shown_node(app);
-  nav.pending_delete.reset();
+  app.nav.pending_delete.reset();
   if (!doomed || *doomed == kRootNode || !app.document.tree.contains(*doomed)) return;
-  const RecordTree& tree = app.document.tree;
-  const DeleteSubtreeChange change{*doomed};
-  if (app.document.db_mode) {
-    change_tree(app, change, [&] {
-      if (shown == doomed) nav.board.take_back();
-    });
-    return;
-  }
-  const NodeIndex parent = tree.nodes[*doomed].parent;
-  // The board may have moved on below the doomed node while the question was open;
-  // leaving it on a deleted node would hang every later move off an unreachable branch.
-  const std::optional<std::size_t> inside =
-      shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, *doomed) : std::nullopt;
-  change_tree(app, change, [&] {
-    if (!inside) return;
-    for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
-    nav.current_node = parent == kNoNode ? std::nullopt : std::optional<NodeIndex>(parent);
-  });
+  walk(app).delete_subtree(app, *doomed, shown);
 }
 
 void cancel_delete(ViewerApp& app) { app.nav.pending_delete.reset(); }
@@ -296,80 +465,17 @@ bool show_node(ViewerApp& app, NodeIndex node) {
   Navigation& nav = app.nav;
   while (!nav.board.moves().empty()) nav.board.take_back();
   for (const Point p : line_points(tree, node)) nav.board.play(p.x(), p.y());
-  if (!app.document.db_mode) {
-    remember_line(nav, tree, node);
-    nav.current_node = node;
-  }
+  walk(app).stand_on(app, node);
   return true;
 }
 
 void show_board_as_it_was(ViewerApp& app, std::span<const Point> moves, NodeIndex node) {
-  if (!app.document.db_mode) {
-    if (!app.document.tree.contains(node) || !show_node(app, node)) reset_navigation(app.nav);
-    return;
-  }
-  reset_navigation(app.nav);
-  for (const Point p : moves) app.nav.board.play(p.x(), p.y());
+  walk(app).show_board_as_it_was(app, moves, node);
 }
 
-bool step_forward(ViewerApp& app) {
-  Navigation& nav = app.nav;
-  if (app.document.db_mode) {
-    if (!nav.board.redo().empty()) {
-      nav.board.replay();
-      return true;
-    }
-    const std::vector<Point> next = stored_continuations(app, 1);
-    if (next.empty()) return false;
-    nav.board.play(next.front().x(), next.front().y());
-    return true;
-  }
-  if (!nav.current_node) return false;
-  const RecordTree& tree = app.document.tree;
-  const NodeIndex here = *nav.current_node;
-  NodeIndex child = tree.nodes[here].first_child;
-  // The remembered child may since have been deleted.
-  if (const auto last = nav.last_child.find(here); last != nav.last_child.end() && is_child_of(tree, last->second, here)) {
-    child = last->second;
-  }
-  if (child == kNoNode) return false;
-  walk_to_child(app, child);
-  return true;
-}
+bool step_forward(ViewerApp& app) { return walk(app).step_forward(app); }
 
-bool step_to_sibling(ViewerApp& app, int direction) {
-  Navigation& nav = app.nav;
-  if (app.document.db_mode) {
-    if (nav.board.moves().empty()) return false;
-    const Point last = nav.board.moves().back();
-    nav.board.take_back();
-    const std::vector<Point> siblings = stored_continuations(app);
-    const auto at = std::find(siblings.begin(), siblings.end(), last);
-    const std::ptrdiff_t target = (at - siblings.begin()) + direction;
-    if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) {
-      nav.board.replay();
-      return false;
-    }
-    nav.board.play(siblings[target].x(), siblings[target].y());
-    return true;
-  }
-  if (!nav.current_node) return false;
-  const RecordTree& tree = app.document.tree;
-  const NodeIndex here = *nav.current_node;
-  const NodeIndex parent = tree.nodes[here].parent;
-  if (parent == kNoNode) return false;
-  std::vector<NodeIndex> siblings;
-  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode && siblings.size() <= tree.node_count();
-       c = tree.nodes[c].next_sibling) {
-    siblings.push_back(c);
-  }
-  const auto at = std::find(siblings.begin(), siblings.end(), here);
-  const std::ptrdiff_t target = (at - siblings.begin()) + direction;
-  if (at == siblings.end() || target < 0 || target >= std::ssize(siblings)) return false;
-  undo_one(app);
-  walk_to_child(app, siblings[target]);
-  return true;
-}
+bool step_to_sibling(ViewerApp& app, int direction) { return walk(app).step_to_sibling(app, direction); }
 
 void walk_to_end(ViewerApp& app) {
   // Each step goes one node deeper or places a stone, so this ends; the bound holds even

@@ -1,7 +1,8 @@
 // Navigation: which node the board shows, the board itself, and the commands that walk
 // and grow the tree from it.
 //
-// Two modes, chosen by the last file loaded (Document::db_mode):
+// Two modes, chosen by how the records of the last file loaded hang together (its kind's
+// RecordShape, formats/file_kinds.h; Document::kind):
 //  - tree mode: `current_node` names the node the board shows, and the commands move the
 //    board and `current_node` together along the tree's links;
 //  - database mode: the tree is only a store of positions; the commands move the board

@@ -6,7 +6,6 @@
 #include "app/open_flow.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -112,25 +111,31 @@ void answer_cancel(ViewerApp& app) { app.open_flow.question.reset(); }
 
 namespace {
 
-bool equal_ignoring_case(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
+// ".lib, .db"
+std::string record_extensions_text() {
+  std::string listed;
+  for (const std::string_view extension : record_extensions()) {
+    if (!listed.empty()) listed += ", ";
+    listed += '.';
+    listed += extension;
+  }
+  return listed;
 }
 
 }  // namespace
 
 bool is_record_file_name(const std::filesystem::path& path) {
-  if (kind_of_path(path) == RecordFileKind::Database) return true;
-  const std::string extension = utf8_from_path(path.extension());
-  return equal_ignoring_case(extension, ".lib");
+  const std::optional<FileKind> kind = kind_named_by(path);
+  return kind && file_kind(*kind).read;
 }
 
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths) {
   const auto record_file = std::find_if(paths.begin(), paths.end(), is_record_file_name);
   if (record_file == paths.end()) {
     if (!paths.empty()) {
-      report(app, text(Text::DropRefused, app.settings.ui_language) + display_name_of(paths.front()), true);
+      const std::string refused =
+          fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions", record_extensions_text());
+      report(app, refused + display_name_of(paths.front()), true);
     }
     return DropOutcome::Refused;
   }

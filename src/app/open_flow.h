@@ -69,7 +69,8 @@ void answer_cancel(ViewerApp& app);
 // first when edits are unsaved); a drop holding no record file is refused, and the status
 // line names its first file.
 
-// ".lib" or ".db", in any letter case.
+// A name with the extension of a kind that opens as the record (".lib", ".db"), in any
+// letter case.
 bool is_record_file_name(const std::filesystem::path& path);
 
 enum class DropOutcome { Opened, Failed, Asking, Refused };

@@ -17,9 +17,9 @@ std::string file_of(const ViewerApp& app, const WriteRequest& request) {
   return display_name_of(request.path);
 }
 
-RecordFileKind target_kind(const ViewerApp& app, const WriteRequest& request) {
+FileKind target_kind(const ViewerApp& app, const WriteRequest& request) {
   if (request.kind == WriteRequestKind::Save) {
-    return app.document.path ? kind_of_path(*app.document.path) : RecordFileKind::Library;
+    return app.document.path ? kind_of_path(*app.document.path) : FileKind::Library;
   }
   return kind_of_path(request.path);
 }
@@ -46,7 +46,8 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
     question.doubt = *doubt;
     return question;
   }
-  if (target_kind(app, request) != RecordFileKind::Database || document_texts_encoding(app).given) return std::nullopt;
+  // Only a kind that re-encodes the texts it writes can ruin them.
+  if (!file_kind(target_kind(app, request)).declares_encoding || document_texts_encoding(app).given) return std::nullopt;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool, question.decoding);
   if (!doubt) return std::nullopt;
   question.doubt = *doubt;

@@ -21,6 +21,8 @@
 
 namespace morvane {
 
+struct FileType;  // formats/file_kinds.h
+
 enum class Text : std::uint16_t {
   // [SECTION] The numbered slots: the first 45 texts, in the translators' numbering, so
   // static_cast<Text>(n) is slot n.
@@ -90,8 +92,8 @@ enum class Text : std::uint16_t {
   ImageMenuSelectedArea,
 
   // [SECTION] File dialogs: the names of the file types
-  DialogRenjuFiles,
-  DialogRenLibFiles,
+  DialogRenjuFiles,           // every kind that opens
+  DialogRenLibFiles,          // from here the types Save As offers, in file_types() order
   DialogYixinDatabase,
   DialogCompressedDatabase,
   DialogPngImage,
@@ -103,7 +105,7 @@ enum class Text : std::uint16_t {
   UnsavedSave,
   UnsavedDiscard,
   UnsavedCancel,
-  DropRefused,                // followed by the file's name
+  DropRefused,                // {extensions}, followed by the file's name
 
   // [SECTION] The search window
   SearchWindowTitle,
@@ -355,5 +357,6 @@ Text opening_text(const Opening& opening);
 Text encoding_text(TextEncoding encoding);        // "日本語 (Shift_JIS)"
 Text encoding_short_text(TextEncoding encoding);  // "Shift_JIS"
 Text language_text(UiLanguage language);          // "日本語", "English", ...
+Text file_type_text(FileType type);                // "Yixin database (LZ4 compressed)"
 
 }  // namespace morvane

@@ -25,15 +25,15 @@ int run_convert(const Args& args) {
   reader.operand("OUT", out);
   if (const auto status = reader.read(args)) return *status;
   // Only a database can be compressed; a library named with --lz4 is a mistake, not a wish.
-  if (lz4 && kind_of_path(path_from_utf8(out)) != RecordFileKind::Database) {
+  const FileKind out_kind = kind_of_path(path_from_utf8(out));
+  if (lz4 && form_written(out_kind, DatabaseForm::Lz4) != DatabaseForm::Lz4) {
     return reader.usage_error("--lz4 needs an OUT that is a database (.db), got " + in_quotes(out));
   }
 
   const std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
   const TextsEncoding read_as = texts_encoding_of(*loaded, given);
-  const bool into_database = kind_of_path(path_from_utf8(out)) == RecordFileKind::Database;
-  if (into_database && !may_recode_or_report(in, loaded->tree, read_as)) return kExitUsage;
+  if (file_kind(out_kind).declares_encoding && !may_recode_or_report(in, loaded->tree, read_as)) return kExitUsage;
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
   return save_or_report(out, loaded->tree, read_as.encoding, form) ? 0 : kExitError;
 }

@@ -19,7 +19,7 @@ int run_info(const Args& args) {
   if (!record) return kExitError;
   RecordTree& tree = record->tree;
   const std::uint64_t reachable = tree.node_count() == 0 ? 0 : tree.below(kRootNode) + 1;
-  std::printf("kind %s\n", record->kind == RecordFileKind::Database ? "database" : "library");
+  std::printf("kind %s\n", std::string(file_kind(record->kind).name).c_str());
   std::printf("nodes %zu\n", tree.node_count());
   std::printf("reachable %llu\n", static_cast<unsigned long long>(reachable));
   std::printf("positions %zu\n", tree.position_index.size());

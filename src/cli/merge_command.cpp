@@ -39,9 +39,10 @@ int run_merge(const Args& args) {
   // B's texts join A's in A's encoding, each read as its file declares, else as ENC.
   const TextsEncoding into_encoding = texts_encoding_of(*into, given);
   const TextsEncoding added_encoding = texts_encoding_of(*other, given);
-  const bool into_database = kind_of_path(path_from_utf8(out_path)) == RecordFileKind::Database;
-  if ((into_database && !may_recode_or_report(into_path, tree, into_encoding)) ||
-      ((into_database || added_encoding.encoding != into_encoding.encoding) &&
+  // A kind that declares its texts' encoding re-encodes all of them as it writes.
+  const bool recoded = file_kind(kind_of_path(path_from_utf8(out_path))).declares_encoding;
+  if ((recoded && !may_recode_or_report(into_path, tree, into_encoding)) ||
+      ((recoded || added_encoding.encoding != into_encoding.encoding) &&
        !may_recode_or_report(other_path, other->tree, added_encoding))) {
     return kExitUsage;
   }

@@ -5,10 +5,6 @@
 
 #include "core/text_encoding_guess.h"
 #include "core/utf8.h"
-#include "formats/db_format.h"
-#include "formats/lib_format.h"
-#include "formats/lz4_frame.h"
-#include "formats/lz4_frame_writer.h"
 #include "platform/atomic_write.h"
 #include "platform/mapped_file.h"
 
@@ -27,19 +23,6 @@ Result<MappedFile> open_for_reading(const std::filesystem::path& path) {
 }
 
 }  // namespace
-
-RecordFileKind kind_of_path(const std::filesystem::path& path) {
-  // Compared in the system's own spelling of names, so no conversion can fail.
-  using Name = std::filesystem::path::string_type;
-  const Name name = path.filename().native();
-  const std::size_t dot = name.rfind('.');
-  if (dot == Name::npos || dot == 0) return RecordFileKind::Library;
-  // In any letter case: names are renamed freely where the system ignores case ("X.DB").
-  const Name extension = name.substr(dot + 1);
-  const bool db = extension.size() == 2 && (extension[0] == 'd' || extension[0] == 'D') &&
-                  (extension[1] == 'b' || extension[1] == 'B');
-  return db ? RecordFileKind::Database : RecordFileKind::Library;
-}
 
 std::string display_name_of(const std::filesystem::path& path) {
 #ifdef _WIN32
@@ -67,39 +50,34 @@ TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding>
 
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
                                       TextEncoding encoding, const WorkProgress& progress) {
-  const RecordFileKind kind = kind_of_path(path);
+  const FileKindRow& kind = file_kind(kind_of_path(path));
+  if (!kind.read) return IoError{ErrorKind::InvalidData, "NOT_A_RECORD_FILE"};
   auto file = open_for_reading(path);
   if (!file) return file.error();
   const std::span<const std::uint8_t> bytes = file.value().bytes();
 
   const auto started = std::chrono::steady_clock::now();
-  DbRecordCount records;
-  Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding, &records, progress)
-                                                             : read_lib(bytes, max_nodes, progress);
+  ReadNotes notes;
+  Result<RecordTree> tree = kind.read(bytes, ReadOptions{max_nodes, encoding, progress}, notes);
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
-  const DatabaseForm form =
-      kind == RecordFileKind::Database && starts_with_lz4_frame(bytes) ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  const bool signature = kind == RecordFileKind::Database || has_renlib_signature(bytes);
-  LoadedRecord loaded{std::move(tree).value(), kind,      form,     display_name_of(path), elapsed.count(),
-                      path,                    signature, records};
+  LoadedRecord loaded{std::move(tree).value(), kind.kind, notes.form,         display_name_of(path),
+                      elapsed.count(),         path,      kind.sniff(bytes), notes.records};
   return loaded;
 }
 
-bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
+bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
                        ByteSink& out, const WorkProgress& progress) {
-  if (kind == RecordFileKind::Library) return out.write(write_lib(nodes, pool));
-  if (form == DatabaseForm::Plain) return write_db(nodes, pool, encoding, unlinked, out, progress);
-  Lz4FrameSink compressed(out);
-  return write_db(nodes, pool, encoding, unlinked, compressed, progress) && compressed.finish();
+  const RecordWriter write = file_kind(kind).write;
+  return write && write(TreeToWrite{nodes, pool, encoding, unlinked, progress}, form_written(kind, form), out);
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
                         DatabaseForm form, const WorkProgress& progress) {
-  const RecordFileKind kind = kind_of_path(path);
+  const FileKind kind = kind_of_path(path);
   Status saved = write_file_atomically(path, [&](ByteSink& out) {
     return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, progress);
   });

@@ -3,11 +3,14 @@
 // the app layer (document.h, open_flow.h). A cancelled dialog does nothing.
 
 #include <array>
+#include <string_view>
+#include <vector>
 
 #include "app/document.h"
 #include "app/open_flow.h"
 #include "app/save_check.h"
 #include "app/texts.h"
+#include "formats/file_kinds.h"
 #include "platform/utf8_path.h"
 #include "ui/windows.h"
 
@@ -15,18 +18,22 @@ namespace morvane {
 
 namespace {
 
+// One filter for every kind that opens.
 std::array<FileFilter, 1> open_filters(const ViewerApp& app) {
-  return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {"lib", "db"}}};
+  const std::vector<std::string_view> extensions = record_extensions();
+  return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {extensions.begin(), extensions.end()}}};
 }
 
-// In this order: the form of a chosen database follows the filter's place in the list.
-std::array<FileFilter, 3> save_filters(const ViewerApp& app) {
-  const Texts text{app.settings.ui_language};
-  return {FileFilter{text(Text::DialogRenLibFiles), {"lib"}}, FileFilter{text(Text::DialogYixinDatabase), {"db"}},
-          FileFilter{text(Text::DialogCompressedDatabase), {"db"}}};
+// One filter per type, in the order given.
+std::vector<FileFilter> save_filters(const ViewerApp& app, std::span<const FileType> types) {
+  std::vector<FileFilter> filters;
+  for (const FileType type : types) {
+    const std::span<const std::string_view> extensions = file_kind(type.kind).extensions;
+    filters.push_back(FileFilter{text(file_type_text(type), app.settings.ui_language),
+                                 {extensions.begin(), extensions.end()}});
+  }
+  return filters;
 }
-
-DatabaseForm form_of_filter(std::size_t filter) { return filter == 2 ? DatabaseForm::Lz4 : DatabaseForm::Plain; }
 
 // Dialogs start in the folder of the open file, if there is one.
 std::filesystem::path document_folder(const ViewerApp& app) {
@@ -34,11 +41,34 @@ std::filesystem::path document_folder(const ViewerApp& app) {
 }
 
 // Save As offers the open file itself: its folder and its name.
+std::string document_file_name(const ViewerApp& app) {
+  return app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
+}
+
+// The save dialog, offering the document's own type first (see save_target). None when
+// it was cancelled.
+std::optional<SaveTarget> choose_save_target(const ViewerApp& app, UiContext& ui, std::string name,
+                                             std::filesystem::path folder) {
+  FileType offered = document_file_type(app.document);
+  for (;;) {
+    const std::vector<FileType> types = types_offering(offered);
+    const std::optional<SaveChoice> chosen = ui.desktop.choose_file_to_save(save_filters(app, types), name, folder);
+    if (!chosen) return std::nullopt;
+    const FileType selected = chosen->filter < types.size() ? types[chosen->filter] : offered;
+    SaveTarget target = save_target(chosen->path, offered, selected);
+    std::error_code error;
+    if (target.path == chosen->path || !std::filesystem::exists(target.path, error)) return target;
+    // The dialog asked before writing over the name it gave, not over the one its type
+    // renamed it to: it comes back with that name and type, so that the system asks.
+    name = utf8_from_path(target.path.filename());
+    folder = target.path.parent_path();
+    offered = selected;
+  }
+}
+
 void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
-  const auto filters = save_filters(app);
-  const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
-  if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
-    (void)request_save_as(app, chosen->path, form_of_filter(chosen->filter));
+  if (auto target = choose_save_target(app, ui, document_file_name(app), document_folder(app))) {
+    (void)request_save_as(app, target->path, target->form);
   }
 }
 
@@ -76,10 +106,8 @@ void save_with_dialog(ViewerApp& app, UiContext& ui) {
 
 void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    const auto filters = save_filters(app);
-    const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
-      (void)answer_save_elsewhere(app, chosen->path, form_of_filter(chosen->filter));
+    if (auto target = choose_save_target(app, ui, document_file_name(app), document_folder(app))) {
+      (void)answer_save_elsewhere(app, target->path, target->form);
     } else {
       (void)answer_save_elsewhere(app, std::nullopt);
     }
@@ -89,9 +117,8 @@ void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
-    const auto filters = save_filters(app);
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, "", {})) {
-      answer_save_as(app, chosen->path, form_of_filter(chosen->filter));
+    if (auto target = choose_save_target(app, ui, "", {})) {
+      answer_save_as(app, target->path, target->form);
     } else {
       answer_save_as(app, std::nullopt);
     }
@@ -101,9 +128,8 @@ void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     if (!can_save_branch(app)) return;
-    const auto filters = save_filters(app);
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, "", document_folder(app))) {
-      (void)request_save_branch(app, chosen->path, form_of_filter(chosen->filter));
+    if (auto target = choose_save_target(app, ui, "", document_folder(app))) {
+      (void)request_save_branch(app, target->path, target->form);
     }
   });
 }

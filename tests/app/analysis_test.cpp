@@ -225,7 +225,7 @@ TEST(Analysis, StoreAddsTheBestMovesWithTheirLabelsAndMarksTheTreeUnsaved) {
 TEST(Analysis, StoreInADatabaseFollowsTheStoredOrientation) {
   ViewerApp app = app_with_engine();
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 7}, {9, 5}});
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   app.nav.board.reset();
   for (const auto& [x, y] : Line{{7, 7}, {6, 7}, {5, 5}}) app.nav.board.play(x, y);  // mirrored left to right
   toggle_analysis(app);

@@ -191,13 +191,13 @@ TEST(ContinuationMarks, DatabaseLookAheadCountsThroughReplies) {
   const NodeIndex reply = store_position(tree, {{7, 7}, {8, 8}}, kNoNode);
   const NodeIndex next = store_position(tree, {{7, 7}, {8, 8}, {9, 9}}, reply);
   store_position(tree, {{7, 7}, {8, 8}, {9, 9}, {10, 10}}, next);
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   const ContinuationMarks marks = marks_of(app);
   ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
   EXPECT_EQ(marks.marks[0].count, 2u);
   EXPECT_EQ(marks.highlighted, std::vector<std::size_t>{0});
 
-  app.document.db_mode = false;  // tree mode has no look-ahead
+  app.document.kind = FileKind::Library;  // tree mode has no look-ahead
   EXPECT_EQ(marks_of(app).marks[0].count, 0u);
 }
 

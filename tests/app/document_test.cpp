@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -62,11 +63,11 @@ struct Snapshot {
   std::optional<std::string> file_name;
   std::optional<fs::path> file_path;
   std::optional<double> load_time;
-  bool db_mode;
+  FileKind kind;
 
   explicit Snapshot(const ViewerApp& app)
       : nodes(app.document.tree.node_count()), current(app.nav.current_node), moves(app.nav.board.moves()),
-        file_name(app.document.name), file_path(app.document.path), load_time(app.document.load_time), db_mode(app.document.db_mode) {}
+        file_name(app.document.name), file_path(app.document.path), load_time(app.document.load_time), kind(app.document.kind) {}
   friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
@@ -87,7 +88,7 @@ TEST_F(RecordCommands, OpenInstallsTheRecordAtItsRoot) {
   EXPECT_EQ(app.nav.current_node, kRootNode);
   EXPECT_TRUE(app.nav.board.moves().empty());
   EXPECT_TRUE(app.nav.board.redo().empty());
-  EXPECT_FALSE(app.document.db_mode);
+  EXPECT_EQ(app.document.kind, FileKind::Library);
   ASSERT_TRUE(app.document.load_time.has_value());
   EXPECT_GE(*app.document.load_time, 0.0);
   EXPECT_TRUE(app.document.tree.find_child(kRootNode, 7, 7).has_value());
@@ -168,7 +169,7 @@ TEST_F(RecordCommands, UnicodeFoldersAndNamesOpenSaveAndShowTheirNames) {
   ASSERT_TRUE(open_record_file(reader, library).ok());
   EXPECT_EQ(reader.document.tree.node_count(), 4u);
   ASSERT_TRUE(open_record_file(reader, database).ok());
-  EXPECT_TRUE(reader.document.db_mode);
+  EXPECT_EQ(reader.document.kind, FileKind::Database);
   EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
@@ -210,6 +211,53 @@ TEST_F(RecordCommands, SaveKeepsTheFormTheDatabaseWasOpenedOrSavedIn) {
   EXPECT_EQ(app.document.form, DatabaseForm::Plain);
 }
 
+// The save dialog's answer: the type picked there decides over the name, whose extension
+// follows it; while the type is still the one offered, a name that names a kind decides.
+TEST(SaveDialogTypes, TheTypeChosenIsWrittenUnderANameThatSaysIt) {
+  const FileType library{FileKind::Library, DatabaseForm::Plain};
+  const FileType database{FileKind::Database, DatabaseForm::Plain};
+  const FileType compressed{FileKind::Database, DatabaseForm::Lz4};
+  struct Case {
+    const char* chosen;
+    FileType offered;
+    FileType selected;
+    SaveTarget written;
+  };
+  const std::vector<Case> cases = {
+      {"d/a.lib", library, compressed, {"d/a.db", DatabaseForm::Lz4}},
+      {"d/a.lib", library, database, {"d/a.db", DatabaseForm::Plain}},
+      {"d/a.db", compressed, library, {"d/a.lib", DatabaseForm::Plain}},
+      {"d/a", library, library, {"d/a.lib", DatabaseForm::Plain}},
+      {"d/a", compressed, compressed, {"d/a.db", DatabaseForm::Lz4}},
+      {"d/a.txt", database, compressed, {"d/a.txt.db", DatabaseForm::Lz4}},
+      // The type as offered: the name's own kind, in the offered form when it is its kind.
+      {"d/a.db", library, library, {"d/a.db", DatabaseForm::Plain}},
+      {"d/a.DB", compressed, compressed, {"d/a.DB", DatabaseForm::Lz4}},
+      {"d/a.lib", compressed, compressed, {"d/a.lib", DatabaseForm::Plain}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    EXPECT_EQ(save_target(c.chosen, c.offered, c.selected), c.written);
+  }
+}
+
+TEST(SaveDialogTypes, TheDocumentsOwnTypeIsOfferedFirst) {
+  Document document;
+  EXPECT_EQ(document_file_type(document), (FileType{FileKind::Library, DatabaseForm::Plain}));
+  EXPECT_EQ(types_offering(document_file_type(document)),
+            std::vector<FileType>(file_types().begin(), file_types().end()));
+  document.path = "d/a.DB";
+  document.form = DatabaseForm::Lz4;
+  const FileType compressed{FileKind::Database, DatabaseForm::Lz4};
+  EXPECT_EQ(document_file_type(document), compressed);
+  const std::vector<FileType> offered = types_offering(compressed);
+  ASSERT_EQ(offered.size(), file_types().size());
+  EXPECT_EQ(offered.front(), compressed);
+  EXPECT_EQ(std::count(offered.begin(), offered.end(), compressed), 1);
+  document.path = "d/a.lib";  // a library has one form, whatever was asked
+  EXPECT_EQ(document_file_type(document), (FileType{FileKind::Library, DatabaseForm::Plain}));
+}
+
 TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   ViewerApp app;
   add_line(app, {{7, 7}, {8, 8}, {9, 9}});
@@ -229,7 +277,7 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   EXPECT_FALSE(reader.document.tree.find_child(kRootNode, 3, 3).has_value());
 
   // Database mode on a position the file does not hold: no branch to save.
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   app.nav.board.play(14, 14);
   EXPECT_FALSE(can_save_branch(app));
   EXPECT_FALSE(save_branch(app, path("nothing.lib")).ok());
@@ -241,14 +289,14 @@ TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
   struct Case {
     const char* file;
     TextEncoding encoding;
-    bool db_mode;
+    FileKind kind;
     std::size_t nodes;
     const char* label;     // on the centre point of the empty board
     std::uint64_t count;   // below that continuation
   };
   const std::vector<Case> cases = {
-      {"shuxingge_opening_guide_gbk.lib", TextEncoding::GBK, false, 2829, "東光", 2827},
-      {"jiutian_guide_v5-1_lz4.db", TextEncoding::UTF8, true, 5823, "九天", 5812},
+      {"shuxingge_opening_guide_gbk.lib", TextEncoding::GBK, FileKind::Library, 2829, "東光", 2827},
+      {"jiutian_guide_v5-1_lz4.db", TextEncoding::UTF8, FileKind::Database, 5823, "九天", 5812},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -256,7 +304,7 @@ TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {
     settings.text_encoding = c.encoding;
     ViewerApp app(settings);
     ASSERT_TRUE(open_record_file(app, samples / c.file).ok());
-    EXPECT_EQ(app.document.db_mode, c.db_mode);
+    EXPECT_EQ(app.document.kind, c.kind);
     EXPECT_EQ(app.document.tree.node_count(), c.nodes);
     EXPECT_EQ(app.document.name, c.file);
 

@@ -37,7 +37,7 @@ TEST(ShowNode, ShowingANodeReplaysItsLineWithoutAddingNodes) {
 TEST(ShowNode, DatabaseModeMovesTheBoardAlone) {
   ViewerApp app;
   const std::vector<NodeIndex> a = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   app.nav.current_node = kRootNode;
   ASSERT_TRUE(show_node(app, a[1]));
   EXPECT_EQ(app.nav.board.moves(), points({{7, 7}, {8, 8}}));

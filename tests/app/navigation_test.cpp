@@ -35,7 +35,7 @@ TEST(ViewerAppStart, HoldsOnlyTheRootAndTheEmptyLine) {
   EXPECT_TRUE(app.line_fields.portal_v2.ends_with("/board?mvs="));
   EXPECT_EQ(app.exports.state.index(), 0u);
   EXPECT_EQ(app.exports.gif.gif_last_move, 225u);
-  EXPECT_FALSE(app.document.db_mode);
+  EXPECT_EQ(app.document.kind, FileKind::Library);
   EXPECT_FALSE(app.document.path.has_value());
 }
 
@@ -291,7 +291,7 @@ TEST(ReplaceLine, FollowsAddsAndSkipsUnplayablePoints) {
 ViewerApp database_app(std::initializer_list<Line> lines) {
   ViewerApp app;
   for (const Line& line : lines) add_line(app, line);
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   return app;
 }
 
@@ -325,7 +325,7 @@ TEST(DatabaseMode, RedoMovesOnlyToASingleStoredContinuation) {
     SCOPED_TRACE(c.name);
     ViewerApp app;
     for (const Line& line : c.stored) add_line(app, line);
-    app.document.db_mode = true;
+    app.document.kind = FileKind::Database;
     for (const auto& [x, y] : c.start) play_move(app, x, y);
     redo_all(app);
     expect_board(app, c.expected);
@@ -354,7 +354,7 @@ TEST(DatabaseMode, ShownNodePrefersANodeWithText) {
   ViewerApp app;
   const NodeIndex older = add_line(app, {{7, 7}, {8, 8}, {6, 6}}).back();
   const NodeIndex newer = add_line(app, {{6, 6}, {8, 8}, {7, 7}}).back();  // a transposition, newest in the index
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   play_move(app, 7, 7);
   play_move(app, 8, 8);
   play_move(app, 6, 6);

@@ -87,7 +87,7 @@ TEST_F(UnsavedQuestion, EditsAndOnlyEditsMarkTheTreeChanged) {
   const Case cases[] = {
       {"walking a stored line", [](ViewerApp& a) { play_move(a, 7, 7); play_move(a, 8, 8); undo_one(a); redo_all(a); undo_all(a); }, false},
       {"adding a move", [](ViewerApp& a) { play_move(a, 7, 7); play_move(a, 9, 9); }, true},
-      {"a move in database mode", [](ViewerApp& a) { a.document.db_mode = true; play_move(a, 9, 9); }, false},
+      {"a move in database mode", [](ViewerApp& a) { a.document.kind = FileKind::Database; play_move(a, 9, 9); }, false},
       {"pasting a stored line", [&](ViewerApp& a) { replace_line(a, known_line); }, false},
       {"pasting a new line", [&](ViewerApp& a) { replace_line(a, new_line); }, true},
       {"deleting", [](ViewerApp& a) { play_move(a, 7, 7); request_delete(a); confirm_delete(a); }, true},

@@ -134,13 +134,13 @@ TEST_F(OpeningFiles, ADatabaseNamedInCapitalsStaysADatabase) {
   ASSERT_FALSE(recent.empty());
   ASSERT_TRUE(recent.front().available);
   ASSERT_TRUE(open_record_file(reopened, recent.front().file).ok());
-  EXPECT_TRUE(reopened.document.db_mode);
+  EXPECT_EQ(reopened.document.kind, FileKind::Database);
   EXPECT_EQ(reopened.document.tree.node_count(), app.document.tree.node_count());
 
   ViewerApp dropped;
   const fs::path files[] = {upper};
   EXPECT_EQ(open_dropped_files(dropped, files), DropOutcome::Opened);
-  EXPECT_TRUE(dropped.document.db_mode);
+  EXPECT_EQ(dropped.document.kind, FileKind::Database);
 }
 
 TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) {
@@ -148,6 +148,9 @@ TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) 
   const fs::path dropped[] = {dir_ / "x.txt"};
   open_dropped_files(app, dropped);
   ASSERT_TRUE(app.status.message && app.status.message->failure);
+  app.settings.ui_language = UiLanguage::English;
+  open_dropped_files(app, dropped);
+  EXPECT_EQ(app.status.message->text, "Only .lib, .db files can be opened: x.txt");
 
   play_move(app, 3, 3);
   const fs::path record[] = {a};

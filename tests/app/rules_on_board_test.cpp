@@ -68,7 +68,7 @@ TEST(RulesOnBoard, APictureInTheMakingLeavesOutTheMarksButNotTheWords) {
 
 TEST(RulesOnBoard, DatabaseModeShowsTheBoardsPositionToo) {
   ViewerApp app;
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   const BoardPosition line = position_of(kDoubleThreeBlack, kDoubleThreeWhite);
   for (const Point p : line.moves()) play_move(app, p.x(), p.y());
   EXPECT_EQ(rules_on_board(app).forbidden_points, points_named("j8"));

@@ -157,7 +157,7 @@ TEST(SearchInADatabase, ResultsShowTheirPositionInTheTreesOrientation) {
   ViewerApp app;
   app.settings.text_encoding = TextEncoding::UTF8;
   ASSERT_TRUE(open_record_file(app, samples / "jiutian_guide_v5-1_uncompressed.db"));
-  ASSERT_TRUE(app.document.db_mode);
+  ASSERT_EQ(app.document.kind, FileKind::Database);
   search_for(app, "a");
   ASSERT_GT(app.search.results.listed.size(), 100u);
   for (std::size_t i = 0; i < 100; ++i) {

@@ -78,7 +78,7 @@ TEST(CommentEdit, TheTitleSeparatorShowsAsALineBreakAndIsWrittenBack) {
 
 TEST(CommentEdit, WithoutAStoredPositionNothingIsKept) {
   ViewerApp app;
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   app.nav.board.play(3, 3);
   const std::size_t texts = app.document.tree.text_pool.size();
   EXPECT_FALSE(edit_comment(app, "x"));
@@ -222,7 +222,7 @@ TEST(BoardTextApply, OccupiedPointChangesNothing) {
 TEST(BoardTextApply, UnstoredDatabasePositionLeavesTheRootAlone) {
   ViewerApp app = utf8_app();
   const NodeIndex stored = add_line(app, {{1, 1}, {7, 7}, {2, 2}}).back();
-  app.document.db_mode = true;
+  app.document.kind = FileKind::Database;
   app.nav.board.play(2, 2);  // not stored: no node to hang a continuation on
   app.nav.board.play(7, 7);
   ASSERT_FALSE(shown_node(app).has_value());

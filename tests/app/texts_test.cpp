@@ -10,6 +10,7 @@
 
 #include "app/text_with_numbers.h"
 #include "core/utf8.h"
+#include "formats/file_kinds.h"
 #include "tests/support/openings.h"
 
 namespace morvane {
@@ -243,6 +244,7 @@ TEST(Texts, PlacesOfNumbersAndNames) {
       EXPECT_NE(std::string_view(text(counted, language)).find("{count}"), std::string_view::npos);
     }
     EXPECT_NE(std::string_view(text(Text::EncodingOffer, language)).find("{encoding}"), std::string_view::npos);
+    EXPECT_NE(std::string_view(text(Text::DropRefused, language)).find("{extensions}"), std::string_view::npos);
     for (const Text counted : {Text::AnalysisWinIn, Text::AnalysisLossIn, Text::AnalysisChance, Text::AnalysisMarkWin,
                                Text::AnalysisMarkLoss, Text::AnalysisBranchProgress, Text::OutcomeVerdictStored,
                                Text::OutcomeBranchAnalysed, Text::OutcomeBranchCancelled}) {
@@ -287,6 +289,23 @@ TEST(Texts, AnswersOfAQuestionDifferFromEachOther) {
   EXPECT_EQ(questions.size(), static_cast<std::size_t>(kUiLanguageCount));
   EXPECT_EQ(compressed_databases.size(), static_cast<std::size_t>(kUiLanguageCount));
   EXPECT_STREQ(text(Text::UnsavedDiscard, UiLanguage::English), "Don't Save");
+}
+
+// The save dialog names each type, every one differently, in every language.
+TEST(Texts, EveryFileTypeHasANameOfItsOwn) {
+  for (const UiLanguage language : kLanguages) {
+    SCOPED_TRACE(language_name(language));
+    std::set<std::string_view> names;
+    for (const FileType type : file_types()) {
+      ASSERT_NE(file_type_text(type), Text::Count);
+      names.insert(text(file_type_text(type), language));
+    }
+    EXPECT_EQ(names.size(), file_types().size());
+    EXPECT_EQ(names.count(""), 0u);
+  }
+  EXPECT_STREQ(text(file_type_text({FileKind::Database, DatabaseForm::Lz4}), UiLanguage::English),
+               "Yixin database (LZ4 compressed)");
+  EXPECT_EQ(file_type_text({FileKind::Library, DatabaseForm::Lz4}), Text::Count);  // no such type
 }
 
 }  // namespace

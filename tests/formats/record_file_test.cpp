@@ -25,33 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(RecordFile, KindFollowsTheExtensionInAnyCase) {
-  struct Case {
-    const char* path;
-    RecordFileKind kind;
-  };
-  const std::vector<Case> cases = {
-      {"openings.db", RecordFileKind::Database},
-      {"dir/openings.lib.db", RecordFileKind::Database},
-      {"openings.DB", RecordFileKind::Database},
-      {"openings.Db", RecordFileKind::Database},
-      {"openings.dB", RecordFileKind::Database},
-      {"openings.LIB", RecordFileKind::Library},
-      {"openings.DBX", RecordFileKind::Library},
-      {"openings.db.lib", RecordFileKind::Library},
-      {"openings.dbx", RecordFileKind::Library},
-      {".db", RecordFileKind::Library},  // a hidden file named "db", no extension
-      {"db", RecordFileKind::Library},
-      {"openings.", RecordFileKind::Library},
-      {"folder.db/openings", RecordFileKind::Library},
-      {"..db", RecordFileKind::Database},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(kind_of_path(c.path), c.kind);
-  }
-}
-
 TEST(RecordFile, DisplayNameIsTheLastComponentWhenItIsUtf8) {
   struct Case {
     std::string path;
@@ -96,7 +69,7 @@ TEST_F(RecordFileOnDisk, LoadsALibraryAndTimesIt) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   const auto loaded = load_record_file(samples / "D4.lib", 80'000'000, TextEncoding::ShiftJIS);
   ASSERT_TRUE(loaded.ok());
-  EXPECT_EQ(loaded.value().kind, RecordFileKind::Library);
+  EXPECT_EQ(loaded.value().kind, FileKind::Library);
   EXPECT_EQ(loaded.value().display_name, "D4.lib");
   EXPECT_EQ(loaded.value().tree.node_count(), 3059u);
   EXPECT_GE(loaded.value().load_seconds, 0.0);
@@ -178,7 +151,7 @@ TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   ASSERT_TRUE(compressed_loaded.ok());
   EXPECT_EQ(plain_loaded.value().form, DatabaseForm::Plain);
   EXPECT_EQ(compressed_loaded.value().form, DatabaseForm::Lz4);
-  EXPECT_EQ(compressed_loaded.value().kind, RecordFileKind::Database);
+  EXPECT_EQ(compressed_loaded.value().kind, FileKind::Database);
   EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes, compressed_loaded.value().tree.text_pool),
             record_outline(plain_loaded.value().tree.nodes, plain_loaded.value().tree.text_pool));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
@@ -232,13 +205,13 @@ TEST_F(RecordFileOnDisk, TheFormOfALoadedFileIsTheOneFound) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   struct Case {
     const char* name;
-    RecordFileKind kind;
+    FileKind kind;
     DatabaseForm form;
   };
   const std::vector<Case> cases = {
-      {"jiutian_guide_v5-1_lz4.db", RecordFileKind::Database, DatabaseForm::Lz4},
-      {"jiutian_guide_v5-1_uncompressed.db", RecordFileKind::Database, DatabaseForm::Plain},
-      {"D4.lib", RecordFileKind::Library, DatabaseForm::Plain},
+      {"jiutian_guide_v5-1_lz4.db", FileKind::Database, DatabaseForm::Lz4},
+      {"jiutian_guide_v5-1_uncompressed.db", FileKind::Database, DatabaseForm::Plain},
+      {"D4.lib", FileKind::Library, DatabaseForm::Plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -177,7 +177,7 @@ TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   UiHarness ui;
   ui.frames(2);  // the layout settles
   ViewerApp& app = ui.app;
-  app.document.db_mode = true;  // a position the database does not hold has no node
+  app.document.kind = FileKind::Database;  // a position the database does not hold has no node
   play_move(app, 7, 7);
   ui.frame();
   ui.click("##comment");

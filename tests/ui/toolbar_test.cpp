@@ -189,7 +189,7 @@ TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
     play_move(ui.app, 7, 7);
     const std::filesystem::path target = ui.settings_dir / "game.db";
     ui.desktop.answers.push_back(target);
-    ui.desktop.save_filter = c.filter;
+    ui.desktop.save_filters = {c.filter};
     ui.click("save_menu");
     ui.click("save");  // which asks where without a file
     ASSERT_EQ(ui.desktop.requests.size(), 1u);
@@ -198,6 +198,78 @@ TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
     EXPECT_EQ(starts_with_lz4_frame(test::file_bytes(target)), c.compressed);
     EXPECT_EQ(ui.app.document.form, c.compressed ? DatabaseForm::Lz4 : DatabaseForm::Plain);
   }
+}
+
+// The type picked in the dialog is what is written, under a name that says it.
+TEST(Toolbar, SaveAsWritesTheTypeChosenAndRenamesTheFileToMatch) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  const std::filesystem::path library = ui.settings_dir / "game.lib";
+  const std::filesystem::path database = ui.settings_dir / "game.db";
+  ui.desktop.answers.push_back(library);
+  ui.desktop.save_filters = {2};  // "Yixin database (LZ4 compressed)"
+  ui.click("save_menu");
+  ui.click("save_as");
+  EXPECT_FALSE(std::filesystem::exists(library));
+  ASSERT_TRUE(std::filesystem::exists(database));
+  EXPECT_TRUE(starts_with_lz4_frame(test::file_bytes(database)));
+  EXPECT_EQ(ui.app.document.path, database);
+  EXPECT_EQ(ui.app.document.form, DatabaseForm::Lz4);
+  ASSERT_TRUE(ui.app.status.message);
+  EXPECT_EQ(ui.app.status.message->text, "Saved game.db: 2 nodes");
+
+  // Now the open file is a compressed database: its type comes first, and a dialog left
+  // as it opened keeps it.
+  ui.desktop.answers.push_back(ui.settings_dir / "copy.db");
+  ui.click("save_menu");
+  ui.click("save_as");
+  ASSERT_EQ(ui.desktop.requests.size(), 2u);
+  const std::vector<FileFilter>& filters = ui.desktop.requests[1].filters;
+  ASSERT_EQ(filters.size(), 3u);
+  EXPECT_EQ(filters[0].name, "Yixin database (LZ4 compressed)");
+  EXPECT_EQ(filters[1].name, "RenLib files");
+  EXPECT_EQ(filters[2].name, "Yixin database");
+  EXPECT_TRUE(starts_with_lz4_frame(test::file_bytes(ui.settings_dir / "copy.db")));
+
+  // A name without an extension gets its type's.
+  ui.desktop.save_filters = {1};
+  ui.desktop.answers.push_back(ui.settings_dir / "plain");
+  ui.click("save_menu");
+  ui.click("save_as");
+  EXPECT_EQ(ui.app.document.path, ui.settings_dir / "plain.lib");
+  EXPECT_TRUE(std::filesystem::exists(ui.settings_dir / "plain.lib"));
+  EXPECT_FALSE(std::filesystem::exists(ui.settings_dir / "plain"));
+}
+
+// The dialog asked before writing over the name it was given, not the renamed one: it
+// comes back with that name, its type first, so the system asks.
+TEST(Toolbar, ANameRenamedOntoAnotherFileIsAskedForAgain) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  const std::filesystem::path kept = ui.settings_dir / "game.db";
+  std::ofstream(kept, std::ios::binary) << "another program's file";
+  ui.desktop.answers.push_back(ui.settings_dir / "game.lib");
+  ui.desktop.save_filters = {2};
+  ui.click("save_menu");
+  ui.click("save_as");  // the second dialog is cancelled
+  ASSERT_EQ(ui.desktop.requests.size(), 2u);
+  EXPECT_EQ(ui.desktop.requests[1].default_name, "game.db");
+  EXPECT_EQ(ui.desktop.requests[1].folder, ui.settings_dir);
+  EXPECT_EQ(ui.desktop.requests[1].filters.at(0).name, "Yixin database (LZ4 compressed)");
+  const std::vector<std::uint8_t> still = test::file_bytes(kept);
+  EXPECT_EQ(std::string(still.begin(), still.end()), "another program's file");
+  EXPECT_FALSE(ui.app.document.path);
+  EXPECT_FALSE(std::filesystem::exists(ui.settings_dir / "game.lib"));
+
+  // Accepted as it came back (its type now first), it writes over the file.
+  ui.desktop.answers.push_back(ui.settings_dir / "game.lib");
+  ui.desktop.answers.push_back(kept);
+  ui.desktop.save_filters = {2, 0};
+  ui.click("save_menu");
+  ui.click("save_as");
+  EXPECT_EQ(ui.desktop.requests.size(), 4u);
+  EXPECT_EQ(ui.app.document.path, kept);
+  EXPECT_TRUE(starts_with_lz4_frame(test::file_bytes(kept)));
 }
 
 TEST(Toolbar, SaveBranchKeepsTheCurrentFile) {

@@ -40,7 +40,9 @@ struct DialogRequest {
 class FakeDesktop final : public Desktop {
  public:
   std::deque<std::optional<std::filesystem::path>> answers;  // next dialog's answer; cancel when empty
-  std::size_t save_filter = 0;  // the filter the save dialogs report as selected
+  // The filter each save dialog in turn reports as selected; the first, as a dialog left
+  // as it opened, once none is left.
+  std::deque<std::size_t> save_filters;
   std::vector<DialogRequest> requests;
   std::string clipboard;
   std::vector<std::string> opened_urls;
@@ -53,7 +55,12 @@ class FakeDesktop final : public Desktop {
                                                 const std::filesystem::path& folder) override {
     auto path = answer({{filters.begin(), filters.end()}, std::string(default_name), true, folder});
     if (!path) return std::nullopt;
-    return SaveChoice{std::move(*path), save_filter};
+    std::size_t filter = 0;
+    if (!save_filters.empty()) {
+      filter = save_filters.front();
+      save_filters.pop_front();
+    }
+    return SaveChoice{std::move(*path), filter};
   }
   std::string clipboard_text() override { return clipboard; }
   void set_clipboard_text(const std::string& text) override { clipboard = text; }
