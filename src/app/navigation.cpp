@@ -4,6 +4,7 @@
 #include <array>
 
 #include "formats/node_line.h"
+#include "app/questions.h"
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
 
@@ -130,8 +131,6 @@ void reset_navigation(Navigation& nav) {
   nav.current_node = kRootNode;
   nav.board.reset();
   nav.last_child.clear();
-  // A confirmation still open would name a node of the old tree.
-  nav.pending_delete.reset();
 }
 
 std::optional<NodeIndex> shown_node(const ViewerApp& app) {
@@ -246,30 +245,30 @@ void play_move(ViewerApp& app, int x, int y) {
 }
 
 void request_delete(ViewerApp& app) {
-  if (app.nav.pending_delete || app.text_edit.open) return;
+  if (first_waiting<DeleteQuestion>(app.questions) != nullptr || app.text_edit.open) return;
   const std::optional<NodeIndex> node = shown_node(app);
-  if (node && *node != kRootNode) app.nav.pending_delete = *node;
+  if (node && *node != kRootNode) ask(app.questions, DeleteQuestion{*node});
 }
 
 void confirm_delete(ViewerApp& app) {
   Navigation& nav = app.nav;
-  const std::optional<NodeIndex> doomed = nav.pending_delete;
+  const std::optional<DeleteQuestion> question = take_first<DeleteQuestion>(app.questions);
   const std::optional<NodeIndex> shown = shown_node(app);
-  nav.pending_delete.reset();
-  if (!doomed || *doomed == kRootNode || !app.document.tree.contains(*doomed)) return;
+  if (!question || question->node == kRootNode || !app.document.tree.contains(question->node)) return;
+  const NodeIndex doomed = question->node;
   const RecordTree& tree = app.document.tree;
-  const DeleteSubtreeChange change{*doomed};
+  const DeleteSubtreeChange change{doomed};
   if (app.document.db_mode) {
     change_tree(app, change, [&] {
       if (shown == doomed) nav.board.take_back();
     });
     return;
   }
-  const NodeIndex parent = tree.nodes[*doomed].parent;
+  const NodeIndex parent = tree.nodes[doomed].parent;
   // The board may have moved on below the doomed node while the question was open;
   // leaving it on a deleted node would hang every later move off an unreachable branch.
   const std::optional<std::size_t> inside =
-      shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, *doomed) : std::nullopt;
+      shown && tree.contains(*shown) ? moves_inside_subtree(tree, *shown, doomed) : std::nullopt;
   change_tree(app, change, [&] {
     if (!inside) return;
     for (std::size_t i = 0; i < *inside; ++i) nav.board.take_back();
@@ -277,7 +276,7 @@ void confirm_delete(ViewerApp& app) {
   });
 }
 
-void cancel_delete(ViewerApp& app) { app.nav.pending_delete.reset(); }
+void cancel_delete(ViewerApp& app) { (void)take_first<DeleteQuestion>(app.questions); }
 
 void replace_line(ViewerApp& app, std::span<const Point> points) {
   undo_all(app);

@@ -99,11 +99,12 @@ void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
 }
 
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
-  ui.between_frames.push_back([&app, &ui] {
-    if (!can_save_branch(app)) return;
+  if (!can_save_branch(app)) return;
+  // The branch is the one shown when the user asked, wherever the board goes after.
+  ui.between_frames.push_back([&app, &ui, branch = *shown_node(app)] {
     const auto filters = save_filters(app);
     if (auto chosen = ui.desktop.choose_file_to_save(filters, "", document_folder(app))) {
-      (void)request_save_branch(app, chosen->path, form_of_filter(chosen->filter));
+      (void)request_save_branch(app, branch, chosen->path, form_of_filter(chosen->filter));
     }
   });
 }

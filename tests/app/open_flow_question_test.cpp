@@ -101,7 +101,7 @@ TEST_F(UnsavedQuestion, EditsAndOnlyEditsMarkTheTreeChanged) {
        [](ViewerApp& a) { play_move(a, 7, 7); open_board_text_editor(a, 8, 8); apply_board_text(a); }, false},
       {"a board text on a new point",
        [](ViewerApp& a) { put_board_text(a, 1, 1, "B"); }, true},
-      {"saving a branch", [&](ViewerApp& a) { play_move(a, 7, 7); (void)save_branch(a, path("branch.lib")); }, false},
+      {"saving a branch", [&](ViewerApp& a) { play_move(a, 7, 7); (void)save_branch(a, shown_node(a).value_or(kNoNode), path("branch.lib")); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -115,7 +115,7 @@ TEST_F(UnsavedQuestion, EditsAndOnlyEditsMarkTheTreeChanged) {
 
 TEST_F(UnsavedQuestion, LoadingAndSavingLeaveNothingUnsavedButSavingABranchDoesNot) {
   edit();
-  ASSERT_TRUE(save_branch(app, path("branch.lib")).ok());
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.lib")).ok());
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(save(app), SaveOutcome::Saved);
   EXPECT_FALSE(app.document.unsaved);
@@ -133,7 +133,7 @@ TEST_F(UnsavedQuestion, LoadingAndSavingLeaveNothingUnsavedButSavingABranchDoesN
 
 TEST_F(UnsavedQuestion, OpeningWithNothingUnsavedDoesNotAsk) {
   EXPECT_EQ(request_open(app, path("other.lib")), OpenOutcome::Opened);
-  EXPECT_FALSE(app.open_flow.question.has_value());
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "other.lib");
   EXPECT_EQ(request_open(app, path("missing.lib")), OpenOutcome::Failed);
   EXPECT_EQ(app.document.name, "other.lib");
@@ -143,8 +143,8 @@ TEST_F(UnsavedQuestion, OpeningWithUnsavedEditsAsksAndWaits) {
   edit();
   const std::size_t nodes = app.document.tree.node_count();
   EXPECT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
-  ASSERT_TRUE(app.open_flow.question.has_value());
-  EXPECT_EQ(app.open_flow.question->then_open, path("other.lib"));
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->then_open, path("other.lib"));
   EXPECT_EQ(app.document.name, "open.lib");
   EXPECT_EQ(app.document.tree.node_count(), nodes);
 }
@@ -185,12 +185,12 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
     edit();
     ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
     c.give();
-    EXPECT_EQ(app.open_flow.question.has_value(), c.still_asking);
+    EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr, c.still_asking);
     if (c.still_asking) {
-      EXPECT_EQ(app.open_flow.question->then_open, path("other.lib"));
+      EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->then_open, path("other.lib"));
       ASSERT_TRUE(app.status.message);
       EXPECT_TRUE(app.status.message->failure);
-      EXPECT_EQ(app.open_flow.question->save_failed, app.status.message->text);
+      EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->save_failed, app.status.message->text);
       answer_cancel(app);
     }
     EXPECT_EQ(nodes_on_disk(path("open.lib")), c.saved ? 4u : 3u);
@@ -205,10 +205,10 @@ TEST_F(UnsavedQuestion, SavingATreeWithoutAFileAsksWhereAndACancelledDialogKeeps
   play_move(fresh, 7, 7);
   ASSERT_EQ(request_open(fresh, path("other.lib")), OpenOutcome::Asking);
   EXPECT_EQ(answer_save(fresh), SaveAnswer::NeedsSaveAs);
-  ASSERT_TRUE(fresh.open_flow.question.has_value());  // still waiting for the path
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(fresh.questions), nullptr);  // still waiting for the path
 
   answer_save_as(fresh, std::nullopt);
-  EXPECT_FALSE(fresh.open_flow.question.has_value());
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(fresh.questions), nullptr);
   EXPECT_FALSE(fresh.document.name.has_value());
   EXPECT_TRUE(fresh.document.unsaved);
 
@@ -225,8 +225,8 @@ TEST_F(UnsavedQuestion, ClosingAsksOnlyWithUnsavedEditsAndAnAnswerLetsItClose) {
   ViewerApp edited;
   play_move(edited, 7, 7);
   EXPECT_FALSE(request_close(edited));
-  ASSERT_TRUE(edited.open_flow.question.has_value());
-  EXPECT_FALSE(edited.open_flow.question->then_open.has_value());
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(edited.questions), nullptr);
+  EXPECT_FALSE(first_waiting<morvane::UnsavedQuestion>(edited.questions)->then_open.has_value());
   answer_cancel(edited);
   EXPECT_FALSE(edited.open_flow.close_confirmed);
 

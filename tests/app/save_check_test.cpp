@@ -71,18 +71,18 @@ TEST_F(SaveCheckTest, SaveAsksOnlyWhenTheFileChangedSinceItWasLoadedOrSaved) {
   play_move(app, 7, 7);
   edit_comment(app, "mine");
   EXPECT_EQ(request_save(app), RequestOutcome::Done);  // untouched: saved at once
-  EXPECT_FALSE(app.save_check.question);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions), nullptr);
 
   edit_comment(app, "mine again");
   touch(file);
   EXPECT_EQ(request_save(app), RequestOutcome::Asking);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::ChangedOnDisk);
-  EXPECT_EQ(app.save_check.question->file, "open.lib");
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->about, SaveQuestionAbout::ChangedOnDisk);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->file, "open.lib");
 
   // Cancel writes nothing and says so; the question comes back on the next Save.
   answer_cancel_save(app);
-  EXPECT_FALSE(app.save_check.question);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions), nullptr);
   EXPECT_EQ(comment_on_h8(file), "mine");
   ASSERT_TRUE(app.status.message);
   EXPECT_EQ(app.status.message->text, "Did not save open.lib");
@@ -115,10 +115,10 @@ TEST_F(SaveCheckTest, TheUnsavedChangesQuestionGoesOnOnceItsSaveIsAnswered) {
   touch(file);
   ASSERT_EQ(request_open(app, next), OpenOutcome::Asking);
   EXPECT_EQ(answer_save(app), SaveAnswer::Done);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_TRUE(app.open_flow.question);  // still waits
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_NE(first_waiting<UnsavedQuestion>(app.questions), nullptr);  // still waits
   EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
-  EXPECT_FALSE(app.open_flow.question);
+  EXPECT_EQ(first_waiting<UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "next.lib");
 }
 
@@ -140,10 +140,10 @@ TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedW
     ASSERT_TRUE(open_record_file(app, gbk).ok());
     const fs::path out = path(std::string(c.name) + ".db");
     ASSERT_EQ(request_save_as(app, out, DatabaseForm::Plain), RequestOutcome::Asking);
-    ASSERT_TRUE(app.save_check.question);
-    EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::Recoding);
-    EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
-    EXPECT_EQ(app.save_check.question->decoding, TextEncoding::ShiftJIS);
+    ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->about, SaveQuestionAbout::Recoding);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->doubt.likely, TextEncoding::GBK);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->decoding, TextEncoding::ShiftJIS);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(c.answer(app), RequestOutcome::Done);
     EXPECT_EQ(comment_on_h8(out), c.comment);
@@ -154,7 +154,7 @@ TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedW
   ASSERT_TRUE(open_record_file(app, gbk).ok());
   EXPECT_EQ(request_save_as(app, path("copy.lib"), DatabaseForm::Plain), RequestOutcome::Done);
   accept_offered_encoding(app);
-  EXPECT_EQ(request_save_branch(app, path("accepted.db"), DatabaseForm::Lz4), RequestOutcome::Done);
+  EXPECT_EQ(request_save_branch(app, *shown_node(app), path("accepted.db"), DatabaseForm::Lz4), RequestOutcome::Done);
   EXPECT_EQ(comment_on_h8(path("accepted.db")), as_gbk);
 
   // Cancel writes nothing.
@@ -173,8 +173,8 @@ TEST_F(SaveCheckTest, AMergeIntoADatabaseAsksBeforeReencodingTheAddedTexts) {
   const fs::path gbk = write_library("gbk.lib", kGbkComment);
   ASSERT_EQ(request_merge(app, gbk), RequestOutcome::Asking);
   EXPECT_FALSE(app.document.unsaved);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->doubt.likely, TextEncoding::GBK);
   EXPECT_EQ(answer_read_texts_as(app, TextEncoding::GBK), RequestOutcome::Done);
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(app.document.declared_encoding, TextEncoding::UTF8);  // the database's own stays

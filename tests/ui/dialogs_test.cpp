@@ -6,9 +6,12 @@
 #include "app/text_edit.h"
 #include "ui/board_geometry.h"
 #include "ui_harness.h"
+#include "app/test_questions.h"
 
 namespace morvane::testing {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
   struct Case {
@@ -31,7 +34,7 @@ TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
     ui.frame();
     EXPECT_TRUE(ui.window_visible("###confirm_delete"));
     c.answer(ui);
-    EXPECT_FALSE(ui.app.nav.pending_delete);
+    EXPECT_FALSE(asked_to_delete(ui.app));
     EXPECT_EQ(ui.app.nav.board.moves().size(), c.deletes ? 0u : 1u);
     EXPECT_EQ(ui.app.document.tree.find_child(kRootNode, 7, 7).has_value(), !c.deletes);
     ui.frame();
@@ -47,7 +50,7 @@ TEST(ConfirmWindow, LeavesEnterAndEscapeToAnOpenBoardTextWindow) {
   ui.frames(2);
   ui.press(ImGuiKey_Escape);
   EXPECT_FALSE(ui.app.text_edit.open);
-  EXPECT_TRUE(ui.app.nav.pending_delete.has_value());
+  EXPECT_TRUE(asked_to_delete(ui.app).has_value());
 }
 
 struct BoardTextHarness : UiHarness {
