@@ -1,5 +1,6 @@
 #include "app/analysis.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,62 @@ TEST(Analysis, AFailingEngineIsReportedAndEndsTheModeLeavingTheTreeAlone) {
     EXPECT_EQ(running_branch(app.analysis), nullptr);
     EXPECT_FALSE(app.document.unsaved);
     EXPECT_EQ(app.document.tree.node_count(), nodes);
+  }
+}
+
+// The user's toggle and a failing engine turn the mode off the same way: nothing of the
+// branch or of the engine's last word is left, and the next start is a fresh one.
+TEST(Analysis, EveryWayOffLeavesTheSameState) {
+  const auto fail = [](ViewerApp& app) {
+    EngineConnection::Snapshot failed;
+    failed.phase = Phase::Failed;
+    failed.request = engine_asked(app.analysis)->request;
+    take_engine_word(app, failed, 1.0);
+  };
+  struct Case {
+    const char* name;
+    bool branch;  // else stopped on the board's position
+    std::function<void(ViewerApp&)> turn_off;
+  };
+  const Case cases[] = {
+      {"the user, in a branch", true, [](ViewerApp& app) { toggle_analysis(app); }},
+      {"the user, stopped", false, [](ViewerApp& app) { toggle_analysis(app); }},
+      {"the engine fails in a branch", true, fail},
+      {"the engine fails stopped", false, fail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app = app_with_engine();
+    add_line(app, {{7, 7}, {8, 8}});
+    go_to(app, {{7, 7}});
+    toggle_analysis(app);
+    ask(app, 3);
+    take_engine_word(app, word(3, {line_at(8, 8, kEven)}), 0.5);
+    preview_line(app, 0);
+    if (c.branch) {
+      start_branch_analysis(app, 0.5);
+      ask(app, 4);
+      take_engine_word(app, word(4, {line_at(6, 6, kEven)}), 0.6);
+      ASSERT_NE(running_branch(app.analysis), nullptr);
+    } else {
+      stop_analysis(app);
+      ASSERT_TRUE(analysis_resting(app));
+    }
+
+    c.turn_off(app);
+    EXPECT_FALSE(analysis_on(app.analysis));
+    EXPECT_EQ(running_branch(app.analysis), nullptr);
+    EXPECT_EQ(engine_asked(app.analysis), nullptr);
+    EXPECT_EQ(verdict_on_board(app), nullptr);
+    EXPECT_FALSE(previewed_line(app.analysis).has_value());
+    EXPECT_FALSE(analysis_wake_in(app, 0.7).has_value());
+    EXPECT_FALSE(analysis_resting(app));
+
+    toggle_analysis(app);
+    const std::optional<AnalysisTarget> next = position_to_ask(app);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->moves, points({{7, 7}}));
+    EXPECT_FALSE(next->node.has_value()) << "the branch came back";
   }
 }
 

@@ -14,7 +14,7 @@
 #include "platform/private_temp_file.h"
 #include "platform/utf8_path.h"
 #include "samples.h"
-#include "app/test_questions.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {

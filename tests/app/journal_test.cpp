@@ -16,7 +16,7 @@
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
-#include "app/test_questions.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {

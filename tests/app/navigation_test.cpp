@@ -8,7 +8,7 @@
 
 #include "core/position_keys.h"
 #include "tests/app/test_lines.h"
-#include "app/test_questions.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {

@@ -10,6 +10,7 @@
 #include "app/open_flow.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
+#include "core/position_keys.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "samples.h"
@@ -120,6 +121,32 @@ TEST_F(SaveCheckTest, TheUnsavedChangesQuestionGoesOnOnceItsSaveIsAnswered) {
   EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
   EXPECT_EQ(first_waiting<UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "next.lib");
+}
+
+// While the question waits the board may still move (a search result shown, say): the
+// answer saves the branch the user asked for, not the one shown by then.
+TEST_F(SaveCheckTest, SaveBranchWritesTheBranchItAskedAboutWhereverTheBoardWentMeanwhile) {
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, write_library("gbk.lib", kGbkComment)).ok());
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);  // a second continuation of h8, outside the branch
+  undo_one(app);
+  play_move(app, 8, 8);
+  const NodeIndex asked = *shown_node(app);
+  const fs::path out = path("branch.db");
+  ASSERT_EQ(request_save_branch(app, asked, out, DatabaseForm::Plain), RequestOutcome::Asking);
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->request.branch, asked);
+  ASSERT_TRUE(show_node(app, kRootNode));
+  EXPECT_EQ(answer_keep_decoding(app), RequestOutcome::Done);
+
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, out).ok());
+  const auto stored = [&](std::initializer_list<Point> moves) {
+    return reader.document.tree.lookup_position(canonical_key(std::vector<Point>(moves))).has_value();
+  };
+  EXPECT_TRUE(stored({Point::at(7, 7), Point::at(8, 8)}));
+  EXPECT_FALSE(stored({Point::at(7, 7), Point::at(9, 9)})) << "the whole tree was saved, not the branch";
 }
 
 TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedWithoutAsking) {

@@ -7,9 +7,9 @@
 #include "core/utf8.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/utf8_path.h"
+#include "tests/app/test_questions.h"
 #include "ui/glyph_map.h"
 #include "ui_harness.h"
-#include "app/test_questions.h"
 
 namespace morvane::testing {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <GLFW/glfw3.h>
 
+#include "tests/app/test_questions.h"
 #include "ui_harness.h"
-#include "app/test_questions.h"
 
 namespace morvane::testing {
 namespace {

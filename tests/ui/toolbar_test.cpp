@@ -8,8 +8,8 @@
 #include "formats/lz4_frame.h"
 #include "platform/desktop/font_discovery.h"
 #include "samples.h"
+#include "tests/app/test_questions.h"
 #include "ui_harness.h"
-#include "app/test_questions.h"
 
 namespace morvane::testing {
 namespace {
