@@ -6,8 +6,9 @@
 A file may include its own layer and the layers below it. The desktop services
 (platform/desktop) are a library of their own that only the interface links, so only ui/
 and the windowed program (src/main.cpp) include them; main.cpp may include anything but
-the command-line tool. Prints one line per wrong
-include and exits 1 when there is any; run by ctest as layers_check.
+the command-line tool. A room's state that only its own files may touch (OWN_STATE) is
+touched nowhere else. Prints one line per wrong include or touch and exits 1 when there
+is any; run by ctest as layers_check.
 """
 import pathlib
 import re
@@ -59,9 +60,30 @@ def problems(src: pathlib.Path):
                 yield f"{where}: {layer} may not include {target}"
 
 
+# State that only its own room's files may touch: the others go through its commands.
+OWN_STATE = {
+    # The line of questions: asked, answered and forgotten through app/questions.h alone.
+    re.compile(r"\bquestions\.waiting\b"): {"app/questions.h", "app/questions.cpp"},
+}
+
+
+def foreign_state(src: pathlib.Path):
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in {".h", ".cpp"}:
+            continue
+        relative = path.relative_to(src).as_posix()
+        text = path.read_text(encoding="utf-8")
+        for pattern, owners in OWN_STATE.items():
+            if relative in owners:
+                continue
+            for number, line in enumerate(text.splitlines(), 1):
+                if pattern.search(line):
+                    yield f"src/{relative}:{number}: another room's state, not through its commands: {pattern.pattern}"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    found = list(problems(root / "src"))
+    found = list(problems(root / "src")) + list(foreign_state(root / "src"))
     for problem in found:
         print(problem)
     return 1 if found else 0

@@ -78,10 +78,7 @@ std::optional<EngineAsked>* asked_in(AnalysisState& state) {
   return const_cast<std::optional<EngineAsked>*>(asked_in(std::as_const(state)));
 }
 
-EngineAsked* asked_of(Analysis& analysis) {
-  std::optional<EngineAsked>* asked = asked_in(analysis.state);
-  return asked != nullptr && *asked ? &**asked : nullptr;
-}
+EngineAsked* asked_of(Analysis& analysis) { return const_cast<EngineAsked*>(engine_asked(analysis)); }
 
 // Off, whoever turns it off: the engine stops (a failed one has nothing left to stop), a
 // branch ends where it stood with what it stored, and the engine's word goes.

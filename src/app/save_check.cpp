@@ -56,15 +56,15 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
 
 RequestOutcome outcome_of(const Status& status) { return status ? RequestOutcome::Done : RequestOutcome::Failed; }
 
-// Whether the request's questions come before all others: it goes on from an answer.
-enum class Asking { ByTheUser, FromAnAnswer };
+// A request the user makes waits its turn; one the unsaved-changes question's Save makes
+// asks at once, before that question, as does every check after an answer (go_on).
+QuestionTurn turn_of(const WriteRequest& request) {
+  return request.by == RequestedBy::UnsavedQuestion ? QuestionTurn::Now : QuestionTurn::InLine;
+}
 
 // Runs the request's checks in order; asks at the first that finds something, else does it.
-RequestOutcome go(ViewerApp& app, WriteRequest request, Asking asking,
+RequestOutcome go(ViewerApp& app, WriteRequest request, QuestionTurn turn,
                   std::optional<TextEncoding> merged_as = std::nullopt) {
-  const QuestionTurn turn = asking == Asking::FromAnAnswer || request.by == RequestedBy::UnsavedQuestion
-                                ? QuestionTurn::Now
-                                : QuestionTurn::InLine;
   if (request.kind == WriteRequestKind::Save) {
     if (!app.document.path) return RequestOutcome::NeedsSaveAs;
     if (!request.disk_checked && changed_on_disk(app.document)) {
@@ -104,8 +104,11 @@ RequestOutcome finish(ViewerApp& app, const WriteRequest& request, RequestOutcom
 
 // Goes on with the answered request: its next check, or the save.
 RequestOutcome go_on(ViewerApp& app, const WriteRequest& request) {
-  return finish(app, request, go(app, request, Asking::FromAnAnswer));
+  return finish(app, request, go(app, request, QuestionTurn::Now));
 }
+
+// A request as the user (or the unsaved-changes question) makes it.
+RequestOutcome start(ViewerApp& app, const WriteRequest& request) { return go(app, request, turn_of(request)); }
 
 std::optional<SaveQuestion> take_question(ViewerApp& app) { return take_first<SaveQuestion>(app.questions); }
 
@@ -114,21 +117,21 @@ std::optional<SaveQuestion> take_question(ViewerApp& app) { return take_first<Sa
 // [SECTION] Requests
 
 RequestOutcome request_save(ViewerApp& app, RequestedBy by) {
-  return go(app, {WriteRequestKind::Save, {}, app.document.form, by}, Asking::ByTheUser);
+  return start(app, {WriteRequestKind::Save, {}, app.document.form, by});
 }
 
 RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form,
                                RequestedBy by) {
-  return go(app, {WriteRequestKind::SaveAs, path, form, by}, Asking::ByTheUser);
+  return start(app, {WriteRequestKind::SaveAs, path, form, by});
 }
 
 RequestOutcome request_save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path,
                                    DatabaseForm form) {
-  return go(app, {WriteRequestKind::SaveBranch, path, form, RequestedBy::User, branch}, Asking::ByTheUser);
+  return start(app, {WriteRequestKind::SaveBranch, path, form, RequestedBy::User, branch});
 }
 
 RequestOutcome request_merge(ViewerApp& app, const std::filesystem::path& path) {
-  return go(app, {WriteRequestKind::Merge, path}, Asking::ByTheUser);
+  return start(app, {WriteRequestKind::Merge, path});
 }
 
 // [SECTION] Answers
@@ -156,7 +159,7 @@ RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding) {
   if (!question) return RequestOutcome::Failed;
   WriteRequest request = question->request;
   request.recoding_checked = true;
-  if (request.kind == WriteRequestKind::Merge) return go(app, request, Asking::FromAnAnswer, encoding);
+  if (request.kind == WriteRequestKind::Merge) return go(app, request, QuestionTurn::Now, encoding);
   // As an accepted offer: this file reads so from now on.
   app.document.chosen_encoding = encoding;
   if (app.document.path) remember_file_encoding(app.options, *app.document.path, encoding);

@@ -2,7 +2,6 @@
 // commands directly; none keeps a copy of the tree or the settings.
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
