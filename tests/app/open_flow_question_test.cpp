@@ -2,22 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/document.h"
+#include "app/questions.h"
+#include "app/save_check.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_questions::waiting_kinds;
+using Names = std::vector<std::string>;
 
 // A folder of its own per test, with two library files: "open.lib" holds the line h8-i9
 // with a comment on h8, "other.lib" the single move d4.
@@ -238,6 +245,58 @@ TEST_F(UnsavedQuestion, ClosingAsksOnlyWithUnsavedEditsAndAnAnswerLetsItClose) {
   EXPECT_FALSE(request_close(edited));
   answer_discard(edited);
   EXPECT_TRUE(edited.open_flow.close_confirmed);
+}
+
+// [SECTION] Waiting among the other questions
+
+// Another program writes the file: its time changes, its size may not.
+void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1)); }
+
+// A question that comes while one waits is shown once the first is answered, and keeps
+// what it was asked about meanwhile.
+TEST_F(UnsavedQuestion, AQuestionAskedWhileAnotherWaitsIsShownAfterIt) {
+  edit();
+  const NodeIndex edited = *app.nav.current_node;
+  request_delete(app);
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  request_delete(app);  // one deletion at a time
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"delete " + std::to_string(edited), "unsaved"}));
+
+  cancel_delete(app);
+  ASSERT_NE(shown_question(app.questions), nullptr);
+  const morvane::UnsavedQuestion* shown = std::get_if<morvane::UnsavedQuestion>(shown_question(app.questions));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->then_open, path("other.lib"));
+  answer_discard(app);
+  EXPECT_FALSE(question_waiting(app.questions));
+  EXPECT_EQ(app.document.name, "other.lib");
+}
+
+// A save the user asks for on their own while this question waits is not its answer: it
+// waits its turn, and once it is done the question still waits.
+TEST_F(UnsavedQuestion, ASaveOfTheUsersOwnDoesNotAnswerIt) {
+  edit();
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  touch(path("open.lib"));
+  EXPECT_EQ(request_save(app), RequestOutcome::Asking);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"unsaved", "save open.lib"}));
+  EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
+  EXPECT_FALSE(app.document.unsaved);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"unsaved"}));
+  EXPECT_EQ(app.document.name, "open.lib");
+}
+
+// Another record, whoever opens it, forgets what was asked about this one; the journal's
+// offers are about other files and stay.
+TEST_F(UnsavedQuestion, AnotherRecordForgetsTheQuestionsAboutTheOldOne) {
+  ask(app.questions, JournalOffer{path("left.journal"), {}, false});
+  edit();
+  request_delete(app);
+  touch(path("open.lib"));
+  ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+  ASSERT_TRUE(save_as(app, path("copy.lib")).ok());  // nothing unsaved: the next open asks nothing
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Opened);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"offer left.journal"}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <variant>
 
 #include "app/document.h"
 #include "app/open_flow.h"
@@ -118,6 +119,9 @@ TEST_F(SaveCheckTest, TheUnsavedChangesQuestionGoesOnOnceItsSaveIsAnswered) {
   EXPECT_EQ(answer_save(app), SaveAnswer::Done);
   ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
   EXPECT_NE(first_waiting<UnsavedQuestion>(app.questions), nullptr);  // still waits
+  // The save's question comes before the question whose answer asked it.
+  ASSERT_NE(shown_question(app.questions), nullptr);
+  EXPECT_TRUE(std::holds_alternative<SaveQuestion>(*shown_question(app.questions)));
   EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
   EXPECT_EQ(first_waiting<UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "next.lib");

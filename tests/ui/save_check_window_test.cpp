@@ -38,6 +38,21 @@ std::size_t nodes_on_disk(const fs::path& file) {
 
 constexpr const char* kQuestion = "###save_check";
 
+// "黑先必胜" in GBK on h8, read as Shift_JIS: a database asks before re-encoding it.
+void open_gbk_library(UiHarness& ui) {
+  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "\xBA\xDA\xCF\xC8\xB1\xD8\xCA\xA4");
+  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
+  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+}
+
+// An entry of the Save menu, its file dialog answered with `file`.
+void choose_from_save_menu(UiHarness& ui, const char* entry, const fs::path& file) {
+  ui.desktop.answers.push_back(file);
+  ui.click("save_menu");
+  ui.click(entry);
+  ui.frame();
+}
+
 TEST(SaveCheckWindow, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
   struct Case {
     const char* name;
@@ -76,15 +91,9 @@ TEST(SaveCheckWindow, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
 
 TEST(SaveCheckWindow, TextsThatLookLikeAnotherEncodingAreSavedAsItWithEnter) {
   UiHarness ui;
-  // "黑先必胜" in GBK, read as Shift_JIS.
-  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "\xBA\xDA\xCF\xC8\xB1\xD8\xCA\xA4");
-  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
-  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+  open_gbk_library(ui);
   const fs::path database = ui.settings_dir / "out.db";
-  ui.desktop.answers.push_back(database);
-  ui.click("save_menu");
-  ui.click("save_as");
-  ui.frame();
+  choose_from_save_menu(ui, "save_as", database);
   ASSERT_TRUE(ui.window_visible(kQuestion));
   EXPECT_FALSE(fs::exists(database));
   EXPECT_EQ(ui.control_texts["save_check_use"], "Use GBK");
@@ -102,19 +111,13 @@ TEST(SaveCheckWindow, TextsThatLookLikeAnotherEncodingAreSavedAsItWithEnter) {
 // branch the user asked for.
 TEST(SaveCheckWindow, SaveBranchSavesTheNodeItAskedForWhileTheKeysAndTheBoardWait) {
   UiHarness ui;
-  // "黑先必胜" in GBK, read as Shift_JIS: a database asks before re-encoding it.
-  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "\xBA\xDA\xCF\xC8\xB1\xD8\xCA\xA4");
-  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
-  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+  open_gbk_library(ui);
   play_line(ui.app, {{7, 7}, {9, 9}});  // a continuation outside the branch
   undo_one(ui.app);
   play_move(ui.app, 8, 8);
   const std::vector<Point> asked = line({{7, 7}, {8, 8}});
   const fs::path branch = ui.settings_dir / "branch.db";
-  ui.desktop.answers.push_back(branch);
-  ui.click("save_menu");
-  ui.click("save_branch");
-  ui.frame();
+  choose_from_save_menu(ui, "save_branch", branch);
   ASSERT_TRUE(ui.window_visible(kQuestion));
 
   for (const ImGuiKey key : {ImGuiKey_LeftArrow, ImGuiKey_UpArrow, ImGuiKey_Home, ImGuiKey_Backspace, ImGuiKey_Delete}) {
