@@ -103,7 +103,7 @@ void BM_Restore10000Edits(benchmark::State& state) {
   for (auto _ : state) {
     ViewerApp app;
     start_journal(app, folder);
-    if (app.journal.offers.empty()) state.SkipWithError("no journal found");
+    if (!question_waiting(app.questions)) state.SkipWithError("no journal found");
     restore_journal_offer(app);
     benchmark::DoNotOptimize(app.document.tree.nodes.data());
     state.PauseTiming();

@@ -130,7 +130,7 @@ int save_branch_once(const std::string& in, const std::string& out) {
   morvane::play_move(*app, app->document.tree.nodes[first].mv.x(), app->document.tree.nodes[first].mv.y());
   const std::size_t loaded = peak_resident_bytes();
   const auto start = std::chrono::steady_clock::now();
-  const bool saved = morvane::save_branch(*app, out).ok();
+  const bool saved = morvane::save_branch(*app, *morvane::shown_node(*app), out).ok();
   std::printf("nodes %zu\npeak after loading and playing the first move %.1f MiB\npeak after saving the branch %.1f MiB\nsave %.3f s wall\n",
               app->document.tree.node_count(), loaded / 1048576.0, peak_resident_bytes() / 1048576.0, seconds_since(start));
   return saved ? 0 : 1;

@@ -8,8 +8,9 @@ A file may include its own layer and the layers below it. The desktop services
 and the windowed program (src/main.cpp) include them; main.cpp may include anything but
 the command-line tool. A kind of file is asked what it does through its row of the kinds
 table (formats/file_kinds.h), never told apart by name elsewhere: each such branch is a
-place a new kind would have to find. Prints one line per wrong include or branch and
-exits 1 when there is any; run by ctest as layers_check.
+place a new kind would have to find. A room's state that only its own files may touch
+(OWN_STATE) is touched nowhere else. Prints one line per wrong include, branch or touch
+and exits 1 when there is any; run by ctest as layers_check.
 """
 import pathlib
 import re
@@ -74,9 +75,30 @@ def kind_branches(src: pathlib.Path):
                 yield f"src/{relative}:{number}: a branch on a file kind: ask its row (formats/file_kinds.h)"
 
 
+# State that only its own room's files may touch: the others go through its commands.
+OWN_STATE = {
+    # The line of questions: asked, answered and forgotten through app/questions.h alone.
+    re.compile(r"\bquestions\.waiting\b"): {"app/questions.h", "app/questions.cpp"},
+}
+
+
+def foreign_state(src: pathlib.Path):
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in {".h", ".cpp"}:
+            continue
+        relative = path.relative_to(src).as_posix()
+        text = path.read_text(encoding="utf-8")
+        for pattern, owners in OWN_STATE.items():
+            if relative in owners:
+                continue
+            for number, line in enumerate(text.splitlines(), 1):
+                if pattern.search(line):
+                    yield f"src/{relative}:{number}: another room's state, not through its commands: {pattern.pattern}"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    found = list(problems(root / "src")) + list(kind_branches(root / "src"))
+    found = list(problems(root / "src")) + list(kind_branches(root / "src")) + list(foreign_state(root / "src"))
     for problem in found:
         print(problem)
     return 1 if found else 0

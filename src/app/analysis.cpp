@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -59,12 +60,40 @@ void report_engine_problem(ViewerApp& app, const std::optional<EngineProblem>& p
   report(app, fill_text(with_file.c_str(), "reason", reason), true);
 }
 
-// The engine's word is about this position only; the next one starts from nothing.
-void forget_word(AnalysisState& analysis) {
-  analysis.word = {};
-  analysis.word_time = -1.0;
-  analysis.held_back = false;
-  analysis.preview.reset();
+namespace states = analysis_states;
+
+// Where the state keeps the engine's last question; none while off.
+const std::optional<EngineAsked>* asked_in(const AnalysisState& state) {
+  return std::visit(
+      [](const auto& in) -> const std::optional<EngineAsked>* {
+        if constexpr (std::is_same_v<std::decay_t<decltype(in)>, states::Off>) {
+          return nullptr;
+        } else {
+          return &in.asked;
+        }
+      },
+      state);
+}
+std::optional<EngineAsked>* asked_in(AnalysisState& state) {
+  return const_cast<std::optional<EngineAsked>*>(asked_in(std::as_const(state)));
+}
+
+EngineAsked* asked_of(Analysis& analysis) { return const_cast<EngineAsked*>(engine_asked(analysis)); }
+
+// Off, whoever turns it off: the engine stops (a failed one has nothing left to stop), a
+// branch ends where it stood with what it stored, and the engine's word goes.
+void turn_off(Analysis& analysis) {
+  if (analysis.engine) analysis.engine->stop();
+  analysis.state = states::Off{};
+}
+
+// The branch ends; the mode watches the board again.
+std::size_t end_branch(Analysis& analysis) {
+  states::Branch& branch = std::get<states::Branch>(analysis.state);
+  const std::size_t stored = branch.stored;
+  states::Watching watching{std::move(branch.asked)};
+  analysis.state = std::move(watching);
+  return stored;
 }
 
 // Whether a node of a branch is worth the engine's time: still in the tree, and not judged.
@@ -72,18 +101,12 @@ bool wants_judging(const RecordTree& tree, NodeIndex node) {
   return tree.contains(node) && reaches_root(tree, node) && !has_evaluation(tree, node);
 }
 
-void finish_branch(ViewerApp& app) {
-  const std::size_t stored = app.analysis.branch->stored;
-  app.analysis.branch.reset();
-  report_count(app, Text::OutcomeBranchAnalysed, stored);
-}
-
 // On to the next position that still has no evaluation; the branch ends after the last.
 void advance_branch(ViewerApp& app) {
-  BranchAnalysis& branch = *app.analysis.branch;
+  states::Branch& branch = std::get<states::Branch>(app.analysis.state);
   const RecordTree& tree = app.document.tree;
   while (branch.next < branch.queue.size() && !wants_judging(tree, branch.queue[branch.next])) ++branch.next;
-  if (branch.next == branch.queue.size()) finish_branch(app);
+  if (branch.next == branch.queue.size()) report_count(app, Text::OutcomeBranchAnalysed, end_branch(app.analysis));
 }
 
 // A database stores each position once, in whichever of the eight orientations it was
@@ -113,11 +136,18 @@ EngineVerdict turned(EngineVerdict verdict, Symmetry t) {
 }
 
 // The engine's word when it answers the question last asked.
-bool word_answers(const AnalysisState& analysis) {
-  return analysis.asked && analysis.word.request == analysis.request && analysis.word_time >= 0.0;
-}
+bool word_answers(const EngineAsked& asked) { return asked.word.request == asked.request && asked.word_time >= 0.0; }
 
 }  // namespace
+
+bool analysis_on(const Analysis& analysis) { return !std::holds_alternative<states::Off>(analysis.state); }
+
+const states::Branch* running_branch(const Analysis& analysis) { return std::get_if<states::Branch>(&analysis.state); }
+
+const EngineAsked* engine_asked(const Analysis& analysis) {
+  const std::optional<EngineAsked>* asked = asked_in(analysis.state);
+  return asked != nullptr && *asked ? &**asked : nullptr;
+}
 
 EngineSettings engine_settings(const EngineOptions& options) {
   const EngineOptions engine = clamped(options);
@@ -125,14 +155,10 @@ EngineSettings engine_settings(const EngineOptions& options) {
 }
 
 void toggle_analysis(ViewerApp& app) {
-  AnalysisState& analysis = app.analysis;
-  if (analysis.on) {
-    if (analysis.branch) cancel_branch_analysis(app);
-    if (analysis.engine) analysis.engine->stop();
-    analysis.on = false;
-    analysis.asked.reset();
-    analysis.stopped = false;
-    forget_word(analysis);
+  Analysis& analysis = app.analysis;
+  if (analysis_on(analysis)) {
+    if (running_branch(analysis) != nullptr) cancel_branch_analysis(app);
+    turn_off(analysis);
     return;
   }
   if (app.options.engine.path.empty()) {
@@ -140,37 +166,38 @@ void toggle_analysis(ViewerApp& app) {
     app.windows.settings = true;  // where the engine is chosen
     return;
   }
-  analysis.on = true;
+  analysis.state = states::Watching{};
 }
 
 void stop_analysis(ViewerApp& app) {
-  AnalysisState& analysis = app.analysis;
-  if (!analysis.on || analysis.branch || analysis.stopped) return;
+  Analysis& analysis = app.analysis;
+  states::Watching* watching = std::get_if<states::Watching>(&analysis.state);
+  if (watching == nullptr) return;
   if (analysis.engine) analysis.engine->stop();
-  analysis.stopped = true;
+  states::Stopped stopped{std::move(watching->asked)};
+  analysis.state = std::move(stopped);
 }
 
 void resume_analysis(ViewerApp& app) {
-  AnalysisState& analysis = app.analysis;
-  if (!analysis.on || analysis.branch || !analysis_resting(app)) return;
-  analysis.stopped = false;
-  analysis.asked.reset();
+  Analysis& analysis = app.analysis;
+  if (!analysis_on(analysis) || running_branch(analysis) != nullptr || !analysis_resting(app)) return;
+  analysis.state = states::Watching{};
 }
 
 bool analysis_resting(const ViewerApp& app) {
-  const AnalysisState& analysis = app.analysis;
-  return analysis.stopped || (word_answers(analysis) && analysis.word.verdict.final);
+  const EngineAsked* asked = engine_asked(app.analysis);
+  return std::holds_alternative<states::Stopped>(app.analysis.state) ||
+         (asked != nullptr && word_answers(*asked) && asked->word.verdict.final);
 }
 
 // [SECTION] Once a frame
 
 std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
-  const AnalysisState& analysis = app.analysis;
-  if (!analysis.on) return std::nullopt;
-  if (analysis.branch) {
-    const BranchAnalysis& branch = *analysis.branch;
-    if (branch.next >= branch.queue.size()) return std::nullopt;
-    const NodeIndex node = branch.queue[branch.next];
+  const Analysis& analysis = app.analysis;
+  if (!analysis_on(analysis)) return std::nullopt;
+  if (const states::Branch* branch = running_branch(analysis)) {
+    if (branch->next >= branch->queue.size()) return std::nullopt;
+    const NodeIndex node = branch->queue[branch->next];
     return AnalysisTarget{line_points(app.document.tree, node), node};
   }
   const auto& moves = app.nav.board.moves();
@@ -179,61 +206,64 @@ std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
 
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app) {
   std::optional<AnalysisTarget> target = analysis_target(app);
-  if (!target || target == app.analysis.asked) return std::nullopt;
+  const EngineAsked* asked = engine_asked(app.analysis);
+  if (!target || (asked != nullptr && asked->target == *target)) return std::nullopt;
   return target;
 }
 
 void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now) {
-  AnalysisState& analysis = app.analysis;
-  if (analysis.branch && target.node) analysis.branch->position_started = now;
-  analysis.asked = std::move(target);
-  analysis.request = request;
-  analysis.stopped = false;
-  forget_word(analysis);
+  Analysis& analysis = app.analysis;
+  EngineAsked asked;
+  asked.target = std::move(target);
+  asked.request = request;
+  if (states::Branch* branch = std::get_if<states::Branch>(&analysis.state)) {
+    if (asked.target.node) branch->position_started = now;
+    branch->asked = std::move(asked);
+  } else if (analysis_on(analysis)) {
+    // Another position ends a stop: the engine works on it.
+    analysis.state = states::Watching{std::move(asked)};
+  }
 }
 
 void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, double now) {
-  AnalysisState& analysis = app.analysis;
-  if (!analysis.on || !analysis.asked || word.request != analysis.request) return;
+  Analysis& analysis = app.analysis;
+  EngineAsked* asked = asked_of(analysis);
+  if (asked == nullptr || word.request != asked->request) return;
   if (word.phase == EngineConnection::Phase::Failed) {
     report_engine_problem(app, word.problem);
     // Whatever the branch stored stays; nothing more is asked of this engine.
-    analysis.branch.reset();
-    analysis.on = false;
-    analysis.asked.reset();
-    forget_word(analysis);
+    turn_off(analysis);
     return;
   }
-  const EngineConnection::Snapshot& shown = analysis.word;
-  const bool first = !word_answers(analysis);
+  const EngineConnection::Snapshot& shown = asked->word;
+  const bool first = !word_answers(*asked);
   if (!first && word.phase == shown.phase && word.verdict == shown.verdict && word.engine_name == shown.engine_name) {
-    analysis.held_back = false;
+    asked->held_back = false;
     return;
   }
   const bool settled = first || word.phase != shown.phase || word.verdict.final;
-  if (!settled && now - analysis.word_time < kAnalysisRefreshSeconds) {
-    analysis.held_back = true;
+  if (!settled && now - asked->word_time < kAnalysisRefreshSeconds) {
+    asked->held_back = true;
     return;
   }
-  analysis.word = word;
-  analysis.word_time = now;
-  analysis.held_back = false;
+  asked->word = word;
+  asked->word_time = now;
+  asked->held_back = false;
 
   const bool ended = word.verdict.final || word.phase == EngineConnection::Phase::Done;
-  if (!analysis.branch || !analysis.asked->node || !ended) return;
-  const NodeIndex node = *analysis.asked->node;
-  if (wants_judging(app.document.tree, node) &&
-      store_in_tree(app, node, word.verdict)) {
-    ++analysis.branch->stored;
+  if (running_branch(analysis) == nullptr || !asked->target.node || !ended) return;
+  const NodeIndex node = *asked->target.node;
+  if (wants_judging(app.document.tree, node) && store_in_tree(app, node, word.verdict)) {
+    ++std::get<states::Branch>(analysis.state).stored;
     search_again(app.search);
   }
-  ++analysis.branch->next;
+  ++std::get<states::Branch>(analysis.state).next;
   advance_branch(app);
 }
 
 void update_analysis(ViewerApp& app, double now) {
-  AnalysisState& analysis = app.analysis;
-  if (!analysis.on) return;
+  Analysis& analysis = app.analysis;
+  if (!analysis_on(analysis)) return;
   if (std::optional<AnalysisTarget> target = position_to_ask(app)) {
     if (!analysis.engine) {
       analysis.engine = std::make_unique<EngineConnection>([wake = analysis.wake] {
@@ -241,7 +271,8 @@ void update_analysis(ViewerApp& app, double now) {
       });
     }
     EngineSettings settings = engine_settings(app.options.engine);
-    if (target->node && analysis.branch) settings.time_ms = analysis.branch->time_ms;
+    const states::Branch* branch = running_branch(analysis);
+    if (target->node && branch != nullptr) settings.time_ms = branch->time_ms;
     const std::uint64_t request = analysis.engine->analyse(target->moves, settings);
     note_asked(app, std::move(*target), request, now);
   }
@@ -249,34 +280,44 @@ void update_analysis(ViewerApp& app, double now) {
 }
 
 std::optional<double> analysis_wake_in(const ViewerApp& app, double now) {
-  const AnalysisState& analysis = app.analysis;
-  if (!analysis.on) return std::nullopt;
+  const Analysis& analysis = app.analysis;
+  if (!analysis_on(analysis)) return std::nullopt;
   std::optional<double> wait;
-  if (analysis.held_back) wait = std::max(0.0, analysis.word_time + kAnalysisRefreshSeconds - now);
+  const EngineAsked* asked = engine_asked(analysis);
+  if (asked != nullptr && asked->held_back) {
+    wait = std::max(0.0, asked->word_time + kAnalysisRefreshSeconds - now);
+  }
   // The time left counts down by the second.
-  if (analysis.branch) wait = std::min(wait.value_or(1.0), 1.0);
+  if (running_branch(analysis) != nullptr) wait = std::min(wait.value_or(1.0), 1.0);
   return wait;
 }
 
 // [SECTION] What the board and the panel show
 
 const EngineVerdict* verdict_on_board(const ViewerApp& app) {
-  const AnalysisState& analysis = app.analysis;
-  if (!analysis.on || !word_answers(analysis)) return nullptr;
+  const EngineAsked* asked = engine_asked(app.analysis);
+  if (asked == nullptr || !word_answers(*asked)) return nullptr;
   const auto& moves = app.nav.board.moves();
-  if (!std::equal(moves.begin(), moves.end(), analysis.asked->moves.begin(), analysis.asked->moves.end())) {
+  if (!std::equal(moves.begin(), moves.end(), asked->target.moves.begin(), asked->target.moves.end())) {
     return nullptr;
   }
-  return &analysis.word.verdict;
+  return &asked->word.verdict;
 }
 
-void preview_line(ViewerApp& app, std::optional<std::size_t> line) { app.analysis.preview = line; }
+void preview_line(ViewerApp& app, std::optional<std::size_t> line) {
+  if (EngineAsked* asked = asked_of(app.analysis)) asked->preview = line;
+}
+
+std::optional<std::size_t> previewed_line(const Analysis& analysis) {
+  const EngineAsked* asked = engine_asked(analysis);
+  return asked != nullptr ? asked->preview : std::nullopt;
+}
 
 void play_line(ViewerApp& app, std::size_t line) {
   const EngineVerdict* verdict = verdict_on_board(app);
   if (verdict == nullptr || line >= verdict->lines.size()) return;
   const std::vector<Point> pv = verdict->lines[line].pv;
-  app.analysis.preview.reset();
+  preview_line(app, std::nullopt);
   for (const Point p : pv) play_move(app, p.x(), p.y());
 }
 
@@ -284,7 +325,7 @@ void play_line(ViewerApp& app, std::size_t line) {
 
 bool can_store_verdict(const ViewerApp& app) {
   const EngineVerdict* verdict = verdict_on_board(app);
-  return verdict != nullptr && !verdict->lines.empty() && !app.analysis.branch;
+  return verdict != nullptr && !verdict->lines.empty() && running_branch(app.analysis) == nullptr;
 }
 
 void store_shown_verdict(ViewerApp& app) {
@@ -311,17 +352,17 @@ void store_shown_verdict(ViewerApp& app) {
 }
 
 void start_branch_analysis(ViewerApp& app, double now) {
-  AnalysisState& analysis = app.analysis;
-  if (analysis.branch) return;
+  Analysis& analysis = app.analysis;
+  if (running_branch(analysis) != nullptr) return;
   const std::optional<NodeIndex> node = shown_node(app);
   const RecordTree& tree = app.document.tree;
   if (!node || !tree.contains(*node)) {
     report_text(app, Text::OutcomeVerdictNoNode, true);
     return;
   }
-  if (!analysis.on) toggle_analysis(app);
-  if (!analysis.on) return;
-  BranchAnalysis branch;
+  if (!analysis_on(analysis)) toggle_analysis(app);
+  if (!analysis_on(analysis)) return;
+  states::Branch branch;
   std::vector<NodeIndex> line = tree.ancestors(*node);
   std::reverse(line.begin(), line.end());
   std::vector<NodeIndex> below = tree.collect_subtree(*node);
@@ -338,32 +379,32 @@ void start_branch_analysis(ViewerApp& app, double now) {
   const int time_ms = clamped(app.options.engine).time_ms;
   branch.time_ms = time_ms > 0 ? time_ms : kBranchDefaultTimeMs;
   branch.position_started = now;
-  analysis.branch = std::move(branch);
-  analysis.stopped = false;
+  branch.asked = std::move(*asked_in(analysis.state));
+  analysis.state = std::move(branch);
 }
 
 void cancel_branch_analysis(ViewerApp& app) {
-  AnalysisState& analysis = app.analysis;
-  if (!analysis.branch) return;
-  const std::size_t stored = analysis.branch->stored;
-  analysis.branch.reset();
+  Analysis& analysis = app.analysis;
+  if (running_branch(analysis) == nullptr) return;
+  const std::size_t stored = end_branch(analysis);
   if (analysis.engine) analysis.engine->stop();
   report_count(app, Text::OutcomeBranchCancelled, stored);
 }
 
-void forget_branch_analysis(AnalysisState& analysis) {
-  analysis.branch.reset();
-  if (analysis.asked && analysis.asked->node) analysis.asked.reset();
+void forget_branch_analysis(Analysis& analysis) {
+  if (running_branch(analysis) != nullptr) (void)end_branch(analysis);
+  std::optional<EngineAsked>* asked = asked_in(analysis.state);
+  if (asked != nullptr && *asked && (*asked)->target.node) asked->reset();
 }
 
 std::optional<BranchProgress> branch_progress(const ViewerApp& app, double now) {
-  if (!app.analysis.branch) return std::nullopt;
-  const BranchAnalysis& branch = *app.analysis.branch;
+  const states::Branch* branch = running_branch(app.analysis);
+  if (branch == nullptr) return std::nullopt;
   BranchProgress progress;
-  progress.done = branch.next;
-  progress.total = branch.queue.size();
-  const double per_position = branch.time_ms / 1000.0;
-  const double this_one = std::clamp(now - branch.position_started, 0.0, per_position);
+  progress.done = branch->next;
+  progress.total = branch->queue.size();
+  const double per_position = branch->time_ms / 1000.0;
+  const double this_one = std::clamp(now - branch->position_started, 0.0, per_position);
   progress.seconds_left = static_cast<double>(progress.total - progress.done) * per_position - this_one;
   return progress;
 }

@@ -11,6 +11,10 @@
 //
 // A failing engine (it can't start, does not answer, crashes, writes garbage) is reported
 // in the status line and ends the mode; nothing in the library changes.
+//
+// The mode is one state at a time (AnalysisState): off, watching the board, stopped on a
+// position, or analysing a branch; each holds only what it needs, and turning off is one
+// step whoever takes it (the user, or a failing engine).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "app/options.h"
@@ -38,30 +43,58 @@ struct AnalysisTarget {
   friend bool operator==(const AnalysisTarget&, const AnalysisTarget&) = default;
 };
 
+// The last question put to the engine, and its word on it. A new question starts from
+// nothing: the word, its refresh and the previewed line are about this position only.
+struct EngineAsked {
+  AnalysisTarget target;
+  std::uint64_t request = 0;           // the connection's number for the question
+  EngineConnection::Snapshot word;     // the engine's word on `target`, as shown
+  double word_time = -1.0;             // seconds, when `word` was last shown; below 0: none yet
+  bool held_back = false;              // a newer word waits for the next refresh
+  std::optional<std::size_t> preview;  // the line whose moves the board shows over the position
+};
+
+namespace analysis_states {
+
+struct Off {};
+// The engine judges the position on the board, asked again whenever the board moves.
+struct Watching {
+  std::optional<EngineAsked> asked;  // none until the first question (or after Start)
+};
+// The user stopped the engine on the position asked about: it rests there, its word
+// shown, until Start or until the board moves.
+struct Stopped {
+  std::optional<EngineAsked> asked;
+};
 // Every position of a branch without an evaluation, judged one after the other for the
 // set time and stored as each verdict comes in.
-struct BranchAnalysis {
+struct Branch {
   std::vector<NodeIndex> queue;  // the line from the root, then the subtree, in order
   std::size_t next = 0;          // the one being judged
   std::size_t stored = 0;        // positions whose verdict went into the tree
   double position_started = 0.0; // seconds, when the engine was asked about queue[next]
   int time_ms = 0;
+  std::optional<EngineAsked> asked;
 };
 
-struct AnalysisState {
-  bool on = false;
+}  // namespace analysis_states
+
+using AnalysisState = std::variant<analysis_states::Off, analysis_states::Watching, analysis_states::Stopped,
+                                   analysis_states::Branch>;
+
+struct Analysis {
+  AnalysisState state;
   // The window's: wakes its loop from the connection's thread. Empty in tests.
   std::function<void()> wake;
-  std::unique_ptr<EngineConnection> engine;  // from the first question on
-  std::optional<AnalysisTarget> asked;       // what the engine was last asked about
-  std::uint64_t request = 0;                 // the connection's number for that question
-  bool stopped = false;                      // the user stopped the engine on `asked`
-  EngineConnection::Snapshot word;           // the engine's word on `asked`, as shown
-  double word_time = -1.0;                   // seconds, when `word` was last shown
-  bool held_back = false;                    // a newer word waits for the next refresh
-  std::optional<BranchAnalysis> branch;
-  std::optional<std::size_t> preview;        // the line whose moves the board shows over the position
+  std::unique_ptr<EngineConnection> engine;  // from the first question on, kept while off
 };
+
+// Whether the mode is on, in whichever state.
+bool analysis_on(const Analysis& analysis);
+// The branch being analysed; none in any other state.
+const analysis_states::Branch* running_branch(const Analysis& analysis);
+// The last question and the engine's word on it; none while off or before the first.
+const EngineAsked* engine_asked(const Analysis& analysis);
 
 // The shown word changes at most this often, so that the window draws a few times a second
 // however fast the engine talks.
@@ -104,6 +137,7 @@ std::optional<double> analysis_wake_in(const ViewerApp& app, double now);
 const EngineVerdict* verdict_on_board(const ViewerApp& app);
 // The panel's hover: the board shows that line's moves over the position.
 void preview_line(ViewerApp& app, std::optional<std::size_t> line);
+std::optional<std::size_t> previewed_line(const Analysis& analysis);
 // Plays the line's moves on the board, as clicks on the board would (in tree mode they
 // become nodes where missing).
 void play_line(ViewerApp& app, std::size_t line);
@@ -121,7 +155,7 @@ void start_branch_analysis(ViewerApp& app, double now);
 // Stops it; what was stored stays.
 void cancel_branch_analysis(ViewerApp& app);
 // A new tree: the queue names nodes of the old one.
-void forget_branch_analysis(AnalysisState& analysis);
+void forget_branch_analysis(Analysis& analysis);
 struct BranchProgress {
   std::size_t done = 0;
   std::size_t total = 0;

@@ -76,14 +76,17 @@ bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
 
 void install_empty_record(ViewerApp& app) {
   forget_search_results(app);
+  forget_record_questions(app.questions);
   reset_navigation(app.nav);
   drop_journal(app);
   app.document = Document{};
 }
 
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
-  // The search results and a deletion waiting for its answer name nodes of the old tree.
+  // The search results and the questions waiting (a deletion, a branch to save) are about
+  // the old tree.
   forget_search_results(app);
+  forget_record_questions(app.questions);
   forget_branch_analysis(app.analysis);
   // Its edits were saved or given up before another record could replace it.
   drop_journal(app);
@@ -213,10 +216,9 @@ bool can_save_branch(const ViewerApp& app) {
   return node && app.document.tree.contains(*node);
 }
 
-Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
-  const std::optional<NodeIndex> node = shown_node(app);
+Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path, DatabaseForm form) {
   RecordTree& tree = app.document.tree;
-  if (!node || !tree.contains(*node)) {
+  if (!tree.contains(branch)) {
     const IoError nothing{ErrorKind::Other, "NO_NODE"};
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), nothing);
     return nothing;
@@ -226,7 +228,7 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   settle_search(app);
   Status written = success();
   {
-    const BranchMarks marks(tree, *node);
+    const BranchMarks marks(tree, branch);
     written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form);
   }
   if (!written) {
@@ -235,7 +237,7 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   }
   remember_written_encoding(app, path);
   // The root and the line to the node, the node and what is below it.
-  const std::uint64_t nodes = tree.ancestors(*node).size() + 1 + tree.below(*node);
+  const std::uint64_t nodes = tree.ancestors(branch).size() + 1 + tree.below(branch);
   report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
   return written;
 }

@@ -103,9 +103,10 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
 // Whether there is a branch to save: the shown node (in database mode the stored node of
 // the board's position). The window asks before it shows a dialog.
 bool can_save_branch(const ViewerApp& app);
-// The line from the root to the shown node and everything below it; the document's file
-// does not change.
-Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+// The line from the root to `branch` and everything below it; the document's file does
+// not change.
+Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path,
+                   DatabaseForm form = DatabaseForm::Plain);
 
 // [SECTION] The save dialog's types
 // The dialog lists the file types with the document's own first, so that a dialog left

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/options.h"
+#include "app/questions.h"
 #include "app/status_line.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
@@ -70,7 +71,7 @@ std::filesystem::path journal_folder() { return options_file_path().parent_path(
 void start_journal(ViewerApp& app, const std::filesystem::path& folder) {
   Journal& journal = app.journal;
   journal.folder = folder;
-  journal.offers.clear();
+  forget_all<JournalOffer>(app.questions);
   for (const std::filesystem::path& file : journal_files(folder)) {
     if (journal_is_held(file)) continue;
     const std::optional<std::string> bytes = read_small_file(file);
@@ -84,7 +85,7 @@ void start_journal(ViewerApp& app, const std::filesystem::path& folder) {
       continue;
     }
     const bool changed = file_changed_since(contents->header);
-    journal.offers.push_back(JournalOffer{file, std::move(*contents), changed});
+    ask(app.questions, JournalOffer{file, std::move(*contents), changed});
   }
 }
 
@@ -121,9 +122,9 @@ std::string journal_offer_text(const JournalOffer& offer, UiLanguage language) {
 
 void restore_journal_offer(ViewerApp& app) {
   Journal& journal = app.journal;
-  if (journal.offers.empty()) return;
-  JournalOffer offer = std::move(journal.offers.front());
-  journal.offers.erase(journal.offers.begin());
+  std::optional<JournalOffer> taken = take_first<JournalOffer>(app.questions);
+  if (!taken) return;
+  JournalOffer offer = std::move(*taken);
   if (app.document.unsaved) {
     // Restoring would replace edits not saved yet (another offer's, restored before): this
     // journal waits on disk for the next start.
@@ -165,16 +166,14 @@ void restore_journal_offer(ViewerApp& app) {
 }
 
 void discard_journal_offer(ViewerApp& app) {
-  Journal& journal = app.journal;
-  if (journal.offers.empty()) return;
-  const JournalOffer offer = std::move(journal.offers.front());
-  journal.offers.erase(journal.offers.begin());
+  const std::optional<JournalOffer> offer = take_first<JournalOffer>(app.questions);
+  if (!offer) return;
   std::error_code ignored;
-  std::filesystem::remove(offer.journal, ignored);
+  std::filesystem::remove(offer->journal, ignored);
   const std::string discarded =
       fill_text(text(Text::OutcomeJournalDiscarded, app.settings.ui_language), "file",
-                offer_file_name(offer, app.settings.ui_language));
-  report(app, fill_number(discarded.c_str(), "count", offer.contents.entries.size()), false);
+                offer_file_name(*offer, app.settings.ui_language));
+  report(app, fill_number(discarded.c_str(), "count", offer->contents.entries.size()), false);
 }
 
 }  // namespace morvane

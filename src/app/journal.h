@@ -3,7 +3,8 @@
 // a crash, a killed process or a log-off loses nothing. A successful save or "Don't Save"
 // removes it, as does opening another record.
 //
-// At start the journals that no running Morvane holds are offered back, one at a time:
+// At start the journals that no running Morvane holds are offered back, one at a time
+// (each offer waits among the questions, questions.h):
 // restoring loads the file and replays the edits, which gives the tree as it was (same
 // nodes and ids, same texts, the board where it stood) marked unsaved, and goes on writing
 // to the same journal. A file that changed on disk since is said so, and still offered.
@@ -16,7 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "app/settings.h"
 #include "core/tree_change.h"
@@ -36,14 +36,14 @@ struct JournalOffer {
 struct Journal {
   std::filesystem::path folder;        // empty: edits are not journaled
   std::unique_ptr<JournalFile> file;   // the open record's, from its first edit on
-  std::vector<JournalOffer> offers;    // found at start; the first is asked about
 };
 
 // "morvane_journal" beside the options file.
 std::filesystem::path journal_folder();
 
 // From now on edits are journaled in `folder`; the journals there that no running program
-// holds become offers (a journal without a whole edit is removed).
+// holds become offers, in place of any earlier ones (a journal without a whole edit is
+// removed).
 void start_journal(ViewerApp& app, const std::filesystem::path& folder);
 
 // Appends the change, with where the board stands now (change_tree calls it).
@@ -58,6 +58,7 @@ void drop_journal(ViewerApp& app);
 // changed on disk.
 std::string journal_offer_text(const JournalOffer& offer, UiLanguage language);
 
+// The answers take the first offer waiting.
 // Restore: loads the offer's file (or starts from an empty tree), replays its edits and
 // goes on with its journal. The status line says how many edits came back, or why none.
 // While the open record has unsaved edits nothing replaces it: the journal is kept on

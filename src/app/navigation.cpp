@@ -10,6 +10,7 @@
 #include <array>
 
 #include "formats/node_line.h"
+#include "app/questions.h"
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
 
@@ -410,8 +411,6 @@ void reset_navigation(Navigation& nav) {
   nav.current_node = kRootNode;
   nav.board.reset();
   nav.last_child.clear();
-  // A confirmation still open would name a node of the old tree.
-  nav.pending_delete.reset();
 }
 
 std::optional<NodeIndex> shown_node(const ViewerApp& app) { return walk(app).shown(app); }
@@ -433,20 +432,19 @@ void redo_all(ViewerApp& app) {
 void play_move(ViewerApp& app, int x, int y) { walk(app).play_move(app, x, y); }
 
 void request_delete(ViewerApp& app) {
-  if (app.nav.pending_delete || app.text_edit.open) return;
+  if (first_waiting<DeleteQuestion>(app.questions) != nullptr || app.text_edit.open) return;
   const std::optional<NodeIndex> node = shown_node(app);
-  if (node && *node != kRootNode) app.nav.pending_delete = *node;
+  if (node && *node != kRootNode) ask(app.questions, DeleteQuestion{*node});
 }
 
 void confirm_delete(ViewerApp& app) {
-  const std::optional<NodeIndex> doomed = app.nav.pending_delete;
+  const std::optional<DeleteQuestion> question = take_first<DeleteQuestion>(app.questions);
   const std::optional<NodeIndex> shown = shown_node(app);
-  app.nav.pending_delete.reset();
-  if (!doomed || *doomed == kRootNode || !app.document.tree.contains(*doomed)) return;
-  walk(app).delete_subtree(app, *doomed, shown);
+  if (!question || question->node == kRootNode || !app.document.tree.contains(question->node)) return;
+  walk(app).delete_subtree(app, question->node, shown);
 }
 
-void cancel_delete(ViewerApp& app) { app.nav.pending_delete.reset(); }
+void cancel_delete(ViewerApp& app) { (void)take_first<DeleteQuestion>(app.questions); }
 
 void replace_line(ViewerApp& app, std::span<const Point> points) {
   undo_all(app);

@@ -25,13 +25,18 @@ class ViewerApp;
 struct Navigation {
   std::optional<NodeIndex> current_node = kRootNode;  // consulted in tree mode only
   BoardPosition board;
-  std::optional<NodeIndex> pending_delete;  // while set, the confirmation is shown
   // Tree mode: for each node, the child the board last stood on below it, so that stepping
   // forward returns along the line the user came from.
   std::unordered_map<NodeIndex, NodeIndex> last_child;
 };
 
-// A new tree: back to its root and an empty board, with no deletion waiting.
+// Asked before a move and everything below it goes (questions.h): the node it was asked for,
+// wherever the board stands when the answer comes.
+struct DeleteQuestion {
+  NodeIndex node = kNoNode;
+};
+
+// A new tree: back to its root and an empty board.
 void reset_navigation(Navigation& nav);
 
 // The node the board stands for: `current_node` in tree mode; in database mode the
@@ -58,7 +63,8 @@ void step_forward_by(ViewerApp& app, int steps);
 void play_move(ViewerApp& app, int x, int y);
 
 // Asks to delete the shown node with everything below it; never the root, and not while
-// a deletion is pending or the board-text window is open.
+// a deletion is asked already or the board-text window is open. The answers take the
+// first deletion waiting.
 void request_delete(ViewerApp& app);
 void confirm_delete(ViewerApp& app);
 void cancel_delete(ViewerApp& app);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/questions.h"
 #include "app/status_line.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
@@ -29,8 +30,7 @@ OpenOutcome open_now(ViewerApp& app, const std::filesystem::path& path) {
 
 // The question is answered: what waited for it happens.
 void go_on(ViewerApp& app) {
-  std::optional<UnsavedQuestion> question = std::move(app.open_flow.question);
-  app.open_flow.question.reset();
+  const std::optional<UnsavedQuestion> question = take_first<UnsavedQuestion>(app.questions);
   if (!question) return;
   if (question->then_open) {
     (void)open_now(app, *question->then_open);
@@ -41,21 +41,24 @@ void go_on(ViewerApp& app) {
 
 // A save failed: the question stays, and says why.
 void keep_asking(ViewerApp& app) {
-  if (app.status.message) app.open_flow.question->save_failed = app.status.message->text;
+  UnsavedQuestion* question = first_waiting<UnsavedQuestion>(app.questions);
+  if (question != nullptr && app.status.message) question->save_failed = app.status.message->text;
 }
+
+bool unsaved_question_waits(const ViewerApp& app) { return first_waiting<UnsavedQuestion>(app.questions) != nullptr; }
 
 }  // namespace
 
 OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
   if (!app.document.unsaved) return open_now(app, path);
-  app.open_flow.question = UnsavedQuestion{path, std::nullopt};
+  ask_instead(app.questions, UnsavedQuestion{path, std::nullopt});
   return OpenOutcome::Asking;
 }
 
 bool request_close(ViewerApp& app) {
   OpenFlow& flow = app.open_flow;
   if (app.document.unsaved && !flow.close_confirmed) {
-    flow.question = UnsavedQuestion{};
+    ask_instead(app.questions, UnsavedQuestion{});
     return false;
   }
   flow.close_confirmed = true;
@@ -77,21 +80,21 @@ SaveAnswer go_on_after(ViewerApp& app, RequestOutcome outcome) {
 }  // namespace
 
 SaveAnswer answer_save(ViewerApp& app) {
-  if (!app.open_flow.question) return SaveAnswer::Done;
-  return go_on_after(app, request_save(app));
+  if (!unsaved_question_waits(app)) return SaveAnswer::Done;
+  return go_on_after(app, request_save(app, RequestedBy::UnsavedQuestion));
 }
 
 void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path, DatabaseForm form) {
-  if (!app.open_flow.question) return;
+  if (!unsaved_question_waits(app)) return;
   if (!path) {
-    app.open_flow.question.reset();
+    answer_cancel(app);
   } else {
-    (void)go_on_after(app, request_save_as(app, *path, form));
+    (void)go_on_after(app, request_save_as(app, *path, form, RequestedBy::UnsavedQuestion));
   }
 }
 
 void continue_after_save(ViewerApp& app, bool saved) {
-  if (!app.open_flow.question) return;
+  if (!unsaved_question_waits(app)) return;
   if (saved) {
     go_on(app);
   } else {
@@ -105,7 +108,7 @@ void answer_discard(ViewerApp& app) {
   go_on(app);
 }
 
-void answer_cancel(ViewerApp& app) { app.open_flow.question.reset(); }
+void answer_cancel(ViewerApp& app) { (void)take_first<UnsavedQuestion>(app.questions); }
 
 // [SECTION] Dropped files
 

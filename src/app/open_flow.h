@@ -2,11 +2,11 @@
 // and "Add library", which merges a second file into the open tree (see tree_merge.h).
 //
 // Opening another file or closing the window while the tree has unsaved edits asks first:
-// save, discard or cancel. The question waits in `question` with what to do after it (open
-// a file, or let the window close); the window shows it until one of the answers is given.
-// A save that fails keeps the question, with nothing else done (the old record stays
-// loaded, the window open) while the status line says why; a cancelled file dialog ends
-// the question the same way.
+// save, discard or cancel. The question waits among the others (questions.h) with what to
+// do after it (open a file, or let the window close); the window shows it until one of the
+// answers is given. A save that fails keeps the question, with nothing else done (the old
+// record stays loaded, the window open) while the status line says why; a cancelled file
+// dialog ends the question the same way.
 //
 // Every command here says how it ended in the status line (status_line.h).
 #pragma once
@@ -34,8 +34,7 @@ struct UnsavedQuestion {
 };
 
 struct OpenFlow {
-  std::optional<UnsavedQuestion> question;  // while set, the question is shown
-  bool close_confirmed = false;             // the window may close now
+  bool close_confirmed = false;  // the window may close now
 };
 
 // [SECTION] Opening and closing, asking first
@@ -52,6 +51,7 @@ bool request_close(ViewerApp& app);
 
 enum class SaveAnswer { Done, NeedsSaveAs };
 
+// The answers take the first unsaved-changes question waiting.
 // Saves to the current file, then does what waited. A tree without a file needs a path:
 // the window asks for one and hands it to answer_save_as.
 SaveAnswer answer_save(ViewerApp& app);

@@ -4,6 +4,7 @@
 
 #include "app/document.h"
 #include "app/open_flow.h"
+#include "app/questions.h"
 #include "app/status_line.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
@@ -56,18 +57,26 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
 
 RequestOutcome outcome_of(const Status& status) { return status ? RequestOutcome::Done : RequestOutcome::Failed; }
 
+// A request the user makes waits its turn; one the unsaved-changes question's Save makes
+// asks at once, before that question, as does every check after an answer (go_on).
+QuestionTurn turn_of(const WriteRequest& request) {
+  return request.by == RequestedBy::UnsavedQuestion ? QuestionTurn::Now : QuestionTurn::InLine;
+}
+
 // Runs the request's checks in order; asks at the first that finds something, else does it.
-RequestOutcome go(ViewerApp& app, WriteRequest request, std::optional<TextEncoding> merged_as = std::nullopt) {
+RequestOutcome go(ViewerApp& app, WriteRequest request, QuestionTurn turn,
+                  std::optional<TextEncoding> merged_as = std::nullopt) {
   if (request.kind == WriteRequestKind::Save) {
     if (!app.document.path) return RequestOutcome::NeedsSaveAs;
     if (!request.disk_checked && changed_on_disk(app.document)) {
-      app.save_check.question = SaveQuestion{SaveQuestionAbout::ChangedOnDisk, request, file_of(app, request),
-                                             document_encoding(app), {}};
+      ask(app.questions,
+          SaveQuestion{SaveQuestionAbout::ChangedOnDisk, request, file_of(app, request), document_encoding(app), {}},
+          turn);
       return RequestOutcome::Asking;
     }
   }
   if (std::optional<SaveQuestion> question = recoding_question(app, request)) {
-    app.save_check.question = std::move(question);
+    ask(app.questions, std::move(*question), turn);
     return RequestOutcome::Asking;
   }
   switch (request.kind) {
@@ -79,7 +88,8 @@ RequestOutcome go(ViewerApp& app, WriteRequest request, std::optional<TextEncodi
       }
       return RequestOutcome::Failed;
     case WriteRequestKind::SaveAs: return outcome_of(save_as(app, request.path, request.form));
-    case WriteRequestKind::SaveBranch: return outcome_of(save_branch(app, request.path, request.form));
+    case WriteRequestKind::SaveBranch:
+      return outcome_of(save_branch(app, request.branch, request.path, request.form));
     case WriteRequestKind::Merge:
       return merge_record_file(app, request.path, merged_as) ? RequestOutcome::Done : RequestOutcome::Failed;
   }
@@ -89,34 +99,40 @@ RequestOutcome go(ViewerApp& app, WriteRequest request, std::optional<TextEncodi
 // The question is answered: the unsaved-changes question that waited on this save goes on.
 RequestOutcome finish(ViewerApp& app, const WriteRequest& request, RequestOutcome outcome) {
   if (outcome == RequestOutcome::Asking) return outcome;
-  if (request.kind != WriteRequestKind::Merge && request.kind != WriteRequestKind::SaveBranch) {
-    continue_after_save(app, outcome == RequestOutcome::Done);
-  }
+  if (request.by == RequestedBy::UnsavedQuestion) continue_after_save(app, outcome == RequestOutcome::Done);
   return outcome;
 }
 
-std::optional<SaveQuestion> take_question(ViewerApp& app) {
-  std::optional<SaveQuestion> question = std::move(app.save_check.question);
-  app.save_check.question.reset();
-  return question;
+// Goes on with the answered request: its next check, or the save.
+RequestOutcome go_on(ViewerApp& app, const WriteRequest& request) {
+  return finish(app, request, go(app, request, QuestionTurn::Now));
 }
+
+// A request as the user (or the unsaved-changes question) makes it.
+RequestOutcome start(ViewerApp& app, const WriteRequest& request) { return go(app, request, turn_of(request)); }
+
+std::optional<SaveQuestion> take_question(ViewerApp& app) { return take_first<SaveQuestion>(app.questions); }
 
 }  // namespace
 
 // [SECTION] Requests
 
-RequestOutcome request_save(ViewerApp& app) { return go(app, {WriteRequestKind::Save, {}, app.document.form}); }
-
-RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
-  return go(app, {WriteRequestKind::SaveAs, path, form});
+RequestOutcome request_save(ViewerApp& app, RequestedBy by) {
+  return start(app, {WriteRequestKind::Save, {}, app.document.form, by});
 }
 
-RequestOutcome request_save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
-  return go(app, {WriteRequestKind::SaveBranch, path, form});
+RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form,
+                               RequestedBy by) {
+  return start(app, {WriteRequestKind::SaveAs, path, form, by});
+}
+
+RequestOutcome request_save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path,
+                                   DatabaseForm form) {
+  return start(app, {WriteRequestKind::SaveBranch, path, form, RequestedBy::User, branch});
 }
 
 RequestOutcome request_merge(ViewerApp& app, const std::filesystem::path& path) {
-  return go(app, {WriteRequestKind::Merge, path});
+  return start(app, {WriteRequestKind::Merge, path});
 }
 
 // [SECTION] Answers
@@ -125,7 +141,7 @@ RequestOutcome answer_overwrite(ViewerApp& app) {
   std::optional<SaveQuestion> question = take_question(app);
   if (!question) return RequestOutcome::Failed;
   question->request.disk_checked = true;
-  return finish(app, question->request, go(app, question->request));
+  return go_on(app, question->request);
 }
 
 RequestOutcome answer_save_elsewhere(ViewerApp& app, const std::optional<std::filesystem::path>& path,
@@ -136,8 +152,7 @@ RequestOutcome answer_save_elsewhere(ViewerApp& app, const std::optional<std::fi
   }
   const std::optional<SaveQuestion> question = take_question(app);
   if (!question) return RequestOutcome::Failed;
-  const WriteRequest request{WriteRequestKind::SaveAs, *path, form};
-  return finish(app, request, go(app, request));
+  return go_on(app, {WriteRequestKind::SaveAs, *path, form, question->request.by});
 }
 
 RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding) {
@@ -145,17 +160,17 @@ RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding) {
   if (!question) return RequestOutcome::Failed;
   WriteRequest request = question->request;
   request.recoding_checked = true;
-  if (request.kind == WriteRequestKind::Merge) return go(app, request, encoding);
+  if (request.kind == WriteRequestKind::Merge) return go(app, request, QuestionTurn::Now, encoding);
   // As an accepted offer: this file reads so from now on.
   read_texts_as(app, encoding);
-  return finish(app, request, go(app, request));
+  return go_on(app, request);
 }
 
 RequestOutcome answer_keep_decoding(ViewerApp& app) {
   std::optional<SaveQuestion> question = take_question(app);
   if (!question) return RequestOutcome::Failed;
   question->request.recoding_checked = true;
-  return finish(app, question->request, go(app, question->request));
+  return go_on(app, question->request);
 }
 
 void answer_cancel_save(ViewerApp& app) {

@@ -3,17 +3,19 @@
 // not read well in (see core/recoding_doubt.h).
 //
 // The window's file commands go through the requests here, not straight to document.h:
-// each checks, then either does the save now or leaves a question with the request it
-// holds back. Save checks the file on disk first, then the texts; Save As and Save Branch
-// to a database, and a merge whose texts are re-encoded, check the texts. An encoding
-// that was given counts as right: a database's declared charset, one accepted for the
-// file from the offer, or one chosen for the file earlier. Answering does what waited.
+// each checks, then either does the save now or asks (questions.h), the question holding
+// the request back: the file, the form, and for Save Branch the node it was asked for.
+// Save checks the file on disk first, then the texts; Save As and Save Branch to a
+// database, and a merge whose texts are re-encoded, check the texts. An encoding that was
+// given counts as right: a database's declared charset, one accepted for the file from
+// the offer, or one chosen for the file earlier. Answering does what waited.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 
 #include "core/recoding_doubt.h"
+#include "core/record_tree.h"
 #include "core/text_codec.h"
 #include "formats/record_file.h"
 
@@ -23,10 +25,17 @@ class ViewerApp;
 
 enum class WriteRequestKind { Save, SaveAs, SaveBranch, Merge };
 
+// Who asked for a save: the user, or the answer "Save" to the unsaved-changes question,
+// which waits for it: a question the save asks comes before it, and it goes on (or says
+// why not) once the save has ended.
+enum class RequestedBy { User, UnsavedQuestion };
+
 struct WriteRequest {
   WriteRequestKind kind = WriteRequestKind::Save;
   std::filesystem::path path;  // none for Save, which writes the document's own file
   DatabaseForm form = DatabaseForm::Plain;
+  RequestedBy by = RequestedBy::User;
+  NodeIndex branch = kNoNode;    // Save Branch: the node whose branch is written
   bool disk_checked = false;     // the answer to "changed on disk" let it go on
   bool recoding_checked = false; // the answer to the texts' question let it go on
 };
@@ -41,22 +50,22 @@ struct SaveQuestion {
   RecodingDoubt doubt;
 };
 
-struct SaveCheck {
-  std::optional<SaveQuestion> question;  // while set, the question is shown
-};
-
 // [SECTION] Requests
 
 enum class RequestOutcome { Done, Failed, NeedsSaveAs, Asking };
 
 // Save to the document's file; a tree without one needs Save As.
-RequestOutcome request_save(ViewerApp& app);
-RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form);
-RequestOutcome request_save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form);
+RequestOutcome request_save(ViewerApp& app, RequestedBy by = RequestedBy::User);
+RequestOutcome request_save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form,
+                               RequestedBy by = RequestedBy::User);
+// The branch of `branch`, as save_branch writes it, whatever the board shows meanwhile.
+RequestOutcome request_save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path,
+                                   DatabaseForm form);
 RequestOutcome request_merge(ViewerApp& app, const std::filesystem::path& path);
 
 // [SECTION] Answers
-// Each ends the question; what it lets go on says how it ended in the status line.
+// Each ends the first save question waiting; what it lets go on says how it ended in the
+// status line.
 
 // Changed on disk: write over it anyway.
 RequestOutcome answer_overwrite(ViewerApp& app);

@@ -4,18 +4,20 @@
 // and the commands, ui/<room>_*.cpp for its window); the others read it, and change it
 // through the room's commands:
 //   document    the tree and the file it came from (document.h)
-//   nav         the shown node, the board and a deletion waiting for its answer (navigation.h)
+//   nav         the shown node and the board (navigation.h)
 //   line_fields the current line as notation, SGF and board-service URLs (line_fields.h)
 //   text_edit   the comment and the board-text window (text_edit.h)
-//   open_flow   the unsaved-changes question, drops, merging (open_flow.h)
-//   save_check  asking before a save would overwrite another's changes or ruin texts (save_check.h)
+//   open_flow   asking before unsaved edits are lost, drops, merging (open_flow.h)
+//   questions   every question waiting for its answer, the first one shown (questions.h)
 //   exports     picture and GIF captures (export_flow.h)
 //   windows     the settings and About windows (window_flags.h)
 //   search      the search window and its background job (search.h)
 //   status      how the last file command ended, for the status line (status_line.h)
 //   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
 //   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
-// Settings and options are the user's and every room reads them.
+// save_check (asking before a save would overwrite another's changes or ruin texts,
+// save_check.h) keeps nothing but its questions. Settings and options are the user's and
+// every room reads them.
 #pragma once
 
 #include "app/analysis.h"
@@ -26,6 +28,7 @@
 #include "app/navigation.h"
 #include "app/open_flow.h"
 #include "app/options.h"
+#include "app/questions.h"
 #include "app/save_check.h"
 #include "app/search.h"
 #include "app/settings.h"
@@ -47,11 +50,11 @@ class ViewerApp {
   LineFields line_fields;
   TextEdit text_edit;
   OpenFlow open_flow;
-  SaveCheck save_check;
+  Questions questions;
   Exports exports;
   WindowFlags windows;
   StatusLine status;
-  AnalysisState analysis;
+  Analysis analysis;
   Journal journal;
   SearchState search;  // last: a running search reads the tree until it is destroyed
 };

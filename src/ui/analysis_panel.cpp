@@ -23,8 +23,9 @@ namespace morvane {
 namespace {
 
 const char* phase_text(const ViewerApp& app, const Texts& text) {
-  if (app.analysis.stopped) return text(Text::AnalysisStopped);
-  switch (app.analysis.word.phase) {
+  if (std::holds_alternative<analysis_states::Stopped>(app.analysis.state)) return text(Text::AnalysisStopped);
+  const EngineAsked* asked = engine_asked(app.analysis);
+  switch (asked != nullptr ? asked->word.phase : EngineConnection::Phase::Idle) {
     case EngineConnection::Phase::Idle:
     case EngineConnection::Phase::Starting: return text(Text::AnalysisStarting);
     case EngineConnection::Phase::Thinking: return text(Text::AnalysisThinking);
@@ -110,7 +111,7 @@ void lines_table(ViewerApp& app, const EngineVerdict& verdict, const Texts& text
     ImGui::TableNextColumn();
     ImGui::PushID(static_cast<int>(i));
     const std::string move = std::to_string(i + 1) + ". " + export_notation(std::span<const Point>(&line.move, 1));
-    if (ImGui::Selectable(move.c_str(), app.analysis.preview == i, ImGuiSelectableFlags_SpanAllColumns)) clicked = i;
+    if (ImGui::Selectable(move.c_str(), previewed_line(app.analysis) == i, ImGuiSelectableFlags_SpanAllColumns)) clicked = i;
     if (ImGui::IsItemHovered()) hovered = i;
     name_control("analysis_line" + std::to_string(i), ui);
     ImGui::PopID();
@@ -131,11 +132,11 @@ void lines_table(ViewerApp& app, const EngineVerdict& verdict, const Texts& text
 }  // namespace
 
 void analysis_panel(ViewerApp& app, const Texts& text, UiContext& ui) {
-  const AnalysisState& analysis = app.analysis;
   heading(text(Text::AnalysisHeading), ui);
-  if (!analysis.word.engine_name.empty()) {
+  const EngineAsked* asked = engine_asked(app.analysis);
+  if (asked != nullptr && !asked->word.engine_name.empty()) {
     ImGui::SameLine();
-    ImGui::TextDisabled("%s", ui.fonts.text(analysis.word.engine_name));
+    ImGui::TextDisabled("%s", ui.fonts.text(asked->word.engine_name));
   }
   if (const std::optional<BranchProgress> progress = branch_progress(app, ImGui::GetTime())) {
     branch_progress_row(app, text, ui, *progress);

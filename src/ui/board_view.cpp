@@ -26,6 +26,7 @@
 #include "app/count_text.h"
 #include "app/export_flow.h"
 #include "app/open_flow.h"
+#include "app/questions.h"
 #include "app/rules_on_board.h"
 #include "app/text_edit.h"
 #include "ui/board_geometry.h"
@@ -156,8 +157,9 @@ void walk_with_wheel(ViewerApp& app) {
 }
 
 void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
-  // Decided by the state the frame began with, whatever the actions below change.
-  if (is_gif_capturing(app.exports.state)) return;
+  // Decided by the state the frame began with, whatever the actions below change. The
+  // board waits with a question, which is about what it shows.
+  if (is_gif_capturing(app.exports.state) || question_waiting(app.questions)) return;
   walk_with_wheel(app);
   const bool selecting = is_selecting_region(app.exports.state);
   const std::optional<ImVec2> at = primary_action_position(clicked);
@@ -424,7 +426,7 @@ void draw_previewed_line(const Painter& p, const ViewerApp& app, const EngineLin
 void draw_engine_word(const Painter& p, const ViewerApp& app) {
   const EngineVerdict* verdict = verdict_on_board(app);
   if (verdict == nullptr) return;
-  const std::optional<std::size_t> preview = app.analysis.preview;
+  const std::optional<std::size_t> preview = previewed_line(app.analysis);
   if (preview && *preview < verdict->lines.size()) {
     draw_previewed_line(p, app, verdict->lines[*preview]);
   } else {

@@ -126,10 +126,11 @@ void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
 }
 
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {
-  ui.between_frames.push_back([&app, &ui] {
-    if (!can_save_branch(app)) return;
+  if (!can_save_branch(app)) return;
+  // The branch is the one shown when the user asked, wherever the board goes after.
+  ui.between_frames.push_back([&app, &ui, branch = *shown_node(app)] {
     if (auto target = choose_save_target(app, ui, "", document_folder(app))) {
-      (void)request_save_branch(app, target->path, target->form);
+      (void)request_save_branch(app, branch, target->path, target->form);
     }
   });
 }

@@ -1,7 +1,7 @@
-// The frame: the dialogs ViewerApp asks for, the Delete key and the keyboard, the engine's
-// news, then the three areas of the window (toolbar across the top, record panel, under
-// the engine's panel while analysis is on, on the right or at the bottom, board in the
-// middle), each drawn by its own file.
+// The frame: the question waiting and the board-text window, the Delete key and the
+// keyboard, the engine's news, then the three areas of the window (toolbar across the top,
+// record panel, under the engine's panel while analysis is on, on the right or at the
+// bottom, board in the middle), each drawn by its own file.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "app/analysis.h"
 #include "app/export_flow.h"
+#include "app/questions.h"
 #include "app/search.h"
 #include "app/texts.h"
 #include "ui/analysis_panel.h"
@@ -71,7 +72,7 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
 }
 
 void draw_record_panel_area(ViewerApp& app, const Texts& text, UiContext& ui) {
-  if (app.analysis.on) analysis_panel(app, text, ui);
+  if (analysis_on(app.analysis)) analysis_panel(app, text, ui);
   record_panel(app, text, ui);
 }
 
@@ -131,20 +132,13 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   report_written_gifs(app);
   const Texts text{app.settings.ui_language};
 
-  if (app.nav.pending_delete) draw_delete_window(app, text, ui);
-  // A save the unsaved-changes question started asks its own question first; edits left
-  // by an earlier run are offered before anything else.
-  if (!app.journal.offers.empty()) {
-    draw_journal_window(app, ui);
-  } else if (app.save_check.question) {
-    draw_save_check_window(app, ui);
-  } else if (app.open_flow.question) {
-    draw_open_flow_window(app, ui);
-  }
+  draw_question(app, ui);
   if (app.text_edit.open) draw_text_edit_window(app, ui);
 
-  // Delete asks for the deletion whatever has the keyboard focus, even a text field.
-  if (!app.nav.pending_delete && !app.text_edit.open && key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
+  // Delete asks for the deletion whatever has the keyboard focus, even a text field; not
+  // while a question waits, nor from the board-text window.
+  if (!question_waiting(app.questions) && !app.text_edit.open &&
+      key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
     request_delete(app);
   }
 

@@ -13,6 +13,7 @@
 
 #include "app/analysis.h"
 #include "app/navigation.h"
+#include "app/questions.h"
 #include "app/search.h"
 #include "ui/windows.h"
 
@@ -47,9 +48,8 @@ int presses(const UiContext& ui, const Chord& chord) {
 
 int named(ImGuiKey key) { return ImGui::GetKeyIndex(key); }
 
-bool question_waiting(const ViewerApp& app) {
-  return app.nav.pending_delete || app.open_flow.question || app.text_edit.open;
-}
+// The keys wait with a question, whichever it is, and leave the board-text window its own.
+bool keys_wait(const ViewerApp& app) { return question_waiting(app.questions) || app.text_edit.open; }
 
 void walk_with_keys(ViewerApp& app, const UiContext& ui) {
   const auto any_shift = [](int key) { return Chord{key, false, std::nullopt}; };
@@ -79,7 +79,7 @@ void handle_keyboard(ViewerApp& app, UiContext& ui) {
   // Ctrl+F as everywhere else, even from a text field; the window takes the keyboard when
   // it appears.
   if (presses(ui, {GLFW_KEY_F, true, std::nullopt}) > 0) open_search(app);
-  if (ImGui::GetIO().WantTextInput || question_waiting(app)) return;
+  if (ImGui::GetIO().WantTextInput || keys_wait(app)) return;
   walk_with_keys(app, ui);
   run_shortcuts(app, ui);
 }

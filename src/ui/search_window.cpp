@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "formats/node_line.h"
+#include "app/questions.h"
 #include "app/search.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
@@ -25,9 +26,10 @@ const char* field_name(TextField field, const Texts& text) {
   return field == TextField::Comment ? text(Text::SearchCommentField) : text(Text::SearchBoardTextField);
 }
 
-// Escape, Up, Down and Enter, while this window has the keyboard. False once closed.
+// Escape, Up, Down and Enter, while this window has the keyboard and no question waits
+// (which takes Enter and Escape, and keeps the board where it is). False once closed.
 bool handle_keys(ViewerApp& app, UiContext& ui, bool& selection_moved) {
-  if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return true;
+  if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows) || question_waiting(app.questions)) return true;
   if (key_pressed(ui.keys.escape_presses, ImGuiKey_Escape)) {
     close_search(app);
     return false;

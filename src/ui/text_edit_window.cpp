@@ -61,9 +61,8 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
   }
   ImGui::End();
 
-  const bool enter = key_pressed(ui.keys.enter_presses, ImGuiKey_Enter) ||
-                     key_pressed(0, ImGuiKey_KeyPadEnter);
-  const bool escape = key_pressed(ui.keys.escape_presses, ImGuiKey_Escape);
+  const bool enter = enter_pressed(ui);
+  const bool escape = escape_pressed(ui);
   edit.buffer = cut_to_board_text_width(edit.buffer);
   if (ok || enter) {
     apply_board_text(app);

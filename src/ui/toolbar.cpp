@@ -166,7 +166,7 @@ void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
 void draw_analysis_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
   const ImVec2 size = ImGui::CalcTextSize(ui.fonts.text(text(Text::ToolbarAnalysis)));
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
-  if (ImGui::Selectable(labelled(text(Text::ToolbarAnalysis), "analysis_mode", ui), app.analysis.on, 0, size)) {
+  if (ImGui::Selectable(labelled(text(Text::ToolbarAnalysis), "analysis_mode", ui), analysis_on(app.analysis), 0, size)) {
     toggle_analysis(app);
   }
   hover_with_keys(text(Text::ToolbarAnalysisHover), text(Text::KeysAnalysis), ui);

@@ -73,4 +73,10 @@ bool key_pressed(int raw_presses, ImGuiKey key) {
   return raw_presses > 0 || ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false);
 }
 
+bool enter_pressed(const UiContext& ui) {
+  return key_pressed(ui.keys.enter_presses, ImGuiKey_Enter) || key_pressed(0, ImGuiKey_KeyPadEnter);
+}
+
+bool escape_pressed(const UiContext& ui) { return key_pressed(ui.keys.escape_presses, ImGuiKey_Escape); }
+
 }  // namespace morvane

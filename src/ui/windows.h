@@ -3,7 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,10 +21,13 @@ void draw_frame(ViewerApp& app, UiContext& ui);
 void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui);
 // The keys that walk the record and the commands' shortcuts (keyboard.cpp).
 void handle_keyboard(ViewerApp& app, UiContext& ui);
-void draw_delete_window(ViewerApp& app, const Texts& text, UiContext& ui);
-void draw_open_flow_window(ViewerApp& app, UiContext& ui);
-void draw_save_check_window(ViewerApp& app, UiContext& ui);
-void draw_journal_window(ViewerApp& app, UiContext& ui);
+// The question shown first, in its kind's window (questions_window.cpp). Each window
+// draws the question it is given and answers through its room's commands.
+void draw_question(ViewerApp& app, UiContext& ui);
+void draw_delete_window(ViewerApp& app, const DeleteQuestion& question, UiContext& ui);
+void draw_open_flow_window(ViewerApp& app, const UnsavedQuestion& question, UiContext& ui);
+void draw_save_check_window(ViewerApp& app, const SaveQuestion& question, UiContext& ui);
+void draw_journal_window(ViewerApp& app, const JournalOffer& offer, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
@@ -48,6 +53,29 @@ void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
 // "Add library": the open dialog, then the chosen file merged into the open tree.
 void add_library_with_dialog(ViewerApp& app, UiContext& ui);
 
+// [SECTION] What the questions' windows share (questions_window.cpp)
+
+enum class AnswerKey { None, Enter, Escape };
+
+// One answer to a question: its button's words and name, the key that gives it too, and
+// what giving it does (a room's answer command, or that command queued between frames).
+struct Answer {
+  std::string label;
+  const char* name = "";
+  AnswerKey key = AnswerKey::None;
+  std::function<void()> give;
+};
+
+// A question's window: its title (the window known as `name`), what `words` draws, then
+// the answers as a row of buttons. Enter and Escape give the answers that carry them,
+// unless the board-text window, which owns those keys while it is open, is shown too.
+// An answer given is given once the window is drawn, since it may take the question
+// `words` read out of the line.
+void question_window(const ViewerApp& app, const char* title, const char* name, const std::function<void()>& words,
+                     std::span<const Answer> answers, UiContext& ui);
+// A question's words, wrapped at a width a dialog keeps readable.
+void wrapped_text(const std::string& words, UiContext& ui);
+
 // [SECTION] Small helpers the windows share (widgets.cpp)
 
 // A window centred on the main window that can't be moved, resized or collapsed and has
@@ -69,5 +97,8 @@ void name_control(std::string_view name, UiContext& ui, std::string_view shown =
 bool named_button(const char* label, const char* name, UiContext& ui);
 // A key press of this frame: a raw event, or what ImGui saw itself.
 bool key_pressed(int raw_presses, ImGuiKey key);
+// Either Enter key, or Escape, pressed in this frame.
+bool enter_pressed(const UiContext& ui);
+bool escape_pressed(const UiContext& ui);
 
 }  // namespace morvane

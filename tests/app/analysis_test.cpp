@@ -1,5 +1,6 @@
 #include "app/analysis.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,7 @@ TEST(Analysis, TheModeAsksAboutTheBoardsPositionAndFollowsIt) {
   ViewerApp app;
   app.settings.ui_language = UiLanguage::English;
   toggle_analysis(app);
-  EXPECT_FALSE(app.analysis.on) << "no engine chosen";
+  EXPECT_FALSE(analysis_on(app.analysis)) << "no engine chosen";
   ASSERT_TRUE(app.status.message.has_value());
   EXPECT_TRUE(app.status.message->failure);
   EXPECT_TRUE(app.windows.settings) << "the settings window shows where to choose one";
@@ -73,7 +74,7 @@ TEST(Analysis, TheModeAsksAboutTheBoardsPositionAndFollowsIt) {
   app.options.engine.path = "/e/pbrain";
   go_to(app, {{7, 7}});
   toggle_analysis(app);
-  ASSERT_TRUE(app.analysis.on);
+  ASSERT_TRUE(analysis_on(app.analysis));
   std::optional<AnalysisTarget> target = position_to_ask(app);
   ASSERT_TRUE(target.has_value());
   EXPECT_EQ(target->moves, points({{7, 7}}));
@@ -103,7 +104,7 @@ TEST(Analysis, TheModeAsksAboutTheBoardsPositionAndFollowsIt) {
   EXPECT_TRUE(position_to_ask(app).has_value());
 
   toggle_analysis(app);
-  EXPECT_FALSE(app.analysis.on);
+  EXPECT_FALSE(analysis_on(app.analysis));
   EXPECT_FALSE(analysis_target(app).has_value());
   EXPECT_EQ(verdict_on_board(app), nullptr);
 }
@@ -175,10 +176,66 @@ TEST(Analysis, AFailingEngineIsReportedAndEndsTheModeLeavingTheTreeAlone) {
     } else {
       EXPECT_EQ(app.status.message->text, c.expected);
     }
-    EXPECT_FALSE(app.analysis.on);
-    EXPECT_FALSE(app.analysis.branch.has_value());
+    EXPECT_FALSE(analysis_on(app.analysis));
+    EXPECT_EQ(running_branch(app.analysis), nullptr);
     EXPECT_FALSE(app.document.unsaved);
     EXPECT_EQ(app.document.tree.node_count(), nodes);
+  }
+}
+
+// The user's toggle and a failing engine turn the mode off the same way: nothing of the
+// branch or of the engine's last word is left, and the next start is a fresh one.
+TEST(Analysis, EveryWayOffLeavesTheSameState) {
+  const auto fail = [](ViewerApp& app) {
+    EngineConnection::Snapshot failed;
+    failed.phase = Phase::Failed;
+    failed.request = engine_asked(app.analysis)->request;
+    take_engine_word(app, failed, 1.0);
+  };
+  struct Case {
+    const char* name;
+    bool branch;  // else stopped on the board's position
+    std::function<void(ViewerApp&)> turn_off;
+  };
+  const Case cases[] = {
+      {"the user, in a branch", true, [](ViewerApp& app) { toggle_analysis(app); }},
+      {"the user, stopped", false, [](ViewerApp& app) { toggle_analysis(app); }},
+      {"the engine fails in a branch", true, fail},
+      {"the engine fails stopped", false, fail},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app = app_with_engine();
+    add_line(app, {{7, 7}, {8, 8}});
+    go_to(app, {{7, 7}});
+    toggle_analysis(app);
+    ask(app, 3);
+    take_engine_word(app, word(3, {line_at(8, 8, kEven)}), 0.5);
+    preview_line(app, 0);
+    if (c.branch) {
+      start_branch_analysis(app, 0.5);
+      ask(app, 4);
+      take_engine_word(app, word(4, {line_at(6, 6, kEven)}), 0.6);
+      ASSERT_NE(running_branch(app.analysis), nullptr);
+    } else {
+      stop_analysis(app);
+      ASSERT_TRUE(analysis_resting(app));
+    }
+
+    c.turn_off(app);
+    EXPECT_FALSE(analysis_on(app.analysis));
+    EXPECT_EQ(running_branch(app.analysis), nullptr);
+    EXPECT_EQ(engine_asked(app.analysis), nullptr);
+    EXPECT_EQ(verdict_on_board(app), nullptr);
+    EXPECT_FALSE(previewed_line(app.analysis).has_value());
+    EXPECT_FALSE(analysis_wake_in(app, 0.7).has_value());
+    EXPECT_FALSE(analysis_resting(app));
+
+    toggle_analysis(app);
+    const std::optional<AnalysisTarget> next = position_to_ask(app);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->moves, points({{7, 7}}));
+    EXPECT_FALSE(next->node.has_value()) << "the branch came back";
   }
 }
 
@@ -262,12 +319,12 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   });
   go_to(app, {{7, 7}});
   start_branch_analysis(app, 100.0);
-  ASSERT_TRUE(app.analysis.on) << "the branch turns the mode on";
-  ASSERT_TRUE(app.analysis.branch.has_value());
+  ASSERT_TRUE(analysis_on(app.analysis)) << "the branch turns the mode on";
+  ASSERT_NE(running_branch(app.analysis), nullptr);
   // Newest child first, as the tree keeps them; 8,8 is judged already and passed over.
   const std::vector<NodeIndex> expected = {kRootNode, main[0], side[1], main[2]};
-  EXPECT_EQ(app.analysis.branch->queue, expected);
-  EXPECT_EQ(app.analysis.branch->time_ms, kBranchDefaultTimeMs);
+  EXPECT_EQ(running_branch(app.analysis)->queue, expected);
+  EXPECT_EQ(running_branch(app.analysis)->time_ms, kBranchDefaultTimeMs);
 
   std::optional<BranchProgress> progress = branch_progress(app, 100.5);
   ASSERT_TRUE(progress.has_value());
@@ -285,12 +342,12 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
     note_asked(app, *target, ++request, 101.0);
     const EngineLine line = line_at(best[i].first, best[i].second, kEven);
     take_engine_word(app, word(request, {line}), 101.0);
-    EXPECT_EQ(app.analysis.branch->next, i) << "a word before the last stores nothing";
+    EXPECT_EQ(running_branch(app.analysis)->next, i) << "a word before the last stores nothing";
     take_engine_word(app, word(request, {line}, true), 103.0);
-    EXPECT_EQ(app.analysis.branch->next, i + 1);
+    EXPECT_EQ(running_branch(app.analysis)->next, i + 1);
     EXPECT_TRUE(has_evaluation(app.document.tree, expected[i]));
   }
-  EXPECT_EQ(app.analysis.branch->stored, 2u);
+  EXPECT_EQ(running_branch(app.analysis)->stored, 2u);
   EXPECT_EQ(branch_progress(app, 103.0)->done, 2u);
   // The user walks elsewhere meanwhile: the engine stays on the branch.
   undo_all(app);
@@ -298,7 +355,7 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   EXPECT_EQ(position_to_ask(app)->node, expected[2]);
 
   cancel_branch_analysis(app);
-  EXPECT_FALSE(app.analysis.branch.has_value());
+  EXPECT_EQ(running_branch(app.analysis), nullptr);
   EXPECT_EQ(app.status.message->text, "Branch analysis cancelled; the 2 positions stored stay");
   EXPECT_TRUE(has_evaluation(app.document.tree, kRootNode));
   EXPECT_TRUE(has_evaluation(app.document.tree, main[0]));
@@ -310,8 +367,8 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   go_to(app, {{7, 7}});
   start_branch_analysis(app, 200.0);
   const std::vector<NodeIndex> left = {side[1], main[2]};
-  EXPECT_EQ(app.analysis.branch->queue, left);
-  while (app.analysis.branch) {
+  EXPECT_EQ(running_branch(app.analysis)->queue, left);
+  while (running_branch(app.analysis) != nullptr) {
     const std::optional<AnalysisTarget> target = position_to_ask(app);
     ASSERT_TRUE(target.has_value());
     note_asked(app, *target, ++request, 200.0);
@@ -320,10 +377,10 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   EXPECT_EQ(app.status.message->text, "Analysed and stored 2 positions of the branch");
   // Their best moves are positions of the branch now, not judged yet.
   start_branch_analysis(app, 300.0);
-  ASSERT_TRUE(app.analysis.branch.has_value());
+  ASSERT_NE(running_branch(app.analysis), nullptr);
   const std::vector<NodeIndex> new_leaves = {*app.document.tree.find_child(side[1], 12, 12),
                                              *app.document.tree.find_child(main[2], 12, 12)};
-  EXPECT_EQ(app.analysis.branch->queue, new_leaves);
+  EXPECT_EQ(running_branch(app.analysis)->queue, new_leaves);
 }
 
 TEST(Analysis, PlayingALineWalksItsMovesAsClicksWould) {
@@ -332,12 +389,12 @@ TEST(Analysis, PlayingALineWalksItsMovesAsClicksWould) {
   ask(app, 1);
   take_engine_word(app, word(1, {line_at(7, 7, kEven, {Point::at(8, 8), Point::at(9, 7)})}), 0.0);
   preview_line(app, 0);
-  EXPECT_EQ(app.analysis.preview, 0u);
+  EXPECT_EQ(previewed_line(app.analysis), 0u);
   play_line(app, 0);
   EXPECT_EQ(app.nav.board.moves().size(), 3u);
   EXPECT_EQ(app.nav.board.moves()[2], Point::at(9, 7));
   EXPECT_TRUE(app.document.unsaved) << "in tree mode the moves became nodes";
-  EXPECT_FALSE(app.analysis.preview.has_value());
+  EXPECT_FALSE(previewed_line(app.analysis).has_value());
   EXPECT_EQ(verdict_on_board(app), nullptr) << "the word was about the position left behind";
   play_line(app, 0);  // nothing to play: no word about this position
   EXPECT_EQ(app.nav.board.moves().size(), 3u);

@@ -15,9 +15,12 @@
 #include "platform/private_temp_file.h"
 #include "platform/utf8_path.h"
 #include "samples.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 namespace fs = std::filesystem;
 using Line = std::vector<std::pair<int, int>>;
@@ -116,9 +119,9 @@ TEST_F(RecordCommands, OpeningDropsAPendingDeletionOfTheOldTree) {
   add_line(app, {{1, 1}});
   play_move(app, 1, 1);
   request_delete(app);
-  ASSERT_TRUE(app.nav.pending_delete.has_value());
+  ASSERT_TRUE(asked_to_delete(app).has_value());
   ASSERT_TRUE(open_record_file(app, path("a.lib")).ok());
-  EXPECT_FALSE(app.nav.pending_delete.has_value());
+  EXPECT_FALSE(asked_to_delete(app).has_value());
 }
 
 TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {
@@ -206,7 +209,7 @@ TEST_F(RecordCommands, SaveKeepsTheFormTheDatabaseWasOpenedOrSavedIn) {
   EXPECT_EQ(app.document.form, DatabaseForm::Plain);
   EXPECT_FALSE(is_lz4_file(path("library.lib")));
   play_move(app, 7, 7);
-  ASSERT_TRUE(save_branch(app, path("branch.db"), DatabaseForm::Lz4).ok());
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.db"), DatabaseForm::Lz4).ok());
   EXPECT_TRUE(is_lz4_file(path("branch.db")));
   EXPECT_EQ(app.document.form, DatabaseForm::Plain);
 }
@@ -268,7 +271,7 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   play_move(app, 8, 8);
   ASSERT_TRUE(open_record_file(app, path("none.lib")).ok() == false);
   ASSERT_TRUE(can_save_branch(app));
-  ASSERT_TRUE(save_branch(app, path("branch.lib")).ok());
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.lib")).ok());
   EXPECT_FALSE(app.document.path.has_value());
 
   ViewerApp reader;
@@ -280,7 +283,7 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   app.document.kind = FileKind::Database;
   app.nav.board.play(14, 14);
   EXPECT_FALSE(can_save_branch(app));
-  EXPECT_FALSE(save_branch(app, path("nothing.lib")).ok());
+  EXPECT_FALSE(save_branch(app, shown_node(app).value_or(kNoNode), path("nothing.lib")).ok());
   EXPECT_FALSE(fs::exists(path("nothing.lib")));
 }
 

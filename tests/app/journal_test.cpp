@@ -16,11 +16,13 @@
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_questions::offers_waiting;
 
 // The tree, its texts and where the board stands: what a restore has to give back.
 struct Snapshot {
@@ -167,12 +169,12 @@ TEST_F(JournalTest, ACrashAtAnyByteRestoresTheTreeUpToTheLastWholeEntry) {
       start_journal(restored, cut_folder);
       if (whole_entries == 0) {
         // Nothing to give back; the torn journal is cleared away.
-        EXPECT_TRUE(restored.journal.offers.empty());
+        EXPECT_EQ(offers_waiting(restored), 0u);
         EXPECT_FALSE(fs::exists(cut_folder / "crashed.journal"));
         continue;
       }
-      ASSERT_EQ(restored.journal.offers.size(), 1u);
-      EXPECT_EQ(restored.journal.offers.front().contents.entries.size(), whole_entries);
+      ASSERT_EQ(offers_waiting(restored), 1u);
+      EXPECT_EQ(first_waiting<JournalOffer>(restored.questions)->contents.entries.size(), whole_entries);
       restore_journal_offer(restored);
       EXPECT_TRUE(restored.document.unsaved);
       EXPECT_EQ(restored.document.path.has_value(), sequence.file.has_value());
@@ -202,7 +204,7 @@ TEST_F(JournalTest, SavingOrGivingUpTheEditsRemovesTheJournal) {
   // A second running program leaves a journal that is held alone.
   ViewerApp second;
   start_journal(second, folder);
-  EXPECT_TRUE(second.journal.offers.empty());
+  EXPECT_EQ(offers_waiting(second), 0u);
 
   ASSERT_EQ(save(app), SaveOutcome::Saved);
   EXPECT_EQ(journals(), 0u);
@@ -231,17 +233,17 @@ TEST_F(JournalTest, TheOfferNamesTheFileTheChangesAndWhetherTheFileChanged) {
   ViewerApp app;
   app.settings.ui_language = UiLanguage::English;
   start_journal(app, folder);
-  ASSERT_EQ(app.journal.offers.size(), 1u);
-  const std::string offer = journal_offer_text(app.journal.offers.front(), UiLanguage::English);
+  ASSERT_EQ(offers_waiting(app), 1u);
+  const std::string offer = journal_offer_text(*first_waiting<JournalOffer>(app.questions), UiLanguage::English);
   EXPECT_EQ(offer.rfind("Restore unsaved edits of open.lib (2 changes, ", 0), 0u) << offer;
   EXPECT_EQ(offer.find("changed on disk"), std::string::npos);
 
   // Another program rewrites the file: the offer says so, and still gives back what fits.
-  app.journal.offers.clear();
+  forget_all<JournalOffer>(app.questions);
   write_library("open.lib", {{7, 7}, {8, 8}, {9, 9}}, "longer");
   start_journal(app, folder);
-  ASSERT_EQ(app.journal.offers.size(), 1u);
-  EXPECT_NE(journal_offer_text(app.journal.offers.front(), UiLanguage::English).find("The file has changed on disk"),
+  ASSERT_EQ(offers_waiting(app), 1u);
+  EXPECT_NE(journal_offer_text(*first_waiting<JournalOffer>(app.questions), UiLanguage::English).find("The file has changed on disk"),
             std::string::npos);
   discard_journal_offer(app);
   EXPECT_TRUE(journal_files(folder).empty());
@@ -262,13 +264,13 @@ TEST_F(JournalTest, ASecondOfferNeverReplacesEditsRestoredBeforeIt) {
   ViewerApp app;
   app.settings.ui_language = UiLanguage::English;
   start_journal(app, folder);
-  ASSERT_EQ(app.journal.offers.size(), 2u);
+  ASSERT_EQ(offers_waiting(app), 2u);
   restore_journal_offer(app);
   const std::optional<std::string> first = app.document.name;
   restore_journal_offer(app);
   EXPECT_EQ(app.document.name, first);
   EXPECT_TRUE(app.document.unsaved);
-  EXPECT_TRUE(app.journal.offers.empty());
+  EXPECT_EQ(offers_waiting(app), 0u);
   EXPECT_EQ(journal_files(folder).size(), 2u);  // the restored one, still written, and the kept one
   ASSERT_TRUE(app.status.message);
   EXPECT_TRUE(app.status.message->failure);

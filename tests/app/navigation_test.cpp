@@ -8,9 +8,12 @@
 
 #include "core/position_keys.h"
 #include "tests/app/test_lines.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 using namespace testing_lines;
 
@@ -172,7 +175,7 @@ TEST(KeyboardWalk, ForwardFollowsTheChildLastVisitedElseTheFirst) {
 
   // A remembered child that was deleted gives way to the first one left.
   request_delete(app);
-  ASSERT_EQ(app.nav.pending_delete, main[1]);
+  ASSERT_EQ(asked_to_delete(app), main[1]);
   confirm_delete(app);
   ASSERT_EQ(app.nav.current_node, main[0]);
   ASSERT_TRUE(step_forward(app));
@@ -382,10 +385,10 @@ TEST(Delete, RequestIsRefusedAtTheRootWhilePendingOrWhileEditingText) {
     ViewerApp app;
     const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}});
     if (!c.at_root) replace_line(app, std::span<const std::pair<int, int>>(Line{{7, 7}, {8, 8}}));
-    if (c.already_pending) app.nav.pending_delete = nodes[0];
+    if (c.already_pending) ask(app.questions, DeleteQuestion{nodes[0]});
     app.text_edit.open = c.text_window_open;
     request_delete(app);
-    EXPECT_EQ(app.nav.pending_delete, c.already_pending ? std::optional<NodeIndex>(nodes[0]) : std::nullopt);
+    EXPECT_EQ(asked_to_delete(app), c.already_pending ? std::optional<NodeIndex>(nodes[0]) : std::nullopt);
   }
 }
 
@@ -397,10 +400,10 @@ TEST(Delete, ConfirmingTheShownNodeShowsItsParent) {
   play_move(app, 7, 7);
   play_move(app, 8, 8);
   request_delete(app);
-  ASSERT_EQ(app.nav.pending_delete, nodes[1]);
+  ASSERT_EQ(asked_to_delete(app), nodes[1]);
   confirm_delete(app);
 
-  EXPECT_FALSE(app.nav.pending_delete.has_value());
+  EXPECT_FALSE(asked_to_delete(app).has_value());
   EXPECT_EQ(app.nav.current_node, nodes[0]);
   expect_board(app, {{7, 7}});
   EXPECT_EQ(app.nav.board.redo(), points({{8, 8}}));
@@ -420,7 +423,7 @@ TEST(Delete, ConfirmingAnotherNodeLeavesTheBoard) {
   const std::vector<NodeIndex> side = add_line(app, {{1, 1}, {2, 2}});
   const std::vector<NodeIndex> main = add_line(app, {{7, 7}});
   play_move(app, 7, 7);
-  app.nav.pending_delete = side[0];
+  ask(app.questions, DeleteQuestion{side[0]});
   confirm_delete(app);
   EXPECT_EQ(app.nav.current_node, main[0]);
   expect_board(app, {{7, 7}});
@@ -450,7 +453,7 @@ TEST(Delete, CancelKeepsEverything) {
   play_move(app, 7, 7);
   request_delete(app);
   cancel_delete(app);
-  EXPECT_FALSE(app.nav.pending_delete.has_value());
+  EXPECT_FALSE(asked_to_delete(app).has_value());
   expect_board(app, {{7, 7}});
   EXPECT_EQ(app.document.tree.below(kRootNode), 1u);
 }
@@ -460,7 +463,7 @@ TEST(Delete, DatabaseModeTakesBackTheDeletedPosition) {
   play_move(app, 7, 7);
   play_move(app, 8, 8);
   request_delete(app);
-  ASSERT_TRUE(app.nav.pending_delete.has_value());
+  ASSERT_TRUE(asked_to_delete(app).has_value());
   confirm_delete(app);
   expect_board(app, {{7, 7}});
   // The stone comes back from the redo list, but its position is no longer stored.

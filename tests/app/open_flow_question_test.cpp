@@ -2,22 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/document.h"
+#include "app/questions.h"
+#include "app/save_check.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
+#include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_questions::waiting_kinds;
+using Names = std::vector<std::string>;
 
 // A folder of its own per test, with two library files: "open.lib" holds the line h8-i9
 // with a comment on h8, "other.lib" the single move d4.
@@ -101,7 +108,7 @@ TEST_F(UnsavedQuestion, EditsAndOnlyEditsMarkTheTreeChanged) {
        [](ViewerApp& a) { play_move(a, 7, 7); open_board_text_editor(a, 8, 8); apply_board_text(a); }, false},
       {"a board text on a new point",
        [](ViewerApp& a) { put_board_text(a, 1, 1, "B"); }, true},
-      {"saving a branch", [&](ViewerApp& a) { play_move(a, 7, 7); (void)save_branch(a, path("branch.lib")); }, false},
+      {"saving a branch", [&](ViewerApp& a) { play_move(a, 7, 7); (void)save_branch(a, shown_node(a).value_or(kNoNode), path("branch.lib")); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -115,7 +122,7 @@ TEST_F(UnsavedQuestion, EditsAndOnlyEditsMarkTheTreeChanged) {
 
 TEST_F(UnsavedQuestion, LoadingAndSavingLeaveNothingUnsavedButSavingABranchDoesNot) {
   edit();
-  ASSERT_TRUE(save_branch(app, path("branch.lib")).ok());
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.lib")).ok());
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(save(app), SaveOutcome::Saved);
   EXPECT_FALSE(app.document.unsaved);
@@ -133,7 +140,7 @@ TEST_F(UnsavedQuestion, LoadingAndSavingLeaveNothingUnsavedButSavingABranchDoesN
 
 TEST_F(UnsavedQuestion, OpeningWithNothingUnsavedDoesNotAsk) {
   EXPECT_EQ(request_open(app, path("other.lib")), OpenOutcome::Opened);
-  EXPECT_FALSE(app.open_flow.question.has_value());
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "other.lib");
   EXPECT_EQ(request_open(app, path("missing.lib")), OpenOutcome::Failed);
   EXPECT_EQ(app.document.name, "other.lib");
@@ -143,8 +150,8 @@ TEST_F(UnsavedQuestion, OpeningWithUnsavedEditsAsksAndWaits) {
   edit();
   const std::size_t nodes = app.document.tree.node_count();
   EXPECT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
-  ASSERT_TRUE(app.open_flow.question.has_value());
-  EXPECT_EQ(app.open_flow.question->then_open, path("other.lib"));
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->then_open, path("other.lib"));
   EXPECT_EQ(app.document.name, "open.lib");
   EXPECT_EQ(app.document.tree.node_count(), nodes);
 }
@@ -185,12 +192,12 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
     edit();
     ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
     c.give();
-    EXPECT_EQ(app.open_flow.question.has_value(), c.still_asking);
+    EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr, c.still_asking);
     if (c.still_asking) {
-      EXPECT_EQ(app.open_flow.question->then_open, path("other.lib"));
+      EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->then_open, path("other.lib"));
       ASSERT_TRUE(app.status.message);
       EXPECT_TRUE(app.status.message->failure);
-      EXPECT_EQ(app.open_flow.question->save_failed, app.status.message->text);
+      EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->save_failed, app.status.message->text);
       answer_cancel(app);
     }
     EXPECT_EQ(nodes_on_disk(path("open.lib")), c.saved ? 4u : 3u);
@@ -205,10 +212,10 @@ TEST_F(UnsavedQuestion, SavingATreeWithoutAFileAsksWhereAndACancelledDialogKeeps
   play_move(fresh, 7, 7);
   ASSERT_EQ(request_open(fresh, path("other.lib")), OpenOutcome::Asking);
   EXPECT_EQ(answer_save(fresh), SaveAnswer::NeedsSaveAs);
-  ASSERT_TRUE(fresh.open_flow.question.has_value());  // still waiting for the path
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(fresh.questions), nullptr);  // still waiting for the path
 
   answer_save_as(fresh, std::nullopt);
-  EXPECT_FALSE(fresh.open_flow.question.has_value());
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(fresh.questions), nullptr);
   EXPECT_FALSE(fresh.document.name.has_value());
   EXPECT_TRUE(fresh.document.unsaved);
 
@@ -225,8 +232,8 @@ TEST_F(UnsavedQuestion, ClosingAsksOnlyWithUnsavedEditsAndAnAnswerLetsItClose) {
   ViewerApp edited;
   play_move(edited, 7, 7);
   EXPECT_FALSE(request_close(edited));
-  ASSERT_TRUE(edited.open_flow.question.has_value());
-  EXPECT_FALSE(edited.open_flow.question->then_open.has_value());
+  ASSERT_NE(first_waiting<morvane::UnsavedQuestion>(edited.questions), nullptr);
+  EXPECT_FALSE(first_waiting<morvane::UnsavedQuestion>(edited.questions)->then_open.has_value());
   answer_cancel(edited);
   EXPECT_FALSE(edited.open_flow.close_confirmed);
 
@@ -238,6 +245,58 @@ TEST_F(UnsavedQuestion, ClosingAsksOnlyWithUnsavedEditsAndAnAnswerLetsItClose) {
   EXPECT_FALSE(request_close(edited));
   answer_discard(edited);
   EXPECT_TRUE(edited.open_flow.close_confirmed);
+}
+
+// [SECTION] Waiting among the other questions
+
+// Another program writes the file: its time changes, its size may not.
+void touch(const fs::path& file) { fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1)); }
+
+// A question that comes while one waits is shown once the first is answered, and keeps
+// what it was asked about meanwhile.
+TEST_F(UnsavedQuestion, AQuestionAskedWhileAnotherWaitsIsShownAfterIt) {
+  edit();
+  const NodeIndex edited = *app.nav.current_node;
+  request_delete(app);
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  request_delete(app);  // one deletion at a time
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"delete " + std::to_string(edited), "unsaved"}));
+
+  cancel_delete(app);
+  ASSERT_NE(shown_question(app.questions), nullptr);
+  const morvane::UnsavedQuestion* shown = std::get_if<morvane::UnsavedQuestion>(shown_question(app.questions));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->then_open, path("other.lib"));
+  answer_discard(app);
+  EXPECT_FALSE(question_waiting(app.questions));
+  EXPECT_EQ(app.document.name, "other.lib");
+}
+
+// A save the user asks for on their own while this question waits is not its answer: it
+// waits its turn, and once it is done the question still waits.
+TEST_F(UnsavedQuestion, ASaveOfTheUsersOwnDoesNotAnswerIt) {
+  edit();
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  touch(path("open.lib"));
+  EXPECT_EQ(request_save(app), RequestOutcome::Asking);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"unsaved", "save open.lib"}));
+  EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
+  EXPECT_FALSE(app.document.unsaved);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"unsaved"}));
+  EXPECT_EQ(app.document.name, "open.lib");
+}
+
+// Another record, whoever opens it, forgets what was asked about this one; the journal's
+// offers are about other files and stay.
+TEST_F(UnsavedQuestion, AnotherRecordForgetsTheQuestionsAboutTheOldOne) {
+  ask(app.questions, JournalOffer{path("left.journal"), {}, false});
+  edit();
+  request_delete(app);
+  touch(path("open.lib"));
+  ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+  ASSERT_TRUE(save_as(app, path("copy.lib")).ok());  // nothing unsaved: the next open asks nothing
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Opened);
+  EXPECT_EQ(waiting_kinds(app.questions), (Names{"offer left.journal"}));
 }
 
 }  // namespace

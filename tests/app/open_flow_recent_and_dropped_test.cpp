@@ -51,7 +51,7 @@ TEST_F(OpeningFiles, OpensAndSaveAsPutTheirFileFirstAndFailuresAreNotRemembered)
   ASSERT_TRUE(open_record_file(app, b).ok());
   ASSERT_TRUE(save_as(app, dir_ / "c.lib").ok());
   ASSERT_FALSE(open_record_file(app, dir_ / "missing.lib").ok());
-  ASSERT_TRUE(save_branch(app, dir_ / "branch.lib").ok());
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), dir_ / "branch.lib").ok());
   ASSERT_TRUE(open_record_file(app, a).ok());  // again: moves to the front, not twice
   EXPECT_EQ(remembered(), (std::vector<std::string>{utf8_from_path(a), utf8_from_path(dir_ / "c.lib"),
                                                     utf8_from_path(b)}));
@@ -155,8 +155,8 @@ TEST_F(OpeningFiles, ADropAsksFirstWhenEditsAreUnsavedAndAnOpenForgetsARefusal) 
   play_move(app, 3, 3);
   const fs::path record[] = {a};
   EXPECT_EQ(open_dropped_files(app, record), DropOutcome::Asking);
-  ASSERT_TRUE(app.open_flow.question.has_value());
-  EXPECT_EQ(app.open_flow.question->then_open, a);
+  ASSERT_NE(first_waiting<UnsavedQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<UnsavedQuestion>(app.questions)->then_open, a);
   answer_discard(app);
   EXPECT_EQ(app.document.name, "a.lib");
   ASSERT_TRUE(app.status.message);

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <variant>
 
 #include "app/document.h"
 #include "app/open_flow.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
+#include "core/position_keys.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "samples.h"
@@ -71,18 +73,18 @@ TEST_F(SaveCheckTest, SaveAsksOnlyWhenTheFileChangedSinceItWasLoadedOrSaved) {
   play_move(app, 7, 7);
   edit_comment(app, "mine");
   EXPECT_EQ(request_save(app), RequestOutcome::Done);  // untouched: saved at once
-  EXPECT_FALSE(app.save_check.question);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions), nullptr);
 
   edit_comment(app, "mine again");
   touch(file);
   EXPECT_EQ(request_save(app), RequestOutcome::Asking);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::ChangedOnDisk);
-  EXPECT_EQ(app.save_check.question->file, "open.lib");
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->about, SaveQuestionAbout::ChangedOnDisk);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->file, "open.lib");
 
   // Cancel writes nothing and says so; the question comes back on the next Save.
   answer_cancel_save(app);
-  EXPECT_FALSE(app.save_check.question);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions), nullptr);
   EXPECT_EQ(comment_on_h8(file), "mine");
   ASSERT_TRUE(app.status.message);
   EXPECT_EQ(app.status.message->text, "Did not save open.lib");
@@ -115,11 +117,40 @@ TEST_F(SaveCheckTest, TheUnsavedChangesQuestionGoesOnOnceItsSaveIsAnswered) {
   touch(file);
   ASSERT_EQ(request_open(app, next), OpenOutcome::Asking);
   EXPECT_EQ(answer_save(app), SaveAnswer::Done);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_TRUE(app.open_flow.question);  // still waits
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_NE(first_waiting<UnsavedQuestion>(app.questions), nullptr);  // still waits
+  // The save's question comes before the question whose answer asked it.
+  ASSERT_NE(shown_question(app.questions), nullptr);
+  EXPECT_TRUE(std::holds_alternative<SaveQuestion>(*shown_question(app.questions)));
   EXPECT_EQ(answer_overwrite(app), RequestOutcome::Done);
-  EXPECT_FALSE(app.open_flow.question);
+  EXPECT_EQ(first_waiting<UnsavedQuestion>(app.questions), nullptr);
   EXPECT_EQ(app.document.name, "next.lib");
+}
+
+// While the question waits the board may still move (a search result shown, say): the
+// answer saves the branch the user asked for, not the one shown by then.
+TEST_F(SaveCheckTest, SaveBranchWritesTheBranchItAskedAboutWhereverTheBoardWentMeanwhile) {
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, write_library("gbk.lib", kGbkComment)).ok());
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);  // a second continuation of h8, outside the branch
+  undo_one(app);
+  play_move(app, 8, 8);
+  const NodeIndex asked = *shown_node(app);
+  const fs::path out = path("branch.db");
+  ASSERT_EQ(request_save_branch(app, asked, out, DatabaseForm::Plain), RequestOutcome::Asking);
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->request.branch, asked);
+  ASSERT_TRUE(show_node(app, kRootNode));
+  EXPECT_EQ(answer_keep_decoding(app), RequestOutcome::Done);
+
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, out).ok());
+  const auto stored = [&](std::initializer_list<Point> moves) {
+    return reader.document.tree.lookup_position(canonical_key(std::vector<Point>(moves))).has_value();
+  };
+  EXPECT_TRUE(stored({Point::at(7, 7), Point::at(8, 8)}));
+  EXPECT_FALSE(stored({Point::at(7, 7), Point::at(9, 9)})) << "the whole tree was saved, not the branch";
 }
 
 TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedWithoutAsking) {
@@ -140,10 +171,10 @@ TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedW
     ASSERT_TRUE(open_record_file(app, gbk).ok());
     const fs::path out = path(std::string(c.name) + ".db");
     ASSERT_EQ(request_save_as(app, out, DatabaseForm::Plain), RequestOutcome::Asking);
-    ASSERT_TRUE(app.save_check.question);
-    EXPECT_EQ(app.save_check.question->about, SaveQuestionAbout::Recoding);
-    EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
-    EXPECT_EQ(app.save_check.question->decoding, TextEncoding::ShiftJIS);
+    ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->about, SaveQuestionAbout::Recoding);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->doubt.likely, TextEncoding::GBK);
+    EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->decoding, TextEncoding::ShiftJIS);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_EQ(c.answer(app), RequestOutcome::Done);
     EXPECT_EQ(comment_on_h8(out), c.comment);
@@ -154,7 +185,7 @@ TEST_F(SaveCheckTest, TextsReadInAnotherEncodingThanTheyLookLikeAreNotReencodedW
   ASSERT_TRUE(open_record_file(app, gbk).ok());
   EXPECT_EQ(request_save_as(app, path("copy.lib"), DatabaseForm::Plain), RequestOutcome::Done);
   accept_offered_encoding(app);
-  EXPECT_EQ(request_save_branch(app, path("accepted.db"), DatabaseForm::Lz4), RequestOutcome::Done);
+  EXPECT_EQ(request_save_branch(app, *shown_node(app), path("accepted.db"), DatabaseForm::Lz4), RequestOutcome::Done);
   EXPECT_EQ(comment_on_h8(path("accepted.db")), as_gbk);
 
   // Cancel writes nothing.
@@ -173,8 +204,8 @@ TEST_F(SaveCheckTest, AMergeIntoADatabaseAsksBeforeReencodingTheAddedTexts) {
   const fs::path gbk = write_library("gbk.lib", kGbkComment);
   ASSERT_EQ(request_merge(app, gbk), RequestOutcome::Asking);
   EXPECT_FALSE(app.document.unsaved);
-  ASSERT_TRUE(app.save_check.question);
-  EXPECT_EQ(app.save_check.question->doubt.likely, TextEncoding::GBK);
+  ASSERT_NE(first_waiting<SaveQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->doubt.likely, TextEncoding::GBK);
   EXPECT_EQ(answer_read_texts_as(app, TextEncoding::GBK), RequestOutcome::Done);
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(app.document.declared_encoding, TextEncoding::UTF8);  // the database's own stays

@@ -79,7 +79,7 @@ TEST_F(Outcomes, EachSuccessSaysWhatWasDone) {
   EXPECT_EQ(message(), "Saved open.lib: 4 nodes");
   ASSERT_TRUE(save_as(app, path("copy.db")));
   EXPECT_EQ(message(), "Saved copy.db: 4 nodes");
-  ASSERT_TRUE(save_branch(app, path("branch.lib")));  // at j10: the root, h8 and j10
+  ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.lib")));  // at j10: the root, h8 and j10
   EXPECT_EQ(message(), "Branch saved to branch.lib: 3 nodes");
 
   save_user_settings(app, path("renju_settings.json"), path("morvane_options.json"));
@@ -119,7 +119,7 @@ TEST_F(Outcomes, AFailureSaysWhyAndChangesNothing) {
        "Could not save new.lib: not found"},
       {"save as over a folder", [&] { (void)save_as(app, path("folder.lib")); },
        "Could not save folder.lib: it is a folder"},
-      {"save a branch into a missing folder", [&] { (void)save_branch(app, path("nowhere") / "b.lib"); },
+      {"save a branch into a missing folder", [&] { (void)save_branch(app, shown_node(app).value_or(kNoNode), path("nowhere") / "b.lib"); },
        "Could not save b.lib: not found"},
       {"settings into a missing folder",
        [&] { save_user_settings(app, path("nowhere") / "renju_settings.json", path("morvane_options.json")); },

@@ -62,7 +62,7 @@ TEST(AnalysisPanel, TheShortcutAndTheButtonAskForAnEngineFirst) {
   UiHarness ui;
   ui.keys.presses = {{GLFW_KEY_A}};
   ui.frame();
-  EXPECT_FALSE(ui.app.analysis.on);
+  EXPECT_FALSE(analysis_on(ui.app.analysis));
   EXPECT_TRUE(ui.app.windows.settings) << "where the engine is chosen";
   ASSERT_TRUE(ui.app.status.message.has_value());
   EXPECT_TRUE(ui.app.status.message->failure);
@@ -78,7 +78,7 @@ TEST(AnalysisPanel, TheShortcutAndTheButtonAskForAnEngineFirst) {
 
   ui.app.windows.settings = false;
   ui.click("analysis_mode");
-  EXPECT_TRUE(ui.app.analysis.on);
+  EXPECT_TRUE(analysis_on(ui.app.analysis));
 }
 
 TEST(AnalysisPanel, ShowsTheLinesAndMarksTheBoard) {
@@ -95,7 +95,7 @@ TEST(AnalysisPanel, ShowsTheLinesAndMarksTheBoard) {
   // Off: no panel, no marks.
   ui.keys.presses = {{GLFW_KEY_A}};
   ui.frames(2);
-  EXPECT_FALSE(ui.app.analysis.on);
+  EXPECT_FALSE(analysis_on(ui.app.analysis));
   EXPECT_TRUE(points_with(ui, kBestMarkFill).empty());
 }
 
@@ -105,7 +105,7 @@ TEST(AnalysisPanel, HoveringALinePreviewsItAndClickingPlaysIt) {
   show_word(ui);
   ImGui::GetIO().MousePos = ui.controls.at("analysis_line0").GetCenter();
   ui.frames(2);
-  EXPECT_EQ(ui.app.analysis.preview, 0u);
+  EXPECT_EQ(previewed_line(ui.app.analysis), 0u);
   // White to move: 8,8 and 10,10 are White's, 9,9 Black's; the marks make way.
   EXPECT_EQ(points_with(ui, kPreviewWhite), (std::set<std::pair<int, int>>{{8, 8}, {10, 10}}));
   EXPECT_EQ(points_with(ui, kPreviewBlack), (std::set<std::pair<int, int>>{{9, 9}}));

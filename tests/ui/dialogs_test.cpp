@@ -3,12 +3,17 @@
 
 #include <functional>
 
+#include "app/open_flow.h"
+#include "app/search.h"
 #include "app/text_edit.h"
+#include "tests/app/test_questions.h"
 #include "ui/board_geometry.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
   struct Case {
@@ -31,7 +36,7 @@ TEST(ConfirmWindow, YesOrEnterDeletesTheMoveNoOrEscapeKeepsIt) {
     ui.frame();
     EXPECT_TRUE(ui.window_visible("###confirm_delete"));
     c.answer(ui);
-    EXPECT_FALSE(ui.app.nav.pending_delete);
+    EXPECT_FALSE(asked_to_delete(ui.app));
     EXPECT_EQ(ui.app.nav.board.moves().size(), c.deletes ? 0u : 1u);
     EXPECT_EQ(ui.app.document.tree.find_child(kRootNode, 7, 7).has_value(), !c.deletes);
     ui.frame();
@@ -47,7 +52,33 @@ TEST(ConfirmWindow, LeavesEnterAndEscapeToAnOpenBoardTextWindow) {
   ui.frames(2);
   ui.press(ImGuiKey_Escape);
   EXPECT_FALSE(ui.app.text_edit.open);
-  EXPECT_TRUE(ui.app.nav.pending_delete.has_value());
+  EXPECT_TRUE(asked_to_delete(ui.app).has_value());
+}
+
+// Questions come one at a time, and a key answers only the one shown: not the next one,
+// nor the search window, whose keys wait with the board.
+TEST(ConfirmWindow, OneEscapeAnswersOneQuestionAndNothingElse) {
+  UiHarness ui;
+  play_move(ui.app, 7, 7);
+  open_search(ui.app);
+  ui.frames(2);  // the search window takes the keyboard
+  request_delete(ui.app);
+  ASSERT_EQ(request_open(ui.app, ui.settings_dir / "next.lib"), OpenOutcome::Asking);
+  ui.frame();
+  EXPECT_TRUE(ui.window_visible("###confirm_delete"));
+  EXPECT_FALSE(ui.window_visible("###unsaved_question"));
+
+  ui.press(ImGuiKey_Escape);
+  EXPECT_FALSE(asked_to_delete(ui.app).has_value());
+  EXPECT_EQ(ui.app.nav.board.moves().size(), 1u);
+  EXPECT_TRUE(ui.window_visible("###unsaved_question"));
+  EXPECT_TRUE(ui.app.search.open);
+
+  ui.press(ImGuiKey_Escape);
+  EXPECT_FALSE(question_waiting(ui.app.questions));
+  EXPECT_TRUE(ui.app.search.open);
+  ui.press(ImGuiKey_Escape);
+  EXPECT_FALSE(ui.app.search.open) << "with no question left the keys are the search window's again";
 }
 
 struct BoardTextHarness : UiHarness {

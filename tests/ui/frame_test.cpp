@@ -7,11 +7,14 @@
 #include "core/utf8.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/utf8_path.h"
+#include "tests/app/test_questions.h"
 #include "ui/glyph_map.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 ImGuiWindow* window_named(const char* name) {
   ImGuiWindow* window = ImGui::FindWindowByName(name);
@@ -89,7 +92,7 @@ TEST(Frame, DeleteKeyAsksForTheShownMoveUnlessADialogIsUp) {
     c.setup(ui.app);
     ui.frame();
     ui.press(ImGuiKey_Delete);
-    EXPECT_EQ(ui.app.nav.pending_delete.has_value(), c.asks);
+    EXPECT_EQ(asked_to_delete(ui.app).has_value(), c.asks);
   }
 }
 
@@ -103,7 +106,7 @@ TEST(Frame, DeleteAsksEvenWhileATextFieldHasTheKeyboard) {
   ImGui::GetIO().KeyCtrl = false;
   ASSERT_TRUE(ImGui::GetIO().WantTextInput) << "a text field holds the keyboard";
   ui.press(ImGuiKey_Delete);
-  EXPECT_EQ(ui.app.nav.pending_delete, ui.app.nav.current_node);
+  EXPECT_EQ(asked_to_delete(ui.app), ui.app.nav.current_node);
 }
 
 TEST(Frame, DeleteCountsARawPressThatImGuiNeverSawAndDoesNotReplaceAPendingOne) {
@@ -112,11 +115,11 @@ TEST(Frame, DeleteCountsARawPressThatImGuiNeverSawAndDoesNotReplaceAPendingOne) 
   const NodeIndex first = *ui.app.nav.current_node;
   ui.keys.delete_presses = 1;  // pressed and released between two frames
   ui.frame();
-  EXPECT_EQ(ui.app.nav.pending_delete, first);
+  EXPECT_EQ(asked_to_delete(ui.app), first);
 
   play_move(ui.app, 8, 8);
   ui.press(ImGuiKey_Delete);
-  EXPECT_EQ(ui.app.nav.pending_delete, first);
+  EXPECT_EQ(asked_to_delete(ui.app), first);
 }
 
 TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {

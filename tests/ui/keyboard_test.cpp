@@ -4,10 +4,13 @@
 
 #include <GLFW/glfw3.h>
 
+#include "tests/app/test_questions.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 // Two lines from the centre; (8,8) (9,9) is played last, so (8,8) comes first among the
 // centre's children.
@@ -59,7 +62,7 @@ TEST(Keyboard, ATextFieldKeepsItsKeysAndAQuestionStopsTheWalk) {
   ui.click("##board_square");  // away from the field, onto the centre stone: no move
   ASSERT_FALSE(ImGui::GetIO().WantTextInput);
   ui.press(ImGuiKey_Delete);
-  ASSERT_TRUE(ui.app.nav.pending_delete);
+  ASSERT_TRUE(asked_to_delete(ui.app));
   ui.press(ImGuiKey_Home);
   EXPECT_EQ(stones(ui), 3u);
 }

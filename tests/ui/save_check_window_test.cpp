@@ -11,7 +11,9 @@
 #include "app/save_check.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
+#include "core/position_keys.h"
 #include "formats/lib_format.h"
+#include "ui/board_geometry.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -35,6 +37,21 @@ std::size_t nodes_on_disk(const fs::path& file) {
 }
 
 constexpr const char* kQuestion = "###save_check";
+
+// "黑先必胜" in GBK on h8, read as Shift_JIS: a database asks before re-encoding it.
+void open_gbk_library(UiHarness& ui) {
+  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "\xBA\xDA\xCF\xC8\xB1\xD8\xCA\xA4");
+  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
+  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+}
+
+// An entry of the Save menu, its file dialog answered with `file`.
+void choose_from_save_menu(UiHarness& ui, const char* entry, const fs::path& file) {
+  ui.desktop.answers.push_back(file);
+  ui.click("save_menu");
+  ui.click(entry);
+  ui.frame();
+}
 
 TEST(SaveCheckWindow, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
   struct Case {
@@ -74,15 +91,9 @@ TEST(SaveCheckWindow, AFileChangedOnDiskIsOverwrittenOnlyWhenTheUserSaysSo) {
 
 TEST(SaveCheckWindow, TextsThatLookLikeAnotherEncodingAreSavedAsItWithEnter) {
   UiHarness ui;
-  // "黑先必胜" in GBK, read as Shift_JIS.
-  const fs::path gbk = write_library(ui.settings_dir / "gbk.lib", "\xBA\xDA\xCF\xC8\xB1\xD8\xCA\xA4");
-  ui.app.settings.text_encoding = TextEncoding::ShiftJIS;
-  ASSERT_TRUE(open_record_file(ui.app, gbk).ok());
+  open_gbk_library(ui);
   const fs::path database = ui.settings_dir / "out.db";
-  ui.desktop.answers.push_back(database);
-  ui.click("save_menu");
-  ui.click("save_as");
-  ui.frame();
+  choose_from_save_menu(ui, "save_as", database);
   ASSERT_TRUE(ui.window_visible(kQuestion));
   EXPECT_FALSE(fs::exists(database));
   EXPECT_EQ(ui.control_texts["save_check_use"], "Use GBK");
@@ -94,6 +105,47 @@ TEST(SaveCheckWindow, TextsThatLookLikeAnotherEncodingAreSavedAsItWithEnter) {
   ASSERT_TRUE(open_record_file(reader, database).ok());
   play_move(reader, 7, 7);
   EXPECT_EQ(shown_comment(reader), "黑先必胜");
+}
+
+// While the question waits the keys and the board wait too, and the answer saves the
+// branch the user asked for.
+TEST(SaveCheckWindow, SaveBranchSavesTheNodeItAskedForWhileTheKeysAndTheBoardWait) {
+  UiHarness ui;
+  open_gbk_library(ui);
+  play_line(ui.app, {{7, 7}, {9, 9}});  // a continuation outside the branch
+  undo_one(ui.app);
+  play_move(ui.app, 8, 8);
+  const std::vector<Point> asked = line({{7, 7}, {8, 8}});
+  const fs::path branch = ui.settings_dir / "branch.db";
+  choose_from_save_menu(ui, "save_branch", branch);
+  ASSERT_TRUE(ui.window_visible(kQuestion));
+
+  for (const ImGuiKey key : {ImGuiKey_LeftArrow, ImGuiKey_UpArrow, ImGuiKey_Home, ImGuiKey_Backspace, ImGuiKey_Delete}) {
+    ui.press(key);
+  }
+  const ImRect board = ui.controls.at("##board_square");
+  ui.click_at(board.GetCenter(), ImGuiMouseButton_Right);  // a step back elsewhere
+  const ScreenPoint empty = point_centre({board.Min.x, board.Min.y, board.GetWidth()}, 2, 4);
+  ui.click_at(ImVec2(empty.x, empty.y));  // a new move
+  EXPECT_EQ(ui.app.nav.board.moves(), asked) << "the board moved under the question";
+  EXPECT_EQ(ui.app.document.tree.node_count(), 4u) << "a move was added under the question";
+  ASSERT_TRUE(ui.window_visible(kQuestion));
+  EXPECT_TRUE(std::holds_alternative<SaveQuestion>(*shown_question(ui.app.questions)))
+      << "the Delete key asked before the question was answered";
+
+  ui.click("save_check_keep");
+  ui.frames(2);
+  EXPECT_FALSE(ui.window_visible(kQuestion));
+  EXPECT_FALSE(question_waiting(ui.app.questions));
+  ViewerApp reader;
+  ASSERT_TRUE(open_record_file(reader, branch).ok());
+  const RecordTree& written = reader.document.tree;
+  EXPECT_TRUE(written.lookup_position(canonical_key(asked)).has_value());
+  EXPECT_FALSE(written.lookup_position(canonical_key(line({{7, 7}, {9, 9}}))).has_value());
+
+  // Once answered, the keys walk again.
+  ui.press(ImGuiKey_LeftArrow);
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{7, 7}}));
 }
 
 TEST(JournalWindow, EnterRestoresAndEscapeDiscards) {

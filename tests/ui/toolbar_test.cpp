@@ -8,10 +8,13 @@
 #include "formats/lz4_frame.h"
 #include "platform/desktop/font_discovery.h"
 #include "samples.h"
+#include "tests/app/test_questions.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
 namespace {
+
+using testing_questions::asked_to_delete;
 
 // Two moves played and one taken back: every navigation button has something to do.
 void play_line(ViewerApp& app) {
@@ -71,12 +74,12 @@ TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
 TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
   UiHarness ui;
   ui.click("delete");
-  EXPECT_FALSE(ui.app.nav.pending_delete) << "the root can't be deleted";
+  EXPECT_FALSE(asked_to_delete(ui.app)) << "the root can't be deleted";
 
   play_move(ui.app, 7, 7);
   ui.frame();
   ui.click("delete");
-  EXPECT_EQ(ui.app.nav.pending_delete, ui.app.nav.current_node);
+  EXPECT_EQ(asked_to_delete(ui.app), ui.app.nav.current_node);
 }
 
 TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
