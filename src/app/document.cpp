@@ -90,6 +90,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.name = std::move(loaded.display_name);
   document.path = std::move(loaded.path);
   document.form = loaded.form;
+  document.lib_version = loaded.lib_version;
   document.db_mode = loaded.kind == RecordFileKind::Database;
   document.load_time = loaded.load_seconds;
   document.unsaved = false;
@@ -151,7 +152,8 @@ namespace {
 
 Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form);
+  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form,
+                          app.document.lib_version);
 }
 
 // A written database declares its texts as UTF-8; a library can't, so the encoding its
@@ -223,7 +225,8 @@ Status save_branch(ViewerApp& app, const std::filesystem::path& path, DatabaseFo
   Status written = success();
   {
     const BranchMarks marks(tree, *node);
-    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form);
+    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form,
+                               app.document.lib_version);
   }
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());

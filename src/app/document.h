@@ -32,6 +32,7 @@ struct Document {
   std::optional<std::filesystem::path> path;  // target of Save
   std::optional<std::string> name;            // shown in the status line
   DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
+  LibVersion lib_version;                     // the loaded library's header; every library saved keeps it
   bool db_mode = false;                       // the last load was a database; set only by a load
   bool unsaved = false;                       // the tree differs from the file last loaded or saved
   std::optional<double> load_time;            // seconds of the last successful load

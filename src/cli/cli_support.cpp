@@ -95,6 +95,17 @@ int print_usage(const char* usage) {
   return 0;
 }
 
+namespace {
+bool warned = false;
+}  // namespace
+
+void warn(const std::string& message) {
+  std::fprintf(stderr, "warning: %s\n", message.c_str());
+  warned = true;
+}
+
+int exit_status(int status) { return status == 0 && warned ? kExitError : status; }
+
 // [SECTION] Reading a command line
 
 void ArgumentReader::flag(std::string_view name, bool& on) {
@@ -214,6 +225,10 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding
     fail(path + ": " + loaded.error().message);
     return std::nullopt;
   }
+  if (!loaded.value().renlib_signature) warn(path + ": does not start like a RenLib library");
+  if (loaded.value().ends_early) {
+    warn(path + ": the file ends early: read " + std::to_string(loaded.value().tree.node_count()) + " nodes of it");
+  }
   return std::move(loaded).value();
 }
 
@@ -235,9 +250,10 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextE
   return false;
 }
 
-bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {
-  const Status saved =
-      save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form);
+bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form,
+                    LibVersion lib_version) {
+  const Status saved = save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding,
+                                        tree.unlinked_positions, form, lib_version);
   if (!saved) fail(path + ": " + saved.error().message);
   return saved.ok();
 }

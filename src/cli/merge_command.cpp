@@ -49,7 +49,7 @@ int run_merge(const Args& args) {
   recode_texts(added, added_encoding, into_encoding);
   MergeCounts counts;
   if (!merge_tree(tree, added, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
-  if (!save_or_report(out_path, tree, into_encoding)) return kExitError;
+  if (!save_or_report(out_path, tree, into_encoding, DatabaseForm::Plain, into->lib_version)) return kExitError;
   std::printf("nodes_added %llu\ntexts_added %llu\n", static_cast<unsigned long long>(counts.nodes_added),
               static_cast<unsigned long long>(counts.texts_added));
   return 0;

@@ -73,23 +73,32 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
 
   const auto started = std::chrono::steady_clock::now();
   DbRecordCount records;
+  LibReadNotes notes;
   Result<RecordTree> tree = kind == RecordFileKind::Database ? read_db(bytes, max_nodes, encoding, &records)
-                                                             : read_lib(bytes, max_nodes);
+                                                             : read_lib(bytes, max_nodes, &notes);
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
   const DatabaseForm form =
       kind == RecordFileKind::Database && starts_with_lz4_frame(bytes) ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  const bool signature = kind == RecordFileKind::Database || has_renlib_signature(bytes);
-  LoadedRecord loaded{std::move(tree).value(), kind,      form,     display_name_of(path), elapsed.count(),
-                      path,                    signature, records};
+  const bool library = kind == RecordFileKind::Library;
+  LoadedRecord loaded{std::move(tree).value(),
+                      kind,
+                      form,
+                      display_name_of(path),
+                      elapsed.count(),
+                      path,
+                      !library || notes.renlib_header,
+                      library && notes.ends_early,
+                      records,
+                      library ? notes.version : LibVersion{}};
   return loaded;
 }
 
 bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out) {
-  if (kind == RecordFileKind::Library) return out.write(write_lib(nodes, pool));
+                       ByteSink& out, LibVersion lib_version) {
+  if (kind == RecordFileKind::Library) return out.write(write_lib(nodes, pool, lib_version));
   if (form == DatabaseForm::Plain) return write_db(nodes, pool, encoding, unlinked, out);
   Lz4FrameSink compressed(out);
   return write_db(nodes, pool, encoding, unlinked, compressed) && compressed.finish();
@@ -97,10 +106,11 @@ bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const R
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                        DatabaseForm form) {
+                        DatabaseForm form, LibVersion lib_version) {
   const RecordFileKind kind = kind_of_path(path);
-  return write_file_atomically(
-      path, [&](ByteSink& out) { return write_record_file(kind, form, nodes, pool, encoding, unlinked, out); });
+  return write_file_atomically(path, [&](ByteSink& out) {
+    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, lib_version);
+  });
 }
 
 }  // namespace morvane

@@ -13,6 +13,7 @@
 #include "core/result.h"
 #include "core/text_codec.h"
 #include "formats/db_format.h"
+#include "formats/lib_format.h"
 
 namespace morvane {
 
@@ -34,9 +35,11 @@ struct LoadedRecord {
   double load_seconds = 0.0;
   std::filesystem::path path;
   // What the reader noticed in a file it still read: a library without RenLib's
-  // signature, and how many of a database's records it read of those declared.
+  // signature or cut short, and how many of a database's records it read of those declared.
   bool renlib_signature = true;
+  bool ends_early = false;  // a library whose data ended where its records promised more
   DbRecordCount records;
+  LibVersion lib_version;   // a library's, so saving over it keeps it; 3.0 otherwise
 };
 
 // The encoding a file's texts declare (a database's "charset=" record naming one of the
@@ -49,16 +52,19 @@ TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected);
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
                                       TextEncoding encoding);
 
-// Streams a record file of the given kind (a database in the given form) for a node
-// array, the live arena or the marked copy of Save Branch. False when `out` refused bytes.
+// Streams a record file of the given kind (a database in the given form, a library with
+// the given version) for a node array, the live arena or the marked copy of Save Branch.
+// False when `out` refused bytes.
 bool write_record_file(RecordFileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out);
+                       ByteSink& out, LibVersion lib_version = {});
 
 // Writes the path's kind (a database in `form`) and replaces the file safely, streaming
-// the bytes into the new file as they are made (see write_file_atomically).
+// the bytes into the new file as they are made (see write_file_atomically, which refuses
+// a target that is not a regular file or is read-only).
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding,
-                        std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain);
+                        std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain,
+                        LibVersion lib_version = {});
 
 }  // namespace morvane

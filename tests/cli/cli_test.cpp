@@ -141,9 +141,9 @@ TEST_F(Cli, DumpPrintsTheArenaExactly) {
   const std::string h8 = "723bacc76bd51551";  // the key of a black stone on h8
   EXPECT_EQ(r.out,
             "nodes 3\n"
-            "0 - 1 - - 0000000000000000 ffff 0 6162 -\n"
-            "1 0 2 - - " + h8 + " 0707 1 - -\n"
-            "2 1 - - 1 " + h8 + " ffff 2 - 6131\n");
+            "0 - 1 - - 0000000000000000 ffff 0 00 6162 -\n"
+            "1 0 2 - - " + h8 + " 0707 1 00 - -\n"
+            "2 1 - - 1 " + h8 + " ffff 2 00 - 6131\n");
 
   const CliRun limited = run("dump --max-nodes 2 " + file.string());
   ASSERT_EQ(limited.status, 0);
@@ -195,8 +195,8 @@ std::set<std::string> dumped_texts(const std::string& dump) {
   while (std::getline(lines, line)) {
     std::istringstream words(line);
     std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
-    if (columns.size() != 10) continue;
-    for (const std::string& hex : {columns[8], columns[9]}) {
+    if (columns.size() != 11) continue;
+    for (const std::string& hex : {columns[9], columns[10]}) {
       if (hex == "-" || hex == ".") continue;
       std::string bytes;
       for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
