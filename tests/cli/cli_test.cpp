@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -116,6 +117,43 @@ TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
     const std::string usage = line ? "usage: morvane-cli line " : "usage: morvane-cli <command> ";
     EXPECT_EQ(r.err.rfind("error: " + error + "\n" + usage, 0), 0u) << r.err;
   }
+}
+
+// A .lib that does not start like a RenLib library, or that ends before its records do, is
+// still read, but every command says so on standard error and exits with status 1.
+TEST_F(Cli, FilesThatAreNotWholeLibrariesAreReadWithAWarning) {
+  std::mt19937 random(29);
+  std::string noise(4096, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  const fs::path not_a_library = write("noise.lib", noise);
+  // h8, then i9, which promises a child the file does not hold.
+  const fs::path cut = write("cut.lib", test::LibBytes().record(0x78, 0).record(0x89, 0).str());
+  const std::string no_header = "warning: " + not_a_library.string() + ": does not start like a RenLib library\n";
+  const std::string ends_early = "warning: " + cut.string() + ": the file ends early: read 3 nodes of it\n";
+  struct Case {
+    std::string arguments;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"info " + not_a_library.string(), no_header},
+      {"dump " + not_a_library.string(), no_header},
+      {"convert " + not_a_library.string() + " " + (folder_ / "noise_copy.lib").string(), no_header},
+      {"info " + cut.string(), ends_early},
+      {"dump " + cut.string(), ends_early},
+      {"search " + cut.string() + " x", ends_early},
+      {"merge " + cut.string() + " " + cut.string() + " " + (folder_ / "merged.lib").string(), ends_early + ends_early},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = run(c.arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(c.warning, 0), 0u) << r.err;
+  }
+  EXPECT_EQ(run("info " + cut.string()).out.rfind("kind library\nnodes 3\n", 0), 0u);
+  // What was read is written: the copy is a whole library, read without a word.
+  const CliRun copy = run("info " + (folder_ / "merged.lib").string());
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  EXPECT_EQ(copy.err, "");
 }
 
 TEST_F(Cli, InfoCountsTheLoadedTree) {
