@@ -106,7 +106,8 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
 namespace {
 
 // What the status line says of a file that was read: the first of what the reader noticed
-// (no RenLib signature, records missing at the end, the node limit), or how many nodes.
+// (no RenLib signature, the node limit, a library or database that ends early), or how
+// many nodes.
 void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   const std::string& file = loaded.display_name;
   const std::uint64_t nodes = loaded.tree.node_count();
@@ -115,6 +116,8 @@ void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
     report_done(app, Text::OutcomeOpenedNoSignature, file);
   } else if (at_node_limit) {
     report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
+  } else if (loaded.ends_early) {
+    report_done(app, Text::OutcomeOpenedEndsEarly, file, nodes);
   } else if (loaded.records.read < loaded.records.declared) {
     const std::string read = fill_number(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
                                         loaded.records.declared);
@@ -177,7 +180,9 @@ SaveOutcome save(ViewerApp& app) {
   const std::string file = display_name_of(*document.path);
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, file, written.error());
-    return SaveOutcome::Failed;
+    // No second try can write there: the edits need another file.
+    const ErrorKind kind = written.error().kind;
+    return kind == ErrorKind::ReadOnly || kind == ErrorKind::NotAFile ? SaveOutcome::NeedsSaveAs : SaveOutcome::Failed;
   }
   remember_written_encoding(app, *document.path);
   document.stamp = file_stamp(*document.path);

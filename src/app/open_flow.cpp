@@ -46,10 +46,36 @@ void keep_asking(ViewerApp& app) {
 
 }  // namespace
 
-OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+namespace {
+
+OpenOutcome open_when_saved(ViewerApp& app, const std::filesystem::path& path) {
   if (!app.document.unsaved) return open_now(app, path);
   app.open_flow.question = UnsavedQuestion{path, std::nullopt};
   return OpenOutcome::Asking;
+}
+
+}  // namespace
+
+OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+  app.open_flow.not_a_library.reset();
+  if (lacks_renlib_header(path)) {
+    app.open_flow.not_a_library = path;
+    return OpenOutcome::Asking;
+  }
+  return open_when_saved(app, path);
+}
+
+OpenOutcome answer_open_anyway(ViewerApp& app) {
+  const std::optional<std::filesystem::path> path = std::move(app.open_flow.not_a_library);
+  app.open_flow.not_a_library.reset();
+  if (!path) return OpenOutcome::Failed;
+  return open_when_saved(app, *path);
+}
+
+void answer_dont_open(ViewerApp& app) {
+  const std::optional<std::filesystem::path> path = std::move(app.open_flow.not_a_library);
+  app.open_flow.not_a_library.reset();
+  if (path) report_done(app, Text::OutcomeOpenCancelled, display_name_of(*path));
 }
 
 bool request_close(ViewerApp& app) {
@@ -68,7 +94,14 @@ SaveAnswer go_on_after(ViewerApp& app, RequestOutcome outcome) {
   switch (outcome) {
     case RequestOutcome::Done: go_on(app); break;
     case RequestOutcome::Failed: keep_asking(app); break;
-    case RequestOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
+    case RequestOutcome::NeedsSaveAs:
+      // The file is there but can't be written (read-only): the question stays, saying why,
+      // and offers Save As. Without a file at all a name is asked for at once.
+      if (app.document.path) {
+        keep_asking(app);
+        break;
+      }
+      return SaveAnswer::NeedsSaveAs;
     case RequestOutcome::Asking: break;  // the save's own question, then continue_after_save
   }
   return SaveAnswer::Done;

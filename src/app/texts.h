@@ -97,13 +97,20 @@ enum class Text : std::uint16_t {
   DialogPngImage,
   DialogGifImage,
 
-  // [SECTION] Opening files: the unsaved-changes question and a refused drop
+  // [SECTION] Opening files: the unsaved-changes question, a refused drop, a file that
+  // does not look like a library
   UnsavedTitle,
   UnsavedQuestion,
   UnsavedSave,
   UnsavedDiscard,
   UnsavedCancel,
   DropRefused,                // followed by the file's name
+  UnsavedSaveAs,              // offered once Save failed
+  NotLibraryTitle,
+  NotLibraryQuestion,         // {file}
+  NotLibraryOpen,
+  NotLibraryCancel,
+  OutcomeOpenCancelled,       // {file}
 
   // [SECTION] The search window
   SearchWindowTitle,
@@ -219,6 +226,7 @@ enum class Text : std::uint16_t {
   OutcomeOpenedPartly,        // {file}, {count} records read of {total}
   OutcomeOpenedAtNodeLimit,   // {file}, {count}
   OutcomeOpenedNoSignature,   // {file}
+  OutcomeOpenedEndsEarly,     // {file}, {count} nodes read
   OutcomeOpenFailed,          // {file}, {reason}
   OutcomeSaved,               // {file}, {count}
   OutcomeBranchSaved,         // {file}, {count}
@@ -241,6 +249,8 @@ enum class Text : std::uint16_t {
   ReasonSystem,
   ReasonUnknown,
   ReasonPictureType,          // a picture whose name has no extension the encoders know
+  ReasonNotAFile,             // a device, a FIFO or a socket
+  ReasonReadOnly,
   // [SECTION] Keyboard shortcuts, named under the hover texts of their buttons
   KeysOpen,
   KeysSave,

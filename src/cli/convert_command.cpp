@@ -37,7 +37,8 @@ int run_convert(const Args& args) {
     return kExitUsage;
   }
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  const bool saved = save_or_report(out, loaded->tree, texts_encoding(loaded->tree, encoding), form, loaded->lib_version);
+  const bool saved =
+      save_or_report(out, loaded->tree, texts_encoding(loaded->tree, encoding), form, loaded->lib_version);
   return saved ? 0 : kExitError;
 }
 

@@ -20,6 +20,8 @@ enum class ErrorKind {
   DiskFull,       // no space left (or the user's quota)
   IsFolder,       // a folder where a file was meant
   NodeLimit,      // more nodes than the settings or the tree allow
+  NotAFile,       // a device, a FIFO or a socket where a file was meant
+  ReadOnly,       // the file is there but may not be written (its mode, its read-only attribute)
 };
 
 struct IoError {

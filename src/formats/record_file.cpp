@@ -56,6 +56,13 @@ std::string display_name_of(const std::filesystem::path& path) {
 #endif
 }
 
+bool lacks_renlib_header(const std::filesystem::path& path) {
+  if (kind_of_path(path) != RecordFileKind::Library) return false;
+  // Mapped, the file gives its first bytes without being read whole.
+  const Result<MappedFile> file = open_for_reading(path);
+  return file && !has_renlib_signature(file.value().bytes());
+}
+
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
   return encoding_of_charset_label(tree.declared_charset);
 }

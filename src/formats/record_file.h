@@ -42,6 +42,11 @@ struct LoadedRecord {
   LibVersion lib_version;   // a library's, so saving over it keeps it; 3.0 otherwise
 };
 
+// Whether the path's kind is library and the file does not start with RenLib's header
+// (has_renlib_signature), so that opening it should be asked about first. False when the
+// file can't be read: loading it then says why.
+bool lacks_renlib_header(const std::filesystem::path& path);
+
 // The encoding a file's texts declare (a database's "charset=" record naming one of the
 // five): such a file is decoded as it declares, whatever encoding is selected.
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree);

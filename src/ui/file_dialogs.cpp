@@ -86,16 +86,29 @@ void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
   });
 }
 
+namespace {
+
+// The unsaved-changes question's Save As: the dialog, then the answer.
+void answer_save_as_through_dialog(ViewerApp& app, UiContext& ui) {
+  const auto filters = save_filters(app);
+  const std::string name = app.document.path ? utf8_from_path(app.document.path->filename()) : std::string();
+  if (auto chosen = ui.desktop.choose_file_to_save(filters, name, document_folder(app))) {
+    answer_save_as(app, chosen->path, form_of_filter(chosen->filter));
+  } else {
+    answer_save_as(app, std::nullopt);
+  }
+}
+
+}  // namespace
+
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
-    const auto filters = save_filters(app);
-    if (auto chosen = ui.desktop.choose_file_to_save(filters, "", {})) {
-      answer_save_as(app, chosen->path, form_of_filter(chosen->filter));
-    } else {
-      answer_save_as(app, std::nullopt);
-    }
+    if (answer_save(app) == SaveAnswer::NeedsSaveAs) answer_save_as_through_dialog(app, ui);
   });
+}
+
+void answer_save_as_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] { answer_save_as_through_dialog(app, ui); });
 }
 
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {

@@ -138,7 +138,7 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
     draw_journal_window(app, ui);
   } else if (app.save_check.question) {
     draw_save_check_window(app, ui);
-  } else if (app.open_flow.question) {
+  } else if (app.open_flow.question || app.open_flow.not_a_library) {
     draw_open_flow_window(app, ui);
   }
   if (app.text_edit.open) draw_text_edit_window(app, ui);

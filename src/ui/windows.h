@@ -41,6 +41,8 @@ void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
 // "Save" in the unsaved-changes question: a tree without a file asks where first.
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui);
+// "Save As", which the question offers once Save failed.
+void answer_save_as_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Save As" for a file changed on disk: the save dialog, then the answer (save_check.h).
 void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);

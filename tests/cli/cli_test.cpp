@@ -13,6 +13,11 @@
 #include <utility>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
+
 #include "formats/lz4_frame.h"
 #include "platform/private_temp_file.h"
 #include "samples.h"
@@ -154,6 +159,43 @@ TEST_F(Cli, FilesThatAreNotWholeLibrariesAreReadWithAWarning) {
   const CliRun copy = run("info " + (folder_ / "merged.lib").string());
   EXPECT_EQ(copy.status, 0) << copy.err;
   EXPECT_EQ(copy.err, "");
+}
+
+// Every output goes through the safe save, which never writes over what is not a plain
+// file it may write: the command fails with the reason and the target stays as it was.
+TEST_F(Cli, OutputsThatAreNoWritableFileAreRefused) {
+  const fs::path library = write("a.lib", test::LibBytes().record(0x78, kLibFlagNoChild).str());
+  const fs::path read_only = write("read_only.lib", "keep me");
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case {
+    std::string name;
+    fs::path out;
+    const char* reason;
+  };
+  std::vector<Case> cases = {{"a read-only file", read_only, "target is read-only"},
+                             {"a folder", folder_, "cannot replace file"}};
+#ifndef _WIN32
+  const fs::path fifo = folder_ / "fifo.lib";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"a FIFO", fifo, "target is not a regular file"});
+  // Like /dev/null, but made here, where nothing else uses it.
+  const fs::path device = folder_ / "null.db";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    cases.push_back({"a character device", device, "target is not a regular file"});
+  }
+#endif
+  for (const Case& c : cases) {
+    for (const std::string& command : {std::string("convert "), "merge " + library.string() + " "}) {
+      SCOPED_TRACE(c.name + ", " + command);
+      const fs::file_type type = fs::status(c.out).type();
+      const CliRun r = run(command + library.string() + " " + c.out.string());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind("error: " + c.out.string() + ": " + c.reason, 0), 0u) << r.err;
+      EXPECT_EQ(fs::status(c.out).type(), type);
+    }
+  }
+  fs::permissions(read_only, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(test::file_bytes(read_only), std::vector<std::uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
 }
 
 TEST_F(Cli, InfoCountsTheLoadedTree) {
