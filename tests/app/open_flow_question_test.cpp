@@ -225,6 +225,7 @@ TEST_F(UnsavedQuestion, WhenTheFileIsReadOnlyTheQuestionStaysAndSaveAsAnswersIt)
   EXPECT_EQ(nodes_on_disk(path("copy.lib")), 4u);
   EXPECT_EQ(nodes_on_disk(path("open.lib")), 3u);
   EXPECT_EQ(app.document.name, "other.lib");
+  fs::permissions(path("open.lib"), fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
 }
 
 // A .lib that does not start with RenLib's header may be anything: opening it asks first,

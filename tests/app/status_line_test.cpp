@@ -175,6 +175,7 @@ TEST_F(Outcomes, ASaveToWhatMayNotBeWrittenSaysWhyAndWantsAnotherFile) {
   ASSERT_TRUE(save_as(app, path("copy.lib")));
   EXPECT_EQ(message(), "Saved copy.lib: 4 nodes");
   EXPECT_FALSE(app.document.unsaved);
+  fs::permissions(path("open.lib"), fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
 }
 
 // What the reader noticed in a file it still opened.

@@ -172,8 +172,13 @@ TEST_F(Cli, OutputsThatAreNoWritableFileAreRefused) {
     fs::path out;
     const char* reason;
   };
+#ifdef _WIN32
+  const char* const folder_reason = "target is a folder";
+#else
+  const char* const folder_reason = "cannot replace file";
+#endif
   std::vector<Case> cases = {{"a read-only file", read_only, "target is read-only"},
-                             {"a folder", folder_, "cannot replace file"}};
+                             {"a folder", folder_, folder_reason}};
 #ifndef _WIN32
   const fs::path fifo = folder_ / "fifo.lib";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

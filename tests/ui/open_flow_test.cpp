@@ -114,6 +114,7 @@ TEST(UnsavedQuestionWindow, AfterAFailedSaveSaveAsTakesTheEdits) {
   EXPECT_TRUE(ui.app.open_flow.close_confirmed);
   EXPECT_EQ(nodes_on_disk(copy), 3u);
   EXPECT_EQ(nodes_on_disk(edited), 2u);
+  fs::permissions(edited, fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
 }
 
 // Random bytes named .lib are asked about before they replace the open record.

@@ -203,6 +203,8 @@ TEST(Toolbar, SaveToAReadOnlyFileSaysSoAndAsksForAnother) {
   ui.click("save");
   EXPECT_EQ(ui.app.document.path, copy);
   EXPECT_FALSE(ui.app.document.unsaved);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);  // Windows deletes no read-only file
 }
 
 TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
