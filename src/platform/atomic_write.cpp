@@ -105,10 +105,6 @@ struct TemporaryFile {
   }
 };
 
-}  // namespace
-
-namespace {
-
 // A pipe is opened as its client would be, taking one of its server's instances: it is
 // refused by its name instead.
 bool names_a_pipe(const std::filesystem::path& target) {
@@ -141,11 +137,10 @@ Status check_replaceable(const std::filesystem::path& requested) {
   return success();
 }
 
-Status write_file_atomically(const std::filesystem::path& requested,
-                             const std::function<bool(ByteSink&)>& write_content) {
-  const Status replaceable = check_replaceable(requested);
-  if (!replaceable) return replaceable;
-  const std::filesystem::path target = resolved_target(requested);
+namespace {
+
+// The target, already resolved and checked, replaced by the content.
+Status replace_file(const std::filesystem::path& target, const std::function<bool(ByteSink&)>& write_content) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::filesystem::path temporary;
   for (unsigned attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -169,6 +164,8 @@ Status write_file_atomically(const std::filesystem::path& requested,
   written_file.renamed = true;
   return success();
 }
+
+}  // namespace
 
 #else
 
@@ -284,11 +281,10 @@ Status check_replaceable(const std::filesystem::path& requested) {
   return success();
 }
 
-Status write_file_atomically(const std::filesystem::path& requested,
-                             const std::function<bool(ByteSink&)>& write_content) {
-  const Status replaceable = check_replaceable(requested);
-  if (!replaceable) return replaceable;
-  const std::filesystem::path target = resolved_target(requested);
+namespace {
+
+// The target, already resolved and checked, replaced by the content.
+Status replace_file(const std::filesystem::path& target, const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path folder = folder_of(target);
 
   struct stat existing {};
@@ -325,7 +321,16 @@ Status write_file_atomically(const std::filesystem::path& requested,
   return success();
 }
 
+}  // namespace
+
 #endif
+
+Status write_file_atomically(const std::filesystem::path& target,
+                             const std::function<bool(ByteSink&)>& write_content) {
+  const Status replaceable = check_replaceable(target);
+  if (!replaceable) return replaceable;
+  return replace_file(resolved_target(target), write_content);
+}
 
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
   return write_file_atomically(target, [bytes](ByteSink& out) { return out.write(bytes); });
