@@ -336,6 +336,7 @@ int run(int argc, char** argv) {
     app.analysis.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
+    OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
@@ -361,6 +362,7 @@ int run(int argc, char** argv) {
       open_dropped(app);
       run_frame(window, app, ui);
       follow_title(window, app, shown_title);
+      options_keeper.keep(app.options);
     }
     // Nobody is left to tell of a failure: the files stay as they were.
     (void)save_settings(settings_file, app.settings);

@@ -49,6 +49,10 @@ class MarkScanner {
     }
     if (query_.shape == RecordShape::Positions) mark.count = std::max(mark.count, best_reply_below(x, y));
     mark.label = tree_.text_pool.board_text(tree_.nodes[mark.node].texts, query_.encoding);
+    // The mark belongs to the move, so the child played here counts even where another
+    // node of the position gives the label.
+    const auto is_marked = [&](NodeIndex n) { return (tree_.nodes[n].flags & kNodeMarked) != 0; };
+    mark.marked = is_marked(mark.node) || (direct && is_marked(*direct));
     return mark;
   }
 

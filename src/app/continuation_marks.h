@@ -30,6 +30,7 @@ struct ContinuationMark {
   std::uint8_t x = 0;
   std::uint8_t y = 0;
   std::uint64_t count = 0;           // nodes below the position
+  bool marked = false;               // the library marks the move (RecordNode::flags)
 };
 
 struct ContinuationMarks {

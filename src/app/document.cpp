@@ -97,6 +97,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.path = std::move(loaded.path);
   document.form = loaded.form;
   document.kind = loaded.kind;
+  document.lib_version = loaded.lib_version;
   document.load_time = loaded.load_seconds;
   document.unsaved = false;
   document.looks_like_encoding = likely_texts_encoding(document.tree);
@@ -112,7 +113,7 @@ namespace {
 
 // What the status line says of a file that was read: the first of what the reader noticed
 // (first bytes unlike its kind's, which only a library without RenLib's signature has
-// today; records missing at the end; the node limit), or how many nodes.
+// today; the node limit; a library or database that ends early), or how many nodes.
 void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   const std::string& file = loaded.display_name;
   const std::uint64_t nodes = loaded.tree.node_count();
@@ -121,6 +122,8 @@ void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
     report_done(app, Text::OutcomeOpenedNoSignature, file);
   } else if (at_node_limit) {
     report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
+  } else if (loaded.ends_early) {
+    report_done(app, Text::OutcomeOpenedEndsEarly, file, nodes);
   } else if (loaded.records.read < loaded.records.declared) {
     const std::string read = fill_number(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
                                         loaded.records.declared);
@@ -158,7 +161,8 @@ namespace {
 
 Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form);
+  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form,
+                          app.document.lib_version);
 }
 
 // A written database declares its texts as UTF-8; a library can't, so the encoding its
@@ -182,7 +186,9 @@ SaveOutcome save(ViewerApp& app) {
   const std::string file = display_name_of(*document.path);
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, file, written.error());
-    return SaveOutcome::Failed;
+    // No second try can write there: the edits need another file.
+    const ErrorKind kind = written.error().kind;
+    return kind == ErrorKind::ReadOnly || kind == ErrorKind::NotAFile ? SaveOutcome::NeedsSaveAs : SaveOutcome::Failed;
   }
   remember_written_encoding(app, *document.path);
   document.stamp = file_stamp(*document.path);
@@ -229,7 +235,8 @@ Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path
   Status written = success();
   {
     const BranchMarks marks(tree, branch);
-    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form);
+    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form,
+                               app.document.lib_version);
   }
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());

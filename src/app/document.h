@@ -35,6 +35,7 @@ struct Document {
   std::optional<std::string> name;            // shown in the status line
   DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
   FileKind kind = FileKind::Library;          // of the last load, set only by one: how the board walks
+  LibVersion lib_version;                     // the loaded library's header; every library saved keeps it
   bool unsaved = false;                       // the tree differs from the file last loaded or saved
   std::optional<double> load_time;            // seconds of the last successful load
   std::optional<TextEncoding> looks_like_encoding;  // what the loaded texts look like (declared or guessed)
@@ -90,8 +91,9 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
 enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
 
 // Writes the whole tree to the document's path in the format its extension selects, a
-// database in the form it had (plain or compressed); without a path the caller has to ask
-// for one and call save_as.
+// database in the form it had (plain or compressed); without a path, or when the path is
+// read-only or no regular file (the status line then says so), the caller has to ask for
+// another and call save_as.
 SaveOutcome save(ViewerApp& app);
 // Both leave no unsaved changes when they succeed. On success of save_as the path becomes
 // the document's file (and the newest recent one), its name the display name and `form`

@@ -49,10 +49,33 @@ bool unsaved_question_waits(const ViewerApp& app) { return first_waiting<Unsaved
 
 }  // namespace
 
-OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+namespace {
+
+OpenOutcome open_when_saved(ViewerApp& app, const std::filesystem::path& path) {
   if (!app.document.unsaved) return open_now(app, path);
   ask_instead(app.questions, UnsavedQuestion{path, std::nullopt});
   return OpenOutcome::Asking;
+}
+
+}  // namespace
+
+OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+  if (looks_unlike_its_kind(path)) {
+    ask_instead(app.questions, NotLibraryQuestion{path});
+    return OpenOutcome::Asking;
+  }
+  return open_when_saved(app, path);
+}
+
+OpenOutcome answer_open_anyway(ViewerApp& app) {
+  const std::optional<NotLibraryQuestion> question = take_first<NotLibraryQuestion>(app.questions);
+  if (!question) return OpenOutcome::Failed;
+  return open_when_saved(app, question->path);
+}
+
+void answer_dont_open(ViewerApp& app) {
+  const std::optional<NotLibraryQuestion> question = take_first<NotLibraryQuestion>(app.questions);
+  if (question) report_done(app, Text::OutcomeOpenCancelled, display_name_of(question->path));
 }
 
 bool request_close(ViewerApp& app) {
@@ -71,7 +94,14 @@ SaveAnswer go_on_after(ViewerApp& app, RequestOutcome outcome) {
   switch (outcome) {
     case RequestOutcome::Done: go_on(app); break;
     case RequestOutcome::Failed: keep_asking(app); break;
-    case RequestOutcome::NeedsSaveAs: return SaveAnswer::NeedsSaveAs;
+    case RequestOutcome::NeedsSaveAs:
+      // The file is there but can't be written (read-only): the question stays, saying why,
+      // and offers Save As. Without a file at all a name is asked for at once.
+      if (app.document.path) {
+        keep_asking(app);
+        break;
+      }
+      return SaveAnswer::NeedsSaveAs;
     case RequestOutcome::Asking: break;  // the save's own question, then continue_after_save
   }
   return SaveAnswer::Done;

@@ -5,8 +5,11 @@
 // save, discard or cancel. The question waits among the others (questions.h) with what to
 // do after it (open a file, or let the window close); the window shows it until one of the
 // answers is given. A save that fails keeps the question, with nothing else done (the old
-// record stays loaded, the window open) while the status line says why; a cancelled file
-// dialog ends the question the same way.
+// record stays loaded, the window open) while the status line says why, and Save As is
+// offered beside Save; a cancelled file dialog ends the question the same way.
+//
+// A library that does not start with RenLib's header may be anything named .lib: before it
+// replaces the open record, a NotLibraryQuestion asks whether to open it anyway.
 //
 // Every command here says how it ended in the status line (status_line.h).
 #pragma once
@@ -33,6 +36,11 @@ struct UnsavedQuestion {
   std::optional<std::string> save_failed;          // why the last "Save" failed, shown with the question
 };
 
+// Asked before a .lib that does not start like a RenLib library replaces the open record.
+struct NotLibraryQuestion {
+  std::filesystem::path path;
+};
+
 struct OpenFlow {
   bool close_confirmed = false;  // the window may close now
 };
@@ -41,9 +49,14 @@ struct OpenFlow {
 
 enum class OpenOutcome { Opened, Failed, Asking };
 
-// Opens the file now when nothing is unsaved; otherwise asks (a later request replaces
-// the one waiting).
+// Opens the file now when nothing is unsaved and it looks like what its name says;
+// otherwise asks (a later request replaces the one waiting).
 OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path);
+
+// Not like a library: open it anyway (asking about unsaved edits next, if there are any),
+// or leave the open record as it is, which the status line says.
+OpenOutcome answer_open_anyway(ViewerApp& app);
+void answer_dont_open(ViewerApp& app);
 
 // Whether the window may close now; otherwise asks, and `close_confirmed` is set once an
 // answer lets it close.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -162,6 +163,19 @@ std::optional<TextEncoding> remembered_file_encoding(const Options& options, con
     if (e.path == key) return e.encoding;
   }
   return std::nullopt;
+}
+
+// [SECTION] Written as they change
+
+OptionsKeeper::OptionsKeeper(std::filesystem::path file, const Options& on_disk)
+    : file_(std::move(file)), recent_files_(on_disk.recent_files), file_encodings_(on_disk.file_encodings) {}
+
+bool OptionsKeeper::keep(const Options& options) {
+  if (options.recent_files == recent_files_ && options.file_encodings == file_encodings_) return false;
+  recent_files_ = options.recent_files;
+  file_encodings_ = options.file_encodings;
+  (void)save_options(file_, options);  // nobody to tell; the next change tries again
+  return true;
 }
 
 }  // namespace morvane

@@ -77,4 +77,23 @@ void remember_file_encoding(Options& options, const std::filesystem::path& file,
 void forget_file_encoding(Options& options, const std::filesystem::path& file);
 std::optional<TextEncoding> remembered_file_encoding(const Options& options, const std::filesystem::path& file);
 
+// [SECTION] Written as they change
+// The recent files and the encodings chosen for files would be lost with a crash if they
+// were written only when the program ends: the keeper writes the options (safely, as
+// save_options does) as soon as either changed since it last wrote them. Each change is
+// written once, also when the write fails; the next change, and the program's end, try
+// again.
+class OptionsKeeper {
+ public:
+  OptionsKeeper(std::filesystem::path file, const Options& on_disk);
+  // Writes when the recent files or the remembered encodings differ from those last
+  // written; says whether it wrote.
+  bool keep(const Options& options);
+
+ private:
+  std::filesystem::path file_;
+  std::vector<std::string> recent_files_;
+  std::vector<FileEncoding> file_encodings_;
+};
+
 }  // namespace morvane

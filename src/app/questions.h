@@ -7,6 +7,7 @@
 // The kinds, each asked and answered by its own room, which also says what it holds:
 //   DeleteQuestion   a move and everything below it goes (navigation.h)
 //   UnsavedQuestion  save the unsaved edits before another file opens or the window closes (open_flow.h)
+//   NotLibraryQuestion  open a .lib that does not start like a RenLib library anyway (open_flow.h)
 //   SaveQuestion     a file changed on disk, or texts about to be re-encoded (save_check.h)
 //   JournalOffer     edits a crashed run left, offered back at start (journal.h)
 //
@@ -32,7 +33,7 @@
 
 namespace morvane {
 
-using Question = std::variant<DeleteQuestion, UnsavedQuestion, SaveQuestion, JournalOffer>;
+using Question = std::variant<DeleteQuestion, UnsavedQuestion, NotLibraryQuestion, SaveQuestion, JournalOffer>;
 
 struct Questions {
   std::deque<Question> waiting;  // the first is the one shown

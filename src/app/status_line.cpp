@@ -16,6 +16,8 @@ Text reason_text(ErrorKind kind, bool picture) {
     case ErrorKind::UnexpectedEof: return Text::ReasonEndsEarly;
     case ErrorKind::InvalidData: return picture ? Text::ReasonPictureType : Text::ReasonNotALibrary;
     case ErrorKind::NodeLimit: return Text::ReasonNodeLimit;
+    case ErrorKind::NotAFile: return Text::ReasonNotAFile;
+    case ErrorKind::ReadOnly: return Text::ReasonReadOnly;
     case ErrorKind::Io: return Text::ReasonSystem;
     case ErrorKind::CountBeyondSize: return Text::ReasonCountBeyondSize;
     case ErrorKind::DamagedCompression: return Text::ReasonDamagedCompression;

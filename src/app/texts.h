@@ -99,13 +99,20 @@ enum class Text : std::uint16_t {
   DialogPngImage,
   DialogGifImage,
 
-  // [SECTION] Opening files: the unsaved-changes question and a refused drop
+  // [SECTION] Opening files: the unsaved-changes question, a refused drop, a file that
+  // does not look like a library
   UnsavedTitle,
   UnsavedQuestion,
   UnsavedSave,
   UnsavedDiscard,
   UnsavedCancel,
   DropRefused,                // {extensions}, followed by the file's name
+  UnsavedSaveAs,              // offered once Save failed
+  NotLibraryTitle,
+  NotLibraryQuestion,         // {file}
+  NotLibraryOpen,
+  NotLibraryCancel,
+  OutcomeOpenCancelled,       // {file}
 
   // [SECTION] The search window
   SearchWindowTitle,
@@ -221,6 +228,7 @@ enum class Text : std::uint16_t {
   OutcomeOpenedPartly,        // {file}, {count} records read of {total}
   OutcomeOpenedAtNodeLimit,   // {file}, {count}
   OutcomeOpenedNoSignature,   // {file}
+  OutcomeOpenedEndsEarly,     // {file}, {count} nodes read
   OutcomeOpenFailed,          // {file}, {reason}
   OutcomeSaved,               // {file}, {count}
   OutcomeBranchSaved,         // {file}, {count}
@@ -246,6 +254,8 @@ enum class Text : std::uint16_t {
   ReasonCountBeyondSize,      // a database's record count that its bytes cannot hold
   ReasonDamagedCompression,   // a compressed database whose frame does not decompress
   ReasonStopped,              // work the user stopped
+  ReasonNotAFile,             // a device, a FIFO or a socket
+  ReasonReadOnly,
   // [SECTION] Keyboard shortcuts, named under the hover texts of their buttons
   KeysOpen,
   KeysSave,

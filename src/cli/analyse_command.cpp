@@ -173,7 +173,10 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, s
   }
   std::fprintf(stderr, "\ranalysed %zu of %zu positions, %zu verdicts stored\n", done, todo.size(), stored);
   // What was analysed before a failure is kept.
-  if (!save_or_report(out, tree, texts_encoding_of(*loaded, given).encoding)) return kExitError;
+  if (!save_or_report(out, tree, texts_encoding_of(*loaded, given).encoding, DatabaseForm::Plain,
+                      loaded->lib_version)) {
+    return kExitError;
+  }
   if (failed) return fail(*failed + "; " + out + " holds the verdicts stored before");
   return 0;
 }

@@ -96,6 +96,17 @@ int print_usage(const char* usage) {
   return 0;
 }
 
+namespace {
+bool warned = false;
+}  // namespace
+
+void warn(const std::string& message) {
+  std::fprintf(stderr, "warning: %s\n", message.c_str());
+  warned = true;
+}
+
+int exit_status(int status) { return status == 0 && warned ? kExitError : status; }
+
 // [SECTION] Reading a command line
 
 void ArgumentReader::flag(std::string_view name, bool& on) {
@@ -233,10 +244,14 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, std::optiona
     fail(path + ": " + loaded.error().message);
     return std::nullopt;
   }
+  if (loaded.value().content == Sniff::Unlike) warn(path + ": does not start like a RenLib library");
+  if (loaded.value().ends_early) {
+    warn(path + ": the file ends early: read " + std::to_string(loaded.value().tree.node_count()) + " nodes of it");
+  }
   const DbRecordCount& records = loaded.value().records;
   if (records.read < records.declared && loaded.value().tree.node_count() < max_nodes) {
-    std::fprintf(stderr, "warning: %s: the file ends early: read %u of %u records\n", path.c_str(), records.read,
-                 records.declared);
+    warn(path + ": the file ends early: read " + std::to_string(records.read) + " of " +
+         std::to_string(records.declared) + " records");
   }
   return std::move(loaded).value();
 }
@@ -264,11 +279,12 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, Texts
   return false;
 }
 
-bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {
+bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form,
+                    LibVersion lib_version) {
   const Status saved = [&] {
     const TerminalProgress shown("writing " + path);
     return save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form,
-                            shown.progress());
+                            lib_version, shown.progress());
   }();
   if (!saved) fail(path + ": " + saved.error().message);
   return saved.ok();

@@ -36,6 +36,11 @@ int usage_error(std::string_view message, const char* usage = kUsage);
 int fail(const std::string& message);
 // Prints the usage on standard output for --help.
 int print_usage(const char* usage = kUsage);
+// Prints "warning: <message>" on standard error: the command goes on, but its exit status
+// (through exit_status) says that something was not as it should be.
+void warn(const std::string& message);
+// A command's own status, made the error status when it succeeded after a warning.
+int exit_status(int status);
 
 // [SECTION] Reading a command line
 //
@@ -120,7 +125,8 @@ class TerminalProgress {
 };
 
 // Loads a record file as the viewer does, `given` the encoding named for its texts (ENC),
-// if any; on failure prints "error: <path>: <message>".
+// if any; on failure prints "error: <path>: <message>". A library that does not start with
+// RenLib's header, or a file that ends early, is still loaded, with a warning saying so.
 std::optional<LoadedRecord> load_or_report(const std::string& path, std::optional<TextEncoding> given,
                                            std::uint64_t max_nodes = kDefaultMaxNodes);
 // How the texts of a file are read: as it declares, else in the encoding given for it
@@ -132,9 +138,10 @@ TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEn
 // and returns false.
 bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as);
 // Saves the tree through the viewer's safe save, its progress on a terminal; false after
-// "error: <path>: <message>".
+// "error: <path>: <message>". A library is written with `lib_version` in its header (the
+// version of the file read).
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
-                    DatabaseForm form = DatabaseForm::Plain);
+                    DatabaseForm form = DatabaseForm::Plain, LibVersion lib_version = {});
 // Writes bytes to standard output unbuffered by us; after the last, finish_output says
 // whether they all reached it (the error status and a message when not).
 void put_output(std::string_view bytes);

@@ -1,5 +1,6 @@
 // The subcommands of morvane-cli. Each returns the process exit status: 0 done,
-// 1 error ("error: <message>" on standard error), 2 wrong usage.
+// 1 error ("error: <message>" on standard error), 2 wrong usage. A command that ran to
+// its end after a warning ("warning: <message>") exits with 1 as well (exit_status).
 #pragma once
 
 #include "cli/cli_support.h"

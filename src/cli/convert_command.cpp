@@ -35,7 +35,7 @@ int run_convert(const Args& args) {
   const TextsEncoding read_as = texts_encoding_of(*loaded, given);
   if (file_kind(out_kind).declares_encoding && !may_recode_or_report(in, loaded->tree, read_as)) return kExitUsage;
   const DatabaseForm form = lz4 ? DatabaseForm::Lz4 : DatabaseForm::Plain;
-  return save_or_report(out, loaded->tree, read_as.encoding, form) ? 0 : kExitError;
+  return save_or_report(out, loaded->tree, read_as.encoding, form, loaded->lib_version) ? 0 : kExitError;
 }
 
 }  // namespace morvane::cli

@@ -2,10 +2,11 @@
 // node per line, for comparing readers byte for byte.
 //
 //   nodes <count>
-//   <i> <parent> <first_child> <next_sibling> <same_position_next> <key> <mv> <move_number> <comment> <board>
+//   <i> <parent> <first_child> <next_sibling> <same_position_next> <key> <mv> <move_number> <flags> <comment> <board>
 //
-// Indices are decimal with "-" for none, the key 16 and mv 4 lower-case hex digits; a text
-// is its bytes in lower-case hex, "-" when the node has none and "." when it is empty.
+// Indices are decimal with "-" for none, the key 16, mv 4 and flags 2 lower-case hex
+// digits (flags: 10 a marked move, 04 a start mark, as a library's records carry them);
+// a text is its bytes in lower-case hex, "-" when the node has none and "." when it is empty.
 // With --decode the texts are the UTF-8 bytes of the text as the viewer shows it: decoded
 // as the file declares, else as ENC says.
 #include <cstdio>
@@ -82,6 +83,8 @@ int run_dump(const Args& args) {
     append_hex(out, node.mv.bits, 4);
     out.push_back(' ');
     out.append(std::to_string(node.move_number));
+    out.push_back(' ');
+    append_hex(out, node.flags, 2);
     if (decode) {
       const auto comment = tree.text_pool.comment_text(node.texts, *decode);
       const auto board = tree.text_pool.board_text(node.texts, *decode);

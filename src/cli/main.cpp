@@ -29,13 +29,13 @@ int main(int argc, char** argv) {
     return 0;
   }
   const Args args(arguments.begin() + 2, arguments.end());
-  if (command == "info") return run_info(args);
-  if (command == "convert") return run_convert(args);
-  if (command == "dump") return run_dump(args);
-  if (command == "line") return run_line(args);
-  if (command == "rules") return run_rules(args);
-  if (command == "search") return run_search(args);
-  if (command == "merge") return run_merge(args);
-  if (command == "analyse") return run_analyse(args);
+  if (command == "info") return exit_status(run_info(args));
+  if (command == "convert") return exit_status(run_convert(args));
+  if (command == "dump") return exit_status(run_dump(args));
+  if (command == "line") return exit_status(run_line(args));
+  if (command == "rules") return exit_status(run_rules(args));
+  if (command == "search") return exit_status(run_search(args));
+  if (command == "merge") return exit_status(run_merge(args));
+  if (command == "analyse") return exit_status(run_analyse(args));
   return usage_error("unknown command " + in_quotes(command));
 }

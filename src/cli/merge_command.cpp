@@ -49,7 +49,9 @@ int run_merge(const Args& args) {
   const Result<MergeCounts> merged =
       merge_library(tree, into_encoding.encoding, std::move(other->tree), added_encoding.encoding);
   if (!merged) return fail(other_path + ": " + merged.error().message);
-  if (!save_or_report(out_path, tree, into_encoding.encoding)) return kExitError;
+  if (!save_or_report(out_path, tree, into_encoding.encoding, DatabaseForm::Plain, into->lib_version)) {
+    return kExitError;
+  }
   const MergeCounts& counts = merged.value();
   std::printf("nodes_added %llu\ntexts_added %llu\n", static_cast<unsigned long long>(counts.nodes_added),
               static_cast<unsigned long long>(counts.texts_added));

@@ -27,9 +27,16 @@ struct RecordNode {
   std::uint32_t texts = kNoTexts;        // low half comment id, high half board-text id
   Move mv = Move::none();
   std::uint8_t move_number = 0;          // moves from the root, this one included
+  std::uint8_t flags = 0;                // the marks below, and flags a library gave it
   friend bool operator==(const RecordNode&, const RecordNode&) = default;
 };
 static_assert(sizeof(RecordNode) == 32, "nodes are packed 32-byte records");
+
+// A node's marks, with the values a library's record flags give them, so that reading and
+// writing a library copy them as they are. The other bits of `flags` are flags of the
+// record that this program does not use but writes back as it read them.
+inline constexpr std::uint8_t kNodeMarked = 0x10;     // a marked move, shown with a sign on the board
+inline constexpr std::uint8_t kNodeStartMark = 0x04;  // a start mark
 
 inline constexpr NodeIndex kRootNode = 0;
 

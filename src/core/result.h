@@ -23,6 +23,8 @@ enum class ErrorKind {
   CountBeyondSize,     // a database declares more records than its bytes can hold
   DamagedCompression,  // compressed data that does not decompress
   Stopped,             // the user stopped the work; nothing was changed
+  NotAFile,       // a device, a FIFO or a socket where a file was meant
+  ReadOnly,       // the file is there but may not be written (its mode, its read-only attribute)
 };
 
 struct IoError {

@@ -46,6 +46,7 @@ class TreeMerger {
 
   MergeCounts merge() {
     merge_texts(kRootNode, other_.nodes[kRootNode].texts);
+    tree_.nodes[kRootNode].flags |= other_.nodes[kRootNode].flags;
     walk_other([&](NodeIndex o, NodeIndex first_sibling, NodeIndex parent) { return merge_node(o, first_sibling, parent); });
     return counts_;
   }
@@ -114,6 +115,7 @@ class TreeMerger {
     const ChildSearch found = find_child(parent, o, first_sibling);
     if (found.match != kNoNode) {
       merge_texts(found.match, theirs.texts);
+      tree_.nodes[found.match].flags |= theirs.flags;  // a mark on either side stays
       return found.match;
     }
     RecordNode node;
@@ -121,6 +123,7 @@ class TreeMerger {
     node.parent = parent;
     node.mv = theirs.mv;
     node.move_number = theirs.move_number;
+    node.flags = theirs.flags;
     const NodeIndex added = tree_.append_node(node);
     if (found.last == kNoNode) {
       tree_.nodes[parent].first_child = added;

@@ -10,7 +10,8 @@
 //
 // Texts stay raw bytes. A node without a comment or board text takes the other's; where
 // both have a comment and they differ, the two are joined (this tree's first, a line feed,
-// then the other's); a board text already here stays.
+// then the other's); a board text already here stays. A node's marks (RecordNode::flags)
+// join those it has here.
 #pragma once
 
 #include <cstdint>

@@ -17,12 +17,16 @@ Sniff sniff_library(std::span<const std::uint8_t> bytes) {
   return has_renlib_signature(bytes) ? Sniff::Alike : Sniff::Unlike;
 }
 
-Result<RecordTree> read_library(std::span<const std::uint8_t> bytes, const ReadOptions& options, ReadNotes&) {
-  return read_lib(bytes, options.max_nodes, options.progress);
+Result<RecordTree> read_library(std::span<const std::uint8_t> bytes, const ReadOptions& options, ReadNotes& notes) {
+  LibReadNotes noticed;
+  Result<RecordTree> tree = read_lib(bytes, options.max_nodes, &noticed, options.progress);
+  notes.ends_early = noticed.ends_early;
+  notes.lib_version = noticed.version;
+  return tree;
 }
 
 bool write_library(const TreeToWrite& tree, DatabaseForm, ByteSink& out) {
-  return out.write(write_lib(tree.nodes, tree.pool));
+  return out.write(write_lib(tree.nodes, tree.pool, tree.lib_version));
 }
 
 // [SECTION] Databases

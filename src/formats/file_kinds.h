@@ -23,6 +23,7 @@
 #include "core/text_codec.h"
 #include "core/work_progress.h"
 #include "formats/db_format.h"
+#include "formats/lib_format.h"
 
 namespace morvane {
 
@@ -55,6 +56,8 @@ struct ReadOptions {
 struct ReadNotes {
   DatabaseForm form = DatabaseForm::Plain;  // as the file was found, so saving over it keeps it
   DbRecordCount records;                    // a database's records read of those declared
+  bool ends_early = false;                  // a library whose data ended where its records promised more
+  LibVersion lib_version;                   // a library's, so saving over it keeps it; 3.0 otherwise
 };
 
 // A tree as a writer takes it: the live arena or the marked copy of Save Branch.
@@ -63,6 +66,7 @@ struct TreeToWrite {
   const TextPool& pool;
   TextEncoding encoding;  // the texts' encoding in the pool
   std::span<const UnlinkedPosition> unlinked;
+  LibVersion lib_version;  // what a library's header says
   const WorkProgress& progress;
 };
 

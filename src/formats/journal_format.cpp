@@ -35,7 +35,9 @@ class Writer {
     u32(n.next_sibling);
     u32(n.same_position_next);
     u32(n.texts);
-    u32(n.mv.bits);
+    // The move in the low half, the node's flags above it: journals written before nodes
+    // had flags hold 16-bit moves there and read as nodes without any.
+    u32(n.mv.bits | static_cast<std::uint32_t>(n.flags) << 16);
     u8(n.move_number);
   }
   std::string framed() const {
@@ -113,10 +115,14 @@ class Reader {
   // so no count can make a reader reserve more than the entry's size.
   bool count(std::uint32_t& n, std::size_t item_bytes) { return u32(n) && n <= cursor_.remaining() / item_bytes; }
   bool node(RecordNode& n) {
-    std::uint32_t mv = 0;
-    return u64(n.key) && u32(n.parent) && u32(n.first_child) && u32(n.next_sibling) &&
-           u32(n.same_position_next) && u32(n.texts) && u32(mv) && mv <= 0xFFFF &&
-           (n.mv = Move{static_cast<std::uint16_t>(mv)}, u8(n.move_number));
+    std::uint32_t move_and_flags = 0;
+    if (!(u64(n.key) && u32(n.parent) && u32(n.first_child) && u32(n.next_sibling) && u32(n.same_position_next) &&
+          u32(n.texts) && u32(move_and_flags) && move_and_flags <= 0xFFFFFF)) {
+      return false;
+    }
+    n.mv = Move{static_cast<std::uint16_t>(move_and_flags & 0xFFFF)};
+    n.flags = static_cast<std::uint8_t>(move_and_flags >> 16);
+    return u8(n.move_number);
   }
   bool at_end() const { return cursor_.remaining() == 0; }
 

@@ -107,6 +107,8 @@ class LibReader {
       : bytes_(bytes), cursor_(bytes), max_nodes_(max_nodes), key_rows_(KeyRows::instance()), progress_(progress) {}
 
   Result<RecordTree> read();
+  // Whether a read wanted a record and found the data ended.
+  bool ended_early() const { return ended_early_; }
 
  private:
   // The walk keeps only leave items: an entered node's first child, and a left node's
@@ -148,6 +150,7 @@ class LibReader {
   int move_counter_ = 0;
   IoError failure_;
   WorkProgress progress_;
+  bool ended_early_ = false;
 };
 
 // Nodes read between two looks at the progress.
@@ -166,6 +169,7 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   RecordNode& node = tree_.nodes.emplace_back();
   node.mv = kPositionMoves.moves[position];
   node.texts = texts;
+  node.flags = flags & kLibNodeFlags;
   out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), flags};
   return tree_.nodes.size() % kNodesPerReport != 0 || go_on();
 }
@@ -182,6 +186,7 @@ bool LibReader::go_on() {
 bool LibReader::fail_record() {
   cursor_.skip_to_end();
   failure_ = IoError::eof();
+  ended_early_ = true;
   return false;
 }
 
@@ -267,6 +272,7 @@ Result<RecordTree> LibReader::read() {
   if (!tree_.nodes[next.node].mv.has_move()) {
     // A leading record without a move stands for the root itself.
     tree_.nodes[kRootNode].texts = tree_.nodes[next.node].texts;
+    tree_.nodes[kRootNode].flags = tree_.nodes[next.node].flags;
     const bool root_has_child = next.has_child();
     tree_.nodes.pop_back();
     have_next = root_has_child && read_record(next);
@@ -314,16 +320,24 @@ Result<RecordTree> LibReader::read() {
 
 }  // namespace
 
-Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes,
+Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, LibReadNotes* notes,
                             const WorkProgress& progress) {
   LibReader reader(bytes, max_nodes, progress);
-  return reader.read();
+  Result<RecordTree> tree = reader.read();
+  if (notes != nullptr) {
+    *notes = LibReadNotes{};
+    notes->renlib_header = has_renlib_signature(bytes);
+    if (notes->renlib_header && bytes.size() >= kLibVersionAt + 2) {
+      notes->version = LibVersion{bytes[kLibVersionAt], bytes[kLibVersionAt + 1]};
+    }
+    notes->ends_early = reader.ended_early();
+  }
+  return tree;
 }
 
 bool has_renlib_signature(std::span<const std::uint8_t> bytes) {
-  // "ÿRenLibÿ", the part of the header that does not change with the version.
-  constexpr std::size_t kSignatureSize = 8;
-  return bytes.size() >= kSignatureSize && std::equal(kLibHeader.begin(), kLibHeader.begin() + kSignatureSize, bytes.begin());
+  return bytes.size() >= kLibSignatureSize &&
+         std::equal(kLibHeader.begin(), kLibHeader.begin() + kLibSignatureSize, bytes.begin());
 }
 
 }  // namespace morvane

@@ -2,7 +2,8 @@
 //
 // Records go out in preorder with the same stack discipline the reader uses, so a
 // written file reads back to the same tree. Texts are written as the bytes they were
-// read or typed as.
+// read or typed as, a node's own flags (its marks) as the reader found them: a library
+// saved unchanged gives back its input, with a root record in front where it had none.
 #include <algorithm>
 #include <string_view>
 
@@ -42,8 +43,10 @@ class WrittenNodes {
 // room once per record keeps that cheap.
 class OutputBytes {
  public:
-  OutputBytes() : bytes_(kInitialCapacity, '\0') {
+  explicit OutputBytes(LibVersion version) : bytes_(kInitialCapacity, '\0') {
     std::copy(kLibHeader.begin(), kLibHeader.end(), bytes_.begin());
+    bytes_[kLibVersionAt] = static_cast<char>(version.major);
+    bytes_[kLibVersionAt + 1] = static_cast<char>(version.minor);
     at_ = kLibHeaderSize;
   }
 
@@ -93,10 +96,7 @@ char* put_record_with_texts(OutputBytes& out, std::uint8_t position, std::uint8_
   char* at = out.room_for(4 + (comment.size() + 2) + (board.size() + 2));
   *at++ = static_cast<char>(position);
   *at++ = static_cast<char>(flags | (has_comment ? kLibFlagComment : 0) | (has_board ? kLibFlagBoardText : 0));
-  if (has_board) {
-    *at++ = '\0';
-    *at++ = '\0';
-  }
+  if (has_board) at = std::copy(kLibBoardTextExtension.begin(), kLibBoardTextExtension.end(), at);
   if (has_comment) at = put_text_field(at, comment);
   if (has_board) at = put_text_field(at, board);
   return at;
@@ -104,8 +104,8 @@ char* put_record_with_texts(OutputBytes& out, std::uint8_t position, std::uint8_
 
 }  // namespace
 
-std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
-  OutputBytes out;
+std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool, LibVersion version) {
+  OutputBytes out(version);
   if (nodes.empty()) return std::move(out).finish();
 
   const WrittenNodes written(nodes);
@@ -122,8 +122,9 @@ std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool) {
     const NodeIndex sibling = i == kRootNode ? kNoNode : written.first_written_from(node.next_sibling);
 
     const std::uint8_t position = i == kRootNode ? 0 : position_byte(node.mv);
-    const auto flags =
-        static_cast<std::uint8_t>((child == kNoNode ? kLibFlagNoChild : 0) | (sibling != kNoNode ? kLibFlagSibling : 0));
+    const auto flags = static_cast<std::uint8_t>((child == kNoNode ? kLibFlagNoChild : 0) |
+                                                 (sibling != kNoNode ? kLibFlagSibling : 0) |
+                                                 (node.flags & kLibNodeFlags));
     char* at = nullptr;
     if (node.texts == kNoTexts) {
       at = out.room_for(2);

@@ -39,6 +39,13 @@ std::string display_name_of(const std::filesystem::path& path) {
 #endif
 }
 
+bool looks_unlike_its_kind(const std::filesystem::path& path) {
+  const FileKindRow& kind = file_kind(kind_of_path(path));
+  // Mapped, the file gives its first bytes without being read whole.
+  const Result<MappedFile> file = open_for_reading(path);
+  return file && kind.sniff(file.value().bytes()) == Sniff::Unlike;
+}
+
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
   return encoding_of_charset_label(tree.declared_charset);
 }
@@ -62,24 +69,33 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
   if (!tree) return tree.error();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - started;
 
-  LoadedRecord loaded{std::move(tree).value(), kind.kind, notes.form,         display_name_of(path),
-                      elapsed.count(),         path,      kind.sniff(bytes), notes.records};
+  LoadedRecord loaded{std::move(tree).value(),
+                      kind.kind,
+                      notes.form,
+                      display_name_of(path),
+                      elapsed.count(),
+                      path,
+                      kind.sniff(bytes),
+                      notes.ends_early,
+                      notes.records,
+                      notes.lib_version};
   return loaded;
 }
 
 bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out, const WorkProgress& progress) {
+                       ByteSink& out, LibVersion lib_version, const WorkProgress& progress) {
   const RecordWriter write = file_kind(kind).write;
-  return write && write(TreeToWrite{nodes, pool, encoding, unlinked, progress}, form_written(kind, form), out);
+  return write &&
+         write(TreeToWrite{nodes, pool, encoding, unlinked, lib_version, progress}, form_written(kind, form), out);
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                        DatabaseForm form, const WorkProgress& progress) {
+                        DatabaseForm form, LibVersion lib_version, const WorkProgress& progress) {
   const FileKind kind = kind_of_path(path);
   Status saved = write_file_atomically(path, [&](ByteSink& out) {
-    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, progress);
+    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, lib_version, progress);
   });
   if (!saved && progress.stop_asked()) return IoError::stopped();
   return saved;

@@ -17,6 +17,7 @@
 #include "core/work_progress.h"
 #include "formats/db_format.h"
 #include "formats/file_kinds.h"
+#include "formats/lib_format.h"
 
 namespace morvane {
 
@@ -31,11 +32,19 @@ struct LoadedRecord {
   double load_seconds = 0.0;
   std::filesystem::path path;
   // What the reader noticed in a file it still read: whether its first bytes look like
-  // its kind's (a library without RenLib's signature does not), and how many of a
-  // database's records it read of those declared.
+  // its kind's (a library without RenLib's signature does not), whether it ended where
+  // its records promised more, and how many of a database's records it read of those
+  // declared.
   Sniff content = Sniff::Alike;
+  bool ends_early = false;
   DbRecordCount records;
+  LibVersion lib_version;   // a library's, so saving over it keeps it; 3.0 otherwise
 };
+
+// Whether the file's first bytes do not look like those of the kind its name gives (a .lib
+// without RenLib's header), so that opening it should be asked about first. False when the
+// file can't be read: loading it then says why.
+bool looks_unlike_its_kind(const std::filesystem::path& path);
 
 // The encoding a file's texts declare (a database's "charset=" record naming one of the
 // five): such a file is decoded as it declares, whatever encoding is selected.
@@ -50,20 +59,21 @@ TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding>
 Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::uint64_t max_nodes,
                                       TextEncoding encoding, const WorkProgress& progress = {});
 
-// Streams a record file of the given kind (in the given form, where it has more than one)
-// for a node array, the live arena or the marked copy of Save Branch. False when `out`
-// refused bytes, or the kind is never written.
+// Streams a record file of the given kind (in the given form, where it has more than one;
+// a library with the given version) for a node array, the live arena or the marked copy of
+// Save Branch. False when `out` refused bytes, or the kind is never written.
 bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out, const WorkProgress& progress = {});
+                       ByteSink& out, LibVersion lib_version = {}, const WorkProgress& progress = {});
 
 // Writes the path's kind (in `form`, where it has more than one) and replaces the file
 // safely, streaming the bytes into the new file as they are made (see
-// write_file_atomically). Stopped through `progress`, it leaves the old file as it was
-// and fails as Stopped.
+// write_file_atomically, which refuses a target that is not a regular file or is
+// read-only). Stopped through `progress`, it leaves the old file as it was and fails as
+// Stopped.
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding,
                         std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain,
-                        const WorkProgress& progress = {});
+                        LibVersion lib_version = {}, const WorkProgress& progress = {});
 
 }  // namespace morvane

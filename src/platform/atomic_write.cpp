@@ -8,6 +8,8 @@
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+
+#include <cwctype>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -103,15 +105,42 @@ struct TemporaryFile {
   }
 };
 
+// A pipe is opened as its client would be, taking one of its server's instances: it is
+// refused by its name instead.
+bool names_a_pipe(const std::filesystem::path& target) {
+  std::wstring name = target.native();
+  for (wchar_t& c : name) c = c == L'/' ? L'\\' : static_cast<wchar_t>(std::towlower(c));
+  return name.rfind(L"\\\\.\\pipe\\", 0) == 0 || name.rfind(L"\\\\?\\pipe\\", 0) == 0;
+}
+
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested,
-                             const std::function<bool(ByteSink&)>& write_content) {
+Status check_replaceable(const std::filesystem::path& requested) {
   const std::filesystem::path target = resolved_target(requested);
-  const DWORD target_attributes = GetFileAttributesW(target.c_str());
-  if (target_attributes != INVALID_FILE_ATTRIBUTES && (target_attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+  if (names_a_pipe(target)) return IoError{ErrorKind::NotAFile, "target is a pipe"};
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     return IoError{ErrorKind::IsFolder, "target is a folder"};
   }
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    return IoError{ErrorKind::ReadOnly, "target is read-only"};
+  }
+  // Devices (NUL, CON, COM1, ...) answer to names in every folder; only a handle tells.
+  // Opened for no access at all, which reads and changes nothing.
+  const HANDLE handle = CreateFileW(target.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    const DWORD type = GetFileType(handle);
+    CloseHandle(handle);
+    if (type != FILE_TYPE_DISK) return IoError{ErrorKind::NotAFile, "target is not a regular file"};
+  }
+  return success();
+}
+
+namespace {
+
+// The target, already resolved and checked, replaced by the content.
+Status replace_file(const std::filesystem::path& target, const std::function<bool(ByteSink&)>& write_content) {
   HANDLE file = INVALID_HANDLE_VALUE;
   std::filesystem::path temporary;
   for (unsigned attempt = 0; attempt < kNameAttempts && file == INVALID_HANDLE_VALUE; ++attempt) {
@@ -135,6 +164,8 @@ Status write_file_atomically(const std::filesystem::path& requested,
   written_file.renamed = true;
   return success();
 }
+
+}  // namespace
 
 #else
 
@@ -230,17 +261,34 @@ void flush_folder(const std::filesystem::path& folder) {
 
 }  // namespace
 
-Status write_file_atomically(const std::filesystem::path& requested,
-                             const std::function<bool(ByteSink&)>& write_content) {
+Status check_replaceable(const std::filesystem::path& requested) {
   const std::filesystem::path target = resolved_target(requested);
+  struct stat existing {};
+  if (::stat(target.c_str(), &existing) != 0) return success();  // a new file, or one creating reports on
+  if (S_ISDIR(existing.st_mode)) {
+    errno = EISDIR;
+    return errno_error("cannot replace file");
+  }
+  if (!S_ISREG(existing.st_mode)) return IoError{ErrorKind::NotAFile, "target is not a regular file"};
+  // Root may write anything, so access() alone would never call a file read-only for it:
+  // a file that nobody may write is read-only for everyone.
+  constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
+  const bool writable = (existing.st_mode & kWriteBits) != 0 &&
+                        (::access(target.c_str(), W_OK) == 0 || (errno != EACCES && errno != EROFS));
+  if (!writable) {
+    return IoError{ErrorKind::ReadOnly, "target is read-only"};
+  }
+  return success();
+}
+
+namespace {
+
+// The target, already resolved and checked, replaced by the content.
+Status replace_file(const std::filesystem::path& target, const std::function<bool(ByteSink&)>& write_content) {
   const std::filesystem::path folder = folder_of(target);
 
   struct stat existing {};
   const bool target_exists = ::stat(target.c_str(), &existing) == 0;
-  if (target_exists && S_ISDIR(existing.st_mode)) {
-    errno = EISDIR;
-    return errno_error("cannot replace file");
-  }
 
   std::filesystem::path temporary;  // empty while the file has no name
   int fd = -1;
@@ -273,7 +321,16 @@ Status write_file_atomically(const std::filesystem::path& requested,
   return success();
 }
 
+}  // namespace
+
 #endif
+
+Status write_file_atomically(const std::filesystem::path& target,
+                             const std::function<bool(ByteSink&)>& write_content) {
+  const Status replaceable = check_replaceable(target);
+  if (!replaceable) return replaceable;
+  return replace_file(resolved_target(target), write_content);
+}
 
 Status write_file_atomically(const std::filesystem::path& target, std::string_view bytes) {
   return write_file_atomically(target, [bytes](ByteSink& out) { return out.write(bytes); });

@@ -54,6 +54,7 @@ constexpr ImU32 kEngineBestMarkFill = IM_COL32(20, 80, 215, 225);
 constexpr ImU32 kEngineMarkEdge = IM_COL32(10, 40, 140, 255);
 constexpr ImU32 kPreviewBlack = IM_COL32(0, 0, 0, 190);
 constexpr ImU32 kPreviewWhite = IM_COL32(255, 255, 255, 200);
+constexpr ImU32 kMarkedMoveSign = IM_COL32(230, 120, 0, 255);
 constexpr float kLineWidth = 1.0f;
 
 constexpr float kStarRadiusShare = 0.08f;
@@ -69,6 +70,8 @@ constexpr float kWinningRingWidthShare = 0.08f;
 constexpr float kEngineMarkShare = 0.5f;        // half the diamond's diagonal
 constexpr float kEngineRankTextShare = 0.28f;
 constexpr float kEngineEvalTextShare = 0.32f;
+constexpr float kMarkedSignShare = 0.22f;       // the sides of a marked move's corner triangle
+constexpr float kMarkedSignInsetShare = 0.46f;  // how far its corner lies from the centre
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -337,6 +340,16 @@ void draw_count(const Painter& p, const std::string& text, ImVec2 anchor, bool h
   }
 }
 
+// A marked move: a small triangle filling the top right corner of its point's cell, clear
+// of the label and the count in the middle.
+void draw_marked_sign(const Painter& p, ImVec2 centre) {
+  const float c = p.cell();
+  const ImVec2 corner(centre.x + kMarkedSignInsetShare * c, centre.y - kMarkedSignInsetShare * c);
+  const float side = kMarkedSignShare * c;
+  p.list.AddTriangleFilled(corner, ImVec2(corner.x - side, corner.y), ImVec2(corner.x, corner.y + side),
+                           kMarkedMoveSign);
+}
+
 // A forbidden point's cross goes under its mark, so the label and the count (red when
 // highlighted, like the cross) stay readable; its tips reach past the disc to show red
 // all the same. The point is then taken out of `forbidden`.
@@ -356,6 +369,7 @@ void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSe
     }
     p.list.AddCircleFilled(centre, radius, disc);
     p.list.AddCircle(centre, radius, kMarkRing, 0, p.line_width());
+    if (mark.marked) draw_marked_sign(p, centre);
 
     const bool has_count = settings.show_branch_count && mark.count > 0;
     const bool has_label = settings.show_branch_text && mark.label.has_value();

@@ -114,15 +114,27 @@ void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
   });
 }
 
+namespace {
+
+// The unsaved-changes question's Save As: the dialog, then the answer.
+void answer_save_as_through_dialog(ViewerApp& app, UiContext& ui) {
+  if (auto target = choose_save_target(app, ui, document_file_name(app), document_folder(app))) {
+    answer_save_as(app, target->path, target->form);
+  } else {
+    answer_save_as(app, std::nullopt);
+  }
+}
+
+}  // namespace
+
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
-    if (answer_save(app) != SaveAnswer::NeedsSaveAs) return;
-    if (auto target = choose_save_target(app, ui, "", {})) {
-      answer_save_as(app, target->path, target->form);
-    } else {
-      answer_save_as(app, std::nullopt);
-    }
+    if (answer_save(app) == SaveAnswer::NeedsSaveAs) answer_save_as_through_dialog(app, ui);
   });
+}
+
+void answer_save_as_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] { answer_save_as_through_dialog(app, ui); });
 }
 
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui) {

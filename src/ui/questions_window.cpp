@@ -38,6 +38,7 @@ void draw_question(ViewerApp& app, UiContext& ui) {
   std::visit(Overloaded{
                  [&](const DeleteQuestion& q) { draw_delete_window(app, q, ui); },
                  [&](const UnsavedQuestion& q) { draw_open_flow_window(app, q, ui); },
+                 [&](const NotLibraryQuestion& q) { draw_not_a_library_window(app, q, ui); },
                  [&](const SaveQuestion& q) { draw_save_check_window(app, q, ui); },
                  [&](const JournalOffer& q) { draw_journal_window(app, q, ui); },
              },

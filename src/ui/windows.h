@@ -26,6 +26,7 @@ void handle_keyboard(ViewerApp& app, UiContext& ui);
 void draw_question(ViewerApp& app, UiContext& ui);
 void draw_delete_window(ViewerApp& app, const DeleteQuestion& question, UiContext& ui);
 void draw_open_flow_window(ViewerApp& app, const UnsavedQuestion& question, UiContext& ui);
+void draw_not_a_library_window(ViewerApp& app, const NotLibraryQuestion& question, UiContext& ui);
 void draw_save_check_window(ViewerApp& app, const SaveQuestion& question, UiContext& ui);
 void draw_journal_window(ViewerApp& app, const JournalOffer& offer, UiContext& ui);
 void draw_text_edit_window(ViewerApp& app, UiContext& ui);
@@ -46,6 +47,8 @@ void save_as_with_dialog(ViewerApp& app, UiContext& ui);
 void save_branch_with_dialog(ViewerApp& app, UiContext& ui);
 // "Save" in the unsaved-changes question: a tree without a file asks where first.
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui);
+// "Save As", which the question offers once Save failed.
+void answer_save_as_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Save As" for a file changed on disk: the save dialog, then the answer (save_check.h).
 void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);

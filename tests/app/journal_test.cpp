@@ -50,19 +50,20 @@ class JournalTest : public ::testing::Test {
            (std::string("morvane_journal_") + info->name() + "_" + std::to_string(current_process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    // h8 then i9 with a comment; and another library of d4 with a comment.
+    // h8 then i9 with a comment; and another library of a marked d4 with a comment.
     write_library("open.lib", {{7, 7}, {8, 8}}, "h8");
-    write_library("other.lib", {{3, 11}}, "d4");
+    write_library("other.lib", {{3, 11}}, "d4", kNodeMarked);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path path(const std::string& name) const { return dir_ / name; }
 
   void write_library(const std::string& name, const std::vector<std::pair<int, int>>& line,
-                     const std::string& comment) const {
+                     const std::string& comment, std::uint8_t last_flags = 0) const {
     ViewerApp source;
     for (const auto& [x, y] : line) play_move(source, x, y);
     edit_comment(source, comment);
+    source.document.tree.nodes.back().flags = last_flags;
     std::ofstream(path(name), std::ios::binary)
         << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
   }
@@ -116,7 +117,11 @@ TEST_F(JournalTest, ACrashAtAnyByteRestoresTheTreeUpToTheLastWholeEntry) {
       {"a merge between moves",
        "open.lib",
        {{"a move", [](ViewerApp& app) { play_move(app, 7, 7); play_move(app, 1, 1); }},
-        {"a merged library", [this](ViewerApp& app) { ASSERT_TRUE(merge_record_file(app, path("other.lib"))); }},
+        {"a merged library",
+         [this](ViewerApp& app) {
+           ASSERT_TRUE(merge_record_file(app, path("other.lib")));
+           EXPECT_EQ(app.document.tree.nodes.back().flags, kNodeMarked);  // the restore must give the mark back
+         }},
         {"a move after it", [](ViewerApp& app) { play_move(app, 2, 2); }}}},
       {"a tree without a file",
        std::nullopt,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <variant>
@@ -14,6 +15,8 @@
 #include "app/questions.h"
 #include "app/save_check.h"
 #include "app/text_edit.h"
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
@@ -205,6 +208,72 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
     // Kept edits are still unsaved; a new file has none.
     EXPECT_EQ(app.document.unsaved, std::string(c.loaded) == "open.lib");
   }
+}
+
+// A file that can't be written as it is (read-only here) fails Save with its reason; in
+// the question, which stays, Save As then takes the edits and what waited goes on.
+TEST_F(UnsavedQuestion, WhenTheFileIsReadOnlyTheQuestionStaysAndSaveAsAnswersIt) {
+  edit();
+  fs::permissions(path("open.lib"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(request_save(app), RequestOutcome::NeedsSaveAs);  // the toolbar's Save asks for another file
+  ASSERT_TRUE(app.status.message);
+  EXPECT_TRUE(app.status.message->failure);
+  EXPECT_NE(app.status.message->text.find(text(Text::ReasonReadOnly, app.settings.ui_language)), std::string::npos);
+
+  ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  EXPECT_EQ(answer_save(app), SaveAnswer::Done);
+  ASSERT_TRUE((first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->save_failed, app.status.message->text);
+  EXPECT_EQ(app.document.name, "open.lib");
+
+  answer_save_as(app, path("copy.lib"));
+  EXPECT_FALSE((first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(nodes_on_disk(path("copy.lib")), 4u);
+  EXPECT_EQ(nodes_on_disk(path("open.lib")), 3u);
+  EXPECT_EQ(app.document.name, "other.lib");
+  fs::permissions(path("open.lib"), fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
+}
+
+// A .lib that does not start with RenLib's header may be anything: opening it asks first,
+// and only "open anyway" lets it replace the open record (asking about unsaved edits next).
+TEST_F(UnsavedQuestion, AFileThatDoesNotStartLikeALibraryOpensOnlyWhenAsked) {
+  std::mt19937 random(4);
+  std::string noise(4096, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  std::ofstream(path("noise.lib"), std::ios::binary) << noise;
+
+  EXPECT_EQ(request_open(app, path("noise.lib")), OpenOutcome::Asking);
+  ASSERT_NE(first_waiting<NotLibraryQuestion>(app.questions), nullptr);
+  EXPECT_EQ(first_waiting<NotLibraryQuestion>(app.questions)->path, path("noise.lib"));
+  EXPECT_FALSE((first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr));
+  answer_dont_open(app);
+  EXPECT_FALSE((first_waiting<NotLibraryQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(app.document.name, "open.lib");
+  ASSERT_TRUE(app.status.message);
+  EXPECT_EQ(app.status.message->text, fill_text(text(Text::OutcomeOpenCancelled, app.settings.ui_language), "file",
+                                                "noise.lib"));
+
+  ASSERT_EQ(request_open(app, path("noise.lib")), OpenOutcome::Asking);
+  EXPECT_EQ(answer_open_anyway(app), OpenOutcome::Opened);
+  EXPECT_FALSE((first_waiting<NotLibraryQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(app.document.name, "noise.lib");
+
+  // With unsaved edits the edits are asked about once the file may open.
+  ASSERT_TRUE(open_record_file(app, path("open.lib")).ok());
+  edit();
+  ASSERT_EQ(request_open(app, path("noise.lib")), OpenOutcome::Asking);
+  EXPECT_FALSE((first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(answer_open_anyway(app), OpenOutcome::Asking);
+  ASSERT_TRUE((first_waiting<morvane::UnsavedQuestion>(app.questions) != nullptr));
+  EXPECT_EQ(first_waiting<morvane::UnsavedQuestion>(app.questions)->then_open, path("noise.lib"));
+  answer_cancel(app);
+
+  // RenLib's own libraries never ask whether they are one; the edits are asked about.
+  EXPECT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);
+  EXPECT_FALSE((first_waiting<NotLibraryQuestion>(app.questions) != nullptr));
+  answer_discard(app);
+  EXPECT_EQ(app.document.name, "other.lib");
+  EXPECT_FALSE((first_waiting<NotLibraryQuestion>(app.questions) != nullptr));
 }
 
 TEST_F(UnsavedQuestion, SavingATreeWithoutAFileAsksWhereAndACancelledDialogKeepsIt) {

@@ -146,5 +146,48 @@ TEST(Options, SavesAndLoadsAFile) {
   std::filesystem::remove_all(folder);
 }
 
+// What a crash must not lose is written at once, each change once; the rest waits for the
+// program's end.
+TEST(Options, TheKeeperWritesRecentFilesAndEncodingsAsTheyChange) {
+  const auto folder = std::filesystem::temp_directory_path() / "morvane_options_keeper_test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / kOptionsFileName;
+  Options options;
+  OptionsKeeper keeper(file, options);
+  EXPECT_FALSE(keeper.keep(options));
+  options.show_forbidden_points = false;
+  options.engine.path = "rapfi";
+  EXPECT_FALSE(keeper.keep(options));
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  struct Step {
+    const char* name;
+    void (*change)(Options&, const std::filesystem::path&);
+  };
+  using Folder = const std::filesystem::path&;
+  const Step steps[] = {
+      {"a file opened", [](Options& o, Folder f) { remember_recent_file(o, (f / "a.lib").string()); }},
+      {"another file opened", [](Options& o, Folder f) { remember_recent_file(o, (f / "b.lib").string()); }},
+      {"an encoding chosen", [](Options& o, Folder f) { remember_file_encoding(o, f / "a.lib", TextEncoding::GBK); }},
+      {"an encoding forgotten", [](Options& o, Folder f) { forget_file_encoding(o, f / "a.lib"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change(options, folder);
+    EXPECT_TRUE(keeper.keep(options));
+    EXPECT_EQ(load_options(file), options);  // the other options come along
+    std::filesystem::remove(file);
+    EXPECT_FALSE(keeper.keep(options));  // written once
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+
+  // A write that fails is not retried frame after frame.
+  OptionsKeeper blocked(folder, Options{});
+  EXPECT_TRUE(blocked.keep(options));
+  EXPECT_FALSE(blocked.keep(options));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace morvane

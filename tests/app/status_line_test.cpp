@@ -1,6 +1,7 @@
 #include "app/status_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -155,12 +156,45 @@ TEST_F(Outcomes, ASaveIntoAReadOnlyFolderSaysSoAndKeepsTheOldFile) {
   EXPECT_EQ(read(path("open.lib")), on_disk);
 }
 
+// A read-only file, or something that is no file at all, is never written over: Save says
+// why and needs another file, which Save As then takes.
+TEST_F(Outcomes, ASaveToWhatMayNotBeWrittenSaysWhyAndWantsAnotherFile) {
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);
+  const std::string on_disk = read(path("open.lib"));
+  fs::permissions(path("open.lib"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(save(app), SaveOutcome::NeedsSaveAs);
+  EXPECT_EQ(message(), "Could not save open.lib: the file is read-only");
+  EXPECT_TRUE(failed());
+  EXPECT_TRUE(app.document.unsaved);
+  EXPECT_EQ(read(path("open.lib")), on_disk);
+#ifndef _WIN32
+  const fs::path fifo = path("fifo.lib");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(save_as(app, fifo));
+  EXPECT_EQ(message(), "Could not save fifo.lib: it is not a regular file but a device or a pipe");
+  EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+#endif
+  ASSERT_TRUE(save_as(app, path("copy.lib")));
+  EXPECT_EQ(message(), "Saved copy.lib: 4 nodes");
+  EXPECT_FALSE(app.document.unsaved);
+  fs::permissions(path("open.lib"), fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
+}
+
 // What the reader noticed in a file it still opened.
 TEST_F(Outcomes, AFileReadOnlyInPartOpensAndSaysHowMuch) {
   write(path("plain.lib"), library_bytes(false));
   ASSERT_TRUE(open_record_file(app, path("plain.lib")));
   EXPECT_EQ(message(), "Opened plain.lib: it may not be a library (it lacks the RenLib header)");
   EXPECT_EQ(app.document.tree.node_count(), 3u);
+
+  // A library cut inside its last record: what came before it opens.
+  const std::string whole = library_bytes();
+  write(path("cut.lib"), whole.substr(0, whole.size() - 1));
+  ASSERT_TRUE(open_record_file(app, path("cut.lib")));
+  EXPECT_EQ(message(), "Opened cut.lib, but the file ends early: read 2 nodes of it");
+  EXPECT_FALSE(failed());
+  ASSERT_TRUE(open_record_file(app, path("plain.lib")));
 
   // The library saved as a database, cut inside its last record.
   ASSERT_TRUE(save_as(app, path("whole.db")));

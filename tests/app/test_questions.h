@@ -26,7 +26,7 @@ inline std::size_t offers_waiting(const ViewerApp& app) {
 }
 
 // The line, first question first, each as its kind and what it is about: "delete 5",
-// "unsaved", "save open.lib", "offer a.journal".
+// "unsaved", "not a library noise.lib", "save open.lib", "offer a.journal".
 inline std::vector<std::string> waiting_kinds(const Questions& questions) {
   std::vector<std::string> names;
   for (const Question& question : questions.waiting) {
@@ -37,6 +37,8 @@ inline std::vector<std::string> waiting_kinds(const Questions& questions) {
             return "delete " + std::to_string(q.node);
           } else if constexpr (std::is_same_v<Kind, UnsavedQuestion>) {
             return "unsaved";
+          } else if constexpr (std::is_same_v<Kind, NotLibraryQuestion>) {
+            return "not a library " + q.path.filename().string();
           } else if constexpr (std::is_same_v<Kind, SaveQuestion>) {
             return "save " + q.file;
           } else {

@@ -5,12 +5,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#endif
 
 #include "formats/lz4_frame.h"
 #include "platform/private_temp_file.h"
@@ -118,6 +124,85 @@ TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
   }
 }
 
+// A .lib that does not start like a RenLib library, or that ends before its records do, is
+// still read, but every command says so on standard error and exits with status 1.
+TEST_F(Cli, FilesThatAreNotWholeLibrariesAreReadWithAWarning) {
+  std::mt19937 random(29);
+  std::string noise(4096, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  const fs::path not_a_library = write("noise.lib", noise);
+  // h8, then i9, which promises a child the file does not hold.
+  const fs::path cut = write("cut.lib", test::LibBytes().record(0x78, 0).record(0x89, 0).str());
+  const std::string no_header = "warning: " + not_a_library.string() + ": does not start like a RenLib library\n";
+  const std::string ends_early = "warning: " + cut.string() + ": the file ends early: read 3 nodes of it\n";
+  struct Case {
+    std::string arguments;
+    std::string warning;
+  };
+  const std::vector<Case> cases = {
+      {"info " + not_a_library.string(), no_header},
+      {"dump " + not_a_library.string(), no_header},
+      {"convert " + not_a_library.string() + " " + (folder_ / "noise_copy.lib").string(), no_header},
+      {"info " + cut.string(), ends_early},
+      {"dump " + cut.string(), ends_early},
+      {"search " + cut.string() + " x", ends_early},
+      {"merge " + cut.string() + " " + cut.string() + " " + (folder_ / "merged.lib").string(), ends_early + ends_early},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun r = run(c.arguments);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.rfind(c.warning, 0), 0u) << r.err;
+  }
+  EXPECT_EQ(run("info " + cut.string()).out.rfind("kind library\nnodes 3\n", 0), 0u);
+  // What was read is written: the copy is a whole library, read without a word.
+  const CliRun copy = run("info " + (folder_ / "merged.lib").string());
+  EXPECT_EQ(copy.status, 0) << copy.err;
+  EXPECT_EQ(copy.err, "");
+}
+
+// Every output goes through the safe save, which never writes over what is not a plain
+// file it may write: the command fails with the reason and the target stays as it was.
+TEST_F(Cli, OutputsThatAreNoWritableFileAreRefused) {
+  const fs::path library = write("a.lib", test::LibBytes().record(0x78, kLibFlagNoChild).str());
+  const fs::path read_only = write("read_only.lib", "keep me");
+  fs::permissions(read_only, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  struct Case {
+    std::string name;
+    fs::path out;
+    const char* reason;
+  };
+#ifdef _WIN32
+  const char* const folder_reason = "target is a folder";
+#else
+  const char* const folder_reason = "cannot replace file";
+#endif
+  std::vector<Case> cases = {{"a read-only file", read_only, "target is read-only"},
+                             {"a folder", folder_, folder_reason}};
+#ifndef _WIN32
+  const fs::path fifo = folder_ / "fifo.lib";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"a FIFO", fifo, "target is not a regular file"});
+  // Like /dev/null, but made here, where nothing else uses it.
+  const fs::path device = folder_ / "null.db";
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    cases.push_back({"a character device", device, "target is not a regular file"});
+  }
+#endif
+  for (const Case& c : cases) {
+    for (const std::string& command : {std::string("convert "), "merge " + library.string() + " "}) {
+      SCOPED_TRACE(c.name + ", " + command);
+      const fs::file_type type = fs::status(c.out).type();
+      const CliRun r = run(command + library.string() + " " + c.out.string());
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err.rfind("error: " + c.out.string() + ": " + c.reason, 0), 0u) << r.err;
+      EXPECT_EQ(fs::status(c.out).type(), type);
+    }
+  }
+  fs::permissions(read_only, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(test::file_bytes(read_only), std::vector<std::uint8_t>({'k', 'e', 'e', 'p', ' ', 'm', 'e'}));
+}
+
 TEST_F(Cli, InfoCountsTheLoadedTree) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   const std::string library = (samples / "Allrenjuopenings.lib").string();
@@ -143,7 +228,7 @@ TEST_F(Cli, DatabasesThatCannotBeReadSayWhyAndOnesCutShortSayHowMuchWasRead) {
   };
   const Case cases[] = {
       {"whole.db", whole, 0, nullptr},
-      {"cut.db", whole.substr(0, whole.size() - 3), 0, ": the file ends early: read 1 of 2 records\n"},
+      {"cut.db", whole.substr(0, whole.size() - 3), 1, ": the file ends early: read 1 of 2 records\n"},
       {"overclaimed.db", std::string("\xFF\xFF\xFF\x00", 4) + whole.substr(4), 1,
        ": the declared record count cannot fit the file's size\n"},
       {"damaged.db", std::string("\x04\x22\x4D\x18\x64\x40\xA7", 7) + "damaged", 1,
@@ -155,7 +240,9 @@ TEST_F(Cli, DatabasesThatCannotBeReadSayWhyAndOnesCutShortSayHowMuchWasRead) {
     // Standard error is a file here, so no progress is shown whatever the work takes.
     const CliRun info = run("info '" + path + "'");
     EXPECT_EQ(info.status, c.status);
-    const std::string said = c.err == nullptr ? "" : (c.status == 0 ? "warning: " : "error: ") + path + c.err;
+    // A file read in part is read with a warning, and the exit status says not all went well.
+    const bool read = std::string_view(c.name) == "cut.db";
+    const std::string said = c.err == nullptr ? "" : (read ? "warning: " : "error: ") + path + c.err;
     EXPECT_EQ(info.err, said);
   }
 }
@@ -172,9 +259,9 @@ TEST_F(Cli, DumpPrintsTheArenaExactly) {
   const std::string h8 = "723bacc76bd51551";  // the key of a black stone on h8
   EXPECT_EQ(r.out,
             "nodes 3\n"
-            "0 - 1 - - 0000000000000000 ffff 0 6162 -\n"
-            "1 0 2 - - " + h8 + " 0707 1 - -\n"
-            "2 1 - - 1 " + h8 + " ffff 2 - 6131\n");
+            "0 - 1 - - 0000000000000000 ffff 0 00 6162 -\n"
+            "1 0 2 - - " + h8 + " 0707 1 00 - -\n"
+            "2 1 - - 1 " + h8 + " ffff 2 00 - 6131\n");
 
   const CliRun limited = run("dump --max-nodes 2 " + file.string());
   ASSERT_EQ(limited.status, 0);
@@ -226,8 +313,8 @@ std::set<std::string> dumped_texts(const std::string& dump) {
   while (std::getline(lines, line)) {
     std::istringstream words(line);
     std::vector<std::string> columns{std::istream_iterator<std::string>(words), {}};
-    if (columns.size() != 10) continue;
-    for (const std::string& hex : {columns[8], columns[9]}) {
+    if (columns.size() != 11) continue;
+    for (const std::string& hex : {columns[9], columns[10]}) {
       if (hex == "-" || hex == ".") continue;
       std::string bytes;
       for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {

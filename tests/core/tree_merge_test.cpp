@@ -161,6 +161,27 @@ TEST(TreeMerge, TheRootsTextsAndNewNodesTextsComeAcross) {
   EXPECT_EQ(counts.texts_added, 4u);
 }
 
+// A mark on a move is the library's own word on it: a merge keeps every mark of both.
+TEST(TreeMerge, MarksOfBothTreesStay) {
+  RecordTree ours = RecordTree::root_only();
+  const std::vector<NodeIndex> our_line = add_reader_line(ours, {at(7, 7), at(8, 8)});
+  ours.nodes[our_line[0]].flags = kNodeMarked;
+  RecordTree theirs = RecordTree::root_only();
+  const std::vector<NodeIndex> their_line = add_reader_line(theirs, {at(7, 7), at(8, 8), at(9, 9)});
+  theirs.nodes[kRootNode].flags = kNodeStartMark;
+  theirs.nodes[their_line[1]].flags = kNodeMarked | kNodeStartMark;
+  theirs.nodes[their_line[2]].flags = kNodeMarked;
+
+  MergeCounts counts;
+  ASSERT_TRUE(merge_tree(ours, theirs, counts));
+  EXPECT_EQ(counts.nodes_added, 1u);
+  EXPECT_EQ(counts.texts_added, 0u);
+  EXPECT_EQ(ours.nodes[kRootNode].flags, kNodeStartMark);
+  EXPECT_EQ(ours.nodes[our_line[0]].flags, kNodeMarked);
+  EXPECT_EQ(ours.nodes[our_line[1]].flags, kNodeMarked | kNodeStartMark);
+  EXPECT_EQ(ours.nodes[*ours.find_child(our_line[1], 9, 9)].flags, kNodeMarked);
+}
+
 TEST(TreeMerge, AddedNodesJoinTheirPositionsChainAtTheFront) {
   RecordTree ours = RecordTree::root_only();
   // Black h8, White i9, Black j10 in one order here and another there: one position.

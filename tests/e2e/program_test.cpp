@@ -430,6 +430,9 @@ TEST(Program, EditsOfAKilledProgramAreOfferedBackAtTheNextStart) {
       << "the edit never reached the journal";
   kill(child, SIGKILL);
   wait_for_exit(child, 60s);
+  // The recent files were written when the file opened, not only at a clean exit.
+  EXPECT_NE(read_file(copy.folder / "morvane_options.json").find("定石.lib"), std::string::npos)
+      << "the killed program's recent files are gone";
 
   // Started again without a file: the offer is the first thing, and Enter restores.
   const pid_t again = spawn({copy.program.string()}, environment_with({{"DISPLAY", server.name()},

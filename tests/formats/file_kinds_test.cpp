@@ -156,7 +156,8 @@ TEST(FileKinds, ALoadSaysWhetherTheBytesLookLikeTheirKind) {
                                DatabaseForm::Lz4)
                   .ok());
   // Twenty bytes that any reader takes for a header, then h8 alone.
-  std::ofstream(folder / "unsigned.lib", std::ios::binary) << test::LibBytes().record(0x78, kLibFlagNoChild).str();
+  std::ofstream(folder / "unsigned.lib", std::ios::binary)
+      << test::LibBytes(std::string(20, '\0')).record(0x78, kLibFlagNoChild).str();
   struct Case {
     const char* name;
     FileKind kind;

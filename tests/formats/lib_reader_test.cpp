@@ -125,6 +125,81 @@ TEST(LibReader, AnyHeaderReadsTheSame) {
   }
 }
 
+// What the reader tells its callers of a file it still reads: whether it starts like a
+// RenLib library, which version the header names, and whether the data ended before the
+// records did.
+TEST(LibReader, NotesTheHeaderItsVersionAndAnEarlyEnd) {
+  const std::string renlib_3_4 = std::string("\xFFRenLib\xFF\x03\x04", 10) + std::string(10, '\xFF');
+  const std::string zeros(20, '\0');
+  struct Case {
+    const char* name;
+    LibBytes bytes;
+    std::uint64_t max_nodes;
+    bool renlib_header;
+    LibVersion version;
+    bool ends_early;
+  };
+  const std::vector<Case> cases = {
+      {"a whole library", LibBytes().record(at(7, 7), 0).record(at(8, 8), kLeaf), kNoLimit, true, {3, 0}, false},
+      {"version 3.4", LibBytes(renlib_3_4).record(at(7, 7), kLeaf), kNoLimit, true, {3, 4}, false},
+      {"twenty zero bytes", LibBytes(zeros).record(at(7, 7), kLeaf), kNoLimit, false, {3, 0}, false},
+      {"any other header", LibBytes("not a library, sorry").record(at(7, 7), kLeaf), kNoLimit, false, {3, 0}, false},
+      {"a record cut short", LibBytes().record(at(7, 7), 0).raw({0x89}), kNoLimit, true, {3, 0}, true},
+      {"a child promised at the end", LibBytes().record(at(7, 7), 0).record(at(8, 8), 0), kNoLimit, true, {3, 0}, true},
+      {"a sibling promised at the end", LibBytes().record(at(7, 7), kLeaf | kSibling), kNoLimit, true, {3, 0}, true},
+      {"a text without its NUL", LibBytes().record(at(7, 7), 0).raw({0x89, 0x48, 'a'}), kNoLimit, true, {3, 0}, true},
+      {"a stray byte after the last record", LibBytes().record(at(7, 7), kLeaf).raw({0x0A}), kNoLimit, true, {3, 0},
+       false},
+      {"the node limit", LibBytes().record(at(7, 7), 0).record(at(8, 8), kLeaf), 2, true, {3, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibReadNotes notes;
+    notes.ends_early = !c.ends_early;  // every field is set, whatever it held
+    const auto tree = read_lib(c.bytes.span(), c.max_nodes, &notes);
+    ASSERT_TRUE(tree.ok());
+    EXPECT_EQ(notes.renlib_header, c.renlib_header);
+    EXPECT_EQ(notes.renlib_header, has_renlib_signature(c.bytes.span()));
+    EXPECT_EQ(notes.version, c.version);
+    EXPECT_EQ(notes.ends_early, c.ends_early);
+  }
+}
+
+// RenLib's marks (0x10 a marked move, 0x04 a start mark) and the two flags nothing here
+// reads (0x20, 0x02) stay on the node; the bits that shape the tree do not.
+TEST(LibReader, KeepsTheRecordsMarksOnTheirNodes) {
+  const auto bytes = LibBytes()
+                         .record(0x00, 0x04 | kComment, "start")
+                         .record(at(7, 7), 0x10 | kSibling)
+                         .record(at(8, 8), 0x10 | 0x04 | kLeaf | kBoard, {}, "a")
+                         .record(at(9, 9), 0x20 | 0x02 | kLeaf);
+  const RecordTree tree = read_ok(bytes.span());
+  ASSERT_EQ(tree.node_count(), 4u);
+  EXPECT_EQ(tree.nodes[kRootNode].flags, kNodeStartMark);
+  EXPECT_EQ(tree.nodes[1].flags, kNodeMarked);
+  EXPECT_EQ(tree.nodes[2].flags, kNodeMarked | kNodeStartMark);
+  EXPECT_EQ(tree.nodes[3].flags, 0x22);
+  EXPECT_EQ(board_text_of(tree, 2), "a");
+  EXPECT_EQ(tree.nodes[1].next_sibling, 3u);
+}
+
+// RenLib writes 00 01 before a board text, and files written here before said 00 00:
+// either way the board text follows.
+TEST(LibReader, ABoardTextFollowsEitherExtension) {
+  for (const auto& [first, second] : {std::pair{0x00, 0x01}, std::pair{0x00, 0x00}}) {
+    SCOPED_TRACE(second);
+    const auto bytes = LibBytes()
+                           .extension(static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(second))
+                           .record(at(7, 7), kComment | kBoard, "c", "a1")
+                           .record(at(8, 8), kLeaf | kBoard, {}, "b");
+    const RecordTree tree = read_ok(bytes.span());
+    ASSERT_EQ(tree.node_count(), 3u);
+    EXPECT_EQ(comment_of(tree, 1), "c");
+    EXPECT_EQ(board_text_of(tree, 1), "a1");
+    EXPECT_EQ(board_text_of(tree, 2), "b");
+  }
+}
+
 TEST(LibReader, KeysAndMoveNumbersFollowTheWalk) {
   // h8, a pass written as 0x30 (low nibble 0), then i9 and j10. The pass counts as a
   // move, so i9 is the third move and Black's, and j10 is White's.

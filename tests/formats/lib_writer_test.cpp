@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -67,8 +71,9 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
   {
     RecordTree t = RecordTree::root_only();
     append_child(t, kRootNode, Move::at(7, 7), board_text(t, "a1"));
+    // The extension bytes say 00 01, as RenLib looks for before a board text.
     cases.push_back({"board text without comment", std::move(t),
-                     LibBytes().raw({0x00, 0x00, 0x78, 0x41, 0, 0, 'a', '1', 0, 0}).str()});
+                     LibBytes().raw({0x00, 0x00, 0x78, 0x41, 0, 1, 'a', '1', 0, 0}).str()});
   }
   {
     // h8, i9 (deleted, with a child), j10: h8's sibling is j10, and j10 is the last.
@@ -98,6 +103,16 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
     cases.push_back({"passes and row 15", std::move(t), LibBytes().raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF5, 0x40}).str()});
   }
   {
+    // The marks (and the flags nothing here reads) go back into the records' flags.
+    RecordTree t = RecordTree::root_only();
+    t.nodes[kRootNode].texts = comment(t, "start");
+    t.nodes[kRootNode].flags = kNodeStartMark;
+    t.nodes[append_child(t, kRootNode, Move::at(7, 7))].flags = kNodeMarked;
+    t.nodes[append_child(t, kRootNode, Move::at(8, 8))].flags = 0x22;
+    cases.push_back({"marks", std::move(t),
+                     LibBytes().raw({0x00, 0x0C, 's', 't', 'a', 'r', 't', 0, 0x78, 0xD0, 0x89, 0x62}).str()});
+  }
+  {
     // A NUL inside a text would end it early for every reader and shift all later
     // records, so the text is written up to its first NUL.
     RecordTree t = RecordTree::root_only();
@@ -111,6 +126,69 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
     EXPECT_EQ(outline_of(read_ok(written)), outline_of(c.tree));
   }
   EXPECT_EQ(write_lib({}, TextPool()), kRenLibHeader);
+  // The header names the version it is given, the one of the file read.
+  EXPECT_EQ(write_lib({}, TextPool(), LibVersion{3, 4}).substr(8, 2), std::string("\x03\x04", 2));
+}
+
+// A library read and written again gives back its bytes, apart from the root record the
+// writer puts in front of a file that starts with a move: the header with its version,
+// every record's flags and marks, the texts and their padding. Only RenLib's form of the
+// extension bytes (00 01) is written, so an older file saying 00 00 gets that.
+TEST(LibWriter, LibrariesSavedUnchangedGiveBackTheirBytes) {
+  const std::string renlib_3_4 = std::string("\xFFRenLib\xFF\x03\x04", 10) + std::string(10, '\xFF');
+  const std::string root_record("\0\0", 2);
+  struct Case {
+    std::string name;
+    std::string input;
+    std::string output;
+  };
+  std::vector<Case> cases;
+  const auto body = [](LibBytes bytes) { return bytes.str().substr(kLibHeaderSize); };
+  const auto marked = [](LibBytes bytes) {
+    return bytes.record(0x00, kNodeStartMark | kLibFlagComment, "root")
+        .record(0x78, kNodeMarked | kLibFlagBoardText, {}, "a1")
+        .record(0x89, kLibFlagSibling | kLibFlagComment | kLibFlagBoardText, "both", "b")
+        .record(0x9A, kNodeMarked | kNodeStartMark | kLibFlagNoChild)
+        .record(0x00, 0x20 | 0x02 | kLibFlagNoChild | kLibFlagComment, "pass");
+  };
+  cases.push_back({"marks, board texts and a root record", marked(LibBytes()).str(), marked(LibBytes()).str()});
+  cases.push_back({"no root record, version 3.4",
+                   LibBytes(renlib_3_4).record(0x78, kNodeMarked | kLibFlagComment, "h8").record(0x89, kLibFlagNoChild).str(),
+                   renlib_3_4 + root_record + body(LibBytes().record(0x78, kNodeMarked | kLibFlagComment, "h8")
+                                                       .record(0x89, kLibFlagNoChild))});
+  cases.push_back({"the older extension bytes 00 00", marked(LibBytes().extension(0, 0)).str(), marked(LibBytes()).str()});
+
+  // Every sample, whatever the folder holds. lib_comment.lib ends with a stray byte after
+  // its last record, which no record's flags reach and so no reader sees.
+  const std::optional<std::filesystem::path> samples = test::samples_folder();
+  std::size_t sample_files = 0;
+  if (samples) {
+    const std::map<std::string, std::size_t> stray_tail = {{"lib_comment.lib", 1}};
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(*samples)) {
+      if (entry.path().extension() != ".lib") continue;
+      ++sample_files;
+      const std::vector<std::uint8_t> bytes = test::file_bytes(entry.path());
+      const std::string input(bytes.begin(), bytes.end());
+      const auto tail = stray_tail.find(entry.path().filename().string());
+      std::string records = input.substr(kLibHeaderSize, input.size() - kLibHeaderSize -
+                                                             (tail == stray_tail.end() ? 0 : tail->second));
+      if (records[0] != '\0') records = root_record + records;
+      cases.push_back({entry.path().string(), input, input.substr(0, kLibHeaderSize) + records});
+    }
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LibReadNotes notes;
+    const auto tree = read_lib(test::as_bytes(c.input), kNoLimit, &notes);
+    ASSERT_TRUE(tree.ok());
+    const std::string written = write_lib(tree.value().nodes, tree.value().text_pool, notes.version);
+    EXPECT_EQ(written.size(), c.output.size());
+    EXPECT_TRUE(written == c.output) << "first difference at byte "
+                                     << std::mismatch(written.begin(), written.end(), c.output.begin(), c.output.end())
+                                                .first - written.begin();
+  }
+  if (!samples) GTEST_SKIP() << "fixtures checked; " << test::samples_missing_message();
+  EXPECT_GE(sample_files, 9u);
 }
 
 // Trees shaped by a seeded generator: wide and deep, with passes, off-board rows, texts

@@ -172,7 +172,7 @@ TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
     std::vector<double> heard;
     const WorkProgress listening([&](double done) { heard.push_back(done); });
     ASSERT_TRUE(
-        save_record_file(database, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, listening).ok());
+        save_record_file(database, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, {}, listening).ok());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), 1.0);
     heard.clear();
@@ -186,7 +186,7 @@ TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
     const WorkProgress stopping({}, &stop);
     const fs::path over = folder_ / "big.db";
     fs::copy_file(library, over, fs::copy_options::overwrite_existing);
-    const Status saved = save_record_file(over, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, stopping);
+    const Status saved = save_record_file(over, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, {}, stopping);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, ErrorKind::Stopped);
     EXPECT_EQ(test::file_bytes(over), library_bytes);

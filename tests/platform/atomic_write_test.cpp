@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -134,6 +135,57 @@ TEST_F(AtomicWrite, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     EXPECT_EQ(contents(old_file), "precious");
     EXPECT_EQ(names(), (std::vector<std::string>{"a_folder.lib", "keep.lib"}));
   }
+}
+
+// Renaming over a device or a FIFO would put a file where the system had its device, and
+// over a read-only file would undo what the user asked for: such targets are refused with
+// their reason and stay exactly as they were.
+TEST_F(AtomicWrite, TargetsThatAreNoPlainWritableFileAreRefusedWithTheirReason) {
+  struct Case {
+    std::string name;
+    fs::path target;
+    ErrorKind kind;
+  };
+  std::vector<Case> cases;
+  const fs::path read_only = folder_ / "read_only.lib";
+  put(read_only, "keep me");
+#ifdef _WIN32
+  ASSERT_TRUE(SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_READONLY));
+  cases.push_back({"a file with the read-only attribute", read_only, ErrorKind::ReadOnly});
+  cases.push_back({"the NUL device", folder_ / "NUL", ErrorKind::NotAFile});
+#else
+  ASSERT_EQ(::chmod(read_only.c_str(), 0444), 0);
+  cases.push_back({"a file nobody may write", read_only, ErrorKind::ReadOnly});
+  const fs::path fifo = folder_ / "fifo.lib";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  cases.push_back({"a FIFO", fifo, ErrorKind::NotAFile});
+  fs::create_symlink(fifo, folder_ / "link_to_fifo.lib");
+  cases.push_back({"a link to a FIFO", folder_ / "link_to_fifo.lib", ErrorKind::NotAFile});
+  // A device like /dev/null, made here where the system lets this process make one.
+  const fs::path device = folder_ / "null.lib";
+  const bool device_made = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (device_made) cases.push_back({"a character device", device, ErrorKind::NotAFile});
+#endif
+  cases.push_back({"a folder", folder_, ErrorKind::IsFolder});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool existed = fs::exists(fs::symlink_status(c.target));
+    const fs::file_type type = fs::status(c.target).type();
+    EXPECT_EQ(check_replaceable(c.target).ok(), false);
+    const Status saved = write_file_atomically(c.target, "replacement");
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().kind, c.kind) << saved.error().message;
+    EXPECT_EQ(fs::exists(fs::symlink_status(c.target)), existed);
+    EXPECT_EQ(fs::status(c.target).type(), type);
+  }
+  EXPECT_EQ(contents(read_only), "keep me");
+  EXPECT_TRUE(check_replaceable(folder_ / "new.lib").ok());
+#ifdef _WIN32
+  EXPECT_TRUE(GetFileAttributesW(read_only.c_str()) & FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(read_only.c_str(), FILE_ATTRIBUTE_NORMAL);  // so the folder can go
+#else
+  if (!device_made) GTEST_SKIP() << "no device node could be made here, so only a FIFO stood for one";
+#endif
 }
 
 TEST_F(AtomicWrite, StreamedContentReplacesTheFileOnlyWhenItsWriterFinishes) {

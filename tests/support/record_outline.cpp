@@ -38,7 +38,8 @@ std::vector<OutlineEntry> record_outline(std::span<const RecordNode> nodes, cons
     }
     const bool has_move = top.depth > 0 && node.mv.has_move();
     outline.push_back({top.depth, has_move ? node.mv.bits : std::uint16_t{0xFFFF},
-                       text_or_none(pool, comment_half(node.texts)), text_or_none(pool, board_text_half(node.texts))});
+                       text_or_none(pool, comment_half(node.texts)), text_or_none(pool, board_text_half(node.texts)),
+                       node.flags});
     if (top.depth > 0) stack.push_back({node.next_sibling, top.depth});
     stack.push_back({node.first_child, top.depth + 1});
   }

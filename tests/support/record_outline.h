@@ -1,5 +1,5 @@
 // A tree as a library file sees it: the nodes a writer would write, in preorder, each
-// with its depth, its move and the bytes of its texts. Two arenas with equal outlines
+// with its depth, its move, the bytes of its texts and its flags (marks). Two arenas with equal outlines
 // write the same library, whatever their node indices, keys or tombstones; tests and
 // the round-trip fuzz target compare trees this way.
 #pragma once
@@ -19,6 +19,7 @@ struct OutlineEntry {
   std::uint16_t mv = 0xFFFF;    // every kind of "no move" reads as 0xFFFF
   std::optional<std::string> comment;
   std::optional<std::string> board_text;
+  std::uint8_t flags = 0;
   friend bool operator==(const OutlineEntry&, const OutlineEntry&) = default;
 };
 

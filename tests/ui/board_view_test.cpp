@@ -334,6 +334,37 @@ TEST(BoardDrawing, StonesFollowTheLineAndMarksTheSideToMove) {
   EXPECT_TRUE(discs_of_colour(ui, kMarkBlackToMove).empty());
 }
 
+// A move the library marks gets a small sign in the top right corner of its point, on
+// every point that reaches its position (mirror images too), and nowhere else.
+TEST(BoardDrawing, AMarkedMoveShowsASignInItsCorner) {
+  UiHarness ui;
+  settle(ui);
+  ViewerApp& app = ui.app;
+  play_line(app, {{7, 7}, {8, 8}});
+  undo_one(app);
+  play_move(app, 7, 9);
+  undo_one(app);
+  RecordTree& tree = app.document.tree;
+  tree.nodes[*tree.find_child(*app.nav.current_node, 8, 8)].flags = kNodeMarked;
+  ui.frame();
+
+  constexpr ImU32 kSign = IM_COL32(230, 120, 0, 255);
+  const ImGuiWindow* window = ImGui::FindWindowByName("##board_area");
+  const BoardSquare square = board_square(ui);
+  Points signed_points;
+  for (const ImDrawVert& v : window->DrawList->VtxBuffer) {
+    if (v.col != kSign) continue;
+    const std::optional<BoardCoord> point = point_under_pointer(square, v.pos.x, v.pos.y);
+    ASSERT_TRUE(point);
+    const ScreenPoint centre = point_centre(square, point->x, point->y);
+    EXPECT_GT(v.pos.x - centre.x, 0.2f * square.cell());
+    EXPECT_GT(centre.y - v.pos.y, 0.2f * square.cell());
+    signed_points.insert({point->x, point->y});
+  }
+  EXPECT_EQ(signed_points, (Points{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
+  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove).size(), 8u);  // h6's four points have marks, without signs
+}
+
 TEST(BoardDrawing, ShadedStonesUseTheirGreyLevelsAndRings) {
   UiHarness ui;
   settle(ui);

@@ -89,6 +89,63 @@ TEST(UnsavedQuestionWindow, ASaveThatFailsKeepsAskingAndSaysWhy) {
   EXPECT_TRUE(ui.app.document.unsaved);
 }
 
+// Once Save failed, the question offers Save As: the save dialog, and the edits go there.
+TEST(UnsavedQuestionWindow, AfterAFailedSaveSaveAsTakesTheEdits) {
+  UiHarness ui;
+  const fs::path edited = write_library(ui.settings_dir / "edited.lib");
+  const fs::path copy = ui.settings_dir / "copy.lib";
+  ASSERT_TRUE(open_record_file(ui.app, edited).ok());
+  play_move(ui.app, 8, 8);
+  fs::permissions(edited, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_FALSE(request_close(ui.app));
+  ui.frame();
+  EXPECT_FALSE(ui.controls.contains("unsaved_save_as")) << "offered only once Save failed";
+  ui.click("unsaved_save");
+  ui.frame();
+  EXPECT_EQ(ui.control_texts["unsaved_save_failed"], "Could not save edited.lib: the file is read-only");
+  ASSERT_TRUE(ui.controls.contains("unsaved_save_as"));
+
+  ui.desktop.answers.push_back(copy);
+  ui.click("unsaved_save_as");
+  ui.frame();
+  ASSERT_EQ(ui.desktop.requests.size(), 1u);
+  EXPECT_TRUE(ui.desktop.requests[0].saving);
+  EXPECT_FALSE(ui.window_visible(kQuestion));
+  EXPECT_TRUE(ui.app.open_flow.close_confirmed);
+  EXPECT_EQ(nodes_on_disk(copy), 3u);
+  EXPECT_EQ(nodes_on_disk(edited), 2u);
+  fs::permissions(edited, fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
+}
+
+// Random bytes named .lib are asked about before they replace the open record.
+TEST(NotALibraryQuestion, AsksBeforeOpeningAndEachAnswerDoesWhatItSays) {
+  for (const bool open : {false, true}) {
+    SCOPED_TRACE(open ? "open anyway" : "don't open");
+    UiHarness ui;
+    const fs::path kept = write_library(ui.settings_dir / "kept.lib");
+    const fs::path noise = ui.settings_dir / "noise.lib";
+    std::string bytes(4096, '\0');
+    std::uint32_t state = 4;
+    for (char& byte : bytes) byte = static_cast<char>((state = state * 1664525u + 1013904223u) >> 24);
+    std::ofstream(noise, std::ios::binary) << bytes;
+    ASSERT_TRUE(open_record_file(ui.app, kept).ok());
+
+    ui.desktop.answers.push_back(noise);
+    ui.click("open_file");
+    ui.frame();
+    EXPECT_TRUE(ui.window_visible("###not_a_library_question"));
+    EXPECT_EQ(ui.control_texts["not_a_library_text"], "noise.lib does not start like a RenLib library: open it anyway?");
+    EXPECT_EQ(ui.app.document.name, "kept.lib");
+
+    ui.click(open ? "not_a_library_open" : "not_a_library_cancel");
+    ui.frame();
+    EXPECT_FALSE(ui.window_visible("###not_a_library_question"));
+    EXPECT_EQ(ui.app.document.name, open ? "noise.lib" : "kept.lib");
+    EXPECT_EQ(ui.control_texts["status_message"],
+              open ? "Opened noise.lib: it may not be a library (it lacks the RenLib header)" : "noise.lib was not opened");
+  }
+}
+
 TEST(UnsavedQuestionWindow, SavingATreeWithoutAFileAsksWhereThenOpens) {
   UiHarness ui;
   const fs::path other = write_library(ui.settings_dir / "other.lib");

@@ -180,6 +180,36 @@ TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {
   EXPECT_EQ(ui.desktop.requests[2].folder, ui.settings_dir);
 }
 
+// A file that may not be written stays as it is: Save says why and offers Save As at once.
+TEST(Toolbar, SaveToAReadOnlyFileSaysSoAndAsksForAnother) {
+  UiHarness ui;
+  const std::filesystem::path file = ui.settings_dir / "game.lib";
+  const std::filesystem::path copy = ui.settings_dir / "copy.lib";
+  play_move(ui.app, 7, 7);
+  ASSERT_TRUE(save_as(ui.app, file).ok());
+  play_move(ui.app, 8, 8);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  const auto written = std::filesystem::file_size(file);
+  ui.click("save_menu");
+  ui.click("save");
+  ASSERT_EQ(ui.desktop.requests.size(), 1u);
+  EXPECT_TRUE(ui.desktop.requests[0].saving);
+  EXPECT_EQ(ui.desktop.requests[0].default_name, "game.lib");
+  EXPECT_EQ(std::filesystem::file_size(file), written);
+  ui.frame();
+  EXPECT_EQ(ui.control_texts["status_message"], "Could not save game.lib: the file is read-only");
+  EXPECT_TRUE(ui.app.document.unsaved);  // the dialog was cancelled
+
+  ui.desktop.answers.push_back(copy);
+  ui.click("save_menu");
+  ui.click("save");
+  EXPECT_EQ(ui.app.document.path, copy);
+  EXPECT_FALSE(ui.app.document.unsaved);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add);  // Windows deletes no read-only file
+}
+
 TEST(Toolbar, TheChosenFilterDecidesWhetherADatabaseIsCompressed) {
   struct Case {
     std::size_t filter;
