@@ -111,16 +111,26 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   const std::vector<Win> wins = named_wins(samples);
   ASSERT_FALSE(wins.empty());
   const Win& win = wins.front();
-  // A database holding the one line that leads to the win, every move of it judged already,
-  // so that only the last position is asked about.
+  // A database holding the one line that leads to the win, every position before the last
+  // judged already, so that only the last is asked about. The last move has no label (a
+  // labelled leaf is a move a verdict added: its position counts as judged), so the one
+  // before it is judged through a labelled move beside it.
   RecordTree tree = RecordTree::root_only();
   NodeIndex node = kRootNode;
   std::vector<Point> so_far;
   const std::uint16_t judged = node_text_id(tree.text_pool.intern("52%"));
   for (const Point p : win.moves) {
+    const NodeIndex before = node;
     so_far.push_back(p);
     node = tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-    tree.set_board_text(node, judged);
+    if (so_far.size() < win.moves.size()) {
+      tree.set_board_text(node, judged);
+      continue;
+    }
+    std::vector<Point> beside = so_far;
+    beside.back() = Point::at(0, 0);
+    ASSERT_EQ(std::find(win.moves.begin(), win.moves.end(), beside.back()), win.moves.end());
+    tree.set_board_text(tree.add_child(before, 0, 0, canonical_key(beside)), judged);
   }
   const fs::path in = folder_ / "line.db";
   const fs::path out = folder_ / "analysed.db";
