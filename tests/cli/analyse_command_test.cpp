@@ -19,6 +19,7 @@
 #include "tests/cli/cli_runner.h"
 #include "tests/engine.h"
 #include "tests/platform/stand_in/stand_in.h"
+#include "tests/support/tree_lines.h"
 
 namespace morvane {
 namespace {
@@ -195,14 +196,7 @@ class AnalyseStore : public AnalyseCommand {
   void SetUp() override {
     AnalyseCommand::SetUp();
     RecordTree tree = RecordTree::root_only();
-    for (std::size_t i = 1; i < kBatchLines.size(); ++i) {
-      const std::vector<Point>& line = kBatchLines[i];
-      const std::vector<Point> above(line.begin(), line.end() - 1);
-      const std::optional<NodeIndex> parent = above.empty() ? std::optional<NodeIndex>(kRootNode)
-                                                            : tree.lookup_position(canonical_key(above));
-      ASSERT_TRUE(parent.has_value());
-      tree.add_child(*parent, line.back().x(), line.back().y(), canonical_key(line));
-    }
+    for (const std::vector<Point>& line : kBatchLines) test::play_line(tree, line);
     ASSERT_TRUE(save_record_file(folder_ / "in.lib", tree.nodes, tree.text_pool, TextEncoding::ShiftJIS).ok());
   }
 

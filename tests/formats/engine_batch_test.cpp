@@ -8,21 +8,12 @@
 
 #include "core/position_keys.h"
 #include "formats/engine_store.h"
+#include "tests/support/tree_lines.h"
 
 namespace morvane {
 namespace {
 
-// Adds the line's moves that are missing; the node of its last move.
-NodeIndex play_line(RecordTree& tree, const std::vector<Point>& moves) {
-  NodeIndex node = kRootNode;
-  std::vector<Point> so_far;
-  for (const Point p : moves) {
-    so_far.push_back(p);
-    const auto child = tree.find_child(node, p.x(), p.y());
-    node = child ? *child : tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-  }
-  return node;
-}
+using test::play_line;
 
 void label(RecordTree& tree, NodeIndex node, const std::string& text) {
   tree.set_board_text(node, node_text_id(tree.text_pool.intern(text)));
