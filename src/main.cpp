@@ -286,14 +286,37 @@ void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
   ui.run_between_frames();
 }
 
-int run(int argc, char** argv) {
-  const std::vector<std::string> arguments = command_line_arguments(argc, argv);
-  // Asked by scripts and package checks, with no display to open a window on.
-  if (arguments.size() == 2 && arguments[1] == "--version") {
-    write_to_parent_console();
+const char* const kUsage =
+    "usage: morvane [FILE]\n"
+    "       morvane --help | --version\n"
+    "\n"
+    "Opens a window showing FILE, a Renju game-record library (RenLib .lib, or Yixin\n"
+    "database .db, plain or LZ4-compressed), or an empty board without one.\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the version and exit\n"
+    "morvane-cli reads, converts, searches and analyses the same files without a window.\n";
+
+// The options are answered without a window, by scripts and package checks too, where
+// there is no display to open one on. The exit status, when one was given.
+std::optional<int> answer_option(const std::vector<std::string>& arguments) {
+  if (arguments.size() < 2 || !arguments[1].starts_with('-')) return std::nullopt;
+  write_to_parent_console();
+  const std::string& option = arguments[1];
+  if (option == "--version") {
     std::fputs("Morvane " MORVANE_VERSION "\n", stdout);
     return 0;
   }
+  if (option == "--help" || option == "-h") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::fprintf(stderr, "morvane: unknown option %s\n%s", option.c_str(), kUsage);
+  return 2;
+}
+
+int run(int argc, char** argv) {
+  const std::vector<std::string> arguments = command_line_arguments(argc, argv);
+  if (const std::optional<int> status = answer_option(arguments)) return *status;
   DecodedIcon icon = decode_window_icon();
   if (!icon.pixels) {
     std::fputs("Failed to load icon\n", stderr);

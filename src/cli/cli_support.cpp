@@ -1,11 +1,13 @@
 #include "cli/cli_support.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
 
 #include "core/recoding_doubt.h"
 #include "platform/command_line.h"
+#include "formats/line_text.h"
 #include "platform/utf8_path.h"
 
 namespace morvane::cli {
@@ -16,7 +18,7 @@ const char* const kUsage =
     "  info FILE                                  kind, node counts, positions, texts, load time\n"
     "  convert [--encoding ENC] [--lz4] IN OUT    rewrite IN as OUT in the format OUT's extension selects;\n"
     "                                             --lz4: a database compressed as one LZ4 frame\n"
-    "  dump [--max-nodes N] [--decode ENC] FILE   every node of the arena, one per line\n"
+    "  dump [--max-nodes N] [--decode ENC] FILE   every node of the arena, one per line (see dump --help)\n"
     "  line parse {notation|sgf|url} TEXT         the points of a line text\n"
     "  line export {notation|sgf|v1|v2} [POINT ...]\n"
     "                                             the text of a line\n"
@@ -36,7 +38,9 @@ const char* const kUsage =
     "Texts written re-encoded (into a database, or merged into a file read in another\n"
     "encoding) need ENC given when they do not read well in ShiftJIS.\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
-    "board's name for it, a1..o15 (h8 is 7,7).\n";
+    "board's name for it, a1..o15 (h8 is 7,7); one argument may hold a whole line in board\n"
+    "names, \"h8 h9 j10\" (as search and analyse write a line) or h8h9j10; rules answers\n"
+    "in the spelling it was given.\n";
 
 namespace {
 
@@ -55,19 +59,55 @@ std::optional<int> parse_coordinate(std::string_view text) {
   return value;
 }
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
 // "h8" as the board is labelled: the column letter (either case) and the row counted from
-// the bottom, 1..15.
-std::optional<Point> parse_board_name(std::string_view text) {
-  if (text.size() < 2) return std::nullopt;
-  const char letter = static_cast<char>(text[0] | 0x20);
-  if (letter < 'a' || letter >= 'a' + kBoardSize) return std::nullopt;
-  const std::string_view digits = text.substr(1);
-  int row = 0;
-  const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
-  if (error != std::errc{} || ptr != digits.data() + digits.size() || row < 1 || row > kBoardSize) {
-    return std::nullopt;
+// the bottom, 1..15; several written together ("h8h9j10") follow one another.
+bool parse_board_names(std::string_view text, std::vector<Point>& points) {
+  if (text.empty()) return false;
+  while (!text.empty()) {
+    const char letter = static_cast<char>(text[0] | 0x20);
+    if (letter < 'a' || letter >= 'a' + kBoardSize) return false;
+    std::size_t end = 1;
+    while (end < text.size() && is_digit(text[end])) ++end;
+    const std::string_view digits = text.substr(1, end - 1);
+    int row = 0;
+    const auto [ptr, error] = std::from_chars(digits.data(), digits.data() + digits.size(), row);
+    if (digits.empty() || error != std::errc{} || row < 1 || row > kBoardSize) return false;
+    points.push_back(Point::at(letter - 'a', kBoardSize - row));
+    text.remove_prefix(end);
   }
-  return Point::at(letter - 'a', kBoardSize - row);
+  return true;
+}
+
+std::optional<Point> parse_coordinates(std::string_view text) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string_view::npos) return std::nullopt;
+  const std::optional<int> x = parse_coordinate(text.substr(0, comma));
+  const std::optional<int> y = parse_coordinate(text.substr(comma + 1));
+  if (!x || !y) return std::nullopt;
+  return Point::at(*x, *y);
+}
+
+// One argument of a line: points apart by white space, each x,y or board names.
+bool parse_line_argument(std::string_view word, std::vector<Point>& points) {
+  constexpr std::string_view kSpace = " \t\r\n";
+  bool any = false;
+  for (std::size_t at = word.find_first_not_of(kSpace); at != std::string_view::npos;
+       at = word.find_first_not_of(kSpace, at)) {
+    const std::size_t end = std::min(word.find_first_of(kSpace, at), word.size());
+    const std::string_view piece = word.substr(at, end - at);
+    if (piece.find(',') != std::string_view::npos) {
+      const std::optional<Point> point = parse_coordinates(piece);
+      if (!point) return false;
+      points.push_back(*point);
+    } else if (!parse_board_names(piece, points)) {
+      return false;
+    }
+    any = true;
+    at = end;
+  }
+  return any;
 }
 
 }  // namespace
@@ -189,25 +229,26 @@ std::optional<std::uint64_t> parse_count(std::string_view text) {
   return value;
 }
 
-std::optional<Point> parse_point_argument(std::string_view text) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return parse_board_name(text);
-  const std::optional<int> x = parse_coordinate(text.substr(0, comma));
-  const std::optional<int> y = parse_coordinate(text.substr(comma + 1));
-  if (!x || !y) return std::nullopt;
-  return Point::at(*x, *y);
-}
-
 std::string point_argument(Point p) { return std::to_string(p.x()) + ',' + std::to_string(p.y()); }
 
 std::optional<int> read_points(const std::vector<std::string>& words, std::vector<Point>& points,
                                const char* usage) {
   for (const std::string& word : words) {
-    const std::optional<Point> point = parse_point_argument(word);
-    if (!point) return usage_error(kWantsPoint + in_quotes(word), usage);
-    points.push_back(*point);
+    if (!parse_line_argument(word, points)) return usage_error(kWantsPoint + in_quotes(word), usage);
   }
   return std::nullopt;
+}
+
+PointSpelling spelling_of(const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (word.find_first_not_of("0123456789, \t\r\n") != std::string::npos) return PointSpelling::BoardNames;
+  }
+  return PointSpelling::Coordinates;
+}
+
+std::string point_text(Point p, PointSpelling spelling) {
+  if (spelling == PointSpelling::Coordinates) return point_argument(p);
+  return export_notation(std::span<const Point>(&p, 1));
 }
 
 // [SECTION] Record files and the output

@@ -92,13 +92,19 @@ class ArgumentReader {
 // Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR.
 std::optional<TextEncoding> encoding_named(std::string_view name);
 std::optional<std::uint64_t> parse_count(std::string_view text);
-// A point written "x,y", x the column from the left and y the row from the top, both 0..14,
-// or as the board names it, "h8" (column letter, row from the bottom 1..15).
-std::optional<Point> parse_point_argument(std::string_view text);
+// A point written "x,y", x the column from the left and y the row from the top, both 0..14.
 std::string point_argument(Point p);
-// The points of a line, one argument each; a usage error names the first that is none.
+// The points of a line given as arguments: each argument a point written x,y, or as the
+// board names it, "h8" (column letter in either case, row from the bottom 1..15), or more
+// of them apart by spaces or written together, as the notation field and `search` write a
+// line ("h8 h9 j10", "h8h9j10"). A usage error names the first argument that is none.
 std::optional<int> read_points(const std::vector<std::string>& words, std::vector<Point>& points,
                                const char* usage = kUsage);
+// An answer spells its points as its line was given: board names when any argument used
+// them, else x,y.
+enum class PointSpelling : std::uint8_t { Coordinates, BoardNames };
+PointSpelling spelling_of(const std::vector<std::string>& words);
+std::string point_text(Point p, PointSpelling spelling);
 
 // [SECTION] Record files and the output
 

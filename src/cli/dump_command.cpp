@@ -1,14 +1,5 @@
 // morvane-cli dump [--max-nodes N] [--decode ENC] FILE: the arena exactly as loaded, one
-// node per line, for comparing readers byte for byte.
-//
-//   nodes <count>
-//   <i> <parent> <first_child> <next_sibling> <same_position_next> <key> <mv> <move_number> <flags> <comment> <board>
-//
-// Indices are decimal with "-" for none, the key 16, mv 4 and flags 2 lower-case hex
-// digits (flags: 10 a marked move, 04 a start mark, as a library's records carry them);
-// a text is its bytes in lower-case hex, "-" when the node has none and "." when it is empty.
-// With --decode the texts are the UTF-8 bytes of the text as the viewer shows it: decoded
-// as the file declares, else as ENC says.
+// node per line, for comparing readers byte for byte. The columns are told in its usage.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,6 +12,35 @@
 namespace morvane::cli {
 
 namespace {
+
+const char* const kDumpUsage =
+    "usage: morvane-cli dump [--max-nodes N] [--decode ENC] FILE\n"
+    "\n"
+    "Prints the tree of FILE exactly as loaded (at most N nodes, default 80000000), for\n"
+    "comparing readers byte for byte: a line \"nodes <count>\", then one line per node:\n"
+    "\n"
+    "  <i> <parent> <first_child> <next_sibling> <same_position_next> <key> <mv> <move_number> <flags> <comment>\n"
+    "  <board>\n"
+    "\n"
+    "  i                   the node's index, 0 the root (the empty board)\n"
+    "  parent              the node it hangs from\n"
+    "  first_child         its first continuation; the others follow as next_sibling\n"
+    "  next_sibling        the next continuation of its parent\n"
+    "  same_position_next  the next older node of the same position\n"
+    "  key                 the position after the move, as its turns and mirror images share\n"
+    "                      it: 16 lower-case hex digits, 0 while not computed\n"
+    "  mv                  the move: 4 lower-case hex digits, the row y (0..14 from the top)\n"
+    "                      then the column x (0..14 from the left); ffff no move (the root),\n"
+    "                      fefe a deleted node, another byte of 80 or more no point\n"
+    "  move_number         moves from the root, this one included\n"
+    "  flags               the marks a library's record carries, 2 lower-case hex digits: 10 a\n"
+    "                      marked move, 04 a start mark (20 and 02 kept as read)\n"
+    "  comment, board      the node's comment and board text: the bytes as stored, in\n"
+    "                      lower-case hex; \"-\" when there is none, \".\" when it is empty\n"
+    "\n"
+    "Indices are decimal, \"-\" for none. With --decode the texts are the UTF-8 bytes of the\n"
+    "text as the viewer shows it: decoded as the file declares, else as ENC (ShiftJIS, UTF8,\n"
+    "GBK, Big5, EucKR) says.\n";
 
 constexpr char kHexDigits[] = "0123456789abcdef";
 
@@ -57,7 +77,7 @@ int run_dump(const Args& args) {
   std::uint64_t max_nodes = kDefaultMaxNodes;
   std::optional<TextEncoding> decode;
   std::string path;
-  ArgumentReader reader;
+  ArgumentReader reader(kDumpUsage);
   reader.count("--max-nodes", max_nodes);
   reader.encoding("--decode", decode);
   reader.operand("FILE", path);

@@ -1,9 +1,11 @@
 // morvane-cli rules [POINT ...]: what Renju's rules say about the position after a line.
-//   to_move black|white
-//   winner <colour> <x,y of the winning stones>     when a five has been made
+//   to_move black|white|none                        none once the game is over
+//   winner <colour> <the winning stones>             when a five has been made
 //   opening <D|I><number> <name>                     when the line starts a canonical opening
-//   forbidden <x>,<y> <reason>                       each point Black may not play, when
+//   forbidden <point> <reason>                       each point Black may not play, when
 //                                                    Black is to move, row by row
+// Points are spelt as the line was given: board names (h8) when any argument used them,
+// else x,y.
 #include <iostream>
 #include <optional>
 #include <string>
@@ -30,24 +32,28 @@ int run_rules(const Args& args) {
   if (const auto status = reader.read(args)) return *status;
   if (const auto status = read_points(words, line)) return *status;
 
+  const PointSpelling spelling = spelling_of(words);
   BoardPosition position;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    if (position.cell(line[i]) != Color::Empty) return fail(words[i] + " is played twice");
-    position.play(line[i].x(), line[i].y());
+  for (const Point p : line) {
+    if (position.cell(p) != Color::Empty) return fail(point_text(p, spelling) + " is played twice");
+    position.play(p.x(), p.y());
   }
 
-  std::cout << "to_move " << colour_name(position.side_to_move()) << '\n';
-  if (const std::optional<Win> win = find_winner(position)) {
+  const std::optional<Win> win = find_winner(position);
+  const bool over = win || position.moves().size() == static_cast<std::size_t>(kPointCount);
+  std::cout << "to_move " << (over ? "none" : colour_name(position.side_to_move())) << '\n';
+  if (win) {
     std::cout << "winner " << colour_name(win->winner);
-    for (const Point p : win->stones) std::cout << ' ' << point_argument(p);
+    for (const Point p : win->stones) std::cout << ' ' << point_text(p, spelling);
     std::cout << '\n';
   }
   if (const std::optional<Opening> opening = find_opening(position.moves())) {
     std::cout << "opening " << (opening->kind == OpeningKind::Direct ? 'D' : 'I') << int{opening->number} << ' '
               << opening->name << '\n';
   }
+  if (over) return 0;
   for (const ForbiddenPoint& f : forbidden_points(position)) {
-    std::cout << "forbidden " << point_argument(f.point) << ' ' << forbidden_reason_name(f.reason) << '\n';
+    std::cout << "forbidden " << point_text(f.point, spelling) << ' ' << forbidden_reason_name(f.reason) << '\n';
   }
   return 0;
 }

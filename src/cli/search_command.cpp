@@ -2,8 +2,10 @@
 // TEXT as the viewer's search finds it, one line per match (texts decoded as the file
 // declares, else as ENC says):
 //
-//   <node index> <line in notation, "-" for the root's empty line> <comment|board> <text>
+//   <node index> <line> <comment|board> <text>
 //
+// The line is the node's moves apart by spaces, "h8 h9 j10", as every command writes a line
+// and takes one; "-" for the root's empty line.
 // The text is the whole decoded text as UTF-8, with backslashes, line feeds and carriage
 // returns written \\, \n and \r so that each match stays on one line.
 #include <limits>
@@ -13,6 +15,7 @@
 #include "cli/cli_support.h"
 #include "cli/commands.h"
 #include "core/text_search.h"
+#include "formats/line_text.h"
 #include "formats/node_line.h"
 #include "formats/record_file.h"
 
@@ -63,7 +66,7 @@ int run_search(const Args& args) {
     const bool comment = hit.field == TextField::Comment;
     const std::optional<std::string> text =
         comment ? tree.text_pool.comment_text(node_texts, encoding) : tree.text_pool.board_text(node_texts, encoding);
-    const std::string line = line_notation(tree, hit.node);
+    const std::string line = spaced_notation(line_points(tree, hit.node));
     out += std::to_string(hit.node);
     out += ' ';
     out += line.empty() ? "-" : line;

@@ -57,15 +57,19 @@ bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdic
   return store_verdict(tree, node, verdict, [&tree](const TreeChange& change) { return apply_tree_change(tree, change); });
 }
 
+bool carries_evaluation(const RecordTree& tree, NodeIndex node) {
+  if (!tree.contains(node)) return false;
+  const std::uint32_t texts = tree.nodes[node].texts;
+  if (board_text_half(texts) == kNoText16) return false;
+  // Evaluation labels are ASCII, so any text encoding reads them alike.
+  const std::optional<std::string> text = tree.text_pool.board_text(texts, TextEncoding::UTF8);
+  return text && is_eval_label(*text);
+}
+
 bool has_evaluation(const RecordTree& tree, NodeIndex node) {
   if (!tree.contains(node)) return false;
   for (NodeIndex child = tree.nodes[node].first_child; child != kNoNode; child = tree.nodes[child].next_sibling) {
-    if (tree.nodes[child].mv.is_deleted()) continue;
-    const std::uint32_t texts = tree.nodes[child].texts;
-    if (board_text_half(texts) == kNoText16) continue;
-    // Evaluation labels are ASCII, so any text encoding reads them alike.
-    const std::optional<std::string> text = tree.text_pool.board_text(texts, TextEncoding::UTF8);
-    if (text && is_eval_label(*text)) return true;
+    if (!tree.nodes[child].mv.is_deleted() && carries_evaluation(tree, child)) return true;
   }
   return false;
 }

@@ -25,6 +25,8 @@ bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdic
 bool store_verdict(const RecordTree& tree, NodeIndex node, const EngineVerdict& verdict,
                    const std::function<bool(const TreeChange&)>& apply);
 
+// Whether the move of `node` carries an evaluation label as its board text.
+bool carries_evaluation(const RecordTree& tree, NodeIndex node);
 // Whether the position of `node` has been judged: one of its children carries an
 // evaluation label.
 bool has_evaluation(const RecordTree& tree, NodeIndex node);

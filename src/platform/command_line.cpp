@@ -31,9 +31,13 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
 void write_to_parent_console() {
 #ifdef _WIN32
   // Output already redirected (to a file, a pipe, Wine's terminal) stays where it goes.
-  const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (out != nullptr && out != INVALID_HANDLE_VALUE) return;
-  if (AttachConsole(ATTACH_PARENT_PROCESS)) (void)std::freopen("CONOUT$", "w", stdout);
+  const auto missing = [](HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; };
+  const bool no_out = missing(GetStdHandle(STD_OUTPUT_HANDLE));
+  const bool no_err = missing(GetStdHandle(STD_ERROR_HANDLE));
+  if (!no_out && !no_err) return;
+  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (no_out) (void)std::freopen("CONOUT$", "w", stdout);
+  if (no_err) (void)std::freopen("CONOUT$", "w", stderr);
 #endif
 }
 

@@ -10,8 +10,8 @@ namespace morvane {
 // argv[0] included; on Linux simply argv.
 std::vector<std::string> command_line_arguments(int argc, char** argv);
 
-// Windows starts a window program with no standard output; one started from a console
-// (morvane --version) writes to that console instead. Elsewhere nothing to do.
+// Windows starts a window program with no standard output or error; one started from a
+// console (morvane --version) writes to that console instead. Elsewhere nothing to do.
 void write_to_parent_console();
 
 // Whether standard error goes to a terminal (a console window), where a line rewritten in

@@ -1,8 +1,10 @@
 // morvane-cli analyse, run as a program with a real engine on positions whose comments
-// name a forced win: what it prints, and what --store keeps.
+// name a forced win: what it prints, and what --store keeps; and --store over a small
+// library with the stand-in engine, told to crash or to send Ctrl+C on given boards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -16,6 +18,8 @@
 #include "samples.h"
 #include "tests/cli/cli_runner.h"
 #include "tests/engine.h"
+#include "tests/platform/stand_in/stand_in.h"
+#include "tests/support/tree_lines.h"
 
 namespace morvane {
 namespace {
@@ -108,16 +112,26 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   const std::vector<Win> wins = named_wins(samples);
   ASSERT_FALSE(wins.empty());
   const Win& win = wins.front();
-  // A database holding the one line that leads to the win, every move of it judged already,
-  // so that only the last position is asked about.
+  // A database holding the one line that leads to the win, every position before the last
+  // judged already, so that only the last is asked about. The last move has no label (a
+  // labelled leaf is a move a verdict added: its position counts as judged), so the one
+  // before it is judged through a labelled move beside it.
   RecordTree tree = RecordTree::root_only();
   NodeIndex node = kRootNode;
   std::vector<Point> so_far;
   const std::uint16_t judged = node_text_id(tree.text_pool.intern("52%"));
   for (const Point p : win.moves) {
+    const NodeIndex before = node;
     so_far.push_back(p);
     node = tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-    tree.set_board_text(node, judged);
+    if (so_far.size() < win.moves.size()) {
+      tree.set_board_text(node, judged);
+      continue;
+    }
+    std::vector<Point> beside = so_far;
+    beside.back() = Point::at(0, 0);
+    ASSERT_EQ(std::find(win.moves.begin(), win.moves.end(), beside.back()), win.moves.end());
+    tree.set_board_text(tree.add_child(before, 0, 0, canonical_key(beside)), judged);
   }
   const fs::path in = folder_ / "line.db";
   const fs::path out = folder_ / "analysed.db";
@@ -163,6 +177,102 @@ TEST_F(AnalyseCommand, AnEngineThatFailsEndsTheCommandWithAMessage) {
     EXPECT_EQ(run.err.substr(0, c.message.size()), c.message) << run.err;
     EXPECT_EQ(run.out, "");
   }
+}
+
+// h8, then a1 (a leaf) and o14, then below o14 a15 and o1 (leaves): six positions, no two
+// alike in any orientation, the
+// leaves at the edge, where the stand-in's moves (the points nearest the centre) never go.
+const std::vector<std::vector<Point>> kBatchLines = {
+    {},
+    {Point::at(7, 7)},
+    {Point::at(7, 7), Point::at(0, 14)},
+    {Point::at(7, 7), Point::at(14, 1)},
+    {Point::at(7, 7), Point::at(14, 1), Point::at(0, 0)},
+    {Point::at(7, 7), Point::at(14, 1), Point::at(14, 14)},
+};
+
+class AnalyseStore : public AnalyseCommand {
+ protected:
+  void SetUp() override {
+    AnalyseCommand::SetUp();
+    RecordTree tree = RecordTree::root_only();
+    for (const std::vector<Point>& line : kBatchLines) test::play_line(tree, line);
+    ASSERT_TRUE(save_record_file(folder_ / "in.lib", tree.nodes, tree.text_pool, TextEncoding::ShiftJIS).ok());
+  }
+
+  // A copy of the stand-in of its own, told to misbehave on the boards of the lines given.
+  fs::path engine(const std::string& name, const std::vector<std::vector<Point>>& dies_on,
+                  const std::vector<std::vector<Point>>& interrupts_on) const {
+    const fs::path program = folder_ / (name + test::stand_in_engine().extension().string());
+    fs::copy_file(test::stand_in_engine(), program, fs::copy_options::overwrite_existing);
+    const auto write_boards = [&](const char* suffix, const std::vector<std::vector<Point>>& lines) {
+      std::ofstream boards(program.string() + suffix);
+      for (const std::vector<Point>& line : lines) {
+        for (const Point p : line) boards << p.x() << ',' << p.y() << ' ';
+        boards << '\n';
+      }
+    };
+    write_boards(".dies-on", dies_on);
+    write_boards(".interrupts-on", interrupts_on);
+    return program;
+  }
+
+  CliRun store(const fs::path& engine, const std::string& in, const std::string& out) const {
+    return run_cli("analyse --engine '" + engine.string() + "' --ms 100 --nbest 3 --store '" + (folder_ / in).string() +
+                       "' '" + (folder_ / out).string() + "'",
+                   folder_ / "err");
+  }
+
+  // Which of kBatchLines' positions have a verdict in the file.
+  std::vector<bool> judged(const std::string& file) const {
+    auto loaded = load_record_file(folder_ / file, 1'000'000, TextEncoding::ShiftJIS);
+    EXPECT_TRUE(loaded.ok());
+    std::vector<bool> out;
+    if (!loaded.ok()) return out;
+    const RecordTree& tree = loaded.value().tree;
+    for (const std::vector<Point>& line : kBatchLines) {
+      const std::optional<NodeIndex> node = line.empty() ? std::optional<NodeIndex>(kRootNode)
+                                                         : tree.lookup_position(canonical_key(line));
+      out.push_back(node && has_evaluation(tree, *node));
+    }
+    return out;
+  }
+};
+
+TEST_F(AnalyseStore, APositionTheEngineDiesOnIsSkippedAndARunOverTheOutputGoesOn) {
+  const fs::path crashing = engine("crashing", {kBatchLines[3]}, {});
+  const CliRun first = store(crashing, "in.lib", "out.lib");
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.err.find("skipped h8 o14: the engine ended; the engine is started again\n"), std::string::npos) << first.err;
+  // The positions after it were judged by the engine started again.
+  EXPECT_NE(first.err.find("analysed 5 of 6 positions, 5 verdicts stored, 1 skipped\n"), std::string::npos) << first.err;
+  EXPECT_EQ(judged("out.lib"), (std::vector<bool>{true, true, true, false, true, true}));
+
+  // Over its own output, a second run asks only about the position left, not about the
+  // moves the verdicts added.
+  const CliRun second = store(engine("healthy", {}, {}), "out.lib", "again.lib");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.err.find("analysed 1 of 1 positions, 1 verdicts stored\n"), std::string::npos) << second.err;
+  EXPECT_EQ(judged("again.lib"), std::vector<bool>(kBatchLines.size(), true));
+  const CliRun third = store(engine("healthy", {}, {}), "again.lib", "third.lib");
+  EXPECT_NE(third.err.find("analysed 0 of 0 positions"), std::string::npos) << third.err;
+}
+
+TEST_F(AnalyseStore, CtrlCKeepsTheVerdictsSoFarAndARunOverTheOutputGoesOn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the stand-in sends Ctrl+C as a POSIX signal";
+#endif
+  // h8's position comes after everything below it and before the empty board.
+  const CliRun first = store(engine("interrupting", {}, {kBatchLines[1]}), "in.lib", "out.lib");
+  EXPECT_EQ(first.status, 1);
+  EXPECT_NE(first.err.find("analysed 4 of 6 positions, 4 verdicts stored\n"), std::string::npos) << first.err;
+  EXPECT_NE(first.err.find("error: interrupted; "), std::string::npos) << first.err;
+  EXPECT_EQ(judged("out.lib"), (std::vector<bool>{false, false, true, true, true, true}));
+
+  const CliRun second = store(engine("healthy", {}, {}), "out.lib", "again.lib");
+  ASSERT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.err.find("analysed 2 of 2 positions, 2 verdicts stored\n"), std::string::npos) << second.err;
+  EXPECT_EQ(judged("again.lib"), std::vector<bool>(kBatchLines.size(), true));
 }
 
 }  // namespace

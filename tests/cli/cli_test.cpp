@@ -63,6 +63,7 @@ TEST_F(Cli, HelpAndErrors) {
       {"--version", 0, "morvane-cli " MORVANE_VERSION "\n", ""},
       {"info --help", 0, "usage: ", ""},
       {"line --help", 0, "usage: morvane-cli line ", ""},
+      {"dump --help", 0, "usage: morvane-cli dump ", ""},
       {"info " + (folder_ / "missing.lib").string(), 1, "", "error: "},
       {"dump " + write("short.lib", "RenLib").string(), 1, "", "error: "},
       {"convert " + write("one_move.lib", test::LibBytes().record(0x78, kLibFlagNoChild).str()).string() + " " +
@@ -118,8 +119,11 @@ TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
     const CliRun r = run(arguments);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    const bool line = std::string_view(arguments).starts_with("line");
-    const std::string usage = line ? "usage: morvane-cli line " : "usage: morvane-cli <command> ";
+    // The commands with a usage of their own show it; the others show the general one.
+    std::string usage = "usage: morvane-cli <command> ";
+    for (const char* own : {"line", "dump"}) {
+      if (std::string_view(arguments).starts_with(own)) usage = std::string("usage: morvane-cli ") + own + " ";
+    }
     EXPECT_EQ(r.err.rfind("error: " + error + "\n" + usage, 0), 0u) << r.err;
   }
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/private_temp_file.h"
 #include "tests/cli/cli_runner.h"
 
 namespace morvane {
@@ -33,7 +34,15 @@ TEST(LineCommand, ParsesAndExports) {
       {"parse notation 'H8 i9, g07'", 0, "7,7 8,6 6,8\n"},
       {"parse sgf '(;GM[1]SZ[15];B[hh];W[tt];B[ig])'", 0, "7,7 8,6\n"},
       {"parse url 'https://renjuportal.com/board?mvs=7f88'", 0, "8,8\n"},
-      {"parse notation 'no moves'", 0, "\n"},
+      {"export notation 'h8 i9' g7k12", 0, "h8i9g7k12\n"},  // a line in one argument, as search writes it
+      {"parse notation 'no moves'", 1, ""},
+      {"parse sgf 'no moves'", 1, ""},
+      {"parse url 'no moves'", 1, ""},
+      // The empty line's own texts are the empty line.
+      {"parse notation ''", 0, "\n"},
+      {"parse sgf ' (;GM[1]SZ[15]) '", 0, "\n"},
+      {"parse url 'https://v1.renjuportal.com/board/?mv='", 0, "\n"},
+      {"parse url 'https://renjuportal.com/board?mvs='", 0, "\n"},
       {"", 2, ""},
       {"parse", 2, ""},
       {"parse notation", 2, ""},
@@ -54,6 +63,15 @@ TEST(LineCommand, ParsesAndExports) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
   }
+}
+
+TEST(LineCommand, AParseThatFindsNoMoveSaysWhy) {
+  const std::filesystem::path err = fs::temp_directory_path() / ("morvane_cli_line_" + std::to_string(current_process_id()));
+  const CliRun run = run_cli("line parse notation garbage", err);
+  fs::remove(err);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "error: \"garbage\" holds no move in notation\n");
 }
 
 }  // namespace

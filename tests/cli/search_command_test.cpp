@@ -60,13 +60,13 @@ TEST_F(SearchAndMergeCommands, SearchPrintsOneLinePerMatch) {
       {"search " + library + " VCF", 0,
        "0 - comment Notes on VCF\n"
        "1 h8 comment vcf first\\nthen \\\\ more\n"
-       "2 h8i7 comment 黒番 vcf\n"},
+       "2 h8 i7 comment 黒番 vcf\n"},
       {"search " + library + " v", 0,
        "0 - comment Notes on VCF\n"
        "1 h8 comment vcf first\\nthen \\\\ more\n"
-       "2 h8i7 comment 黒番 vcf\n"
-       "2 h8i7 board V\n"},
-      {"search " + library + " 黒番", 0, "2 h8i7 comment 黒番 vcf\n"},
+       "2 h8 i7 comment 黒番 vcf\n"
+       "2 h8 i7 board V\n"},
+      {"search " + library + " 黒番", 0, "2 h8 i7 comment 黒番 vcf\n"},
       {"search --decode GBK " + library + " 黒番", 0, ""},
       {"search " + library + " -", 0, ""},  // after the file, a text may start with a dash
       {"search " + library, 2, ""},
@@ -79,13 +79,24 @@ TEST_F(SearchAndMergeCommands, SearchPrintsOneLinePerMatch) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
   }
+  // The line search writes is one the other commands take as it stands, in one argument
+  // or as many.
+  const std::string found = run_cli("search " + library + " 黒番").out;
+  const std::size_t field = found.find(" comment ");
+  ASSERT_NE(field, std::string::npos) << found;
+  const std::string line = found.substr(found.find(' ') + 1, field - found.find(' ') - 1);
+  for (const std::string& given : {"'" + line + "'", line}) {
+    const CliRun rules = run_cli("rules " + given);
+    EXPECT_EQ(rules.status, 0) << given;
+    EXPECT_EQ(rules.out, "to_move black\n") << given;
+  }
 }
 
 TEST_F(SearchAndMergeCommands, SearchFindsGbkTextsOfTheSampleLibrary) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   const CliRun r = run_cli("search --decode GBK " + (samples / "shuxingge_opening_guide_gbk.lib").string() + " 必胜");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out.rfind("797 h8h9j8j9 comment 金通\b7打黑必胜", 0), 0u) << r.out;  // a backspace as stored
+  EXPECT_EQ(r.out.rfind("797 h8 h9 j8 j9 comment 金通\b7打黑必胜", 0), 0u) << r.out;  // a backspace as stored
 }
 
 // A database says its texts are UTF-8: every command reads them so, whatever ENC says.

@@ -109,6 +109,41 @@ TEST(Program, WithoutADisplayItSaysWhyAndExitsWithOne) {
   EXPECT_FALSE(fs::exists(copy.folder / "renju_settings.json"));
 }
 
+// Its options are answered without a window: with no display to open one on, the answer
+// still comes and the status says how it went.
+TEST(Program, HelpAndVersionAnswerWithoutAWindowAndAnUnknownOptionIsNamed) {
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  struct Case {
+    const char* option;
+    int status;
+    const char* out_starts;
+    const char* err_starts;
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: morvane [FILE]\n", ""},
+      {"-h", 0, "usage: morvane [FILE]\n", ""},
+      {"--version", 0, "Morvane ", ""},
+      {"--frobnicate", 2, "", "morvane: unknown option --frobnicate\nusage: morvane [FILE]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    const fs::path error_file = copy.folder / "stderr.txt";
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" + copy.program.string() + "' " + c.option + " 2>'" +
+                                error_file.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t got = 0; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_TRUE(out.starts_with(c.out_starts)) << out;
+    EXPECT_TRUE(read_file(error_file).starts_with(c.err_starts)) << read_file(error_file);
+  }
+  EXPECT_FALSE(fs::exists(copy.folder / "renju_settings.json"));
+}
+
 // Every way the window can be ended leaves the settings written.
 TEST(Program, ShowsAWindowAndClosesCleanlyLeavingItsSettings) {
   PrivateXServer server;

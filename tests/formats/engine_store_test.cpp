@@ -8,6 +8,7 @@
 #include "core/position_keys.h"
 #include "formats/db_format.h"
 #include "tests/support/db_bytes.h"
+#include "tests/support/tree_lines.h"
 
 namespace morvane {
 namespace {
@@ -18,16 +19,7 @@ std::optional<std::string> board_text(const RecordTree& tree, NodeIndex node) {
   return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8);
 }
 
-NodeIndex play_line(RecordTree& tree, const std::vector<Point>& moves) {
-  NodeIndex node = kRootNode;
-  std::vector<Point> so_far;
-  for (const Point p : moves) {
-    so_far.push_back(p);
-    const auto child = tree.find_child(node, p.x(), p.y());
-    node = child ? *child : tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-  }
-  return node;
-}
+using test::play_line;
 
 EngineLine line_at(Point move, EngineEval eval) {
   EngineLine line;

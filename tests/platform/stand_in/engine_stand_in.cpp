@@ -4,6 +4,11 @@
 // A name with "deaf" in it makes one that takes no notice of END or of its input closing.
 // With --echo-arguments it prints its arguments, one a line, and ends.
 // It writes its process id to "<its path>.pid" first.
+// Boards it is told of in files beside it, one board a line as its stones "x,y x,y ..." in
+// any order, make it misbehave when asked for its best moves there:
+//   "<its path>.dies-on"        it ends at once, as a crashing engine does;
+//   "<its path>.interrupts-on"  it sends SIGINT to the program that started it, as Ctrl+C
+//                               would, and never answers (POSIX only).
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -21,10 +26,43 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 int process_id() { return static_cast<int>(GetCurrentProcessId()); }
+void interrupt_parent() {}
 #else
+#include <signal.h>
 #include <unistd.h>
 int process_id() { return static_cast<int>(getpid()); }
+void interrupt_parent() { kill(getppid(), SIGINT); }
 #endif
+
+namespace {
+
+using Board = std::vector<int>;  // the points of its stones, x + 15 y, in increasing order
+
+std::vector<Board> boards_in(const std::string& path) {
+  std::vector<Board> boards;
+  std::ifstream in(morvane::path_from_utf8(path));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream stones(line);
+    Board board;
+    int x = -1, y = -1;
+    char comma = 0;
+    while (stones >> x >> comma >> y) board.push_back(x + 15 * y);
+    std::sort(board.begin(), board.end());
+    boards.push_back(board);
+  }
+  return boards;
+}
+
+bool among(const std::vector<Board>& boards, const std::vector<bool>& taken) {
+  Board board;
+  for (int i = 0; i < 225; ++i) {
+    if (taken[i]) board.push_back(i);
+  }
+  return std::find(boards.begin(), boards.end(), board) != boards.end();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments = morvane::command_line_arguments(argc, argv);
@@ -35,6 +73,9 @@ int main(int argc, char** argv) {
   const std::string self = arguments.empty() ? std::string("stand-in") : arguments[0];
   std::ofstream(morvane::path_from_utf8(self + ".pid")) << process_id() << '\n';
   const bool deaf = morvane::utf8_from_path(morvane::path_from_utf8(self).filename()).find("deaf") != std::string::npos;
+
+  const std::vector<Board> dies_on = boards_in(self + ".dies-on");
+  const std::vector<Board> interrupts_on = boards_in(self + ".interrupts-on");
 
   std::vector<bool> taken(225, false);
   std::string line;
@@ -58,6 +99,11 @@ int main(int argc, char** argv) {
         if (stone >> x >> comma >> y && x >= 0 && x < 15 && y >= 0 && y < 15) taken[x + 15 * y] = true;
       }
     } else if (command == "YXNBEST") {
+      if (among(dies_on, taken)) std::_Exit(3);
+      if (among(interrupts_on, taken)) {
+        interrupt_parent();
+        continue;
+      }
       int wanted = 1;
       words >> wanted;
       std::vector<int> points;
