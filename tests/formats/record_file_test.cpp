@@ -185,7 +185,9 @@ TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
     const std::atomic<bool> stop{true};
     const WorkProgress stopping({}, &stop);
     const fs::path over = folder_ / "big.db";
-    fs::copy_file(library, over, fs::copy_options::overwrite_existing);
+    // MinGW's copy_file does not overwrite, whatever it is told.
+    fs::remove(over);
+    fs::copy_file(library, over);
     const Status saved = save_record_file(over, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, {}, stopping);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, ErrorKind::Stopped);
