@@ -83,8 +83,9 @@ class ArgumentReader {
   std::size_t dashes_from_ = static_cast<std::size_t>(-1);
 };
 
-// Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR.
+// Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR; then Windows1251, Windows1252.
 std::optional<TextEncoding> encoding_named(std::string_view name);
+std::string_view encoding_spelling(TextEncoding encoding);
 std::optional<std::uint64_t> parse_count(std::string_view text);
 // A point written "x,y", x the column from the left and y the row from the top, both 0..14,
 // or as the board names it, "h8" (column letter, row from the bottom 1..15).

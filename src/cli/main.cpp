@@ -37,5 +37,7 @@ int main(int argc, char** argv) {
   if (command == "search") return run_search(args);
   if (command == "merge") return run_merge(args);
   if (command == "analyse") return run_analyse(args);
+  if (command == "import") return run_import(args);
+  if (command == "games") return run_games(args);
   return usage_error("unknown command " + in_quotes(command));
 }
