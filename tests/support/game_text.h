@@ -12,7 +12,9 @@ namespace morvane::test {
 
 inline std::string move_name(Move mv) {
   if (!mv.has_move()) return "pass";
-  return std::string(1, static_cast<char>('a' + mv.x())) + std::to_string(kBoardSize - mv.y());
+  std::string name(1, static_cast<char>('a' + mv.x()));
+  name += std::to_string(kBoardSize - mv.y());
+  return name;
 }
 
 inline void append_line(const Game& game, const std::vector<std::vector<std::size_t>>& children, std::size_t move,
@@ -81,8 +83,28 @@ inline std::string comments_text(const Game& game) {
   std::string out;
   for (const GameComment& c : game.comments) {
     if (!out.empty()) out += " | ";
-    out += move_name(game.moves[c.move]) + ": " + c.text;
+    out.append(move_name(game.moves[c.move])).append(": ").append(c.text);
   }
+  return out;
+}
+
+// Everything a reader made of a game on one line: "h8 i7 | black | whole | Ana; Bo; Cup;
+// 2; 2024 | i7: text", facts left empty where the file gave none.
+inline std::string game_summary(const Game& game) {
+  const GameFacts& f = game.facts;
+  // Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) about long chains of +.
+  std::string out = moves_text(game);
+  for (const std::string& part : {result_name(game.result), cut_name(game)}) out.append(" | ").append(part);
+  out.append(" | ").append(f.black);
+  for (const std::string* fact : {&f.white, &f.event, &f.round, &f.date}) out.append("; ").append(*fact);
+  const std::string comments = comments_text(game);
+  if (!comments.empty()) out.append(" | ").append(comments);
+  return out;
+}
+
+inline std::vector<std::string> game_summaries(const GameFileGames& file) {
+  std::vector<std::string> out;
+  for (const Game& game : file.games) out.push_back(game_summary(game));
   return out;
 }
 
