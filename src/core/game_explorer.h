@@ -7,12 +7,13 @@
 // game where it was, counted once. A point's numbers are those of the position after the
 // side to move plays there.
 //
-// The index is one array of (canonical key, game) entries sorted by key, cut into buckets
-// by the key's top bits so that a lookup reads one bucket of a few entries: a position and
-// its 225 points take a few hundred cache misses. Building it computes every game's keys
-// twice, once to size the buckets and once to fill them, instead of holding a second copy
-// of the entries for sorting. Positions that many games reach (the first moves) keep
-// their totals beside the array, so no answer walks more than a few dozen entries.
+// The index is one array of (key, game) entries sorted by key, cut into buckets by the
+// key's top bits so that a lookup reads one bucket of a few entries: a position and its
+// 225 points take a few hundred cache misses. Keys are stored mixed once more (canonical
+// keys, the smallest of eight hashes, are far from even in their top bits). The entries
+// are sorted in place, so building holds no second copy of them. Positions that many games
+// reach (the first moves) keep their totals beside the array, so no answer walks more
+// than a few dozen entries.
 #pragma once
 
 #include <array>
@@ -51,8 +52,8 @@ class ExplorerIndex {
   ExplorerIndex() = default;
 
   // Indexes the main lines of `games`, each known by its index there. `progress` is told
-  // the games done out of twice their number (two passes) now and then, and stops the
-  // building when it returns false; the index is then empty.
+  // now and then how far the building got (done out of total), and stops it when it
+  // returns false; the index is then empty.
   static ExplorerIndex build(std::span<const Game> games,
                              const std::function<bool(std::size_t done, std::size_t total)>& progress = {});
 
@@ -78,11 +79,11 @@ class ExplorerIndex {
   Range range_of(PositionKey key) const;
   ExplorerCounts counts_of(PositionKey key) const;
 
-  std::vector<PositionKey> keys_;     // sorted; equal keys in increasing game order
+  std::vector<PositionKey> keys_;     // mixed keys, sorted; equal keys in increasing game order
   std::vector<std::uint32_t> games_;  // beside each key: the game's index, its result in the top two bits
   std::vector<std::uint32_t> bucket_starts_;  // bucket b's entries are [starts[b], starts[b + 1])
   int bucket_shift_ = 64;
-  FlatMap<PositionKey, ExplorerCounts> totals_;  // keys with kTotalsFrom entries or more
+  FlatMap<PositionKey, ExplorerCounts> totals_;  // mixed keys with kTotalsFrom entries or more
   std::size_t game_count_ = 0;
 };
 

@@ -156,6 +156,12 @@ std::optional<UnheldText> first_text_not_held(std::span<const Game> games, TextE
 }
 
 GameImportCounts import_games(RecordTree& tree, std::span<const Game> games, TextEncoding encoding) {
+  // Room for every move to be new, at once: growing the arena and the position index by
+  // doubling would copy them several times over.
+  std::size_t moves = 0;
+  for (const Game& game : games) moves += game.moves.size();
+  tree.nodes.reserve(tree.nodes.size() + moves);
+  tree.position_index.reserve(tree.position_index.size() + moves);
   GameImporter importer(tree, encoding);
   for (const Game& game : games) {
     if (!game.moves.empty()) importer.import(game);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "core/board_line.h"
 
 namespace morvane {
 
@@ -32,28 +31,62 @@ namespace {
 
 constexpr std::uint8_t kEmptyCell = static_cast<std::uint8_t>(Color::Empty);
 
-// Black wins with exactly five in a row, White with five or more.
-bool makes_five(const std::array<std::uint8_t, kPointCount>& cells, Point p) {
-  const bool black = cells[p.index] == static_cast<std::uint8_t>(Color::Black);
-  for (const Coord d : kLineDirections) {
-    const int length = row_through(cells, p, d).length();
-    if (black ? length == 5 : length >= 5) return true;
+// Where a point lies in the four kinds of line (row, column, diagonal, other diagonal):
+// the line's number and the point's bit in it.
+struct LinePlace {
+  std::uint8_t line;
+  std::uint8_t bit;
+};
+
+LinePlace place(int direction, int x, int y) {
+  switch (direction) {
+    case 0: return {static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x)};
+    case 1: return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    case 2: return {static_cast<std::uint8_t>(x - y + kBoardSize - 1), static_cast<std::uint8_t>(x)};
+    default: return {static_cast<std::uint8_t>(x + y), static_cast<std::uint8_t>(x)};
   }
-  return false;
+}
+
+// Whether a line's stones of one colour hold a winning five: five or more in a row for
+// White, exactly five for Black (a bit outside the line is never set).
+bool holds_five(std::uint32_t line, bool black) {
+  const std::uint32_t runs = line & (line >> 1) & (line >> 2) & (line >> 3) & (line >> 4);
+  if (!black) return runs != 0;
+  return (runs & ~(line << 1) & ~(line >> 5)) != 0;
 }
 
 }  // namespace
 
-// The board follows the line last played; a move on another line (an SGF variation) sets
-// it up again from the empty board, which costs a line's length once per variation.
+void GameBuilder::set_cell(Point p, std::uint8_t cell) {
+  const std::uint8_t old = cells_[p.index];
+  cells_[p.index] = cell;
+  for (int d = 0; d < 4; ++d) {
+    const LinePlace at = place(d, p.x(), p.y());
+    if (old != kEmptyCell) lines_[old][d][at.line] &= static_cast<std::uint16_t>(~(1u << at.bit));
+    if (cell != kEmptyCell) lines_[cell][d][at.line] |= static_cast<std::uint16_t>(1u << at.bit);
+  }
+}
+
+// No five stood before the move on its lines (the line would have ended), so a five
+// there now is the move's.
+bool GameBuilder::makes_five(Point p) const {
+  const std::uint8_t colour = cells_[p.index];
+  for (int d = 0; d < 4; ++d) {
+    if (holds_five(lines_[colour][d][place(d, p.x(), p.y()).line], colour == 0)) return true;
+  }
+  return false;
+}
+
+// The board follows the line last played; a move on another line (an SGF variation) takes
+// that line's stones off and puts the other's on, which costs two lines' lengths once per
+// variation.
 void GameBuilder::show_line_to(std::uint32_t move) {
   if (move == shown_) return;
-  cells_.fill(kEmptyCell);
-  std::vector<std::uint32_t> line;
-  for (std::uint32_t m = move; m != kGameStart; m = parents_[m]) line.push_back(m);
-  for (auto m = line.rbegin(); m != line.rend(); ++m) {
-    const Move mv = moves_[*m];
-    if (mv.has_move()) cells_[Point::at(mv.x(), mv.y()).index] = depth_parity_[*m];
+  for (std::uint32_t m = shown_; m != kGameStart; m = parents_[m]) {
+    if (moves_[m].has_move()) set_cell(Point::at(moves_[m].x(), moves_[m].y()), kEmptyCell);
+  }
+  for (std::uint32_t m = move; m != kGameStart; m = parents_[m]) {
+    if (moves_[m].has_move()) set_cell(Point::at(moves_[m].x(), moves_[m].y()), depth_parity_[m]);
   }
   shown_ = move;
 }
@@ -81,8 +114,8 @@ std::uint32_t GameBuilder::play(std::uint32_t parent, int x, int y) {
   const Point p = Point::at(x, y);
   if (cells_[p.index] != kEmptyCell) return cut_line(CutReason::OnStone);
   const std::uint8_t colour = parent == kGameStart ? 0 : static_cast<std::uint8_t>(depth_parity_[parent] ^ 1);
-  cells_[p.index] = colour;
-  const std::uint32_t index = add(parent, Move::at(x, y), makes_five(cells_, p));
+  set_cell(p, colour);
+  const std::uint32_t index = add(parent, Move::at(x, y), makes_five(p));
   shown_ = index;
   return index;
 }
@@ -109,8 +142,9 @@ void GameBuilder::comment(std::uint32_t move, std::string_view utf8) {
 
 Game GameBuilder::finish(GameFacts facts, GameResult stated) {
   Game game;
-  game.moves = std::move(moves_);
-  if (branched_) game.parents = std::move(parents_);
+  // Copied at their size: the builder keeps its own vectors, grown once, for the next game.
+  game.moves.assign(moves_.begin(), moves_.end());
+  if (branched_) game.parents.assign(parents_.begin(), parents_.end());
   std::stable_sort(comments_.begin(), comments_.end(),
                    [](const GameComment& a, const GameComment& b) { return a.move < b.move; });
   game.comments = std::move(comments_);
@@ -123,7 +157,14 @@ Game GameBuilder::finish(GameFacts facts, GameResult stated) {
     const std::size_t last = main_length - 1;
     if (five_[last]) game.result = depth_parity_[last] == 0 ? GameResult::BlackWon : GameResult::WhiteWon;
   }
-  *this = GameBuilder();
+  show_line_to(kGameStart);
+  moves_.clear();
+  parents_.clear();
+  depth_parity_.clear();
+  five_.clear();
+  comments_.clear();
+  branched_ = false;
+  cut_.reset();
   return game;
 }
 

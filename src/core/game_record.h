@@ -93,6 +93,8 @@ class GameBuilder {
   std::uint32_t add(std::uint32_t parent, Move mv, bool five);
   std::uint32_t cut_line(CutReason reason);
   void show_line_to(std::uint32_t move);
+  void set_cell(Point p, std::uint8_t cell);
+  bool makes_five(Point p) const;
 
   std::vector<Move> moves_;
   std::vector<std::uint32_t> parents_;
@@ -102,6 +104,9 @@ class GameBuilder {
   bool branched_ = false;
   std::optional<CutReason> cut_;
   std::array<std::uint8_t, kPointCount> cells_{};  // the position after shown_
+  // The same stones as bits, per colour, per kind of line (rows, columns, the two
+  // diagonals) and line, so that a five is found with a few shifts.
+  std::array<std::array<std::array<std::uint16_t, 2 * kBoardSize - 1>, 4>, 2> lines_{};
   std::uint32_t shown_ = kGameStart;
 };
 

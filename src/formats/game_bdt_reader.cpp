@@ -63,6 +63,7 @@ std::uint32_t play_moves(std::string_view field, GameBuilder& builder) {
 
 GameFileGames read_bdt_games(std::string_view bytes, TextEncoding encoding) {
   GameFileGames out;
+  out.games.reserve(game_lines::line_count(bytes));
   GameBuilder builder;
   const Charset charset = charset_of(encoding);
   const auto text = [charset](std::string_view raw) { return clean_fact(decode(raw, charset)); };

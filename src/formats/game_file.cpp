@@ -106,7 +106,12 @@ GameCollection read_game_arguments(std::span<const std::filesystem::path> files_
         collection.failures.push_back(std::move(read));
         continue;
       }
-      for (Game& game : read.games.games) collection.games.push_back(std::move(game));
+      if (collection.games.empty()) {
+        collection.games = std::move(read.games.games);
+      } else {
+        collection.games.reserve(collection.games.size() + read.games.games.size());
+        for (Game& game : read.games.games) collection.games.push_back(std::move(game));
+      }
     }
   }
   return collection;

@@ -8,6 +8,7 @@ namespace morvane {
 
 GameFileGames read_txt_games(std::string_view bytes) {
   GameFileGames out;
+  out.games.reserve(game_lines::line_count(bytes));
   GameBuilder builder;
   game_lines::for_each_line(bytes, [&](std::string_view line) {
     if (game_lines::trim(line).empty()) return;
