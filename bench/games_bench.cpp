@@ -10,7 +10,6 @@
 //   games_bench --index-memory=N    reads and indexes N games of text, once, and prints the
 //                                   time and the peak resident size it added
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,10 +24,14 @@
 #include "core/game_import.h"
 #include "core/record_tree.h"
 #include "formats/game_readers.h"
+#include "process_figures.h"
 
 namespace {
 
 using namespace morvane;
+using bench::cpu_seconds;
+using bench::peak_resident_bytes;
+using bench::seconds_since;
 
 constexpr std::size_t kRifGames = 50'000;
 constexpr std::size_t kTxtGames = 1'000'000;
@@ -216,28 +219,6 @@ void BM_ImportGames(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(nodes);
 }
 BENCHMARK(BM_ImportGames)->Unit(benchmark::kMillisecond);
-
-std::size_t peak_resident_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-  return 0;
-}
-
-// User plus system time of this process so far: on a shared machine the wall clock also
-// counts the time other programs held the processor.
-double cpu_seconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 int index_memory(std::size_t games) {
   const std::string bytes = txt_bytes(games);
