@@ -60,6 +60,7 @@ void append_reference(std::string& out, std::string_view entity) {
 }
 
 std::string unescape(std::string_view raw) {
+  if (raw.find('&') == std::string_view::npos) return std::string(raw);
   std::string out;
   out.reserve(raw.size());
   for (std::size_t i = 0; i < raw.size(); ++i) {
@@ -84,14 +85,16 @@ class XmlScanner {
  public:
   explicit XmlScanner(std::string_view text) : text_(text) {}
 
-  // The next tag, with the character data before it in `text_before`; none at the end.
-  std::optional<Tag> next(std::string_view& text_before) {
+  // The next tag, with the character data before it in `text_before`; null at the end.
+  // The tag stays valid until the next call (one tag is filled again and again, so that
+  // its attributes are not allocated anew for every element of a large file).
+  const Tag* next(std::string_view& text_before) {
     while (pos_ < text_.size()) {
       const std::size_t open = text_.find('<', pos_);
       text_before = text_.substr(pos_, open == std::string_view::npos ? std::string_view::npos : open - pos_);
       if (open == std::string_view::npos) {
         pos_ = text_.size();
-        return std::nullopt;
+        return nullptr;
       }
       pos_ = open + 1;
       const std::string_view rest = text_.substr(pos_);
@@ -113,10 +116,11 @@ class XmlScanner {
         skip_declaration();
         continue;
       }
-      return read_tag();
+      read_tag();
+      return &tag_;
     }
     text_before = {};
-    return std::nullopt;
+    return nullptr;
   }
 
   // The CDATA section met since the last call, if any (its text counts as character data).
@@ -152,8 +156,10 @@ class XmlScanner {
     return text_.substr(start, pos_ - start);
   }
 
-  Tag read_tag() {
-    Tag tag;
+  void read_tag() {
+    Tag& tag = tag_;
+    tag.closing = tag.self_closing = false;
+    tag.attributes.clear();
     if (pos_ < text_.size() && text_[pos_] == '/') {
       tag.closing = true;
       ++pos_;
@@ -195,12 +201,12 @@ class XmlScanner {
         tag.attributes.push_back({name, read_name()});  // unquoted, as lenient readers take it
       }
     }
-    return tag;
   }
 
   std::string_view text_;
   std::size_t pos_ = 0;
   std::string_view cdata_;
+  Tag tag_;
 };
 
 std::string attribute(const Tag& tag, std::string_view name) {
@@ -276,7 +282,7 @@ GameFileGames read_rif_games(std::string_view bytes) {
   bool in_move = false;
   bool moves_taken = false;
   std::string_view before;
-  while (const std::optional<Tag> tag = scanner.next(before)) {
+  while (const Tag* tag = scanner.next(before)) {
     if (in_move) {
       entries.back().moves += unescape(before);
       entries.back().moves += scanner.take_cdata();
