@@ -9,6 +9,7 @@
 //                                   games into an empty library
 //   games_bench --index-memory=N    reads and indexes N games of text, once, and prints the
 //                                   time and the peak resident size it added
+//   games_bench --rif-memory=N      the same for a RenjuNet database of N games
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -220,12 +221,12 @@ void BM_ImportGames(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportGames)->Unit(benchmark::kMillisecond);
 
-int index_memory(std::size_t games) {
-  const std::string bytes = txt_bytes(games);
+int index_memory(std::size_t games, bool rif) {
+  const std::string bytes = rif ? rif_bytes(games) : txt_bytes(games);
   const std::size_t before = peak_resident_bytes();
   const double cpu_start = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  GameFileGames read = read_txt_games(bytes);
+  GameFileGames read = rif ? read_rif_games(bytes) : read_txt_games(bytes);
   const double read_seconds = seconds_since(start);
   const double read_cpu = cpu_seconds() - cpu_start;
   const ExplorerIndex index = ExplorerIndex::build(read.games);
@@ -247,8 +248,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.starts_with("--index-memory=")) {
-      return index_memory(std::stoull(std::string(argument.substr(15))));
+      return index_memory(std::stoull(std::string(argument.substr(15))), false);
     }
+    if (argument.starts_with("--rif-memory=")) return index_memory(std::stoull(std::string(argument.substr(13))), true);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

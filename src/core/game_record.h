@@ -87,7 +87,6 @@ class GameBuilder {
   // The game, with `stated` as its result unless it is Unknown, when the main line's final
   // position decides. Leaves the builder empty for the next game.
   Game finish(GameFacts facts, GameResult stated);
-  bool empty() const { return moves_.empty(); }
 
  private:
   std::uint32_t add(std::uint32_t parent, Move mv, bool five);
