@@ -50,6 +50,8 @@ std::string utf8_text_for(TextEncoding encoding) {
     case TextEncoding::GBK: return index_text(tables::kGb18030, tables::kGb18030Size);
     case TextEncoding::Big5: return index_text(tables::kBig5, tables::kBig5Size);
     case TextEncoding::EucKR: return index_text(tables::kEucKr, tables::kEucKrSize);
+    case TextEncoding::Windows1251: return index_text(tables::kWindows1251, 128);
+    case TextEncoding::Windows1252: return index_text(tables::kWindows1252, 128);
     case TextEncoding::UTF8: break;
   }
   return "Renju 連珠 " + index_text(tables::kJis0208, tables::kJis0208Size);
@@ -76,6 +78,8 @@ BENCHMARK(BM_Decode)
     ->Arg(static_cast<int>(TextEncoding::GBK))
     ->Arg(static_cast<int>(TextEncoding::Big5))
     ->Arg(static_cast<int>(TextEncoding::EucKR))
+    ->Arg(static_cast<int>(TextEncoding::Windows1251))
+    ->Arg(static_cast<int>(TextEncoding::Windows1252))
     ->Arg(static_cast<int>(TextEncoding::UTF8))
     ->Unit(benchmark::kMillisecond);
 
@@ -118,6 +122,8 @@ BENCHMARK(BM_EncodeForStorage)
     ->Arg(static_cast<int>(TextEncoding::GBK))
     ->Arg(static_cast<int>(TextEncoding::Big5))
     ->Arg(static_cast<int>(TextEncoding::EucKR))
+    ->Arg(static_cast<int>(TextEncoding::Windows1251))
+    ->Arg(static_cast<int>(TextEncoding::Windows1252))
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

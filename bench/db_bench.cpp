@@ -39,7 +39,7 @@
 #include "formats/db_format.h"
 #include "formats/lz4_frame_writer.h"
 #include "formats/record_file.h"
-#include "peak_memory.h"
+#include "process_figures.h"
 #include "synthetic_library.h"
 #include "tests/support/db_bytes.h"
 

@@ -10,7 +10,6 @@
 //                                               allocating and touching as many bytes as
 //                                               the load added to the peak resident size
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -25,11 +24,14 @@
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
-#include "peak_memory.h"
+#include "process_figures.h"
 #include "synthetic_library.h"
 
 namespace {
 
+using morvane::bench::cpu_seconds;
+using morvane::bench::peak_resident_bytes;
+using morvane::bench::seconds_since;
 using morvane::bench::synthetic_library_bytes;
 
 const std::string& cached_library(std::size_t nodes) {
@@ -66,27 +68,12 @@ void BM_WriteLib(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteLib)->Arg(10'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
-using morvane::bench::peak_resident_bytes;
-
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 int write_sample(const std::string& path, std::size_t nodes, std::uint64_t seed) {
   const std::string bytes = synthetic_library_bytes(nodes, seed);
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   std::printf("wrote %zu nodes, %zu bytes to %s\n", nodes, bytes.size(), path.c_str());
   return out ? 0 : 1;
-}
-
-// User plus system time of this process so far: on a shared machine the wall clock also
-// counts the time other programs held the processor.
-double cpu_seconds() {
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int compare_with_touch(const std::string& path) {

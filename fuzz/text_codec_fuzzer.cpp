@@ -69,18 +69,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(stepped == replaced);
   require(morvane::is_valid_utf8(bytes) == (replaced == bytes));
   for (Charset charset : {Charset::Utf8, Charset::ShiftJis, Charset::Gb18030, Charset::Big5, Charset::EucKr,
-                          Charset::Utf16Le, Charset::Utf16Be}) {
+                          Charset::Utf16Le, Charset::Utf16Be, Charset::Windows1251, Charset::Windows1252}) {
     const std::string text = morvane::decode(bytes, charset);
     require(morvane::is_valid_utf8(text));
     if (size <= 4096) {
       check_gb18030_encoder(text);
       for (TextEncoding encoding :
-           {TextEncoding::ShiftJIS, TextEncoding::GBK, TextEncoding::Big5, TextEncoding::EucKR}) {
+           {TextEncoding::ShiftJIS, TextEncoding::GBK, TextEncoding::Big5, TextEncoding::EucKR,
+            TextEncoding::Windows1251, TextEncoding::Windows1252}) {
         check_encoder(text, encoding);
       }
     }
   }
-  for (int selected = 0; selected < morvane::kTextEncodingCount; ++selected) {
+  for (int selected = 0; selected < morvane::kAllTextEncodingCount; ++selected) {
     const auto encoding = static_cast<TextEncoding>(selected);
     require(morvane::is_valid_utf8(morvane::decode_stored_text(bytes, encoding)));
     // Storage never fails, whatever the typed text holds.

@@ -4,8 +4,8 @@
 Source: lib/encoding-indexes.js of Debian's package node-text-encoding (a dev-time tool,
 `apt-get install node-text-encoding`; the build never needs it or Node.js).
 
-Indexes read: jis0208, gb18030, gb18030-ranges, big5, euc-kr. Nothing else in the file is
-used.
+Indexes read: jis0208, gb18030, gb18030-ranges, big5, euc-kr, and the single-byte
+windows-1251 and windows-1252. Nothing else in the file is used.
 
 Decode tables are arrays indexed by pointer holding the code point, 0 for no code point
 (U+0000 is in none of these indexes). The gb18030 ranges stay a small sorted array that is
@@ -22,6 +22,10 @@ code points are applied here, once:
     other code point the first.
   - gb18030 (with the gbk flag) and EUC-KR: the first pointer.
 Big5 alone maps code points above U+FFFF; those go to a sorted (code point, pointer) list.
+
+A single-byte index holds the code points of bytes 0x80..0xFF; its encode table is the
+sorted list of those code points with their bytes (128 entries: a binary search is as
+quick as a page table and far smaller).
 
 Usage: tools/gen_codec_tables.py [path/to/encoding-indexes.js]
 """
@@ -44,7 +48,7 @@ def load_indexes(path):
     marker = 'global["encoding-indexes"] ='
     start = text.index(marker) + len(marker)
     indexes, _ = json.JSONDecoder().raw_decode(text[start:].lstrip())
-    return {name: indexes[name] for name in ("jis0208", "gb18030", "gb18030-ranges", "big5", "euc-kr")}
+    return {name: indexes[name] for name in ("jis0208", "gb18030", "gb18030-ranges", "big5", "euc-kr", "windows-1251", "windows-1252")}
 
 
 def first_pointers(index, skip=lambda pointer: False):
@@ -192,6 +196,27 @@ def main():
     body.append(format_array([p for _, p in big5_astral]))
     body.append("};")
     body.append("")
+
+    for name, index_name in (("kWindows1251", "windows-1251"), ("kWindows1252", "windows-1252")):
+        index = idx[index_name]
+        assert len(index) == 128 and all(c is None or c <= 0xFFFF for c in index), index_name
+        pairs = sorted((c, 0x80 + p) for c, p in first_pointers(index).items())
+        header.append("")
+        header.append(f"// {index_name}: bytes 0x80..0xFF -> code point (0 = none); its code points, sorted, with their bytes.")
+        header.append(f"extern const std::uint16_t {name}[128];")
+        header.append(f"inline constexpr std::size_t {name}EncodeSize = {len(pairs)};")
+        header.append(f"extern const std::uint16_t {name}EncodeCodePoints[{name}EncodeSize];")
+        header.append(f"extern const std::uint8_t {name}EncodeBytes[{name}EncodeSize];")
+        body.append(f"const std::uint16_t {name}[128] = {{")
+        body.append(format_array([0 if c is None else c for c in index]))
+        body.append("};")
+        body.append(f"const std::uint16_t {name}EncodeCodePoints[{name}EncodeSize] = {{")
+        body.append(format_array([c for c, _ in pairs]))
+        body.append("};")
+        body.append(f"const std::uint8_t {name}EncodeBytes[{name}EncodeSize] = {{")
+        body.append(format_array([b for _, b in pairs]))
+        body.append("};")
+        body.append("")
 
     header.append("")
     header.append("}  // namespace morvane::codec_tables")

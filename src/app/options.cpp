@@ -35,6 +35,20 @@ void read_recent_files(const Json& object, std::vector<std::string>& files) {
   }
 }
 
+// The settings file's spellings of its five encodings, and of the single-byte code pages,
+// which only a file's own choice here can name.
+std::string_view file_encoding_name(TextEncoding encoding) {
+  if (encoding == TextEncoding::Windows1251) return "Windows1251";
+  if (encoding == TextEncoding::Windows1252) return "Windows1252";
+  return encoding_name(encoding);
+}
+
+std::optional<TextEncoding> file_encoding_from_name(std::string_view name) {
+  if (name == "Windows1251") return TextEncoding::Windows1251;
+  if (name == "Windows1252") return TextEncoding::Windows1252;
+  return encoding_from_name(name);
+}
+
 void read_file_encodings(const Json& object, std::vector<FileEncoding>& encodings) {
   const auto found = object.find("file_encodings");
   if (found == object.end() || !found->is_array()) return;
@@ -44,7 +58,7 @@ void read_file_encodings(const Json& object, std::vector<FileEncoding>& encoding
     const auto path = entry.find("path");
     const auto name = entry.find("encoding");
     if (path == entry.end() || !path->is_string() || name == entry.end() || !name->is_string()) continue;
-    const std::optional<TextEncoding> encoding = encoding_from_name(name->get<std::string>());
+    const std::optional<TextEncoding> encoding = file_encoding_from_name(name->get<std::string>());
     std::string file = path->get<std::string>();
     if (!encoding || file.empty()) continue;
     const auto same_file = [&](const FileEncoding& e) { return e.path == file; };
@@ -106,7 +120,7 @@ std::string serialize_options(const Options& options) {
   root["picture_folder"] = options.picture_folder;
   Json encodings = Json::array();
   for (const FileEncoding& file : options.file_encodings) {
-    encodings.push_back({{"path", file.path}, {"encoding", std::string(encoding_name(file.encoding))}});
+    encodings.push_back({{"path", file.path}, {"encoding", std::string(file_encoding_name(file.encoding))}});
   }
   root["file_encodings"] = std::move(encodings);
   const EngineOptions& engine = options.engine;

@@ -178,11 +178,15 @@ enum class Text : std::uint16_t {
   EncodingGbk,
   EncodingBig5,
   EncodingEucKr,
+  EncodingWindows1251,        // chosen per file only: the settings file names the five above
+  EncodingWindows1252,
   EncodingShortShiftJis,      // as the encoding's standard names it: "Shift_JIS"
   EncodingShortUtf8,
   EncodingShortGbk,
   EncodingShortBig5,
   EncodingShortEucKr,
+  EncodingShortWindows1251,
+  EncodingShortWindows1252,
   EncodingOffer,              // {encoding}: a short name
   LanguageJapanese,
   LanguageEnglish,

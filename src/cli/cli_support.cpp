@@ -25,6 +25,9 @@ const char* const kUsage =
     "  rules [POINT ...]                          side to move, winner, opening, Black's forbidden points\n"
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
     "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
+    "  import [--encoding ENC] OUT FILE|FOLDER... played games merged into OUT (made when missing)\n"
+    "  games [--encoding ENC] FILE|FOLDER... [--] [POINT ...]\n"
+    "                                             how the games went on from the position the points make\n"
     "  analyse --engine PATH [--ms N] [--nbest K] [--threads T] [--hash MB] [POINT ...]\n"
     "                                             an engine's best moves in the position the points make\n"
     "  analyse --engine PATH [--ms N] ... --store IN OUT\n"
@@ -33,8 +36,11 @@ const char* const kUsage =
     "\n"
     "Files whose extension is \"db\" (in any letter case) are Yixin databases, all others RenLib\n"
     "libraries.\n"
-    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR (default ShiftJIS): how the texts of a file\n"
-    "are read when it declares nothing (a database's charset record decides for itself).\n"
+    "ENC is one of ShiftJIS, UTF8, GBK, Big5, EucKR, Windows1251, Windows1252 (default ShiftJIS):\n"
+    "how the texts of a file are read when it declares nothing (a database's charset record\n"
+    "decides for itself).\n"
+    "Game files are .rif, .bdt, .psq, .pos, .sgf and .txt (in any letter case); a FOLDER stands\n"
+    "for every game file below it, in the byte order of the whole path.\n"
     "Texts written re-encoded (into a database, or merged into a file read in another\n"
     "encoding) need ENC given when they do not read well in ShiftJIS.\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
@@ -44,10 +50,10 @@ const char* const kUsage =
 
 namespace {
 
-// In TextEncoding order, spelled as the settings file spells them.
-constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames = {"ShiftJIS", "UTF8", "GBK", "Big5",
-                                                                              "EucKR"};
-constexpr std::string_view kWantsEncoding = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
+// In TextEncoding order, the first five spelled as the settings file spells them.
+constexpr std::array<std::string_view, kAllTextEncodingCount> kEncodingNames = {
+    "ShiftJIS", "UTF8", "GBK", "Big5", "EucKR", "Windows1251", "Windows1252"};
+constexpr std::string_view kWantsEncoding = "ShiftJIS, UTF8, GBK, Big5, EucKR, Windows1251 or Windows1252";
 const std::string kWantsPoint = "a point needs x,y with both 0..14 or a board name a1..o15, got ";
 
 std::optional<int> parse_coordinate(std::string_view text) {
@@ -221,6 +227,11 @@ std::optional<TextEncoding> encoding_named(std::string_view name) {
   return std::nullopt;
 }
 
+std::string_view encoding_spelling(TextEncoding encoding) {
+  const auto i = static_cast<std::size_t>(encoding);
+  return i < kEncodingNames.size() ? kEncodingNames[i] : kEncodingNames[0];
+}
+
 std::optional<std::uint64_t> parse_count(std::string_view text) {
   std::uint64_t value = 0;
   const char* end = text.data() + text.size();
@@ -237,6 +248,11 @@ std::optional<int> read_points(const std::vector<std::string>& words, std::vecto
     if (!parse_line_argument(word, points)) return usage_error(kWantsPoint + in_quotes(word), usage);
   }
   return std::nullopt;
+}
+
+bool reads_as_points(std::string_view word) {
+  std::vector<Point> points;
+  return parse_line_argument(word, points);
 }
 
 PointSpelling spelling_of(const std::vector<std::string>& words) {
@@ -306,7 +322,7 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, Texts
   const TextEncoding decoding = read_as.encoding;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool, decoding);
   if (!doubt) return true;
-  const auto name = [](TextEncoding encoding) { return std::string(kEncodingNames[static_cast<std::size_t>(encoding)]); };
+  const auto name = [](TextEncoding encoding) { return std::string(encoding_spelling(encoding)); };
   std::string message = path + ": ";
   if (doubt->likely) {
     message += "texts look like " + name(*doubt->likely) + ", not " + name(decoding) +

@@ -89,8 +89,9 @@ class ArgumentReader {
   std::size_t dashes_from_ = static_cast<std::size_t>(-1);
 };
 
-// Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR.
+// Settings-file spellings: ShiftJIS, UTF8, GBK, Big5, EucKR; then Windows1251, Windows1252.
 std::optional<TextEncoding> encoding_named(std::string_view name);
+std::string_view encoding_spelling(TextEncoding encoding);
 std::optional<std::uint64_t> parse_count(std::string_view text);
 // A point written "x,y", x the column from the left and y the row from the top, both 0..14.
 std::string point_argument(Point p);
@@ -100,6 +101,8 @@ std::string point_argument(Point p);
 // line ("h8 h9 j10", "h8h9j10"). A usage error names the first argument that is none.
 std::optional<int> read_points(const std::vector<std::string>& words, std::vector<Point>& points,
                                const char* usage = kUsage);
+// Whether one argument reads as points of a line, as read_points reads them.
+bool reads_as_points(std::string_view word);
 // An answer spells its points as its line was given: board names when any argument used
 // them, else x,y.
 enum class PointSpelling : std::uint8_t { Coordinates, BoardNames };

@@ -15,5 +15,9 @@ int run_rules(const Args& args);  // rules [POINT ...]
 int run_search(const Args& args);  // search [--decode ENC] FILE TEXT
 int run_merge(const Args& args);   // merge [--encoding ENC] A B OUT
 int run_analyse(const Args& args);  // analyse --engine PATH [...] [POINT ...] / ... --store IN OUT
+// These two say 0 when every game was read whole, 1 when some were cut, skipped or not
+// read, 2 when none was read (or, for import, the write failed).
+int run_import(const Args& args);  // import [--encoding ENC] OUT FILE|FOLDER...
+int run_games(const Args& args);   // games [--encoding ENC] FILE|FOLDER... [--] [POINT ...]
 
 }  // namespace morvane::cli

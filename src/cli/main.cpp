@@ -37,5 +37,7 @@ int main(int argc, char** argv) {
   if (command == "search") return exit_status(run_search(args));
   if (command == "merge") return exit_status(run_merge(args));
   if (command == "analyse") return exit_status(run_analyse(args));
+  if (command == "import") return exit_status(run_import(args));
+  if (command == "games") return exit_status(run_games(args));
   return usage_error("unknown command " + in_quotes(command));
 }

@@ -49,4 +49,16 @@ inline constexpr std::size_t kBig5AstralSize = 291;
 extern const std::uint32_t kBig5AstralCodePoints[kBig5AstralSize];
 extern const std::uint16_t kBig5AstralPointers[kBig5AstralSize];
 
+// windows-1251: bytes 0x80..0xFF -> code point (0 = none); its code points, sorted, with their bytes.
+extern const std::uint16_t kWindows1251[128];
+inline constexpr std::size_t kWindows1251EncodeSize = 128;
+extern const std::uint16_t kWindows1251EncodeCodePoints[kWindows1251EncodeSize];
+extern const std::uint8_t kWindows1251EncodeBytes[kWindows1251EncodeSize];
+
+// windows-1252: bytes 0x80..0xFF -> code point (0 = none); its code points, sorted, with their bytes.
+extern const std::uint16_t kWindows1252[128];
+inline constexpr std::size_t kWindows1252EncodeSize = 128;
+extern const std::uint16_t kWindows1252EncodeCodePoints[kWindows1252EncodeSize];
+extern const std::uint8_t kWindows1252EncodeBytes[kWindows1252EncodeSize];
+
 }  // namespace morvane::codec_tables

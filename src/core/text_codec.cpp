@@ -1,6 +1,7 @@
 // [SECTION] UTF-8 output
 // [SECTION] Decoders: UTF-16, Shift_JIS, gb18030, Big5, EUC-KR (UTF-8's is core/utf8.h)
-// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR
+// [SECTION] Single-byte code pages: Windows-1251, Windows-1252
+// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR, the single-byte code pages
 // [SECTION] Stored texts
 //
 // The decoders see the whole input at once, so the standard's "restore the byte to the
@@ -328,7 +329,28 @@ void decode_euc_kr(const unsigned char* p, std::size_t n, Utf8Sink& out) {
   }
 }
 
-// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR
+// [SECTION] Single-byte code pages: Windows-1251, Windows-1252
+
+// Every byte of both code pages maps to a code point (the standard gives the few holes
+// their C1 control), so these decoders never write U+FFFD.
+void decode_single_byte(const unsigned char* p, std::size_t n, const std::uint16_t* high_half, Utf8Sink& out) {
+  std::size_t i = 0;
+  while (i < n) {
+    if (is_ascii(p[i])) {
+      i = copy_ascii_run(p, n, i, out);
+      continue;
+    }
+    const char32_t cp = high_half[p[i] - 0x80];
+    if (cp != 0) {
+      out.put(cp);
+    } else {
+      out.replacement();
+    }
+    ++i;
+  }
+}
+
+// [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR, the single-byte code pages
 
 std::uint16_t bmp_pointer(const std::uint16_t* page_of, const std::uint16_t* cells, char32_t cp) {
   if (cp > 0xFFFF) return tables::kNoPointer;
@@ -403,6 +425,26 @@ void put_euc_kr(char32_t cp, std::string& out) {
   put_byte(out, pointer % 190 + 0x41);
 }
 
+// Windows-1251 and Windows-1252: a binary search in the code page's 128 code points.
+struct SingleByteEncodeTable {
+  const std::uint16_t* code_points;  // sorted
+  const std::uint8_t* bytes;
+  std::size_t size;
+};
+
+void put_single_byte(char32_t cp, const SingleByteEncodeTable& table, std::string& out) {
+  if (is_ascii(cp)) return put_byte(out, cp);
+  const std::uint16_t* end = table.code_points + table.size;
+  const std::uint16_t* found = std::lower_bound(table.code_points, end, cp);
+  if (found == end || *found != cp) return put_character_reference(out, cp);
+  put_byte(out, table.bytes[found - table.code_points]);
+}
+
+constexpr SingleByteEncodeTable kWindows1251Encode = {tables::kWindows1251EncodeCodePoints,
+                                                       tables::kWindows1251EncodeBytes, tables::kWindows1251EncodeSize};
+constexpr SingleByteEncodeTable kWindows1252Encode = {tables::kWindows1252EncodeCodePoints,
+                                                       tables::kWindows1252EncodeBytes, tables::kWindows1252EncodeSize};
+
 template <class EncodeOne>
 std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
   std::string out;
@@ -420,6 +462,8 @@ Charset charset_of(TextEncoding encoding) {
     case TextEncoding::GBK: return Charset::Gb18030;
     case TextEncoding::Big5: return Charset::Big5;
     case TextEncoding::EucKR: return Charset::EucKr;
+    case TextEncoding::Windows1251: return Charset::Windows1251;
+    case TextEncoding::Windows1252: return Charset::Windows1252;
   }
   return Charset::Utf8;
 }
@@ -438,6 +482,8 @@ void decode_append(std::string_view bytes, Charset charset, std::string& out) {
     case Charset::EucKr: decode_euc_kr(p, n, sink); break;
     case Charset::Utf16Le: decode_utf16(p, n, false, sink); break;
     case Charset::Utf16Be: decode_utf16(p, n, true, sink); break;
+    case Charset::Windows1251: decode_single_byte(p, n, tables::kWindows1251, sink); break;
+    case Charset::Windows1252: decode_single_byte(p, n, tables::kWindows1252, sink); break;
   }
 }
 
@@ -463,6 +509,10 @@ std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
     case TextEncoding::GBK: return encode_each(utf8, put_gbk);
     case TextEncoding::Big5: return encode_each(utf8, put_big5);
     case TextEncoding::EucKR: return encode_each(utf8, put_euc_kr);
+    case TextEncoding::Windows1251:
+      return encode_each(utf8, [](char32_t cp, std::string& out) { put_single_byte(cp, kWindows1251Encode, out); });
+    case TextEncoding::Windows1252:
+      return encode_each(utf8, [](char32_t cp, std::string& out) { put_single_byte(cp, kWindows1252Encode, out); });
   }
   return std::string(utf8);
 }

@@ -10,13 +10,19 @@
 
 namespace morvane {
 
-// The setting that chooses how stored texts without a byte-order mark are read.
-enum class TextEncoding : std::uint8_t { ShiftJIS = 0, UTF8 = 1, GBK = 2, Big5 = 3, EucKR = 4 };
-inline constexpr int kTextEncodingCount = 5;
+// How stored texts without a byte-order mark are read. The settings file names the first
+// kTextEncodingCount of them (its form stays as other Renju programs read it); the
+// single-byte code pages after them, for Russian and Western European texts, are chosen
+// per file and remembered in the program's own options.
+enum class TextEncoding : std::uint8_t {
+  ShiftJIS = 0, UTF8 = 1, GBK = 2, Big5 = 3, EucKR = 4, Windows1251 = 5, Windows1252 = 6
+};
+inline constexpr int kTextEncodingCount = 5;     // those the settings file can name
+inline constexpr int kAllTextEncodingCount = 7;  // every TextEncoding
 
 // The decoders. GBK texts are read with the gb18030 decoder, which reads GBK and more;
 // the UTF-16 ones serve only texts that begin with a UTF-16 byte-order mark.
-enum class Charset : std::uint8_t { Utf8, ShiftJis, Gb18030, Big5, EucKr, Utf16Le, Utf16Be };
+enum class Charset : std::uint8_t { Utf8, ShiftJis, Gb18030, Big5, EucKr, Utf16Le, Utf16Be, Windows1251, Windows1252 };
 
 Charset charset_of(TextEncoding encoding);
 

@@ -2,6 +2,7 @@
 // [SECTION] The commonest characters of each language
 // [SECTION] Collecting the texts
 // [SECTION] Scoring the legacy decodings
+// [SECTION] Word shapes of the single-byte code pages
 #include "core/text_encoding_guess.h"
 
 #include <algorithm>
@@ -20,7 +21,7 @@ struct CharsetLabel {
   TextEncoding encoding;
 };
 
-constexpr std::array<CharsetLabel, 17> kCharsetLabels = {{
+constexpr std::array<CharsetLabel, 34> kCharsetLabels = {{
     {"utf8", TextEncoding::UTF8},
     {"shiftjis", TextEncoding::ShiftJIS},
     {"sjis", TextEncoding::ShiftJIS},
@@ -38,6 +39,24 @@ constexpr std::array<CharsetLabel, 17> kCharsetLabels = {{
     {"cp949", TextEncoding::EucKR},
     {"uhc", TextEncoding::EucKR},
     {"ksc56011987", TextEncoding::EucKR},
+    {"windows1251", TextEncoding::Windows1251},
+    {"cp1251", TextEncoding::Windows1251},
+    {"xcp1251", TextEncoding::Windows1251},
+    // The standard reads Latin-1 and ASCII labels as Windows-1252, which holds both.
+    {"windows1252", TextEncoding::Windows1252},
+    {"cp1252", TextEncoding::Windows1252},
+    {"xcp1252", TextEncoding::Windows1252},
+    {"iso88591", TextEncoding::Windows1252},
+    {"iso88591:1987", TextEncoding::Windows1252},
+    {"isoir100", TextEncoding::Windows1252},
+    {"latin1", TextEncoding::Windows1252},
+    {"l1", TextEncoding::Windows1252},
+    {"cp819", TextEncoding::Windows1252},
+    {"ibm819", TextEncoding::Windows1252},
+    {"csisolatin1", TextEncoding::Windows1252},
+    {"ascii", TextEncoding::Windows1252},
+    {"usascii", TextEncoding::Windows1252},
+    {"ansix3.41968", TextEncoding::Windows1252},
 }};
 
 // [SECTION] The commonest characters of each language
@@ -158,6 +177,7 @@ std::optional<TextEncoding> TextEncodingGuess::likely_encoding(std::optional<Tex
   if (declared) return declared;
   if (all_utf8_) return TextEncoding::UTF8;
   const std::array<LegacyScore, 4> scores = score_legacy_sample();
+  if (const std::optional<TextEncoding> single_byte = likely_single_byte(scores)) return single_byte;
   const auto better = [](const LegacyScore& a, const LegacyScore& b) {
     if (a.replacements != b.replacements) return a.replacements < b.replacements;
     return a.common_characters > b.common_characters;
@@ -174,6 +194,144 @@ std::optional<TextEncoding> TextEncodingGuess::likely_encoding(std::optional<Tex
   }
   if (tied) return std::nullopt;
   return kLegacyCandidates[best];
+}
+
+// [SECTION] Word shapes of the single-byte code pages
+
+namespace {
+
+enum class LetterCase { None, Lower, Upper };
+
+struct Letter {
+  LetterCase letter_case = LetterCase::None;
+  bool ascii = false;
+  bool cyrillic = false;
+  bool core = false;  // of Russian's or the Western languages' own alphabet, not a neighbour's
+};
+
+Letter letter_of(char32_t cp) {
+  if (cp < 0x80) {
+    if (cp >= 'a' && cp <= 'z') return {LetterCase::Lower, true, false, false};
+    if (cp >= 'A' && cp <= 'Z') return {LetterCase::Upper, true, false, false};
+    return {};
+  }
+  if (cp >= 0x0400 && cp <= 0x045F) {
+    const bool russian = (cp >= 0x0410 && cp <= 0x044F) || cp == 0x0401 || cp == 0x0451;
+    return {cp < 0x0430 ? LetterCase::Upper : LetterCase::Lower, false, true, russian};
+  }
+  if (cp == 0x0490 || cp == 0x0491) return {cp == 0x0490 ? LetterCase::Upper : LetterCase::Lower, false, true, false};
+  if (cp >= 0x00C0 && cp <= 0x00FF && cp != 0x00D7 && cp != 0x00F7) {
+    return {cp < 0x00DF ? LetterCase::Upper : LetterCase::Lower, false, false, true};
+  }
+  switch (cp) {
+    case 0x0160: case 0x0152: case 0x017D: case 0x0178: return {LetterCase::Upper, false, false, false};
+    case 0x0161: case 0x0153: case 0x017E: return {LetterCase::Lower, false, false, false};
+    default: return {};
+  }
+}
+
+// Punctuation and signs that ordinary texts use; the code pages' other symbols (C1
+// controls, ¤ ¦ ¨ ¬ ¯ ´ ¸ ¹ µ ¶ † ‡ ‰ ‹ › ™ ˆ ˜ ƒ ...) are what a misread double-byte text
+// is made of.
+bool is_prose_sign(char32_t cp) {
+  constexpr char32_t kSigns[] = {0x00A0, 0x00A1, 0x00A3, 0x00A7, 0x00A9, 0x00AB, 0x00AE, 0x00B0, 0x00B1,
+                                 0x00B2, 0x00B3, 0x00B7, 0x00BB, 0x00BC, 0x00BD, 0x00BE, 0x00BF, 0x2013,
+                                 0x2014, 0x2018, 0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2022, 0x2026,
+                                 0x20AC, 0x2116};
+  return std::find(std::begin(kSigns), std::end(kSigns), cp) != std::end(kSigns);
+}
+
+// One word's letters, judged when the word ends.
+class WordJudge {
+ public:
+  void letter(const Letter& l) {
+    ++letters_;
+    if (l.ascii) {
+      ++ascii_;
+    } else {
+      ++non_ascii_;
+      if (l.core) ++core_;
+      (l.cyrillic ? cyrillic_ : latin_) = true;
+    }
+    if (letters_ == 1) {
+      first_upper_ = l.letter_case == LetterCase::Upper;
+    } else if (l.letter_case == LetterCase::Upper) {
+      ++later_upper_;
+    }
+  }
+
+  void end(std::size_t& good, std::size_t& bad) {
+    if (non_ascii_ > 0) {
+      const std::size_t later = letters_ - 1;
+      const bool one_case = later_upper_ == 0 || (later_upper_ == later && first_upper_);
+      // A Cyrillic word holds no Latin letters; a Western word is mostly ASCII letters.
+      const bool one_script = !(cyrillic_ && latin_) && (cyrillic_ ? ascii_ == 0 : non_ascii_ * 2 <= letters_ + 1);
+      if (one_case && one_script) {
+        good += core_;
+      } else {
+        bad += non_ascii_;
+      }
+    }
+    *this = WordJudge();
+  }
+
+ private:
+  std::size_t letters_ = 0;
+  std::size_t ascii_ = 0;
+  std::size_t non_ascii_ = 0;
+  std::size_t core_ = 0;
+  std::size_t later_upper_ = 0;
+  bool first_upper_ = false;
+  bool cyrillic_ = false;
+  bool latin_ = false;
+};
+
+}  // namespace
+
+TextEncodingGuess::WordShapes TextEncodingGuess::score_single_byte_sample(TextEncoding code_page) const {
+  WordShapes shapes;
+  std::string decoded;
+  std::size_t start = 0;
+  for (const std::size_t end : sample_ends_) {
+    decoded.clear();
+    decode_append(std::string_view(legacy_sample_).substr(start, end - start), charset_of(code_page), decoded);
+    start = end;
+    WordJudge word;
+    for_each_code_point(decoded, [&](char32_t cp) {
+      const Letter l = letter_of(cp);
+      if (l.letter_case != LetterCase::None) return word.letter(l);
+      word.end(shapes.good, shapes.bad);
+      if (cp >= 0x80 && !is_prose_sign(cp)) ++shapes.bad;
+    });
+    word.end(shapes.good, shapes.bad);
+  }
+  return shapes;
+}
+
+// A code page wins when its decoding reads as words almost throughout, better than the
+// other code page's, and no East Asian decoding reads at least as well: one without U+FFFD
+// that finds as many of its commonest characters as the code page finds good letters
+// (each of them stands for two bytes, a letter for one).
+std::optional<TextEncoding> TextEncodingGuess::likely_single_byte(const std::array<LegacyScore, 4>& east_asian) const {
+  constexpr std::array<TextEncoding, 2> kCodePages = {TextEncoding::Windows1251, TextEncoding::Windows1252};
+  std::array<WordShapes, 2> shapes{};
+  for (std::size_t i = 0; i < kCodePages.size(); ++i) shapes[i] = score_single_byte_sample(kCodePages[i]);
+  const auto reads_well = [](const WordShapes& s) { return s.good > 0 && s.bad * 8 <= s.good; };
+  const auto margin = [](const WordShapes& s) { return static_cast<long long>(s.good) - static_cast<long long>(s.bad); };
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < kCodePages.size(); ++i) {
+    if (!reads_well(shapes[i])) continue;
+    if (!best || margin(shapes[i]) > margin(shapes[*best])) {
+      best = i;
+    } else if (margin(shapes[i]) == margin(shapes[*best])) {
+      return std::nullopt;
+    }
+  }
+  if (!best) return std::nullopt;
+  for (const LegacyScore& score : east_asian) {
+    if (score.replacements == 0 && score.common_characters * 2 >= shapes[*best].good) return std::nullopt;
+  }
+  return kCodePages[*best];
 }
 
 }  // namespace morvane

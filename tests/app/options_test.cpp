@@ -17,7 +17,11 @@ TEST(Options, RoundTripsThroughItsText) {
   options.show_forbidden_points = false;
   options.recent_files = {"/home/u/棋譜/定石.lib", "C:\\연구 𠀋.db"};
   options.picture_folder = "/home/u/図";
-  options.file_encodings = {{"/home/u/棋譜/定石.lib", TextEncoding::GBK}, {"C:\\a.lib", TextEncoding::EucKR}};
+  // The single-byte code pages are remembered here, which the settings file cannot name.
+  options.file_encodings = {{"/home/u/棋譜/定石.lib", TextEncoding::GBK},
+                            {"C:\\a.lib", TextEncoding::EucKR},
+                            {"/home/u/база.lib", TextEncoding::Windows1251},
+                            {"/home/u/base.lib", TextEncoding::Windows1252}};
   options.engine = {"C:\\Program Files\\エンジン 引擎\\pbrain.exe", 4, 1024, 5000, 5};
   EXPECT_EQ(parse_options(serialize_options(options)), options);
 }

@@ -94,7 +94,9 @@ TEST(Texts, NamesOfEnumerationValues) {
   EXPECT_EQ(named(encoding_short_text(TextEncoding::GBK)), "GBK");
   EXPECT_EQ(named(language_text(UiLanguage::ChineseSimplified)), "简体中文");
   EXPECT_EQ(named(language_text(UiLanguage::Korean), UiLanguage::Japanese), "한국어");
-  EXPECT_EQ(named(encoding_text(static_cast<TextEncoding>(kTextEncodingCount))), "");
+  EXPECT_EQ(named(encoding_text(TextEncoding::Windows1251), UiLanguage::Japanese), "キリル文字 (Windows-1251)");
+  EXPECT_EQ(named(encoding_short_text(TextEncoding::Windows1252)), "Windows-1252");
+  EXPECT_EQ(named(encoding_text(static_cast<TextEncoding>(kAllTextEncodingCount))), "");
   EXPECT_EQ(named(language_text(static_cast<UiLanguage>(kUiLanguageCount))), "");
   EXPECT_EQ(named(Text::ToolbarAbout), "\u2139\uFE0F");
 }
@@ -165,6 +167,7 @@ TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
   const std::set<Text> alike = {Text::RecordSgf,          Text::RecordPortalV1,        Text::RecordPortalV2,
                                 Text::EncodingUtf8,       Text::EncodingShortShiftJis, Text::EncodingShortUtf8,
                                 Text::EncodingShortGbk,   Text::EncodingShortBig5,     Text::EncodingShortEucKr,
+                                Text::EncodingShortWindows1251, Text::EncodingShortWindows1252,
                                 Text::LanguageEnglish,    Text::TextEditOk,            Text::AnalysisChance,
                                 // The board's marks write evaluations as the database does.
                                 Text::AnalysisMarkWin,    Text::AnalysisMarkLoss};

@@ -82,7 +82,7 @@ TEST_F(Cli, HelpAndErrors) {
 // Every command reads its arguments the same way: a wrong one is named on the first line
 // of standard error, the usage follows, nothing goes to standard output, and the status is 2.
 TEST_F(Cli, UsageErrorsNameTheWrongArgument) {
-  const std::string encodings = "ShiftJIS, UTF8, GBK, Big5 or EucKR";
+  const std::string encodings = "ShiftJIS, UTF8, GBK, Big5, EucKR, Windows1251 or Windows1252";
   const std::string point = "a point needs x,y with both 0..14 or a board name a1..o15, got ";
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"", "missing command"},

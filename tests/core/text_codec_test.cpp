@@ -162,6 +162,24 @@ TEST(TextCodecDecode, EucKrCorners) {
   });
 }
 
+// Every byte of the two code pages is a character: the holes of Windows-1252 (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) and of Windows-1251 (0x98) are the C1 controls, as the standard says.
+TEST(TextCodecDecode, SingleByteCodePages) {
+  EXPECT_EQ(decode("\xC8\xE2\xE0\xED \xA8\xB8 \xB9 \x98", Charset::Windows1251), "Иван Ёё № \xC2\x98");
+  EXPECT_EQ(decode("Jos\xE9 \x80 \x81\x9F", Charset::Windows1252), "José € \xC2\x81Ÿ");
+  EXPECT_EQ(decode_stored_text("\xEF\xBB\xBF\xC3\xA9", TextEncoding::Windows1252), "é");  // a mark still wins
+  EXPECT_EQ(encode_for_storage("Иван Ёё №", TextEncoding::Windows1251), "\xC8\xE2\xE0\xED \xA8\xB8 \xB9");
+  EXPECT_EQ(encode_for_storage("José €", TextEncoding::Windows1252), "Jos\xE9 \x80");
+  EXPECT_EQ(encode_for_storage("é 黒", TextEncoding::Windows1251), "&#233; &#40658;");
+  EXPECT_EQ(encode_for_storage("Ж", TextEncoding::Windows1252), "&#1046;");
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, static_cast<char>(byte));
+    for (const TextEncoding e : {TextEncoding::Windows1251, TextEncoding::Windows1252}) {
+      EXPECT_EQ(encode_for_storage(decode(one, charset_of(e)), e), one) << byte;
+    }
+  }
+}
+
 TEST(TextCodecDecode, Utf8ErrorsAreMaximalSubparts) {
   const Charset u = Charset::Utf8;
   check_decodes({
@@ -367,6 +385,12 @@ const IndexCodec kIndexCodecs[] = {
     {"EUC-KR", TextEncoding::EucKR, tables::kEucKrSize,
      [](std::size_t p) -> char32_t { return tables::kEucKr[p]; },
      [](std::size_t p) { return two_bytes(p / 190 + 0x81, p % 190 + 0x41); }, [](std::size_t) { return true; },
+     [](char32_t) { return false; }, [](char32_t) { return false; }},
+    {"Windows-1251", TextEncoding::Windows1251, 128, [](std::size_t p) -> char32_t { return tables::kWindows1251[p]; },
+     [](std::size_t p) { return std::string(1, static_cast<char>(0x80 + p)); }, [](std::size_t) { return true; },
+     [](char32_t) { return false; }, [](char32_t) { return false; }},
+    {"Windows-1252", TextEncoding::Windows1252, 128, [](std::size_t p) -> char32_t { return tables::kWindows1252[p]; },
+     [](std::size_t p) { return std::string(1, static_cast<char>(0x80 + p)); }, [](std::size_t) { return true; },
      [](char32_t) { return false; }, [](char32_t) { return false; }},
 };
 
