@@ -23,7 +23,7 @@
 
 #include "formats/db_format.h"
 #include "formats/lz4_frame_writer.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 #include "tests/support/db_bytes.h"
 
 namespace {
@@ -128,7 +128,7 @@ class CountingSink final : public morvane::ByteSink {
 const morvane::RecordTree& cached_library_tree(std::size_t nodes) {
   static std::map<std::size_t, morvane::RecordTree> cache;
   auto it = cache.find(nodes);
-  if (it == cache.end()) it = cache.emplace(nodes, morvane::bench::synthetic_record_tree(nodes, 42)).first;
+  if (it == cache.end()) it = cache.emplace(nodes, morvane::synthetic_record_tree(nodes, 42)).first;
   return it->second;
 }
 
@@ -141,10 +141,10 @@ void BM_WriteDbOfLibrary(benchmark::State& state) {
     CountingSink sink;
     if (compressed) {
       morvane::Lz4FrameSink frame(sink);
-      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, frame);
+      morvane::write_db(tree.nodes(), tree.text_pool(), morvane::TextEncoding::ShiftJIS, {}, frame);
       frame.finish();
     } else {
-      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, sink);
+      morvane::write_db(tree.nodes(), tree.text_pool(), morvane::TextEncoding::ShiftJIS, {}, sink);
     }
     bytes = sink.count;
   }

@@ -9,7 +9,7 @@
 
 #include "app/document.h"
 #include "core/text_codec.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ RecordTree full_pool(TextEncoding encoding) {
       utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
       utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    tree.text_pool.intern(morvane::encode_for_storage(utf8, encoding));
+    tree.text_pool().intern(morvane::encode_for_storage(utf8, encoding));
   }
   return tree;
 }
@@ -63,7 +63,7 @@ BENCHMARK(BM_GuessFullPoolOfUtf8Texts)->Unit(benchmark::kMillisecond);
 // A synthetic library as the reader leaves it. Its nodes share a few hundred texts
 // whatever its size, so a million nodes stand for any larger one.
 void BM_GuessSyntheticLibrary(benchmark::State& state) {
-  static const RecordTree tree = morvane::bench::synthetic_record_tree(1'000'000);
+  static const RecordTree tree = morvane::synthetic_record_tree(1'000'000);
   for (auto _ : state) benchmark::DoNotOptimize(morvane::likely_texts_encoding(tree));
 }
 BENCHMARK(BM_GuessSyntheticLibrary)->Unit(benchmark::kMillisecond);

@@ -25,11 +25,11 @@
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
-using morvane::bench::synthetic_library_bytes;
+using morvane::synthetic_library_bytes;
 
 const std::string& cached_library(std::size_t nodes) {
   static std::map<std::size_t, std::string> cache;
@@ -133,8 +133,8 @@ int save_branch_once(const std::string& in, const std::string& out) {
   auto app = std::make_unique<morvane::ViewerApp>();
   app->settings.max_nodes = 80'000'000;
   if (!morvane::open_record_file(*app, in).ok()) return 1;
-  const morvane::NodeIndex first = app->document.tree.nodes[morvane::kRootNode].first_child;
-  morvane::play_move(*app, app->document.tree.nodes[first].mv.x(), app->document.tree.nodes[first].mv.y());
+  const morvane::NodeIndex first = app->document.tree.nodes()[morvane::kRootNode].first_child;
+  morvane::play_move(*app, app->document.tree.nodes()[first].mv.x(), app->document.tree.nodes()[first].mv.y());
   const std::size_t loaded = peak_resident_bytes();
   const auto start = std::chrono::steady_clock::now();
   const bool saved = morvane::save_branch(*app, out).ok();

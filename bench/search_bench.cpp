@@ -15,7 +15,7 @@
 
 #include "app/search_job.h"
 #include "core/text_search.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr std::size_t kNodes = 10'000'000;
 
 const RecordTree& library() {
   static const std::unique_ptr<RecordTree> tree =
-      std::make_unique<RecordTree>(bench::synthetic_record_tree(kNodes));
+      std::make_unique<RecordTree>(synthetic_record_tree(kNodes));
   return *tree;
 }
 
@@ -56,9 +56,9 @@ void BM_SearchPass(benchmark::State& state) {
   const std::string word = state.range(0) == 0 ? word_of_the_library() : kCommonWord;
   HitList hits;
   for (auto _ : state) {
-    const MatchingTexts texts(tree.text_pool, TextQuery(word), TextEncoding::ShiftJIS);
+    const MatchingTexts texts(tree.text_pool(), TextQuery(word), TextEncoding::ShiftJIS);
     hits = HitList{};
-    collect_hits(tree.nodes, 0, tree.node_count(), texts, hits);
+    collect_hits(tree.nodes(), 0, tree.node_count(), texts, hits);
     benchmark::DoNotOptimize(hits.count);
   }
   report(state, hits, word);

@@ -18,7 +18,7 @@ namespace {
 void check_links(const morvane::RecordTree& tree) {
   using morvane::kNoNode;
   const auto valid = [&](morvane::NodeIndex i) { return i == kNoNode || i < tree.node_count(); };
-  for (const morvane::RecordNode& node : tree.nodes) {
+  for (const morvane::RecordNode& node : tree.nodes()) {
     if (!valid(node.parent) || !valid(node.first_child) || !valid(node.next_sibling) ||
         !valid(node.same_position_next)) {
       std::abort();

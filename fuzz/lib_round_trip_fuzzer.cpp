@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto first = morvane::read_lib(std::span<const std::uint8_t>(data, size), kLimit);
   if (!first.ok()) return 0;
   const morvane::RecordTree& tree = first.value();
-  const std::string written = morvane::write_lib(tree.nodes, tree.text_pool);
+  const std::string written = morvane::write_lib(tree.nodes(), tree.text_pool());
   const auto second = morvane::read_lib(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), kLimit);
   if (!second.ok()) {
@@ -22,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   }
   const morvane::RecordTree& back = second.value();
-  if (morvane::record_outline(tree.nodes, tree.text_pool) != morvane::record_outline(back.nodes, back.text_pool)) {
+  if (morvane::record_outline(tree.nodes(), tree.text_pool()) != morvane::record_outline(back.nodes(), back.text_pool())) {
     std::fputs("tree differs after a round trip\n", stderr);
     std::abort();
   }
-  if (morvane::write_lib(back.nodes, back.text_pool) != written) {
+  if (morvane::write_lib(back.nodes(), back.text_pool()) != written) {
     std::fputs("second write differs\n", stderr);
     std::abort();
   }

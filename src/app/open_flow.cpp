@@ -165,23 +165,20 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
   try {
     Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
     if (!loaded) return loaded.error();
-    RecordTree other = std::move(loaded).value().tree;
-    // Its index is not needed to merge: giving its memory back first keeps the peak lower.
-    other.position_index.clear();
-    // Its texts join ours in our encoding, read as that file would be read when opened.
-    const std::optional<TextEncoding> remembered =
-        declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
-    recode_texts(other, texts_encoding(other, read_as.value_or(remembered.value_or(app.settings.text_encoding))),
-                 document_encoding(app));
     MergeCounts counts;
-    bool merged = false;
-    change_tree(app, [&](RecordTree& tree) {
-      merged = merge_tree(tree, other, counts);
-      return merged && (counts.nodes_added > 0 || counts.texts_added > 0);
-    });
-    if (!merged) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
-    // New nodes and texts: an earlier search result list is incomplete.
-    search_again(app.search);
+    std::optional<MergeChange> merge;
+    {
+      RecordTree other = without_position_index(std::move(loaded).value().tree);
+      // Its texts join ours in our encoding, read as that file would be read when opened.
+      const std::optional<TextEncoding> remembered =
+          declared_encoding(other) ? std::nullopt : remembered_file_encoding(app.options, path);
+      const TextEncoding read_in =
+          texts_encoding(other, read_as.value_or(remembered.value_or(app.settings.text_encoding)));
+      other = recode_texts(std::move(other), read_in, document_encoding(app));
+      merge = merge_change(app.document.tree, other, counts);
+    }  // The change holds all it needs: the other tree goes before our arena grows.
+    if (!merge) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
+    if (counts.nodes_added > 0 || counts.texts_added > 0) change_tree(app, std::move(*merge));
     return counts;
   } catch (const std::exception&) {
     return IoError{ErrorKind::Io, "READ_FAILED"};

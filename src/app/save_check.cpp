@@ -41,13 +41,13 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
     Result<LoadedRecord> loaded = load_record_file(request.path, app.settings.max_nodes, question.decoding);
     // A file that can't be read fails in the merge itself, which says why.
     if (!loaded || declared_encoding(loaded.value().tree)) return std::nullopt;
-    const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool, question.decoding);
+    const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool(), question.decoding);
     if (!doubt) return std::nullopt;
     question.doubt = *doubt;
     return question;
   }
   if (target_kind(app, request) != RecordFileKind::Database || document_encoding_given(app)) return std::nullopt;
-  const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool, question.decoding);
+  const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool(), question.decoding);
   if (!doubt) return std::nullopt;
   question.doubt = *doubt;
   return question;

@@ -122,7 +122,7 @@ std::optional<std::vector<Point>> moves_of_node(const RecordTree& tree, NodeInde
   path.insert(path.begin(), node);
   BoardPosition position;
   for (auto at = path.rbegin(); at != path.rend(); ++at) {
-    const Move mv = tree.nodes[*at].mv;
+    const Move mv = tree.nodes()[*at].mv;
     if (!mv.has_move()) continue;
     if (!mv.on_board() || !position.is_empty(mv.x(), mv.y())) return std::nullopt;
     position.play(mv.x(), mv.y());

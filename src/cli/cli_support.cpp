@@ -219,7 +219,7 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, TextEncoding
 
 bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextEncoding decoding, bool given) {
   if (given || declared_encoding(tree)) return true;
-  const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool, decoding);
+  const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool(), decoding);
   if (!doubt) return true;
   const auto name = [](TextEncoding encoding) { return std::string(kEncodingNames[static_cast<std::size_t>(encoding)]); };
   std::string message = path + ": ";
@@ -237,7 +237,7 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextE
 
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form) {
   const Status saved =
-      save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form);
+      save_record_file(path_from_utf8(path), tree.nodes(), tree.text_pool(), encoding, tree.unlinked_positions(), form);
   if (!saved) fail(path + ": " + saved.error().message);
   return saved.ok();
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "cli/cli_support.h"
 #include "cli/commands.h"
@@ -46,7 +47,7 @@ int run_merge(const Args& args) {
        !may_recode_or_report(other_path, added, encoding, given.has_value()))) {
     return kExitUsage;
   }
-  recode_texts(added, added_encoding, into_encoding);
+  added = recode_texts(std::move(added), added_encoding, into_encoding);
   MergeCounts counts;
   if (!merge_tree(tree, added, counts)) return fail(other_path + ": NODE_LIMIT_REACHED");
   if (!save_or_report(out_path, tree, into_encoding)) return kExitError;

@@ -33,6 +33,8 @@ class TextPool {
   // The id of `bytes`, added if new. Ids count up from 0 in order of first appearance;
   // 0xFFFFFFFF (no text) only when the pool's 4 GiB of text is full.
   TextId intern(std::string_view bytes);
+  // The id `bytes` has, if the pool holds them.
+  std::optional<TextId> find(std::string_view bytes) const;
   std::string_view raw_bytes(TextId id) const;
   std::size_t size() const { return spans_.size(); }
   bool contains(TextId id) const { return id < spans_.size(); }
@@ -49,6 +51,10 @@ class TextPool {
     std::uint32_t length;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // The id of the text with these bytes and hash, or kNone; `newest` becomes the newest
+  // id of that hash (kNone when there is none).
+  std::uint32_t lookup(std::string_view bytes, std::uint64_t hash, std::uint32_t& newest) const;
 
   std::string bytes_;
   std::vector<Span> spans_;

@@ -54,7 +54,7 @@ class DbReader {
     orient_from_root();
     give_labels_to_children();
     keep_unreached_stones();
-    return std::move(tree_);
+    return std::move(tree_).finish();
   }
 
  private:
@@ -64,15 +64,15 @@ class DbReader {
     // The count is only a claim; the bytes bound how many nodes can really follow.
     const std::uint64_t possible = bytes_left / kSmallestNodeRecord;
     const std::size_t expected = static_cast<std::size_t>(std::min({max_nodes_, std::uint64_t{count}, possible}));
-    tree_.nodes.reserve(expected + 1);
-    tree_.position_index.reserve(expected + 1);
+    tree_.nodes().reserve(expected + 1);
+    tree_.position_index().reserve(expected + 1);
     stones_.reserve(std::min(10 * expected, kStoneBufferLimit));
     stone_start_.reserve(expected + 2);
     node_keys_.reserve(expected + 1);
     black_count_.reserve(expected + 1);
     pair_count_.reserve(expected + 1);
 
-    tree_.nodes.push_back(RecordNode{});
+    tree_.nodes().push_back(RecordNode{});
     tree_.index_node(kRootNode);
     oldest_of_position_.set(0, kRootNode);
     stone_start_ = {0, 0};
@@ -90,13 +90,13 @@ class DbReader {
     loss_text_ = intern_text(encode_for_storage("L", encoding_));
   }
 
-  std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool.intern(bytes)); }
+  std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool().intern(bytes)); }
 
   // Returns how many records were read: `count` unless the data or the node limit ends
   // reading first.
   std::uint32_t read_records(ByteCursor& cursor, std::uint32_t count) {
     for (std::uint32_t i = 0; i < count; ++i) {
-      if (tree_.nodes.size() >= max_nodes_) return i;
+      if (tree_.nodes().size() >= max_nodes_) return i;
       std::uint16_t key_length = 0;
       if (!cursor.read_u16(key_length)) return i;
       if (key_length == 0) continue;
@@ -159,8 +159,8 @@ class DbReader {
     if (!cursor.read_u8(result) || !cursor.read_i16(evaluation) || !cursor.skip(kDbValueHeaderBytes - 3)) return fields;
     fields.board_text = evaluation_text(result, evaluation);
     const std::string_view record_text = as_chars(cursor.take_rest());
-    if (tree_.declared_charset.empty()) {
-      if (auto label = charset_label(record_text)) tree_.declared_charset = std::move(*label);
+    if (tree_.declared_charset().empty()) {
+      if (auto label = charset_label(record_text)) tree_.declared_charset() = std::move(*label);
     }
     RecordText text = parse_record_text(record_text);
     for (const StoredLabel& label : text.labels) fields.labels.push_back({label.x, label.y, intern_text(label.text)});
@@ -184,7 +184,7 @@ class DbReader {
 
   // A record without stones is the empty board, which the root stands for.
   void give_to_root(RecordFields& fields) {
-    RecordNode& root = tree_.nodes[kRootNode];
+    RecordNode& root = tree_.nodes()[kRootNode];
     if (fields.comment != kNoText16) root.texts = pack_texts(fields.comment, board_text_half(root.texts));
     if (fields.board_text != kNoText16) root.texts = pack_texts(comment_half(root.texts), fields.board_text);
     append_labels(kRootNode, fields.labels);
@@ -220,7 +220,7 @@ class DbReader {
   }
 
   void link_positions() {
-    const std::size_t count = tree_.nodes.size();
+    const std::size_t count = tree_.nodes().size();
     removed_stone_.assign(count, StoredStone{});
     relative_symmetry_.assign(count, 0);
     removed_black_.assign(count, false);
@@ -262,11 +262,11 @@ class DbReader {
   }
 
   void attach(NodeIndex child, NodeIndex parent, StoredStone removed, Symmetry relative) {
-    tree_.nodes[child].parent = parent;
+    tree_.nodes()[child].parent = parent;
     if (last_child_[parent] == kNoNode) {
-      tree_.nodes[parent].first_child = child;
+      tree_.nodes()[parent].first_child = child;
     } else {
-      tree_.nodes[last_child_[parent]].next_sibling = child;
+      tree_.nodes()[last_child_[parent]].next_sibling = child;
     }
     last_child_[parent] = child;
     removed_stone_[child] = removed;
@@ -281,7 +281,7 @@ class DbReader {
   // it would become another position. Such a node is cut from its parent and kept with
   // its stored stones like any other unreachable one.
   void orient_from_root() {
-    const std::size_t count = tree_.nodes.size();
+    const std::size_t count = tree_.nodes().size();
     absolute_symmetry_.assign(count, 0);
     reached_.assign(count, false);
     std::vector<std::uint32_t> depth(count, 0);
@@ -292,8 +292,8 @@ class DbReader {
       stack.pop_back();
       NodeIndex kept_before = kNoNode;
       NodeIndex next = kNoNode;
-      for (NodeIndex c = tree_.nodes[f].first_child; c != kNoNode; c = next) {
-        next = tree_.nodes[c].next_sibling;
+      for (NodeIndex c = tree_.nodes()[f].first_child; c != kNoNode; c = next) {
+        next = tree_.nodes()[c].next_sibling;
         if (reached_[c]) break;  // only a corrupt link structure comes back to a node
         const bool black_to_play = depth[f] % 2 == 0;
         if (removed_black_[c] != black_to_play) {
@@ -305,18 +305,18 @@ class DbReader {
         depth[c] = depth[f] + 1;
         absolute_symmetry_[c] = compose(absolute_symmetry_[f], relative_symmetry_[c]);
         const Coord move = transform(absolute_symmetry_[c], removed_stone_[c].x, removed_stone_[c].y);
-        tree_.nodes[c].mv = Move::at(move.x, move.y);
+        tree_.nodes()[c].mv = Move::at(move.x, move.y);
         stack.push_back(c);
       }
     }
   }
 
   void cut_from_parent(NodeIndex child, NodeIndex parent, NodeIndex sibling_before) {
-    RecordNode& c = tree_.nodes[child];
+    RecordNode& c = tree_.nodes()[child];
     if (sibling_before == kNoNode) {
-      tree_.nodes[parent].first_child = c.next_sibling;
+      tree_.nodes()[parent].first_child = c.next_sibling;
     } else {
-      tree_.nodes[sibling_before].next_sibling = c.next_sibling;
+      tree_.nodes()[sibling_before].next_sibling = c.next_sibling;
     }
     c.parent = kNoNode;
     c.next_sibling = kNoNode;
@@ -329,13 +329,13 @@ class DbReader {
   }
 
   void give_labels(NodeIndex node, const std::vector<PendingLabel>& labels) {
-    std::vector<NodeIndex> line = tree_.ancestors(node);
+    std::vector<NodeIndex> line = tree_.tree().ancestors(node);
     std::reverse(line.begin(), line.end());
     line.push_back(node);
     SymmetricKeys keys{};
     int moves = 0;
     for (NodeIndex n : line) {
-      const Move mv = tree_.nodes[n].mv;
+      const Move mv = tree_.nodes()[n].mv;
       if (!mv.has_move()) continue;
       add_stone(keys, mv.x(), mv.y(), static_cast<Color>(moves & 1));
       ++moves;
@@ -349,10 +349,10 @@ class DbReader {
       add_stone(with_label, point.x, point.y, next);
       const PositionKey wanted = canonical(with_label);
       std::size_t steps = 0;
-      for (NodeIndex c = tree_.nodes[node].first_child; c != kNoNode && steps < tree_.nodes.size();
-           c = tree_.nodes[c].next_sibling, ++steps) {
-        if (tree_.nodes[c].key == wanted) {
-          tree_.nodes[c].texts = pack_texts(comment_half(tree_.nodes[c].texts), label.text);
+      for (NodeIndex c = tree_.nodes()[node].first_child; c != kNoNode && steps < tree_.nodes().size();
+           c = tree_.nodes()[c].next_sibling, ++steps) {
+        if (tree_.nodes()[c].key == wanted) {
+          tree_.nodes()[c].texts = pack_texts(comment_half(tree_.nodes()[c].texts), label.text);
           break;
         }
       }
@@ -360,7 +360,7 @@ class DbReader {
   }
 
   void keep_unreached_stones() {
-    for (NodeIndex j = 1; j < tree_.nodes.size(); ++j) {
+    for (NodeIndex j = 1; j < tree_.nodes().size(); ++j) {
       if (reached_[j]) continue;
       UnlinkedPosition position;
       position.node = j;
@@ -369,14 +369,14 @@ class DbReader {
         auto& side = i < black_count_[j] ? position.black : position.white;
         side.emplace_back(stones[i].x, stones[i].y);
       }
-      tree_.unlinked_positions.push_back(std::move(position));
+      tree_.unlinked_positions().push_back(std::move(position));
     }
   }
 
   std::uint64_t max_nodes_;
   TextEncoding encoding_;
   const ZobristKeys& zobrist_ = ZobristKeys::instance();
-  RecordTree tree_;
+  RecordTreeBuilder tree_;
 
   std::array<std::uint16_t, 100> percent_text_{};
   std::uint16_t win_text_ = kNoText16;

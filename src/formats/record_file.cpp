@@ -57,7 +57,7 @@ std::string display_name_of(const std::filesystem::path& path) {
 }
 
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
-  return encoding_of_charset_label(tree.declared_charset);
+  return encoding_of_charset_label(tree.declared_charset());
 }
 
 TextEncoding texts_encoding(const RecordTree& tree, TextEncoding selected) {

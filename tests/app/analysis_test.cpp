@@ -58,7 +58,7 @@ void ask(ViewerApp& app, std::uint64_t request, double now = 0.0) {
 
 std::string board_text(const ViewerApp& app, NodeIndex node) {
   const RecordTree& tree = app.document.tree;
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8).value_or("(none)");
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8).value_or("(none)");
 }
 
 TEST(Analysis, TheModeAsksAboutTheBoardsPositionAndFollowsIt) {
@@ -188,7 +188,7 @@ TEST(Analysis, StoreAddsTheBestMovesWithTheirLabelsAndMarksTheTreeUnsaved) {
   go_to(app, {{7, 7}});
   // The child already there has a text of the user's own, which stays.
   change_tree(app, [&](RecordTree& tree) {
-    tree.set_board_text(nodes[1], node_text_id(tree.text_pool.intern("a")));
+    tree.set_board_text(nodes[1], node_text_id(tree.text_pool().intern("a")));
     return true;
   });
   app.document.unsaved = false;

@@ -32,7 +32,7 @@ std::vector<std::pair<int, int>> marked_points(const ContinuationMarks& marks) {
 }
 
 void set_board_text(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.document.tree.set_board_text(node, static_cast<std::uint16_t>(app.document.tree.text_pool.intern(text)));
+  app.document.tree.set_board_text(node, static_cast<std::uint16_t>(app.document.tree.text_pool().intern(text)));
 }
 
 TEST(ContinuationMarks, ChildrenInRowMajorOrderWithTheirCounts) {
@@ -79,11 +79,11 @@ TEST(ContinuationMarks, WithoutAnIndexDirectAndSymmetricChildrenRemainWithoutCou
   add_line(app, {{7, 7}, {8, 8}});
   go_to(app, {{7, 7}});
   const NodeIndex shown = *app.nav.current_node;
-  app.document.tree.position_index.clear();
+  app.document.tree.position_index().clear();
   const ContinuationMarks marks = marks_of(app);
   EXPECT_EQ(marked_points(marks), (Line{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
   for (const ContinuationMark& m : marks.marks) {
-    EXPECT_EQ(m.node, app.document.tree.nodes[shown].first_child);
+    EXPECT_EQ(m.node, app.document.tree.nodes()[shown].first_child);
     EXPECT_EQ(m.count, 0u);
   }
   EXPECT_TRUE(marks.highlighted.empty());
@@ -175,8 +175,8 @@ NodeIndex store_position(RecordTree& tree, const Line& line, NodeIndex parent) {
   node.move_number = static_cast<std::uint8_t>(line.size());
   const NodeIndex index = tree.append_node(node);
   if (parent != kNoNode) {
-    tree.nodes[index].next_sibling = tree.nodes[parent].first_child;
-    tree.nodes[parent].first_child = index;
+    tree.nodes()[index].next_sibling = tree.nodes()[parent].first_child;
+    tree.nodes()[parent].first_child = index;
   }
   tree.index_node(index);
   return index;
@@ -205,9 +205,9 @@ TEST(ContinuationMarks, LoopingLinksOfACorruptFileEndTheWalks) {
   ViewerApp app;
   const NodeIndex a = store_position(app.document.tree, {{7, 7}}, kRootNode);
   const NodeIndex b = store_position(app.document.tree, {{7, 7}, {8, 8}}, a);
-  app.document.tree.nodes[b].next_sibling = b;         // a sibling list that never ends
-  app.document.tree.nodes[b].first_child = a;          // a line that climbs back up
-  app.document.tree.nodes[a].same_position_next = a;   // a chain that never ends
+  app.document.tree.nodes()[b].next_sibling = b;         // a sibling list that never ends
+  app.document.tree.nodes()[b].first_child = a;          // a line that climbs back up
+  app.document.tree.nodes()[a].same_position_next = a;   // a chain that never ends
   const ContinuationMarks marks = marks_of(app);
   ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
   EXPECT_LE(marks.marks[0].count, app.document.tree.node_count() + 1);

@@ -52,7 +52,7 @@ void add_line(ViewerApp& app, const Line& line) {
 std::string library_bytes(const std::vector<Line>& lines) {
   ViewerApp source;
   for (const Line& line : lines) add_line(source, line);
-  return write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+  return write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
 }
 
 struct Snapshot {

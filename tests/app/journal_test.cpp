@@ -34,9 +34,9 @@ struct Snapshot {
 
 Snapshot snapshot(const ViewerApp& app) {
   const RecordTree& tree = app.document.tree;
-  Snapshot s{tree.nodes, {}, {}, app.nav.board.moves(), app.nav.current_node};
-  for (TextId id = 0; id < tree.text_pool.size(); ++id) s.texts.emplace_back(tree.text_pool.raw_bytes(id));
-  for (const RecordNode& node : tree.nodes) s.heads.push_back(tree.position_index.find(node.key));
+  Snapshot s{tree.nodes(), {}, {}, app.nav.board.moves(), app.nav.current_node};
+  for (TextId id = 0; id < tree.text_pool().size(); ++id) s.texts.emplace_back(tree.text_pool().raw_bytes(id));
+  for (const RecordNode& node : tree.nodes()) s.heads.push_back(tree.position_index().find(node.key));
   return s;
 }
 
@@ -62,7 +62,7 @@ class JournalTest : public ::testing::Test {
     for (const auto& [x, y] : line) play_move(source, x, y);
     edit_comment(source, comment);
     std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
   }
 
   fs::path dir_;

@@ -16,7 +16,7 @@ using namespace testing_lines;
 
 std::vector<NodeIndex> children_of(const RecordTree& tree, NodeIndex parent) {
   std::vector<NodeIndex> out;
-  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) out.push_back(c);
+  for (NodeIndex c = tree.nodes()[parent].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) out.push_back(c);
   return out;
 }
 
@@ -25,7 +25,7 @@ void expect_board(const ViewerApp& app, const Line& line) { EXPECT_EQ(app.nav.bo
 TEST(ViewerAppStart, HoldsOnlyTheRootAndTheEmptyLine) {
   ViewerApp app;
   EXPECT_EQ(app.document.tree.node_count(), 1u);
-  EXPECT_EQ(app.document.tree.position_index.find(0), kRootNode);
+  EXPECT_EQ(app.document.tree.position_index().find(0), kRootNode);
   EXPECT_EQ(app.nav.current_node, kRootNode);
   EXPECT_EQ(shown_node(app), kRootNode);
   EXPECT_TRUE(app.nav.board.moves().empty());
@@ -58,7 +58,7 @@ TEST(Navigation, RedoDoesNotEnterAChildWithoutMove) {
   RecordNode pass;
   pass.parent = kRootNode;
   pass.move_number = 1;
-  app.document.tree.nodes[kRootNode].first_child = app.document.tree.append_node(pass);
+  app.document.tree.nodes()[kRootNode].first_child = app.document.tree.append_node(pass);
   EXPECT_FALSE(redo_one(app));
   EXPECT_EQ(app.nav.current_node, kRootNode);
 }
@@ -120,7 +120,7 @@ TEST(Navigation, NodesThatPlaceNoStoneLeaveTheBoardWithTheLine) {
     between.parent = h8;
     between.mv = c.between;
     const NodeIndex middle = app.document.tree.append_node(between);
-    app.document.tree.nodes[h8].first_child = middle;
+    app.document.tree.nodes()[h8].first_child = middle;
     const NodeIndex i9 = app.document.tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
     const std::vector<NodeIndex> line = {kRootNode, h8, middle, i9};
     const std::vector<Line> boards = {{}, {{7, 7}}, {{7, 7}}, {{7, 7}, {8, 6}}};
@@ -245,8 +245,8 @@ TEST(PlayMove, FollowsAddsOrIgnores) {
   play_move(app, 3, 3);
   const NodeIndex added = *app.nav.current_node;
   EXPECT_EQ(children_of(app.document.tree, kRootNode).front(), added);
-  EXPECT_EQ(app.document.tree.nodes[added].key, canonical_key(points({{3, 3}})));
-  EXPECT_EQ(app.document.tree.position_index.find(app.document.tree.nodes[added].key), added);
+  EXPECT_EQ(app.document.tree.nodes()[added].key, canonical_key(points({{3, 3}})));
+  EXPECT_EQ(app.document.tree.position_index().find(app.document.tree.nodes()[added].key), added);
   undo_all(app);
   play_move(app, 3, 3);
   EXPECT_EQ(app.nav.current_node, added);
@@ -278,7 +278,7 @@ TEST(ReplaceLine, FollowsAddsAndSkipsUnplayablePoints) {
   replace_line(app, std::span<const std::pair<int, int>>(line));
   expect_board(app, {{7, 7}, {8, 8}, {9, 9}, {10, 10}});
   EXPECT_EQ(app.document.tree.node_count(), before + 2);
-  EXPECT_EQ(app.document.tree.nodes[app.document.tree.nodes[*app.nav.current_node].parent].parent, stored[1]);
+  EXPECT_EQ(app.document.tree.nodes()[app.document.tree.nodes()[*app.nav.current_node].parent].parent, stored[1]);
 
   replace_line(app, std::span<const Point>());
   EXPECT_TRUE(app.nav.board.moves().empty());
@@ -393,7 +393,7 @@ TEST(Delete, ConfirmingTheShownNodeShowsItsParent) {
   ViewerApp app;
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   const std::size_t count = app.document.tree.node_count();
-  const PositionKey deleted_key = app.document.tree.nodes[nodes[1]].key;
+  const PositionKey deleted_key = app.document.tree.nodes()[nodes[1]].key;
   play_move(app, 7, 7);
   play_move(app, 8, 8);
   request_delete(app);
@@ -441,7 +441,7 @@ TEST(Delete, BoardThatMovedBelowThePendingNodeReturnsToItsParent) {
 
   // New moves hang off a live node, so they are reachable and saved.
   play_move(app, 0, 0);
-  EXPECT_EQ(app.document.tree.nodes[*app.nav.current_node].parent, nodes[0]);
+  EXPECT_EQ(app.document.tree.nodes()[*app.nav.current_node].parent, nodes[0]);
 }
 
 TEST(Delete, CancelKeepsEverything) {

@@ -37,7 +37,7 @@ std::vector<Win> named_wins(const fs::path& samples) {
   const RecordTree& tree = loaded.value().tree;
   std::vector<Win> wins;
   for (NodeIndex node = 0; node < tree.node_count(); ++node) {
-    const auto comment = tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::ShiftJIS);
+    const auto comment = tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::ShiftJIS);
     if (!comment) continue;
     const bool black = comment->find("VCF for black") != std::string::npos;
     if (!black && comment->find("VCF for white") == std::string::npos) continue;
@@ -45,7 +45,7 @@ std::vector<Win> named_wins(const fs::path& samples) {
     std::vector<NodeIndex> path = tree.ancestors(node);
     path.insert(path.begin(), node);
     for (auto at = path.rbegin(); at != path.rend(); ++at) {
-      const Move mv = tree.nodes[*at].mv;
+      const Move mv = tree.nodes()[*at].mv;
       if (mv.has_move()) moves.push_back(Point::at(mv.x(), mv.y()));
     }
     wins.push_back({moves, black});
@@ -113,7 +113,7 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   RecordTree tree = RecordTree::root_only();
   NodeIndex node = kRootNode;
   std::vector<Point> so_far;
-  const std::uint16_t judged = node_text_id(tree.text_pool.intern("52%"));
+  const std::uint16_t judged = node_text_id(tree.text_pool().intern("52%"));
   for (const Point p : win.moves) {
     so_far.push_back(p);
     node = tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
@@ -121,7 +121,7 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   }
   const fs::path in = folder_ / "line.db";
   const fs::path out = folder_ / "analysed.db";
-  ASSERT_TRUE(save_record_file(in, tree.nodes, tree.text_pool, TextEncoding::UTF8).ok());
+  ASSERT_TRUE(save_record_file(in, tree.nodes(), tree.text_pool(), TextEncoding::UTF8).ok());
 
   const CliRun run = run_cli("analyse --engine '" + engine.string() + "' --ms 3000 --hash 16 --nbest 2 --store '" + in.string() +
                                  "' '" + out.string() + "'",
@@ -136,8 +136,8 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   ASSERT_TRUE(position.has_value());
   EXPECT_TRUE(has_evaluation(analysed, *position));
   std::vector<std::string> labels;
-  for (NodeIndex c = analysed.nodes[*position].first_child; c != kNoNode; c = analysed.nodes[c].next_sibling) {
-    if (auto text = analysed.text_pool.board_text(analysed.nodes[c].texts, TextEncoding::UTF8)) labels.push_back(*text);
+  for (NodeIndex c = analysed.nodes()[*position].first_child; c != kNoNode; c = analysed.nodes()[c].next_sibling) {
+    if (auto text = analysed.text_pool().board_text(analysed.nodes()[c].texts, TextEncoding::UTF8)) labels.push_back(*text);
   }
   // The best move wins for the side that plays it; the bare letter is what a database keeps.
   EXPECT_NE(std::find(labels.begin(), labels.end(), "W"), labels.end()) << ::testing::PrintToString(labels);

@@ -15,7 +15,7 @@ namespace {
 using EvalKind = EngineEval::Kind;
 
 std::optional<std::string> board_text(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 NodeIndex play_line(RecordTree& tree, const std::vector<Point>& moves) {
@@ -23,8 +23,13 @@ NodeIndex play_line(RecordTree& tree, const std::vector<Point>& moves) {
   std::vector<Point> so_far;
   for (const Point p : moves) {
     so_far.push_back(p);
-    const auto child = tree.find_child(node, p.x(), p.y());
-    node = child ? *child : tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
+    if (const auto child = tree.find_child(node, p.x(), p.y())) {
+      node = *child;
+      continue;
+    }
+    const AddMoveChange add{node, static_cast<std::uint8_t>(p.x()), static_cast<std::uint8_t>(p.y()), canonical_key(so_far)};
+    node = static_cast<NodeIndex>(tree.node_count());
+    EXPECT_TRUE(apply_tree_change(tree, add));
   }
   return node;
 }
@@ -59,7 +64,7 @@ TEST(EngineStore, EveryLabelComesBackFromADatabaseAsItWent) {
       EXPECT_EQ(board_text(tree, *child), label);
       EXPECT_TRUE(has_evaluation(tree, node));
 
-      const std::string bytes = write_db(tree.nodes, tree.text_pool, TextEncoding::UTF8, tree.unlinked_positions);
+      const std::string bytes = write_db(tree.nodes(), tree.text_pool(), TextEncoding::UTF8, tree.unlinked_positions());
       auto back = read_db(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 1'000'000, TextEncoding::UTF8);
       ASSERT_TRUE(back.ok());
       std::vector<Point> after = position;
@@ -75,7 +80,7 @@ TEST(EngineStore, ChildrenAreAddedAndTheirOwnTextsKept) {
   RecordTree tree = RecordTree::root_only();
   const NodeIndex node = play_line(tree, {Point::at(7, 7)});
   const NodeIndex noted = play_line(tree, {Point::at(7, 7), Point::at(8, 8)});
-  tree.set_board_text(noted, node_text_id(tree.text_pool.intern("A")));
+  ASSERT_TRUE(apply_tree_change(tree, SetTextChange{true, "A", {noted}}));
   const NodeIndex bare = play_line(tree, {Point::at(7, 7), Point::at(6, 6)});
   EXPECT_FALSE(has_evaluation(tree, node));  // "A" labels a move, it does not judge it
 
@@ -91,7 +96,7 @@ TEST(EngineStore, ChildrenAreAddedAndTheirOwnTextsKept) {
   const auto added = tree.find_child(node, 9, 9);
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(board_text(tree, *added), "30%");
-  EXPECT_EQ(tree.nodes[*added].key, canonical_key(std::vector<Point>{Point::at(7, 7), Point::at(9, 9)}));
+  EXPECT_EQ(tree.nodes()[*added].key, canonical_key(std::vector<Point>{Point::at(7, 7), Point::at(9, 9)}));
   EXPECT_TRUE(has_evaluation(tree, node));
   EXPECT_FALSE(store_verdict(tree, node, verdict));  // all stored already
 }
