@@ -108,7 +108,7 @@ void BM_WriteDb(benchmark::State& state) {
   const auto tree = morvane::read_db(cached_database(records), kNoLimit, morvane::TextEncoding::UTF8);
   const morvane::RecordTree& t = tree.value();
   for (auto _ : state) {
-    std::string written = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions);
+    std::string written = morvane::write_db(t.nodes(), t.text_pool(), morvane::TextEncoding::UTF8, t.unlinked_positions());
     benchmark::DoNotOptimize(written);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
@@ -166,9 +166,9 @@ int run_once(const char* what) {
   const morvane::RecordTree& t = tree.value();
   std::size_t size = t.node_count();
   if (std::strcmp(what, "write") == 0) {
-    size = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions).size();
+    size = morvane::write_db(t.nodes(), t.text_pool(), morvane::TextEncoding::UTF8, t.unlinked_positions()).size();
   }
-  std::printf("%s: %zu nodes, %zu unreached, result %zu\n", what, t.node_count(), t.unlinked_positions.size(), size);
+  std::printf("%s: %zu nodes, %zu unreached, result %zu\n", what, t.node_count(), t.unlinked_positions().size(), size);
   return 0;
 }
 

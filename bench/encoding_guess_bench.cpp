@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/document.h"
 #include "core/text_codec.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using morvane::RecordTree;
+using morvane::RecordTreeBuilder;
 using morvane::TextEncoding;
 
 constexpr int kFullPool = 65535;
@@ -21,7 +23,7 @@ constexpr int kTextCharacters = 100;
 
 // Comments of mostly Chinese characters with some ASCII, each text distinct.
 RecordTree full_pool(TextEncoding encoding) {
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder tree(RecordTree::root_only());
   const std::u32string common = U"黑先必胜这是一个好局面白棋防守冲四活三禁手";
   std::uint64_t state = 1;
   for (int t = 0; t < kFullPool; ++t) {
@@ -37,7 +39,7 @@ RecordTree full_pool(TextEncoding encoding) {
     }
     tree.text_pool().intern(morvane::encode_for_storage(utf8, encoding));
   }
-  return tree;
+  return std::move(tree).finish();
 }
 
 void run(benchmark::State& state, const RecordTree& tree, TextEncoding expected) {

@@ -36,7 +36,11 @@ namespace {
 
 // An edit that changes nothing visible (the root's comment set to itself) but, like every
 // edit, makes the tree forget the node counts it remembered.
-void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes()[kRootNode].texts)); }
+void touch_tree(RecordTree& tree) {
+  const std::uint16_t comment = comment_half(tree.nodes()[kRootNode].texts);
+  const std::string_view bytes = comment == kNoText16 ? std::string_view() : tree.text_pool().raw_bytes(comment);
+  apply_tree_change(tree, SetTextChange{false, std::string(bytes), {kRootNode}});
+}
 
 constexpr std::size_t kLibraryNodes = 10'000'000;
 

@@ -58,7 +58,7 @@ void BM_WriteLib(benchmark::State& state) {
   const auto nodes = static_cast<std::size_t>(state.range(0));
   const auto tree = morvane::read_lib(as_bytes(cached_library(nodes)), 80'000'000);
   for (auto _ : state) {
-    std::string written = morvane::write_lib(tree.value().nodes, tree.value().text_pool);
+    std::string written = morvane::write_lib(tree.value().nodes(), tree.value().text_pool());
     benchmark::DoNotOptimize(written);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nodes));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/continuation_marks.h"
@@ -22,11 +23,15 @@ namespace {
 
 // An edit that changes nothing visible (the root's comment set to itself) but, like every
 // edit, makes the tree forget the node counts it remembered.
-void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes()[kRootNode].texts)); }
+void touch_tree(RecordTree& tree) {
+  const std::uint16_t comment = comment_half(tree.nodes()[kRootNode].texts);
+  const std::string_view bytes = comment == kNoText16 ? std::string_view() : tree.text_pool().raw_bytes(comment);
+  apply_tree_change(tree, SetTextChange{false, std::string(bytes), {kRootNode}});
+}
 
 class LibraryGenerator {
  public:
-  LibraryGenerator(RecordTree& tree, std::size_t target) : tree_(tree), target_(target) {
+  LibraryGenerator(RecordTreeBuilder& tree, std::size_t target) : tree_(tree), target_(target) {
     cells_.fill(false);
     tree_.nodes().reserve(target);
     tree_.position_index().reserve(target);
@@ -81,7 +86,7 @@ class LibraryGenerator {
     }
   }
 
-  RecordTree& tree_;
+  RecordTreeBuilder& tree_;
   std::size_t target_;
   std::array<bool, kPointCount> cells_{};
   std::mt19937_64 rng_{20261215};
@@ -89,7 +94,9 @@ class LibraryGenerator {
 
 std::unique_ptr<ViewerApp> generated_app(std::size_t nodes, bool db_mode) {
   auto app = std::make_unique<ViewerApp>();
-  LibraryGenerator(app->document.tree, nodes).grow_from_root();
+  RecordTreeBuilder tree(RecordTree::root_only());
+  LibraryGenerator(tree, nodes).grow_from_root();
+  app->document.tree = std::move(tree).finish();
   app->document.db_mode = db_mode;
   return app;
 }

@@ -31,7 +31,7 @@ const RecordTree& library() {
 
 // Three letters from the middle of the first comment that has a run of them.
 std::string word_of_the_library() {
-  const TextPool& pool = library().text_pool;
+  const TextPool& pool = library().text_pool();
   for (TextId id = 0; id < pool.size(); ++id) {
     const std::string_view text = pool.raw_bytes(id);
     for (std::size_t i = 1; i + 3 <= text.size(); ++i) {

@@ -42,8 +42,8 @@ void fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t announced = std::size_t{data[0]} * 64 + data[1];
-  morvane::RecordTree bulk = morvane::RecordTree::root_only();
-  morvane::RecordTree reference = morvane::RecordTree::root_only();
+  morvane::RecordTreeBuilder bulk(morvane::RecordTree::root_only());
+  morvane::RecordTreeBuilder reference(morvane::RecordTree::root_only());
   for (std::size_t i = 2; i < size; ++i) {
     morvane::RecordNode node;
     node.key = data[i] == 0xFF ? 0 : crowded_key(data[i]);

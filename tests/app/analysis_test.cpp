@@ -187,10 +187,7 @@ TEST(Analysis, StoreAddsTheBestMovesWithTheirLabelsAndMarksTheTreeUnsaved) {
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}});
   go_to(app, {{7, 7}});
   // The child already there has a text of the user's own, which stays.
-  change_tree(app, [&](RecordTree& tree) {
-    tree.set_board_text(nodes[1], node_text_id(tree.text_pool().intern("a")));
-    return true;
-  });
+  change_tree(app, SetTextChange{true, "a", {nodes[1]}});
   app.document.unsaved = false;
   toggle_analysis(app);
 
@@ -255,11 +252,9 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   const std::vector<NodeIndex> main = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   const std::vector<NodeIndex> side = add_line(app, {{7, 7}, {6, 6}});
   add_line(app, {{1, 1}});  // not in the branch
-  change_tree(app, [&](RecordTree& tree) {
-    EngineVerdict judged;
-    judged.lines.push_back(line_at(9, 9, kEven));  // labels the child that is there
-    return store_verdict(tree, main[1], judged);
-  });
+  EngineVerdict judged;
+  judged.lines.push_back(line_at(9, 9, kEven));  // labels the child that is there
+  store_verdict(app.document.tree, main[1], judged, [&app](const TreeChange& change) { return change_tree(app, change); });
   go_to(app, {{7, 7}});
   start_branch_analysis(app, 100.0);
   ASSERT_TRUE(app.analysis.on) << "the branch turns the mode on";

@@ -10,6 +10,7 @@
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
 #include "platform/private_temp_file.h"
+#include "tests/support/make_more.h"
 #include "samples.h"
 
 namespace morvane {
@@ -79,7 +80,7 @@ TEST(EncodingOffer, TheDatabaseSampleIsUtf8EvenWithoutItsCharsetRecord) {
   ASSERT_TRUE(open_record_file(app, samples / "jiutian_guide_v5-1_uncompressed.db").ok());
   ASSERT_EQ(app.document.tree.declared_charset(), "UTF-8");
   EXPECT_EQ(document_encoding(app), TextEncoding::UTF8);
-  app.document.tree.declared_charset().clear();
+  make_more(app.document.tree, [](RecordTreeBuilder& tree) { tree.declared_charset().clear(); });
   EXPECT_EQ(likely_texts_encoding(app.document.tree), TextEncoding::UTF8);
 }
 

@@ -34,7 +34,7 @@ struct Snapshot {
 
 Snapshot snapshot(const ViewerApp& app) {
   const RecordTree& tree = app.document.tree;
-  Snapshot s{tree.nodes(), {}, {}, app.nav.board.moves(), app.nav.current_node};
+  Snapshot s{{tree.nodes().begin(), tree.nodes().end()}, {}, {}, app.nav.board.moves(), app.nav.current_node};
   for (TextId id = 0; id < tree.text_pool().size(); ++id) s.texts.emplace_back(tree.text_pool().raw_bytes(id));
   for (const RecordNode& node : tree.nodes()) s.heads.push_back(tree.position_index().find(node.key));
   return s;

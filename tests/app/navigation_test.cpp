@@ -8,6 +8,7 @@
 
 #include "core/position_keys.h"
 #include "tests/app/test_lines.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -58,7 +59,7 @@ TEST(Navigation, RedoDoesNotEnterAChildWithoutMove) {
   RecordNode pass;
   pass.parent = kRootNode;
   pass.move_number = 1;
-  app.document.tree.nodes()[kRootNode].first_child = app.document.tree.append_node(pass);
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) { tree.nodes()[kRootNode].first_child = tree.append_node(pass); });
   EXPECT_FALSE(redo_one(app));
   EXPECT_EQ(app.nav.current_node, kRootNode);
 }
@@ -115,13 +116,18 @@ TEST(Navigation, NodesThatPlaceNoStoneLeaveTheBoardWithTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ViewerApp app;
-    const NodeIndex h8 = app.document.tree.add_child(kRootNode, 7, 7, canonical_key(points({{7, 7}})));
-    RecordNode between;
-    between.parent = h8;
-    between.mv = c.between;
-    const NodeIndex middle = app.document.tree.append_node(between);
-    app.document.tree.nodes()[h8].first_child = middle;
-    const NodeIndex i9 = app.document.tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
+    NodeIndex h8 = kNoNode;
+    NodeIndex middle = kNoNode;
+    NodeIndex i9 = kNoNode;
+    make_more(app.document.tree, [&](RecordTreeBuilder& tree) {
+      h8 = tree.add_child(kRootNode, 7, 7, canonical_key(points({{7, 7}})));
+      RecordNode between;
+      between.parent = h8;
+      between.mv = c.between;
+      middle = tree.append_node(between);
+      tree.nodes()[h8].first_child = middle;
+      i9 = tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
+    });
     const std::vector<NodeIndex> line = {kRootNode, h8, middle, i9};
     const std::vector<Line> boards = {{}, {{7, 7}}, {{7, 7}}, {{7, 7}, {8, 6}}};
     const auto expect_at = [&](std::size_t depth) {
@@ -359,7 +365,7 @@ TEST(DatabaseMode, ShownNodePrefersANodeWithText) {
   play_move(app, 8, 8);
   play_move(app, 6, 6);
   EXPECT_EQ(shown_node(app), newer);
-  app.document.tree.set_comment(older, 0);
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) { tree.set_comment(older, 0); });
   EXPECT_EQ(shown_node(app), older);
 }
 

@@ -56,7 +56,7 @@ std::string other_library() {
 TEST_F(MergeCommand, AddsTheLinesAndTextsAndMarksTheTreeChanged) {
   ViewerApp app;
   const std::vector<NodeIndex> ours = add_line(app, {{7, 7}, {8, 8}});
-  app.document.tree.set_comment(ours[1], node_text_id(app.document.tree.text_pool().intern("ours")));
+  change_tree(app, SetTextChange{false, "ours", {ours[1]}});
   go_to(app, {{7, 7}, {8, 8}});
   const std::vector<Point> board = app.nav.board.moves();
 
@@ -89,7 +89,7 @@ TEST_F(MergeCommand, MergedNodesAreWhatReadingTheSavedFileGives) {
   for (std::size_t i = 0; i < merged_order.size(); ++i) {
     SCOPED_TRACE(i);
     const RecordNode& got = app.document.tree.nodes()[merged_order[i]];
-    const RecordNode& want = expected.nodes[read_order[i]];
+    const RecordNode& want = expected.nodes()[read_order[i]];
     EXPECT_EQ(got.mv, want.mv);
     EXPECT_EQ(got.key, want.key);
     EXPECT_EQ(got.move_number, want.move_number);

@@ -10,6 +10,7 @@
 #include "core/position_keys.h"
 #include "formats/line_text.h"
 #include "tests/app/test_lines.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -40,7 +41,7 @@ TEST(CommentEdit, ReachesEveryNodeOfThePositionAndEmptyTextRemovesIt) {
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
   go_to(app, kFirstOrder);
-  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool().intern("B")));
+  change_tree(app, SetTextChange{true, "B", {first}});
 
   ASSERT_TRUE(edit_comment(app, "好手"));
   EXPECT_EQ(comment_of(app, first), "好手");
@@ -65,8 +66,8 @@ TEST(CommentEdit, IsStoredInTheSelectedEncoding) {
 
 TEST(CommentEdit, TheTitleSeparatorShowsAsALineBreakAndIsWrittenBack) {
   ViewerApp app;
-  TextPool& pool = app.document.tree.text_pool();
-  app.document.tree.set_comment(kRootNode, static_cast<std::uint16_t>(pool.intern("Title\x08line 1\nline 2")));
+  change_tree(app, SetTextChange{false, "Title\x08line 1\nline 2", {kRootNode}});
+  const TextPool& pool = app.document.tree.text_pool();
   const std::uint32_t before = app.document.tree.nodes()[kRootNode].texts;
   EXPECT_EQ(shown_comment(app), "Title\nline 1\nline 2");
 
@@ -93,8 +94,11 @@ TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
   odd.parent = kRootNode;
   odd.mv = Move::at(3, 15);
   odd.move_number = 1;
-  const NodeIndex node = app.document.tree.append_node(odd);
-  app.document.tree.nodes()[kRootNode].first_child = node;
+  NodeIndex node = kNoNode;
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) {
+    node = tree.append_node(odd);
+    tree.nodes()[kRootNode].first_child = node;
+  });
   app.nav.current_node = node;
   ASSERT_TRUE(edit_comment(app, "edge"));
   EXPECT_EQ(comment_of(app, node), "edge");
@@ -103,13 +107,15 @@ TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
 
 // Fills the pool so that the next new text would get id 0xFFFF, which reads as none.
 void exhaust_text_ids(ViewerApp& app) {
-  TextPool& pool = app.document.tree.text_pool();
-  for (std::size_t i = pool.size(); i < kNoText16; ++i) {
-    std::string text = std::to_string(i);
-    text += 't';
-    pool.intern(text);
-  }
-  ASSERT_EQ(pool.size(), kNoText16);
+  make_more(app.document.tree, [](RecordTreeBuilder& tree) {
+    TextPool& pool = tree.text_pool();
+    for (std::size_t i = pool.size(); i < kNoText16; ++i) {
+      std::string text = std::to_string(i);
+      text += 't';
+      pool.intern(text);
+    }
+  });
+  ASSERT_EQ(app.document.tree.text_pool().size(), kNoText16);
 }
 
 TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
@@ -117,7 +123,7 @@ TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
   add_line(app, {{7, 7}});
   ASSERT_TRUE(edit_comment(app, "kept"));
   exhaust_text_ids(app);
-  const std::vector<RecordNode> before = app.document.tree.nodes();
+  const std::vector<RecordNode> before(app.document.tree.nodes().begin(), app.document.tree.nodes().end());
 
   EXPECT_FALSE(edit_comment(app, "new comment"));
   app.text_edit.point = {7, 7};
@@ -186,7 +192,7 @@ TEST(BoardTextApply, ReachesEveryNodeOfThePositionAndEmptyRemoves) {
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
   go_to(app, {{7, 7}, {0, 0}});
-  app.document.tree.set_comment(second, static_cast<std::uint16_t>(app.document.tree.text_pool().intern("c")));
+  change_tree(app, SetTextChange{false, "c", {second}});
   app.text_edit.point = {6, 6};
   app.text_edit.buffer = "黒";
   ASSERT_TRUE(apply_board_text(app));
@@ -210,7 +216,7 @@ TEST(BoardTextApply, OccupiedPointChangesNothing) {
   ViewerApp app = utf8_app();
   add_line(app, {{7, 7}});
   go_to(app, {{7, 7}});
-  const std::vector<RecordNode> before = app.document.tree.nodes();
+  const std::vector<RecordNode> before(app.document.tree.nodes().begin(), app.document.tree.nodes().end());
   open_board_text_editor(app, 7, 7);
   EXPECT_EQ(app.text_edit.buffer, "");
   app.text_edit.buffer = "X";
@@ -237,10 +243,10 @@ TEST(BoardTextPrefill, NewestNodeWithATextWins) {
   ViewerApp app = utf8_app();
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
-  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool().intern("old")));
+  change_tree(app, SetTextChange{true, "old", {first}});
   go_to(app, {{7, 7}, {0, 0}});
   EXPECT_EQ(board_text_prefill(app, 6, 6), "old");
-  app.document.tree.set_board_text(second, static_cast<std::uint16_t>(app.document.tree.text_pool().intern("new")));
+  change_tree(app, SetTextChange{true, "new", {second}});
   EXPECT_EQ(board_text_prefill(app, 6, 6), "new");
   EXPECT_EQ(board_text_prefill(app, 5, 5), "");
 }

@@ -110,15 +110,16 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   const Win& win = wins.front();
   // A database holding the one line that leads to the win, every move of it judged already,
   // so that only the last position is asked about.
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder line(RecordTree::root_only());
   NodeIndex node = kRootNode;
   std::vector<Point> so_far;
-  const std::uint16_t judged = node_text_id(tree.text_pool().intern("52%"));
+  const std::uint16_t judged = node_text_id(line.text_pool().intern("52%"));
   for (const Point p : win.moves) {
     so_far.push_back(p);
-    node = tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-    tree.set_board_text(node, judged);
+    node = line.add_child(node, p.x(), p.y(), canonical_key(so_far));
+    line.set_board_text(node, judged);
   }
+  const RecordTree tree = std::move(line).finish();
   const fs::path in = folder_ / "line.db";
   const fs::path out = folder_ / "analysed.db";
   ASSERT_TRUE(save_record_file(in, tree.nodes(), tree.text_pool(), TextEncoding::UTF8).ok());

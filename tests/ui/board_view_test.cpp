@@ -185,7 +185,7 @@ TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
   apply_board_text(app);
   undo_all(app);
   play_line(app, {{6, 8}, {8, 6}, {7, 7}});  // same stones, other order
-  app.document.tree.set_board_text(*app.nav.current_node, static_cast<std::uint16_t>(app.document.tree.text_pool().intern("bb")));
+  change_tree(app, SetTextChange{true, "bb", {*app.nav.current_node}});
   undo_all(app);
   play_line(app, {{7, 7}, {8, 6}});
   ui.frame();

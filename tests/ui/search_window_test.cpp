@@ -13,7 +13,7 @@ namespace morvane::testing {
 namespace {
 
 void set_comment(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.document.tree.set_comment(node, node_text_id(app.document.tree.text_pool().intern(text)));
+  change_tree(app, SetTextChange{false, std::string(text), {node}});
 }
 
 // Plays the line and comes back to the start; returns its last node.
