@@ -29,27 +29,15 @@ void TextPool::reserve(std::size_t text_bytes, std::size_t text_count) {
   same_hash_prev_.reserve(text_count);
 }
 
-std::uint32_t TextPool::lookup(std::string_view bytes, std::uint64_t hash, std::uint32_t& newest) const {
-  newest = kNone;
-  const std::uint32_t* found = hash_index_.find(hash);
-  if (found == nullptr) return kNone;
-  newest = *found;
-  for (std::uint32_t id = newest; id != kNone; id = same_hash_prev_[id]) {
-    if (raw_bytes(id) == bytes) return id;
-  }
-  return kNone;
-}
-
-std::optional<TextId> TextPool::find(std::string_view bytes) const {
-  std::uint32_t newest = kNone;
-  const std::uint32_t id = lookup(bytes, content_hash(bytes), newest);
-  return id == kNone ? std::nullopt : std::optional<TextId>(id);
-}
-
 TextId TextPool::intern(std::string_view text) {
   const std::uint64_t hash = content_hash(text);
   std::uint32_t newest = kNone;
-  if (const std::uint32_t id = lookup(text, hash, newest); id != kNone) return id;
+  if (const std::uint32_t* found = hash_index_.find(hash)) {
+    newest = *found;
+    for (std::uint32_t id = newest; id != kNone; id = same_hash_prev_[id]) {
+      if (raw_bytes(id) == text) return id;
+    }
+  }
   // Spans hold 32-bit offsets. A text that would end beyond them is handed back as no text
   // rather than stored under a span that points at the wrong bytes.
   if (text.size() > kNone - bytes_.size()) return kNone;
@@ -59,6 +47,16 @@ TextId TextPool::intern(std::string_view text) {
   same_hash_prev_.push_back(newest);
   hash_index_[hash] = id;
   return id;
+}
+
+// A copy of intern's probe: shared, the probe left intern's body and cost the readers a
+// call per text they meet.
+std::optional<TextId> TextPool::find(std::string_view bytes) const {
+  const std::uint32_t* found = hash_index_.find(content_hash(bytes));
+  for (std::uint32_t id = found == nullptr ? kNone : *found; id != kNone; id = same_hash_prev_[id]) {
+    if (raw_bytes(id) == bytes) return id;
+  }
+  return std::nullopt;
 }
 
 std::string_view TextPool::raw_bytes(TextId id) const {

@@ -52,10 +52,6 @@ class TextPool {
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-  // The id of the text with these bytes and hash, or kNone; `newest` becomes the newest
-  // id of that hash (kNone when there is none).
-  std::uint32_t lookup(std::string_view bytes, std::uint64_t hash, std::uint32_t& newest) const;
-
   std::string bytes_;
   std::vector<Span> spans_;
   std::vector<std::uint32_t> same_hash_prev_;

@@ -65,11 +65,12 @@ bool RecordTree::apply(const MergeChange& change) {
     nodes_.reserve(size);
     position_index_.reserve(position_index_.size() + change.added_nodes.size());
   }
-  for (const RecordNode& node : change.added_nodes) {
-    const NodeIndex added = append_node(node);
+  const auto first_added = static_cast<NodeIndex>(nodes_.size());
+  nodes_.insert(nodes_.end(), change.added_nodes.begin(), change.added_nodes.end());
+  for (NodeIndex added = first_added; added < nodes_.size(); ++added) {
     // The reader leaves a move it could not place (an occupied point, row 15) with key
     // and move number 0 and out of the index; every placed move or pass has a number.
-    if (node.key != 0 || node.move_number != 0) index_node(added);
+    if (nodes_[added].key != 0 || nodes_[added].move_number != 0) index_node(added);
   }
   for (const MergeChange::Relinked& r : change.relinked) {
     RecordNode& node = nodes_[r.node];

@@ -79,18 +79,34 @@ class MergePlanner {
   };
 
   // [SECTION] The tree as the merge has left it so far
+  // A node already there changes only where it had nothing (a first child, a next
+  // sibling) or in its texts, so its links are looked up aside only where the arena has
+  // none, and the common walk along existing links costs what it cost on the arena.
 
   bool is_relinked(NodeIndex n) const { return (relinked_bits_[n / 64] >> (n % 64)) & 1; }
+  const RecordNode& relinked(NodeIndex n) const { return relinked_[*relinked_slot_.find(n)]; }
 
-  const RecordNode& node(NodeIndex n) const {
-    if (n >= arena_size_) return change_.added_nodes[n - arena_size_];
-    if (is_relinked(n)) return relinked_[*relinked_slot_.find(n)];
-    return arena_[n];
+  NodeIndex first_child(NodeIndex n) const {
+    if (n >= arena_size_) return change_.added_nodes[n - arena_size_].first_child;
+    const NodeIndex child = arena_[n].first_child;
+    return child == kNoNode && is_relinked(n) ? relinked(n).first_child : child;
+  }
+  NodeIndex next_sibling(NodeIndex n) const {
+    if (n >= arena_size_) return change_.added_nodes[n - arena_size_].next_sibling;
+    const NodeIndex sibling = arena_[n].next_sibling;
+    return sibling == kNoNode && is_relinked(n) ? relinked(n).next_sibling : sibling;
+  }
+  Move move_of(NodeIndex n) const { return n >= arena_size_ ? change_.added_nodes[n - arena_size_].mv : arena_[n].mv; }
+  std::uint32_t texts_of(NodeIndex n) const {
+    if (n >= arena_size_) return change_.added_nodes[n - arena_size_].texts;
+    return is_relinked(n) ? relinked(n).texts : arena_[n].texts;
   }
 
   // The node, to change: a node already there is copied aside the first time.
   RecordNode& changed_node(NodeIndex n) {
-    if (n >= arena_size_) return change_.added_nodes[n - arena_size_];
+    return n >= arena_size_ ? change_.added_nodes[n - arena_size_] : changed_node_there(n);
+  }
+  RecordNode& changed_node_there(NodeIndex n) {
     if (is_relinked(n)) return relinked_[*relinked_slot_.find(n)];
     relinked_bits_[n / 64] |= std::uint64_t{1} << (n % 64);
     relinked_slot_[n] = static_cast<std::uint32_t>(relinked_.size());
@@ -130,18 +146,15 @@ class MergePlanner {
     // Sibling links of a corrupt file can loop; no real list is longer than the arena.
     std::size_t seen = 0;
     const std::size_t limit = node_count();
-    for (NodeIndex c = node(parent).first_child; c != kNoNode && seen < limit; ++seen) {
-      const RecordNode& child = node(c);
+    for (NodeIndex c = first_child(parent); c != kNoNode && seen < limit; c = next_sibling(c), ++seen) {
       found.last = c;
-      if (same_move(child.mv) == mv) {
-        if (found.match == kNoNode) found.match = c;
-        if (occurrence == 0) {
-          found.match = c;
-          return found;
-        }
-        --occurrence;
+      if (same_move(move_of(c)) != mv) continue;
+      if (found.match == kNoNode) found.match = c;
+      if (occurrence == 0) {
+        found.match = c;
+        return found;
       }
-      c = child.next_sibling;
+      --occurrence;
     }
     return found;
   }
@@ -194,9 +207,11 @@ class MergePlanner {
   }
 
   void merge_texts(NodeIndex n, std::uint32_t their_texts) {
+    // Most nodes carry no text at all.
+    if (their_texts == kNoTexts) return;
     const std::uint16_t their_comment = comment_half(their_texts);
     const std::uint16_t their_board_text = board_text_half(their_texts);
-    const std::uint32_t ours = node(n).texts;
+    const std::uint32_t ours = texts_of(n);
     const TextPool& their_pool = other_.text_pool();
     if (their_comment != kNoText16 && their_pool.contains(their_comment)) {
       const std::uint16_t our_comment = comment_half(ours);
