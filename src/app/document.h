@@ -62,6 +62,8 @@ bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<v
                  Journaling journaling = Journaling::On);
 
 // [SECTION] Opening
+// Loading a record and clearing it both replace the document through one function, at
+// which every room lets go of what named a node of the old tree.
 
 // A tree with only the root and no file, as the program starts with.
 void install_empty_record(ViewerApp& app);
@@ -69,7 +71,6 @@ void install_empty_record(ViewerApp& app);
 // Replaces the record with a loaded one: the new tree, its file, the start position and
 // no unsaved changes. Its texts are judged for the encoding offer.
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
-// Both go through one replacement, at which every room lets go of what named the old tree.
 
 // Loads with the current node limit and text encoding, then installs and remembers the
 // file among the recent ones.
