@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/analysis.h"
 #include "app/continuation_marks.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
@@ -118,6 +119,41 @@ TEST_F(RecordCommands, OpeningDropsAPendingDeletionOfTheOldTree) {
   ASSERT_TRUE(app.nav.pending_delete.has_value());
   ASSERT_TRUE(open_record_file(app, path("a.lib")).ok());
   EXPECT_FALSE(app.nav.pending_delete.has_value());
+}
+
+// Loading and clearing replace the record the same way: whatever named a node of the
+// old tree is let go, in every room.
+TEST_F(RecordCommands, LoadingAndClearingLetEveryRoomGoOfTheOldTree) {
+  write_bytes(path("a.lib"), library_bytes({{{7, 7}}}));
+  struct Case {
+    const char* name;
+    void (*install)(ViewerApp&, const fs::path&);
+  };
+  const Case cases[] = {
+      {"a loaded record", [](ViewerApp& app, const fs::path& file) { ASSERT_TRUE(open_record_file(app, file).ok()); }},
+      {"an empty record", [](ViewerApp& app, const fs::path&) { install_empty_record(app); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app;
+    app.options.engine.path = "/e/pbrain";
+    add_line(app, {{1, 1}, {2, 2}});
+    play_move(app, 1, 1);
+    start_branch_analysis(app, 0.0);
+    ASSERT_TRUE(app.analysis.branch.has_value());
+    app.search.query = "x";
+    app.search.searched_query = "x";
+    request_delete(app);
+    ASSERT_TRUE(app.nav.pending_delete.has_value());
+
+    c.install(app, path("a.lib"));
+    EXPECT_FALSE(app.analysis.branch.has_value());
+    EXPECT_FALSE(app.search.searched_query.has_value()) << "searched again in the new tree";
+    EXPECT_FALSE(app.nav.pending_delete.has_value());
+    EXPECT_EQ(app.nav.current_node, kRootNode);
+    EXPECT_TRUE(app.nav.board.moves().empty());
+    EXPECT_FALSE(app.document.unsaved);
+  }
 }
 
 TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {

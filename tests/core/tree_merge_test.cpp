@@ -203,6 +203,48 @@ TEST(TreeMerge, MergingATreeIntoItselfAddsNothing) {
   EXPECT_EQ(ours.text_pool().size(), texts);
 }
 
+std::vector<std::string> texts_of(const RecordTree& tree) {
+  std::vector<std::string> texts;
+  for (TextId id = 0; id < tree.text_pool().size(); ++id) texts.emplace_back(tree.text_pool().raw_bytes(id));
+  return texts;
+}
+
+// The merge is worked out as a change before anything changes: the tree it reads stays as
+// it was, and the change, applied, gives the merged tree.
+TEST(TreeMerge, TheMergeIsAChangeWorkedOutFromTheTreesAsTheyAre) {
+  const auto ours = [] {
+    RecordTree tree = RecordTree::root_only();
+    set_texts(tree, add_reader_line(tree, {at(7, 7), at(8, 8)}).back(), "ours");
+    add_reader_line(tree, {at(7, 7), at(6, 6)});
+    return tree;
+  };
+  RecordTree theirs = RecordTree::root_only();
+  set_texts(theirs, add_reader_line(theirs, {at(7, 7), at(8, 8), at(9, 9)})[1], "theirs", "a");
+  add_reader_line(theirs, {at(7, 7), at(5, 5)});
+  set_texts(theirs, add_reader_line(theirs, {at(3, 3)}).back(), "new");
+
+  RecordTree tree = ours();
+  const std::vector<RecordNode> before(tree.nodes().begin(), tree.nodes().end());
+  const std::vector<std::string> texts_before = texts_of(tree);
+  MergeCounts counts;
+  const std::optional<MergeChange> change = merge_change(tree, theirs, counts);
+  ASSERT_TRUE(change.has_value());
+  EXPECT_EQ(std::vector<RecordNode>(tree.nodes().begin(), tree.nodes().end()), before);
+  EXPECT_EQ(texts_of(tree), texts_before);
+  EXPECT_EQ(counts.nodes_added, 3u);  // j10, e11, d12
+  EXPECT_EQ(change->added_nodes.size(), counts.nodes_added);
+  EXPECT_EQ(change->added_texts, (std::vector<std::string>{"ours\ntheirs", "a", "new"}));
+  for (const MergeChange::Relinked& r : change->relinked) EXPECT_LT(r.node, before.size());
+
+  // The same change on another tree made the same way: what a journal replays.
+  RecordTree again = ours();
+  ASSERT_TRUE(apply_tree_change(again, *change));
+  EXPECT_EQ(comment_bytes(again, *again.find_child(*again.find_child(kRootNode, 7, 7), 8, 8)), "ours\ntheirs");
+  EXPECT_EQ(again.node_count(), before.size() + counts.nodes_added);
+  // Made once, the change names texts the pool holds by then: a second time it does not apply.
+  EXPECT_FALSE(apply_tree_change(again, *change));
+}
+
 // The same move twice under one node, as some files hold it: h8 with j6 below, then h8
 // again with i7 below.
 RecordTree tree_with_twin_moves() {
