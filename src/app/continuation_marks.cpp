@@ -159,7 +159,7 @@ std::vector<std::size_t> highlighted_positions(std::span<const std::uint64_t> co
 
 ContinuationMarks compute_continuation_marks(RecordTree& tree, const MarkQuery& query) {
   ContinuationMarks result;
-  if (tree.nodes().empty() || query.cells == nullptr) return result;
+  if (tree.node_count() == 0 || query.cells == nullptr) return result;
   MarkScanner scanner(tree, query);
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {
