@@ -40,7 +40,7 @@
 #include "formats/lz4_frame_writer.h"
 #include "formats/record_file.h"
 #include "process_figures.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 #include "tests/support/db_bytes.h"
 
 namespace {
@@ -125,7 +125,7 @@ void BM_WriteDb(benchmark::State& state) {
   const auto tree = morvane::read_db(cached_database(records), kNoLimit, morvane::TextEncoding::UTF8);
   const morvane::RecordTree& t = tree.value();
   for (auto _ : state) {
-    std::string written = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions);
+    std::string written = morvane::write_db(t.nodes(), t.text_pool(), morvane::TextEncoding::UTF8, t.unlinked_positions());
     benchmark::DoNotOptimize(written);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * records));
@@ -145,7 +145,7 @@ class CountingSink final : public morvane::ByteSink {
 const morvane::RecordTree& cached_library_tree(std::size_t nodes) {
   static std::map<std::size_t, morvane::RecordTree> cache;
   auto it = cache.find(nodes);
-  if (it == cache.end()) it = cache.emplace(nodes, morvane::bench::synthetic_record_tree(nodes, 42)).first;
+  if (it == cache.end()) it = cache.emplace(nodes, morvane::synthetic_record_tree(nodes, 42)).first;
   return it->second;
 }
 
@@ -158,10 +158,10 @@ void BM_WriteDbOfLibrary(benchmark::State& state) {
     CountingSink sink;
     if (compressed) {
       morvane::Lz4FrameSink frame(sink);
-      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, frame);
+      morvane::write_db(tree.nodes(), tree.text_pool(), morvane::TextEncoding::ShiftJIS, {}, frame);
       frame.finish();
     } else {
-      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::ShiftJIS, {}, sink);
+      morvane::write_db(tree.nodes(), tree.text_pool(), morvane::TextEncoding::ShiftJIS, {}, sink);
     }
     bytes = sink.count;
   }
@@ -182,9 +182,9 @@ std::filesystem::path synthetic_database_file(std::size_t nodes) {
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / ("synthetic_" + std::to_string(nodes) + ".db");
   if (!std::filesystem::exists(path)) {
-    const morvane::RecordTree tree = morvane::bench::synthetic_record_tree(nodes);
+    const morvane::RecordTree tree = morvane::synthetic_record_tree(nodes);
     const std::filesystem::path partial = path.string() + ".partial";
-    if (!morvane::save_record_file(partial, tree.nodes, tree.text_pool, morvane::TextEncoding::GBK).ok()) return {};
+    if (!morvane::save_record_file(partial, tree.nodes(), tree.text_pool(), morvane::TextEncoding::GBK).ok()) return {};
     std::filesystem::rename(partial, path);
   }
   return path;
@@ -241,9 +241,9 @@ int run_once(const char* what) {
   const morvane::RecordTree& t = tree.value();
   std::size_t size = t.node_count();
   if (std::strcmp(what, "write") == 0) {
-    size = morvane::write_db(t.nodes, t.text_pool, morvane::TextEncoding::UTF8, t.unlinked_positions).size();
+    size = morvane::write_db(t.nodes(), t.text_pool(), morvane::TextEncoding::UTF8, t.unlinked_positions()).size();
   }
-  std::printf("%s: %zu nodes, %zu unreached, result %zu\n", what, t.node_count(), t.unlinked_positions.size(), size);
+  std::printf("%s: %zu nodes, %zu unreached, result %zu\n", what, t.node_count(), t.unlinked_positions().size(), size);
   return 0;
 }
 

@@ -6,14 +6,16 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "app/document.h"
 #include "core/text_codec.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
 using morvane::RecordTree;
+using morvane::RecordTreeBuilder;
 using morvane::TextEncoding;
 
 constexpr int kFullPool = 65535;
@@ -21,7 +23,7 @@ constexpr int kTextCharacters = 100;
 
 // Comments of mostly Chinese characters with some ASCII, each text distinct.
 RecordTree full_pool(TextEncoding encoding) {
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder tree(RecordTree::root_only());
   const std::u32string common = U"黑先必胜这是一个好局面白棋防守冲四活三禁手";
   std::uint64_t state = 1;
   for (int t = 0; t < kFullPool; ++t) {
@@ -35,9 +37,9 @@ RecordTree full_pool(TextEncoding encoding) {
       utf8.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
       utf8.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
     }
-    tree.text_pool.intern(morvane::encode_for_storage(utf8, encoding));
+    tree.text_pool().intern(morvane::encode_for_storage(utf8, encoding));
   }
-  return tree;
+  return std::move(tree).finish();
 }
 
 void run(benchmark::State& state, const RecordTree& tree, TextEncoding expected) {
@@ -63,7 +65,7 @@ BENCHMARK(BM_GuessFullPoolOfUtf8Texts)->Unit(benchmark::kMillisecond);
 // A synthetic library as the reader leaves it. Its nodes share a few hundred texts
 // whatever its size, so a million nodes stand for any larger one.
 void BM_GuessSyntheticLibrary(benchmark::State& state) {
-  static const RecordTree tree = morvane::bench::synthetic_record_tree(1'000'000);
+  static const RecordTree tree = morvane::synthetic_record_tree(1'000'000);
   for (auto _ : state) benchmark::DoNotOptimize(morvane::likely_texts_encoding(tree));
 }
 BENCHMARK(BM_GuessSyntheticLibrary)->Unit(benchmark::kMillisecond);

@@ -19,7 +19,7 @@
 #include "app/analysis.h"
 #include "app/viewer_app.h"
 #include "platform/desktop/desktop.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 #include "ui/font_stack.h"
 #include "ui/ui_context.h"
 #include "ui/windows.h"
@@ -57,12 +57,12 @@ class AnalysedViewer {
     io.DisplaySize = ImVec2(1280.0f, 860.0f);
     io.DeltaTime = 1.0f / 60.0f;
     app.settings.ui_language = UiLanguage::English;
-    app.document.tree = bench::synthetic_record_tree(1'000'000);
+    app.document.tree = synthetic_record_tree(1'000'000);
     app.document.name = "synthetic.lib";
     for (int i = 0; i < 12; ++i) {
-      const NodeIndex child = app.document.tree.nodes[*app.nav.current_node].first_child;
+      const NodeIndex child = app.document.tree.nodes()[*app.nav.current_node].first_child;
       if (child == kNoNode) break;
-      play_move(app, app.document.tree.nodes[child].mv.x(), app.document.tree.nodes[child].mv.y());
+      play_move(app, app.document.tree.nodes()[child].mv.x(), app.document.tree.nodes()[child].mv.y());
     }
     app.options.engine.path = "/bench/engine";
     toggle_analysis(app);

@@ -22,7 +22,7 @@
 #include "app/continuation_marks.h"
 #include "app/viewer_app.h"
 #include "platform/desktop/desktop.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 #include "ui/font_stack.h"
 #include "ui/ui_context.h"
 #include "ui/windows.h"
@@ -36,7 +36,11 @@ namespace {
 
 // An edit that changes nothing visible (the root's comment set to itself) but, like every
 // edit, makes the tree forget the node counts it remembered.
-void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes[kRootNode].texts)); }
+void touch_tree(RecordTree& tree) {
+  const std::uint16_t comment = comment_half(tree.nodes()[kRootNode].texts);
+  const std::string_view bytes = comment == kNoText16 ? std::string_view() : tree.text_pool().raw_bytes(comment);
+  apply_tree_change(tree, SetTextChange{false, std::string(bytes), {kRootNode}});
+}
 
 constexpr std::size_t kLibraryNodes = 10'000'000;
 
@@ -70,7 +74,7 @@ class HeadlessViewer {
     io.DisplaySize = ImVec2(1280.0f, 860.0f);
     io.DeltaTime = 1.0f / 60.0f;
     app.settings.ui_language = UiLanguage::English;
-    app.document.tree = bench::synthetic_record_tree(kLibraryNodes);
+    app.document.tree = synthetic_record_tree(kLibraryNodes);
     app.document.name = "synthetic.lib";
     app.document.load_time = 1.0;
   }
@@ -103,9 +107,9 @@ class HeadlessViewer {
     undo_all(app);
     app.nav.board = BoardPosition();
     for (int i = 0; i < moves; ++i) {
-      const NodeIndex child = app.document.tree.nodes[*app.nav.current_node].first_child;
+      const NodeIndex child = app.document.tree.nodes()[*app.nav.current_node].first_child;
       if (child == kNoNode) break;
-      play_move(app, app.document.tree.nodes[child].mv.x(), app.document.tree.nodes[child].mv.y());
+      play_move(app, app.document.tree.nodes()[child].mv.x(), app.document.tree.nodes()[child].mv.y());
     }
     settle();
   }
@@ -140,8 +144,8 @@ void BM_StepAndFrame(benchmark::State& state) {
   bool forward = true;
   for (auto _ : state) {
     if (forward) {
-      const NodeIndex child = v.app.document.tree.nodes[*v.app.nav.current_node].first_child;
-      play_move(v.app, v.app.document.tree.nodes[child].mv.x(), v.app.document.tree.nodes[child].mv.y());
+      const NodeIndex child = v.app.document.tree.nodes()[*v.app.nav.current_node].first_child;
+      play_move(v.app, v.app.document.tree.nodes()[child].mv.x(), v.app.document.tree.nodes()[child].mv.y());
     } else {
       undo_one(v.app);
     }

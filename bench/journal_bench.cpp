@@ -105,7 +105,7 @@ void BM_Restore10000Edits(benchmark::State& state) {
     start_journal(app, folder);
     if (!question_waiting(app.questions)) state.SkipWithError("no journal found");
     restore_journal_offer(app);
-    benchmark::DoNotOptimize(app.document.tree.nodes.data());
+    benchmark::DoNotOptimize(app.document.tree.nodes().data());
     state.PauseTiming();
     app.journal.file.reset();  // leave it for the next round
     state.ResumeTiming();

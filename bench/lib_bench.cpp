@@ -25,14 +25,14 @@
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
 #include "process_figures.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
 using morvane::bench::cpu_seconds;
 using morvane::bench::peak_resident_bytes;
 using morvane::bench::seconds_since;
-using morvane::bench::synthetic_library_bytes;
+using morvane::synthetic_library_bytes;
 
 const std::string& cached_library(std::size_t nodes) {
   static std::map<std::size_t, std::string> cache;
@@ -61,7 +61,7 @@ void BM_WriteLib(benchmark::State& state) {
   const auto nodes = static_cast<std::size_t>(state.range(0));
   const auto tree = morvane::read_lib(as_bytes(cached_library(nodes)), 80'000'000);
   for (auto _ : state) {
-    std::string written = morvane::write_lib(tree.value().nodes, tree.value().text_pool);
+    std::string written = morvane::write_lib(tree.value().nodes(), tree.value().text_pool());
     benchmark::DoNotOptimize(written);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * nodes));
@@ -113,8 +113,8 @@ int save_branch_once(const std::string& in, const std::string& out) {
   auto app = std::make_unique<morvane::ViewerApp>();
   app->settings.max_nodes = 80'000'000;
   if (!morvane::open_record_file(*app, in).ok()) return 1;
-  const morvane::NodeIndex first = app->document.tree.nodes[morvane::kRootNode].first_child;
-  morvane::play_move(*app, app->document.tree.nodes[first].mv.x(), app->document.tree.nodes[first].mv.y());
+  const morvane::NodeIndex first = app->document.tree.nodes()[morvane::kRootNode].first_child;
+  morvane::play_move(*app, app->document.tree.nodes()[first].mv.x(), app->document.tree.nodes()[first].mv.y());
   const std::size_t loaded = peak_resident_bytes();
   const auto start = std::chrono::steady_clock::now();
   const bool saved = morvane::save_branch(*app, *morvane::shown_node(*app), out).ok();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/continuation_marks.h"
@@ -22,14 +23,18 @@ namespace {
 
 // An edit that changes nothing visible (the root's comment set to itself) but, like every
 // edit, makes the tree forget the node counts it remembered.
-void touch_tree(RecordTree& tree) { tree.set_comment(kRootNode, comment_half(tree.nodes[kRootNode].texts)); }
+void touch_tree(RecordTree& tree) {
+  const std::uint16_t comment = comment_half(tree.nodes()[kRootNode].texts);
+  const std::string_view bytes = comment == kNoText16 ? std::string_view() : tree.text_pool().raw_bytes(comment);
+  apply_tree_change(tree, SetTextChange{false, std::string(bytes), {kRootNode}});
+}
 
 class LibraryGenerator {
  public:
-  LibraryGenerator(RecordTree& tree, std::size_t target) : tree_(tree), target_(target) {
+  LibraryGenerator(RecordTreeBuilder& tree, std::size_t target) : tree_(tree), target_(target) {
     cells_.fill(false);
-    tree_.nodes.reserve(target);
-    tree_.position_index.reserve(target);
+    tree_.nodes().reserve(target);
+    tree_.position_index().reserve(target);
   }
 
   void grow_from_root() {
@@ -58,7 +63,7 @@ class LibraryGenerator {
   void grow(NodeIndex parent, const SymmetricKeys& keys, int depth) {
     const int count = children_at(depth);
     NodeIndex previous = kNoNode;
-    for (int i = 0; i < count && tree_.nodes.size() < target_; ++i) {
+    for (int i = 0; i < count && tree_.nodes().size() < target_; ++i) {
       const Point p = free_point();
       SymmetricKeys next = keys;
       add_stone(next, p.x(), p.y(), static_cast<Color>(depth & 1));
@@ -70,9 +75,9 @@ class LibraryGenerator {
       const NodeIndex index = tree_.append_node(node);
       tree_.index_node(index);
       if (previous == kNoNode) {
-        tree_.nodes[parent].first_child = index;
+        tree_.nodes()[parent].first_child = index;
       } else {
-        tree_.nodes[previous].next_sibling = index;
+        tree_.nodes()[previous].next_sibling = index;
       }
       previous = index;
       cells_[p.index] = true;
@@ -81,7 +86,7 @@ class LibraryGenerator {
     }
   }
 
-  RecordTree& tree_;
+  RecordTreeBuilder& tree_;
   std::size_t target_;
   std::array<bool, kPointCount> cells_{};
   std::mt19937_64 rng_{20261215};
@@ -89,7 +94,9 @@ class LibraryGenerator {
 
 std::unique_ptr<ViewerApp> generated_app(std::size_t nodes, FileKind kind) {
   auto app = std::make_unique<ViewerApp>();
-  LibraryGenerator(app->document.tree, nodes).grow_from_root();
+  RecordTreeBuilder tree(RecordTree::root_only());
+  LibraryGenerator(tree, nodes).grow_from_root();
+  app->document.tree = std::move(tree).finish();
   app->document.kind = kind;
   return app;
 }
@@ -110,9 +117,9 @@ void walk_down(ViewerApp& app, int depth) {
   app.nav.board.reset();
   for (int i = 0; i < depth; ++i) {
     const NodeIndex node = shown_node(app).value_or(kRootNode);
-    const NodeIndex child = app.document.tree.nodes[node].first_child;
+    const NodeIndex child = app.document.tree.nodes()[node].first_child;
     if (child == kNoNode) return;
-    const Move mv = app.document.tree.nodes[child].mv;
+    const Move mv = app.document.tree.nodes()[child].mv;
     play_move(app, mv.x(), mv.y());
   }
 }

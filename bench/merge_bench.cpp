@@ -23,7 +23,7 @@
 #include "core/tree_merge.h"
 #include "formats/lib_format.h"
 #include "formats/record_file.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr std::size_t kNodes = 1'000'000;
 const std::string& library_bytes(std::uint64_t seed) {
   static std::map<std::uint64_t, std::string> cache;
   auto it = cache.find(seed);
-  if (it == cache.end()) it = cache.emplace(seed, bench::synthetic_library_bytes(kNodes, seed)).first;
+  if (it == cache.end()) it = cache.emplace(seed, synthetic_library_bytes(kNodes, seed)).first;
   return it->second;
 }
 
@@ -51,7 +51,7 @@ void merge_benchmark(benchmark::State& state, std::uint64_t other_seed) {
     RecordTree tree = read(library_bytes(1));
     state.ResumeTiming();
     if (!merge_tree(tree, other, counts)) state.SkipWithError("merge refused");
-    benchmark::DoNotOptimize(tree.nodes.data());
+    benchmark::DoNotOptimize(tree.nodes().data());
     state.PauseTiming();
     tree = RecordTree();  // freed outside the timing
     state.ResumeTiming();

@@ -15,7 +15,7 @@
 
 #include "app/search_job.h"
 #include "core/text_search.h"
-#include "synthetic_library.h"
+#include "tests/support/synthetic_library.h"
 
 namespace {
 
@@ -25,13 +25,13 @@ constexpr std::size_t kNodes = 10'000'000;
 
 const RecordTree& library() {
   static const std::unique_ptr<RecordTree> tree =
-      std::make_unique<RecordTree>(bench::synthetic_record_tree(kNodes));
+      std::make_unique<RecordTree>(synthetic_record_tree(kNodes));
   return *tree;
 }
 
 // Three letters from the middle of the first comment that has a run of them.
 std::string word_of_the_library() {
-  const TextPool& pool = library().text_pool;
+  const TextPool& pool = library().text_pool();
   for (TextId id = 0; id < pool.size(); ++id) {
     const std::string_view text = pool.raw_bytes(id);
     for (std::size_t i = 1; i + 3 <= text.size(); ++i) {
@@ -56,9 +56,9 @@ void BM_SearchPass(benchmark::State& state) {
   const std::string word = state.range(0) == 0 ? word_of_the_library() : kCommonWord;
   HitList hits;
   for (auto _ : state) {
-    const MatchingTexts texts(tree.text_pool, TextQuery(word), TextEncoding::ShiftJIS);
+    const MatchingTexts texts(tree.text_pool(), TextQuery(word), TextEncoding::ShiftJIS);
     hits = HitList{};
-    collect_hits(tree.nodes, 0, tree.node_count(), texts, hits);
+    collect_hits(tree.nodes(), 0, tree.node_count(), texts, hits);
     benchmark::DoNotOptimize(hits.count);
   }
   report(state, hits, word);

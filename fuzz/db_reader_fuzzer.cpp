@@ -33,17 +33,17 @@ std::vector<std::uint8_t> in_a_frame(std::span<const std::uint8_t> content) {
 
 void check(const morvane::RecordTree& tree) {
   const auto inside = [&](morvane::NodeIndex n) { return n == morvane::kNoNode || n < tree.node_count(); };
-  for (const morvane::RecordNode& node : tree.nodes) {
+  for (const morvane::RecordNode& node : tree.nodes()) {
     require(inside(node.parent) && inside(node.first_child) && inside(node.next_sibling) &&
                 inside(node.same_position_next),
             "link outside the arena");
     require(!node.mv.has_move() || node.mv.on_board(), "a move off the board");
   }
-  for (const morvane::UnlinkedPosition& position : tree.unlinked_positions) {
+  for (const morvane::UnlinkedPosition& position : tree.unlinked_positions()) {
     require(position.node < tree.node_count(), "unlinked position names no node");
   }
   const std::string written =
-      morvane::write_db(tree.nodes, tree.text_pool, morvane::TextEncoding::UTF8, tree.unlinked_positions);
+      morvane::write_db(tree.nodes(), tree.text_pool(), morvane::TextEncoding::UTF8, tree.unlinked_positions());
   require(written.size() >= 4, "written database too short");
 }
 

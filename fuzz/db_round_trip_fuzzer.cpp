@@ -39,7 +39,7 @@ std::span<const std::uint8_t> as_bytes(std::string_view text) {
 }
 
 std::string write(const RecordTree& tree) {
-  return morvane::write_db(tree.nodes, tree.text_pool, kUtf8, tree.unlinked_positions);
+  return morvane::write_db(tree.nodes(), tree.text_pool(), kUtf8, tree.unlinked_positions());
 }
 
 RecordTree read_back(const std::string& written) {
@@ -56,8 +56,8 @@ struct Texts {
 std::map<PositionKey, Texts> texts_by_position(const RecordTree& tree) {
   std::map<PositionKey, Texts> out;
   for (NodeIndex n = 0; n < tree.node_count(); ++n) {
-    Texts& texts = out[tree.nodes[n].key];
-    if (auto c = tree.text_pool.comment_text(tree.nodes[n].texts, kUtf8)) texts.comments.insert(*c);
+    Texts& texts = out[tree.nodes()[n].key];
+    if (auto c = tree.text_pool().comment_text(tree.nodes()[n].texts, kUtf8)) texts.comments.insert(*c);
   }
   return out;
 }
@@ -85,7 +85,7 @@ void require_kept(const std::map<PositionKey, Texts>& before, const std::map<Pos
 void require_same_when_compressed(const RecordTree& tree, const std::string& plain) {
   morvane::StringSink frame_bytes;
   morvane::Lz4FrameSink frame(frame_bytes);
-  require(morvane::write_db(tree.nodes, tree.text_pool, kUtf8, tree.unlinked_positions, frame) && frame.finish(),
+  require(morvane::write_db(tree.nodes(), tree.text_pool(), kUtf8, tree.unlinked_positions(), frame) && frame.finish(),
           "compressing a database failed");
   const auto decompressed = morvane::decompress_lz4_to_memory(as_bytes(frame_bytes.text));
   require(decompressed.ok() && std::string_view(reinterpret_cast<const char*>(decompressed.value().data()),

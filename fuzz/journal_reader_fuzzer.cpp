@@ -18,7 +18,7 @@ namespace {
 void check_links(const morvane::RecordTree& tree) {
   using morvane::kNoNode;
   const auto valid = [&](morvane::NodeIndex i) { return i == kNoNode || i < tree.node_count(); };
-  for (const morvane::RecordNode& node : tree.nodes) {
+  for (const morvane::RecordNode& node : tree.nodes()) {
     if (!valid(node.parent) || !valid(node.first_child) || !valid(node.next_sibling) ||
         !valid(node.same_position_next)) {
       std::abort();
@@ -62,9 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       morvane::read_journal({reinterpret_cast<const std::uint8_t*>(again.data()), again.size()});
   if (!reread || reread->header != contents->header || reread->entries != contents->entries) std::abort();
 
-  morvane::RecordTree tree = morvane::RecordTree::root_only();
-  tree.add_child(morvane::kRootNode, 7, 7, 1);
-  tree.add_child(morvane::kRootNode, 8, 8, 2);
+  morvane::RecordTreeBuilder start(morvane::RecordTree::root_only());
+  start.add_child(morvane::kRootNode, 7, 7, 1);
+  start.add_child(morvane::kRootNode, 8, 8, 2);
+  morvane::RecordTree tree = std::move(start).finish();
   for (const morvane::JournalEntry& entry : contents->entries) {
     if (!morvane::apply_tree_change(tree, entry.change)) break;
     check_links(tree);

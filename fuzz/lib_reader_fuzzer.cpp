@@ -12,7 +12,7 @@ void check_links(const morvane::RecordTree& tree, std::uint64_t max_nodes) {
   using morvane::kNoNode;
   if (tree.node_count() > max_nodes || tree.node_count() == 0) std::abort();
   const auto valid = [&](morvane::NodeIndex i) { return i == kNoNode || i < tree.node_count(); };
-  for (const morvane::RecordNode& node : tree.nodes) {
+  for (const morvane::RecordNode& node : tree.nodes()) {
     if (!valid(node.parent) || !valid(node.first_child) || !valid(node.next_sibling) ||
         !valid(node.same_position_next)) {
       std::abort();
@@ -20,7 +20,7 @@ void check_links(const morvane::RecordTree& tree, std::uint64_t max_nodes) {
   }
   // File order is preorder: children and later siblings always come after a node.
   for (morvane::NodeIndex i = 0; i < tree.node_count(); ++i) {
-    const morvane::RecordNode& node = tree.nodes[i];
+    const morvane::RecordNode& node = tree.nodes()[i];
     if ((node.first_child != kNoNode && node.first_child <= i) ||
         (node.next_sibling != kNoNode && node.next_sibling <= i)) {
       std::abort();

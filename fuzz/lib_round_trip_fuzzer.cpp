@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto first = morvane::read_lib(std::span<const std::uint8_t>(data, size), kLimit, &notes);
   if (!first.ok()) return 0;
   const morvane::RecordTree& tree = first.value();
-  const std::string written = morvane::write_lib(tree.nodes, tree.text_pool, notes.version);
+  const std::string written = morvane::write_lib(tree.nodes(), tree.text_pool(), notes.version);
   morvane::LibReadNotes written_notes;
   const auto second = morvane::read_lib(
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()), kLimit,
@@ -35,9 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!written_notes.renlib_header || written_notes.ends_early) fail("written library is not a whole library");
   if (written_notes.version != notes.version) fail("written library names another version");
   const morvane::RecordTree& back = second.value();
-  if (morvane::record_outline(tree.nodes, tree.text_pool) != morvane::record_outline(back.nodes, back.text_pool)) {
+  if (morvane::record_outline(tree.nodes(), tree.text_pool()) != morvane::record_outline(back.nodes(), back.text_pool())) {
     fail("tree differs after a round trip");
   }
-  if (morvane::write_lib(back.nodes, back.text_pool, written_notes.version) != written) fail("second write differs");
+  if (morvane::write_lib(back.nodes(), back.text_pool(), written_notes.version) != written) fail("second write differs");
   return 0;
 }

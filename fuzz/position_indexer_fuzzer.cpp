@@ -42,27 +42,27 @@ void fail(const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t announced = std::size_t{data[0]} * 64 + data[1];
-  morvane::RecordTree bulk = morvane::RecordTree::root_only();
-  morvane::RecordTree reference = morvane::RecordTree::root_only();
+  morvane::RecordTreeBuilder bulk(morvane::RecordTree::root_only());
+  morvane::RecordTreeBuilder reference(morvane::RecordTree::root_only());
   for (std::size_t i = 2; i < size; ++i) {
     morvane::RecordNode node;
     node.key = data[i] == 0xFF ? 0 : crowded_key(data[i]);
-    bulk.nodes.push_back(node);
-    reference.nodes.push_back(node);
+    bulk.nodes().push_back(node);
+    reference.nodes().push_back(node);
   }
   {
     morvane::PositionIndexer indexer(bulk, announced, morvane::PositionIndexer::Mode::Bulk);
-    for (morvane::NodeIndex n = 1; n < bulk.nodes.size(); ++n) indexer.add(n, bulk.nodes[n].key);
+    for (morvane::NodeIndex n = 1; n < bulk.nodes().size(); ++n) indexer.add(n, bulk.nodes()[n].key);
     indexer.finish();
   }
-  for (morvane::NodeIndex n = 1; n < reference.nodes.size(); ++n) {
-    reference.nodes[n].same_position_next = reference.position_index.exchange(reference.nodes[n].key, n);
+  for (morvane::NodeIndex n = 1; n < reference.nodes().size(); ++n) {
+    reference.nodes()[n].same_position_next = reference.position_index().exchange(reference.nodes()[n].key, n);
   }
-  if (bulk.position_index.size() != reference.position_index.size()) fail("index sizes differ\n");
-  for (morvane::NodeIndex n = 0; n < bulk.nodes.size(); ++n) {
-    if (bulk.nodes[n].same_position_next != reference.nodes[n].same_position_next) fail("chain links differ\n");
-    const std::uint64_t key = bulk.nodes[n].key;
-    if (bulk.position_index.find(key) != reference.position_index.find(key)) fail("chain heads differ\n");
+  if (bulk.position_index().size() != reference.position_index().size()) fail("index sizes differ\n");
+  for (morvane::NodeIndex n = 0; n < bulk.nodes().size(); ++n) {
+    if (bulk.nodes()[n].same_position_next != reference.nodes()[n].same_position_next) fail("chain links differ\n");
+    const std::uint64_t key = bulk.nodes()[n].key;
+    if (bulk.position_index().find(key) != reference.position_index().find(key)) fail("chain heads differ\n");
   }
   return 0;
 }

@@ -48,19 +48,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!morvane::merge_tree(tree, theirs.value(), counts)) fail("merge refused");
   if (tree.node_count() != nodes_before + counts.nodes_added) fail("node count does not add up");
 
-  const std::string written = morvane::write_lib(tree.nodes, tree.text_pool);
+  const std::string written = morvane::write_lib(tree.nodes(), tree.text_pool());
   auto back = read(written);
   if (!back.ok()) fail("merged library does not read back");
   const morvane::RecordTree& reread = back.value();
-  if (morvane::record_outline(tree.nodes, tree.text_pool) != morvane::record_outline(reread.nodes, reread.text_pool)) {
+  if (morvane::record_outline(tree.nodes(), tree.text_pool()) != morvane::record_outline(reread.nodes(), reread.text_pool())) {
     fail("merged tree differs from its file");
   }
   const std::vector<morvane::NodeIndex> merged_order = tree.collect_subtree(morvane::kRootNode);
   const std::vector<morvane::NodeIndex> read_order = reread.collect_subtree(morvane::kRootNode);
   if (merged_order.size() != read_order.size()) fail("reachable nodes differ");
   for (std::size_t i = 0; i < merged_order.size(); ++i) {
-    const morvane::RecordNode& got = tree.nodes[merged_order[i]];
-    const morvane::RecordNode& want = reread.nodes[read_order[i]];
+    const morvane::RecordNode& got = tree.nodes()[merged_order[i]];
+    const morvane::RecordNode& want = reread.nodes()[read_order[i]];
     if (got.key != want.key || got.move_number != want.move_number) fail("a merged node is keyed otherwise");
   }
 

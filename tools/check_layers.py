@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks that every #include in src/ points down the layers, and that Dear ImGui stays in ui/.
+"""Checks that every #include in src/ points down the layers, that Dear ImGui stays in ui/,
+and that the record tree keeps its one door.
 
     core <- platform <- formats <- app <- ui;   cli uses core, platform and formats
 
@@ -9,8 +10,15 @@ and the windowed program (src/main.cpp) include them; main.cpp may include anyth
 the command-line tool. A kind of file is asked what it does through its row of the kinds
 table (formats/file_kinds.h), never told apart by name elsewhere: each such branch is a
 place a new kind would have to find. A room's state that only its own files may touch
-(OWN_STATE) is touched nowhere else. Prints one line per wrong include, branch or touch
-and exits 1 when there is any; run by ctest as layers_check.
+(OWN_STATE) is touched nowhere else.
+
+A record tree is made by a RecordTreeBuilder, which hands the arena to whoever makes the
+tree: only the core and the readers name it. A finished tree changes only by a TreeChange,
+and the open one only through the document (app/document.cpp): no other file of the
+program's state or interface applies a change, merges at once, marks a branch on the
+arena, stores a verdict past the document, or replaces the document's tree.
+
+Prints one line per problem and exits 1 when there is any; run by ctest as layers_check.
 """
 import pathlib
 import re
@@ -33,6 +41,46 @@ def layer_of(path: str) -> str:
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
+# The files besides the core that may name the builder: the readers and their indexer.
+BUILDER_USERS = {"formats/lib_reader.cpp", "formats/db_reader.cpp", "formats/position_indexer.h",
+                 "formats/position_indexer.cpp"}
+BUILDER = re.compile(r"\bRecordTreeBuilder\b")
+# What changes a tree in place, and the one file of app/ and ui/ that may use it.
+TREE_CHANGERS = re.compile(r"\b(apply_tree_change|merge_tree|merge_library|import_games|BranchMarks)\b")
+LIVE_TREE_DOOR = "app/document.cpp"
+REPLACED_DOCUMENT = re.compile(r"\bdocument(\.tree)?\s*=(?!=)|std::(move|swap|exchange)\(\s*[\w.>-]*\bdocument\b")
+VERDICT_STORE = re.compile(r"\bstore_verdict\s*\(")
+COMMENT = re.compile(r"//[^\n]*")
+
+
+def call_arguments(text: str, start: int) -> str:
+    """The text between the parenthesis at `start` and the one that closes it."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "(":
+            depth += 1
+        elif text[i] == ")":
+            depth -= 1
+            if depth == 0:
+                return text[start + 1:i]
+    return text[start + 1:]
+
+
+def tree_door_problems(relative: str, text: str):
+    code = COMMENT.sub("", text)
+    layer = layer_of(relative)
+    if BUILDER.search(code) and layer != "core" and relative not in BUILDER_USERS:
+        yield f"src/{relative}: names RecordTreeBuilder, which only the core and the readers may"
+    if layer not in {"app", "ui", "main.cpp"} or relative == LIVE_TREE_DOOR:
+        return
+    for match in TREE_CHANGERS.finditer(code):
+        yield f"src/{relative}: {match.group(1)} changes a tree past the document's change_tree"
+    if REPLACED_DOCUMENT.search(code):
+        yield f"src/{relative}: replaces the document (or its tree) past its installs"
+    for match in VERDICT_STORE.finditer(code):
+        if "change_tree" not in call_arguments(code, match.end() - 1):
+            yield f"src/{relative}: store_verdict without change_tree changes the tree past the document"
+
 
 def problems(src: pathlib.Path):
     for path in sorted(src.rglob("*")):
@@ -45,6 +93,7 @@ def problems(src: pathlib.Path):
             yield f"{relative}: in no known layer"
             continue
         text = path.read_text(encoding="utf-8")
+        yield from tree_door_problems(relative.as_posix(), text)
         for number, line in enumerate(text.splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:

@@ -31,7 +31,7 @@ class MarkScanner {
   std::optional<ContinuationMark> mark_at(int x, int y) {
     const PositionKey key = key_with(here_, x, y, side_);
     const Move mv = Move::at(x, y);
-    const NodeIndex head = tree_.position_index.find(key);
+    const NodeIndex head = tree_.position_index().find(key);
     const std::optional<NodeIndex> direct = direct_child(mv);
 
     ContinuationMark mark;
@@ -48,10 +48,10 @@ class MarkScanner {
       return std::nullopt;
     }
     if (query_.shape == RecordShape::Positions) mark.count = std::max(mark.count, best_reply_below(x, y));
-    mark.label = tree_.text_pool.board_text(tree_.nodes[mark.node].texts, query_.encoding);
+    mark.label = tree_.text_pool().board_text(tree_.nodes()[mark.node].texts, query_.encoding);
     // The mark belongs to the move, so the child played here counts even where another
     // node of the position gives the label.
-    const auto is_marked = [&](NodeIndex n) { return (tree_.nodes[n].flags & kNodeMarked) != 0; };
+    const auto is_marked = [&](NodeIndex n) { return (tree_.nodes()[n].flags & kNodeMarked) != 0; };
     mark.marked = is_marked(mark.node) || (direct && is_marked(*direct));
     return mark;
   }
@@ -66,9 +66,9 @@ class MarkScanner {
     // Sibling links of a corrupt file can loop; a real child list is never longer than
     // the arena.
     std::size_t seen = 0;
-    for (NodeIndex c = tree_.nodes[parent].first_child; c != kNoNode && seen < tree_.node_count();
-         c = tree_.nodes[c].next_sibling, ++seen) {
-      const Move mv = tree_.nodes[c].mv;
+    for (NodeIndex c = tree_.nodes()[parent].first_child; c != kNoNode && seen < tree_.node_count();
+         c = tree_.nodes()[c].next_sibling, ++seen) {
+      const Move mv = tree_.nodes()[c].mv;
       if (!mv.has_move()) continue;
       children_.push_back({mv, c, key_with(here_, mv.x(), mv.y(), side_)});
     }
@@ -94,7 +94,7 @@ class MarkScanner {
     NodeIndex with_text = kNoNode;
     NodeIndex with_move = kNoNode;
     for_chain(head, [&](NodeIndex n) {
-      const RecordNode& node = tree_.nodes[n];
+      const RecordNode& node = tree_.nodes()[n];
       if (board_text_half(node.texts) != kNoText16) with_text = n;
       if (node.mv == mv) with_move = n;
     });
@@ -119,7 +119,7 @@ class MarkScanner {
     std::uint64_t most = 0;
     for (int q = 0; q < kPointCount; ++q) {
       if (q == played || on_line_[q]) continue;
-      const NodeIndex head = tree_.position_index.find(key_with(after, q % kBoardSize, q / kBoardSize, reply));
+      const NodeIndex head = tree_.position_index().find(key_with(after, q % kBoardSize, q / kBoardSize, reply));
       if (head != kNoNode) most = std::max(most, chain_below(head));
     }
     return most;
@@ -129,7 +129,7 @@ class MarkScanner {
   void for_chain(NodeIndex head, Visit visit) const {
     // Same-position links of a corrupt file can loop; no chain is longer than the arena.
     std::size_t seen = 0;
-    for (NodeIndex n = head; n != kNoNode && seen < tree_.node_count(); n = tree_.nodes[n].same_position_next, ++seen) {
+    for (NodeIndex n = head; n != kNoNode && seen < tree_.node_count(); n = tree_.nodes()[n].same_position_next, ++seen) {
       visit(n);
     }
   }
@@ -163,7 +163,7 @@ std::vector<std::size_t> highlighted_positions(std::span<const std::uint64_t> co
 
 ContinuationMarks compute_continuation_marks(RecordTree& tree, const MarkQuery& query) {
   ContinuationMarks result;
-  if (tree.nodes.empty() || query.cells == nullptr) return result;
+  if (tree.node_count() == 0 || query.cells == nullptr) return result;
   MarkScanner scanner(tree, query);
   for (int y = 0; y < kBoardSize; ++y) {
     for (int x = 0; x < kBoardSize; ++x) {

@@ -3,22 +3,17 @@
 #include <algorithm>
 #include <exception>
 #include <utility>
+#include <variant>
 
 #include "app/status_line.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
 #include "core/text_encoding_guess.h"
-#include "formats/branch_marks.h"
+#include "core/branch_marks.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
-
-RecordTree start_tree() {
-  RecordTree tree = RecordTree::root_only();
-  tree.text_pool.reserve(1 << 20, 10000);
-  return tree;
-}
 
 std::string window_title(const Document& document) {
   if (!document.name) return "Morvane";
@@ -39,50 +34,33 @@ bool changed_on_disk(const Document& document) {
 
 namespace {
 
-void mark_changed(ViewerApp& app) {
-  app.document.unsaved = true;
+// What was worked out from the tree before the change and no longer holds.
+void forget_derived_data(ViewerApp& app, const TreeChange& change) {
   forget_success_message(app.status);
+  // New nodes and texts: an earlier search result list is incomplete.
+  if (std::holds_alternative<MergeChange>(change)) search_again(app.search);
 }
 
 }  // namespace
 
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after) {
+bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after, Journaling journaling) {
   // A running search reads the tree (and its text pool) on its own thread.
   settle_search(app);
   if (!apply_tree_change(app.document.tree, change)) return false;
   if (after) after();
-  mark_changed(app);
-  journal_change(app, change);
-  return true;
-}
-
-bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit) {
-  settle_search(app);
-  // Only a journal needs the copy.
-  const std::optional<TreeBefore> before =
-      app.journal.folder.empty() ? std::nullopt : std::optional<TreeBefore>(tree_before(app.document.tree));
-  const bool changed = edit(app.document.tree);
-  if (!changed) return false;
-  mark_changed(app);
-  if (before) {
-    if (std::optional<ArenaChange> change = arena_change(*before, app.document.tree)) {
-      journal_change(app, std::move(*change));
-    }
-  }
+  forget_derived_data(app, change);
+  app.document.unsaved = true;
+  if (journaling == Journaling::On) journal_change(app, change);
   return true;
 }
 
 // [SECTION] Opening
 
-void install_empty_record(ViewerApp& app) {
-  forget_search_results(app);
-  forget_record_questions(app.questions);
-  reset_navigation(app.nav);
-  drop_journal(app);
-  app.document = Document{};
-}
+namespace {
 
-void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+// The one place a record gives way to another: everything that named a node of the old
+// tree goes with it.
+void replace_record(ViewerApp& app, Document&& document) {
   // The search results and the questions waiting (a deletion, a branch to save) are about
   // the old tree.
   forget_search_results(app);
@@ -91,7 +69,15 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   // Its edits were saved or given up before another record could replace it.
   drop_journal(app);
   reset_navigation(app.nav);
-  Document& document = app.document;
+  app.document = std::move(document);
+}
+
+}  // namespace
+
+void install_empty_record(ViewerApp& app) { replace_record(app, Document{}); }
+
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+  Document document;
   document.tree = std::move(loaded.tree);
   document.name = std::move(loaded.display_name);
   document.path = std::move(loaded.path);
@@ -99,14 +85,13 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.kind = loaded.kind;
   document.lib_version = loaded.lib_version;
   document.load_time = loaded.load_seconds;
-  document.unsaved = false;
   document.looks_like_encoding = likely_texts_encoding(document.tree);
   document.declared_encoding = declared_encoding(document.tree);
-  document.chosen_encoding.reset();
   document.stamp = document.path ? file_stamp(*document.path) : std::nullopt;
   if (!document.declared_encoding && document.path) {
     document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
   }
+  replace_record(app, std::move(document));
 }
 
 namespace {
@@ -161,7 +146,7 @@ namespace {
 
 Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), tree.unlinked_positions, form,
+  return save_record_file(path, tree.nodes(), tree.text_pool(), document_encoding(app), tree.unlinked_positions(), form,
                           app.document.lib_version);
 }
 
@@ -235,7 +220,7 @@ Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path
   Status written = success();
   {
     const BranchMarks marks(tree, branch);
-    written = save_record_file(path, tree.nodes, tree.text_pool, document_encoding(app), {}, form,
+    written = save_record_file(path, tree.nodes(), tree.text_pool(), document_encoding(app), {}, form,
                                app.document.lib_version);
   }
   if (!written) {
@@ -310,8 +295,8 @@ void choose_text_encoding(ViewerApp& app, TextEncoding encoding) {
 std::optional<TextEncoding> likely_texts_encoding(const RecordTree& tree) {
   TextEncodingGuess guess;
   // The pool holds each distinct text once, so no text is decoded twice.
-  for (TextId id = 0; id < tree.text_pool.size(); ++id) guess.add(tree.text_pool.raw_bytes(id));
-  return guess.likely_encoding(encoding_of_charset_label(tree.declared_charset));
+  for (TextId id = 0; id < tree.text_pool().size(); ++id) guess.add(tree.text_pool().raw_bytes(id));
+  return guess.likely_encoding(encoding_of_charset_label(tree.declared_charset()));
 }
 
 std::optional<TextEncoding> offered_encoding(const ViewerApp& app) {

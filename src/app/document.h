@@ -1,10 +1,13 @@
 // The document: the record tree and the file it came from, and the only way to change it.
 //
-// Opening replaces the tree whole; every edit (a move played, a deletion, a text, a pasted
-// line, a merged library) goes through change_tree, which lets a running search finish
-// before the tree changes under it and marks the document unsaved. The tree itself keeps
-// its derived data (position index, node counts) right, so no caller fixes caches by hand.
-// Saving writes the tree; a failure leaves everything as it was.
+// Opening (or clearing) replaces the tree whole, through one function that tells every
+// room to let go of the old tree; every edit (a move played, a deletion, a text, a pasted
+// line, an engine's verdict, a merged library) is a TreeChange and goes through
+// change_tree, which lets a running search finish before the tree changes under it,
+// journals the change, forgets what was worked out from the old tree and marks the
+// document unsaved. The tree itself keeps its derived data (position index, node counts)
+// right, so no caller fixes caches by hand. Saving writes the tree; a failure leaves
+// everything as it was.
 #pragma once
 
 #include <filesystem>
@@ -26,11 +29,8 @@ namespace morvane {
 
 class ViewerApp;
 
-// The tree a fresh app starts with: only the root, with room reserved for texts.
-RecordTree start_tree();
-
 struct Document {
-  RecordTree tree = start_tree();
+  RecordTree tree = RecordTree::root_only();  // written by change_tree and the installs only
   std::optional<std::filesystem::path> path;  // target of Save
   std::optional<std::string> name;            // shown in the status line
   DatabaseForm form = DatabaseForm::Plain;    // as `path` was loaded or last saved; Save keeps it
@@ -60,26 +60,23 @@ std::string window_title(const Document& document);
 
 // Every change is journaled (journal.h) with where the board stands after it, so a caller
 // that moves the board with its edit does that in `after`, which runs before the entry is
-// written.
+// written. Replaying a journal changes the tree the same way, without journaling again.
+enum class Journaling { On, Off };
 
-// The common edits, as data: applied, then `after`, then journaled. False (and nothing
-// journaled) when the change does not apply; the document then counts as unchanged.
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {});
-
-// Any other edit: `edit` changes the tree as it likes (and the board too) and returns
-// whether it changed anything; then the document counts as unsaved. The journal describes
-// it by comparing the arena with a copy taken before, which costs as much as the tree is
-// large: an edit made often deserves a TreeChange of its own. Returns what `edit` returned.
-bool change_tree(ViewerApp& app, const std::function<bool(RecordTree&)>& edit);
+// The one way the open tree changes: applied, then `after`, then journaled. False (and
+// nothing journaled) when the change does not apply; the document then counts as unchanged.
+bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {},
+                 Journaling journaling = Journaling::On);
 
 // [SECTION] Opening
+// Loading a record and clearing it both replace the document through one function, at
+// which every room lets go of what named a node of the old tree.
 
 // A tree with only the root and no file, as the program starts with.
 void install_empty_record(ViewerApp& app);
 
 // Replaces the record with a loaded one: the new tree, its file, the start position and
-// no unsaved changes; every room lets go of what named the old tree. Its texts are judged
-// for the encoding offer.
+// no unsaved changes. Its texts are judged for the encoding offer.
 void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
 
 // Loads with the current node limit and text encoding, then installs and remembers the

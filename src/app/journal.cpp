@@ -140,15 +140,13 @@ void restore_journal_offer(ViewerApp& app) {
   } else {
     install_empty_record(app);
   }
-  settle_search(app);
   std::size_t applied = 0;
   for (const JournalEntry& entry : contents.entries) {
-    if (!apply_tree_change(app.document.tree, entry.change)) break;
+    if (!change_tree(app, entry.change, {}, Journaling::Off)) break;
     ++applied;
   }
   const std::string file = offer_file_name(offer, app.settings.ui_language);
   if (applied > 0) {
-    app.document.unsaved = true;
     const JournalEntry& last = contents.entries[applied - 1];
     show_board_as_it_was(app, last.board, last.current_node);
   }

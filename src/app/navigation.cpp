@@ -36,7 +36,7 @@ LineNodes line_to(const RecordTree& tree, NodeIndex node) {
   line.nodes.push_back(node);
   std::array<bool, kPointCount> taken{};
   for (const NodeIndex n : line.nodes) {
-    const Move mv = tree.nodes[n].mv;
+    const Move mv = tree.nodes()[n].mv;
     const bool places = mv.on_board() && !taken[Point::at(mv.x(), mv.y()).index];
     if (places) taken[Point::at(mv.x(), mv.y()).index] = true;
     line.placed.push_back(places);
@@ -46,7 +46,7 @@ LineNodes line_to(const RecordTree& tree, NodeIndex node) {
 
 // Whether walking onto `child` of the shown node would place its stone on this board.
 bool places_stone(const ViewerApp& app, NodeIndex child) {
-  const Move mv = app.document.tree.nodes[child].mv;
+  const Move mv = app.document.tree.nodes()[child].mv;
   return mv.on_board() && app.nav.board.is_empty(mv.x(), mv.y());
 }
 
@@ -56,7 +56,7 @@ bool places_stone(const ViewerApp& app, NodeIndex child) {
 std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Point p) {
   const RecordTree& tree = app.document.tree;
   if (const auto child = tree.find_child(from, p.x(), p.y())) return child;
-  for (NodeIndex c = tree.nodes[from].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+  for (NodeIndex c = tree.nodes()[from].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) {
     if (places_stone(app, c)) continue;
     std::vector<NodeIndex> stack = {c};
     // Bounded by the arena, whatever a corrupt file's links say.
@@ -64,7 +64,7 @@ std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Poin
       const NodeIndex n = stack.back();
       stack.pop_back();
       if (tree.find_child(n, p.x(), p.y())) return c;
-      for (NodeIndex k = tree.nodes[n].first_child; k != kNoNode; k = tree.nodes[k].next_sibling) {
+      for (NodeIndex k = tree.nodes()[n].first_child; k != kNoNode; k = tree.nodes()[k].next_sibling) {
         if (!places_stone(app, k)) stack.push_back(k);
       }
     }
@@ -76,7 +76,7 @@ std::optional<NodeIndex> step_towards(const ViewerApp& app, NodeIndex from, Poin
 // index holds, row by row; `limit` stops the search early.
 std::vector<Point> stored_continuations(const ViewerApp& app, std::size_t limit = kPointCount) {
   std::vector<Point> found;
-  if (app.document.tree.position_index.size() == 0) return found;
+  if (app.document.tree.position_index().size() == 0) return found;
   const SymmetricKeys here = position_keys(app.nav.board.moves());
   const Color side = app.nav.board.side_to_move();
   for (int y = 0; y < kBoardSize && found.size() < limit; ++y) {
@@ -84,7 +84,7 @@ std::vector<Point> stored_continuations(const ViewerApp& app, std::size_t limit 
       if (!app.nav.board.is_empty(x, y)) continue;
       SymmetricKeys next = here;
       add_stone(next, x, y, side);
-      if (app.document.tree.position_index.contains(canonical(next))) found.push_back(Point::at(x, y));
+      if (app.document.tree.position_index().contains(canonical(next))) found.push_back(Point::at(x, y));
     }
   }
   return found;
@@ -108,7 +108,7 @@ void remember_line(Navigation& nav, const RecordTree& tree, NodeIndex node) {
 }
 
 bool is_child_of(const RecordTree& tree, NodeIndex child, NodeIndex parent) {
-  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+  for (NodeIndex c = tree.nodes()[parent].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) {
     if (c == child) return true;
   }
   return false;
@@ -117,7 +117,7 @@ bool is_child_of(const RecordTree& tree, NodeIndex child, NodeIndex parent) {
 // Tree mode: onto a child of the shown node, placing its stone where it places one.
 void walk_to_child(ViewerApp& app, NodeIndex child) {
   Navigation& nav = app.nav;
-  const Move mv = app.document.tree.nodes[child].mv;
+  const Move mv = app.document.tree.nodes()[child].mv;
   if (places_stone(app, child)) nav.board.play(mv.x(), mv.y());
   remember_visit(nav, *nav.current_node, child);
   nav.current_node = child;
@@ -160,7 +160,7 @@ void undo_one(ViewerApp& app) {
   if (!nav.current_node) return;
   const RecordTree& tree = app.document.tree;
   const NodeIndex node = *nav.current_node;
-  const NodeIndex parent = tree.nodes[node].parent;
+  const NodeIndex parent = tree.nodes()[node].parent;
   if (parent == kNoNode) return;
   if (line_to(tree, node).placed.back()) nav.board.take_back();
   remember_visit(nav, parent, node);
@@ -177,15 +177,15 @@ bool redo_one(ViewerApp& app) {
       remember_visit(nav, *nav.current_node, *step);
       nav.current_node = *step;
       // A node that places nothing lies between: the stone waits for the next step.
-      if (tree.nodes[*step].mv != Move::at(p.x(), p.y())) return true;
+      if (tree.nodes()[*step].mv != Move::at(p.x(), p.y())) return true;
     }
     nav.board.replay();
     return true;
   }
   if (!nav.current_node) return false;
-  const NodeIndex child = tree.nodes[*nav.current_node].first_child;
-  if (child == kNoNode || tree.nodes[child].next_sibling != kNoNode) return false;
-  const Move mv = tree.nodes[child].mv;
+  const NodeIndex child = tree.nodes()[*nav.current_node].first_child;
+  if (child == kNoNode || tree.nodes()[child].next_sibling != kNoNode) return false;
+  const Move mv = tree.nodes()[child].mv;
   if (!mv.has_move()) return false;
   nav.board.play(mv.x(), mv.y());
   remember_visit(nav, *nav.current_node, child);
@@ -221,7 +221,7 @@ void play_move(ViewerApp& app, int x, int y) {
 void delete_subtree(ViewerApp& app, NodeIndex doomed, std::optional<NodeIndex> shown) {
   Navigation& nav = app.nav;
   const RecordTree& tree = app.document.tree;
-  const NodeIndex parent = tree.nodes[doomed].parent;
+  const NodeIndex parent = tree.nodes()[doomed].parent;
   // The board may have moved on below the doomed node while the question was open;
   // leaving it on a deleted node would hang every later move off an unreachable branch.
   const std::optional<std::size_t> inside =
@@ -247,7 +247,7 @@ bool step_forward(ViewerApp& app) {
   if (!nav.current_node) return false;
   const RecordTree& tree = app.document.tree;
   const NodeIndex here = *nav.current_node;
-  NodeIndex child = tree.nodes[here].first_child;
+  NodeIndex child = tree.nodes()[here].first_child;
   // The remembered child may since have been deleted.
   if (const auto last = nav.last_child.find(here); last != nav.last_child.end() && is_child_of(tree, last->second, here)) {
     child = last->second;
@@ -262,11 +262,11 @@ bool step_to_sibling(ViewerApp& app, int direction) {
   if (!nav.current_node) return false;
   const RecordTree& tree = app.document.tree;
   const NodeIndex here = *nav.current_node;
-  const NodeIndex parent = tree.nodes[here].parent;
+  const NodeIndex parent = tree.nodes()[here].parent;
   if (parent == kNoNode) return false;
   std::vector<NodeIndex> siblings;
-  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode && siblings.size() <= tree.node_count();
-       c = tree.nodes[c].next_sibling) {
+  for (NodeIndex c = tree.nodes()[parent].first_child; c != kNoNode && siblings.size() <= tree.node_count();
+       c = tree.nodes()[c].next_sibling) {
     siblings.push_back(c);
   }
   const auto at = std::find(siblings.begin(), siblings.end(), here);

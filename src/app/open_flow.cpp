@@ -207,16 +207,15 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
     RecordTree other = std::move(loaded).value().tree;
     // Its texts are read as that file would be read when opened.
     const TextEncoding theirs = file_texts_encoding(app, path, declared_encoding(other), read_as).encoding;
-    const TextEncoding ours = document_encoding(app);
-    Result<MergeCounts> merged = MergeCounts{};
-    change_tree(app, [&](RecordTree& tree) {
-      merged = merge_library(tree, ours, std::move(other), theirs);
-      return merged && (merged.value().nodes_added > 0 || merged.value().texts_added > 0);
-    });
-    if (!merged) return merged;
+    Result<LibraryMerge> merge =
+        plan_library_merge(app.document.tree, document_encoding(app), std::move(other), theirs);
+    if (!merge) return merge.error();
+    const MergeCounts counts = merge.value().counts;
+    // The change holds all it needs: the other tree went before our arena grows.
+    if (counts.nodes_added > 0 || counts.texts_added > 0) change_tree(app, std::move(merge.value().change));
     // New nodes and texts: an earlier search result list is incomplete.
     search_again(app.search);
-    return merged;
+    return counts;
   } catch (const std::exception&) {
     return IoError{ErrorKind::Io, "READ_FAILED"};
   }

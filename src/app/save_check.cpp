@@ -42,14 +42,14 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
     const TextsEncoding theirs = file_texts_encoding(app, request.path, declared_encoding(loaded.value().tree));
     if (!doubted(theirs)) return std::nullopt;
     question.decoding = theirs.encoding;
-    const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool, question.decoding);
+    const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool(), question.decoding);
     if (!doubt) return std::nullopt;
     question.doubt = *doubt;
     return question;
   }
   // Only a kind that re-encodes the texts it writes can ruin them.
   if (!file_kind(target_kind(app, request)).declares_encoding || document_texts_encoding(app).given) return std::nullopt;
-  const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool, question.decoding);
+  const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool(), question.decoding);
   if (!doubt) return std::nullopt;
   question.doubt = *doubt;
   return question;

@@ -85,10 +85,10 @@ SearchResultRow search_result_row(const ViewerApp& app, std::size_t index) {
   const TextHit hit = listed[index];
   row.line = line_notation(tree, hit.node, kSearchLineChars);
   row.field = hit.field;
-  const std::uint32_t texts = tree.nodes[hit.node].texts;
+  const std::uint32_t texts = tree.nodes()[hit.node].texts;
   const TextEncoding encoding = app.search.searched_encoding;
-  const std::optional<std::string> text = hit.field == TextField::Comment ? tree.text_pool.comment_text(texts, encoding)
-                                                                          : tree.text_pool.board_text(texts, encoding);
+  const std::optional<std::string> text = hit.field == TextField::Comment ? tree.text_pool().comment_text(texts, encoding)
+                                                                          : tree.text_pool().board_text(texts, encoding);
   if (text && app.search.searched_query) {
     row.excerpt = excerpt_of_match(*text, TextQuery(*app.search.searched_query), kExcerptContext);
   }
@@ -120,9 +120,9 @@ std::vector<SamePositionEntry> same_position_entries(ViewerApp& app) {
   const PositionKey key = canonical_key(app.nav.board.moves());
   // Same-position links of a corrupt file can loop; no chain is longer than the arena.
   std::size_t seen = 0;
-  for (NodeIndex n = tree.position_index.find(key); n != kNoNode && seen < tree.node_count() &&
+  for (NodeIndex n = tree.position_index().find(key); n != kNoNode && seen < tree.node_count() &&
                                                     entries.size() < kSamePositionLimit;
-       n = tree.nodes[n].same_position_next, ++seen) {
+       n = tree.nodes()[n].same_position_next, ++seen) {
     if (!reaches_root(tree, n)) continue;
     entries.push_back({n, line_notation(tree, n, kSearchLineChars), tree.below(n), shown == n});
   }

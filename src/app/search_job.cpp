@@ -33,11 +33,11 @@ HitList SearchJob::take_hits() {
 }
 
 void SearchJob::run() {
-  const MatchingTexts texts(tree_.text_pool, query_, encoding_);
+  const MatchingTexts texts(tree_.text_pool(), query_, encoding_);
   if (texts.count() > 0) {
     for (std::size_t first = 0; first < node_count_ && !cancelled(); first += kNodesPerStep) {
       const std::size_t end = std::min(node_count_, first + kNodesPerStep);
-      collect_hits(tree_.nodes, first, end, texts, hits_);
+      collect_hits(tree_.nodes(), first, end, texts, hits_);
       nodes_done_.store(end, std::memory_order_relaxed);
     }
   }

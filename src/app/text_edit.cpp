@@ -23,10 +23,10 @@ std::string stored_bytes(std::string_view utf8, TextEncoding encoding) {
 // text once, so equal bytes are the same text.
 bool changes_any(const RecordTree& tree, const SetTextChange& change) {
   for (const NodeIndex n : change.nodes) {
-    const std::uint32_t texts = tree.nodes[n].texts;
+    const std::uint32_t texts = tree.nodes()[n].texts;
     const std::uint16_t id = change.board_text ? board_text_half(texts) : comment_half(texts);
-    const bool has = id != kNoText16 && tree.text_pool.contains(id);
-    if (has != !change.bytes.empty() || (has && tree.text_pool.raw_bytes(id) != change.bytes)) return true;
+    const bool has = id != kNoText16 && tree.text_pool().contains(id);
+    if (has != !change.bytes.empty() || (has && tree.text_pool().raw_bytes(id) != change.bytes)) return true;
   }
   return false;
 }
@@ -35,7 +35,7 @@ template <class Visit>
 void for_chain(const RecordTree& tree, NodeIndex head, Visit visit) {
   // Same-position links of a corrupt file can loop; no chain is longer than the arena.
   std::size_t seen = 0;
-  for (NodeIndex n = head; n != kNoNode && seen < tree.node_count(); n = tree.nodes[n].same_position_next, ++seen) {
+  for (NodeIndex n = head; n != kNoNode && seen < tree.node_count(); n = tree.nodes()[n].same_position_next, ++seen) {
     visit(n);
   }
 }
@@ -65,7 +65,7 @@ std::string stored_comment(const ViewerApp& app) {
   const std::optional<NodeIndex> node = shown_node(app);
   const RecordTree& tree = app.document.tree;
   if (!node || !tree.contains(*node)) return {};
-  return tree.text_pool.comment_text(tree.nodes[*node].texts, document_encoding(app)).value_or("");
+  return tree.text_pool().comment_text(tree.nodes()[*node].texts, document_encoding(app)).value_or("");
 }
 
 // The typed text with its line breaks turned back into the stored text's separators.
@@ -97,7 +97,7 @@ bool edit_comment(ViewerApp& app, std::string_view typed) {
   const std::string utf8 = with_stored_separators(std::string(typed), stored_comment(app));
   const RecordTree& tree = app.document.tree;
   std::vector<NodeIndex> nodes;
-  const NodeIndex head = tree.position_index.find(tree.nodes[*node].key);
+  const NodeIndex head = tree.position_index().find(tree.nodes()[*node].key);
   // A node whose key was never computed (a move off the board) reads as key 0 but is no
   // member of the empty board's chain; its comment must not spill onto the root.
   if (head != kNoNode && chain_contains(tree, head, *node)) for_chain(tree, head, [&](NodeIndex n) { nodes.push_back(n); });
@@ -126,10 +126,10 @@ std::string board_text_prefill(const ViewerApp& app, int x, int y) {
   // With a stone already there, the key would name no real position.
   if (!Point::on_board(x, y) || !board.is_empty(x, y)) return {};
   const RecordTree& tree = app.document.tree;
-  const NodeIndex head = tree.position_index.find(key_after_stone(board, x, y));
+  const NodeIndex head = tree.position_index().find(key_after_stone(board, x, y));
   std::optional<std::string> text;
   for_chain(tree, head, [&](NodeIndex n) {
-    if (!text) text = tree.text_pool.board_text(tree.nodes[n].texts, document_encoding(app));
+    if (!text) text = tree.text_pool().board_text(tree.nodes()[n].texts, document_encoding(app));
   });
   return text.value_or("");
 }
@@ -153,7 +153,7 @@ bool apply_board_text(ViewerApp& app) {
   const RecordTree& tree = app.document.tree;
   SetTextChange change{true, stored_bytes(app.text_edit.buffer, document_encoding(app)), {}};
   // A text the pool has no id left for is refused before a continuation is added for it.
-  if (!change.bytes.empty() && tree.text_pool.size() >= kNoText16) return false;
+  if (!change.bytes.empty() && tree.text_pool().size() >= kNoText16) return false;
   const PositionKey key = key_after_stone(board, x, y);
   std::optional<NodeIndex> target;
   if (shown && tree.contains(*shown)) {
@@ -165,7 +165,7 @@ bool apply_board_text(ViewerApp& app) {
       }
     }
   }
-  for_chain(tree, tree.position_index.find(key), [&](NodeIndex n) { change.nodes.push_back(n); });
+  for_chain(tree, tree.position_index().find(key), [&](NodeIndex n) { change.nodes.push_back(n); });
   if (target) change.nodes.push_back(*target);
   if (!changes_any(tree, change)) return true;
   return change_tree(app, change);

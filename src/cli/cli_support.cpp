@@ -320,7 +320,7 @@ TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEn
 bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as) {
   if (read_as.given) return true;
   const TextEncoding decoding = read_as.encoding;
-  const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool, decoding);
+  const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool(), decoding);
   if (!doubt) return true;
   const auto name = [](TextEncoding encoding) { return std::string(encoding_spelling(encoding)); };
   std::string message = path + ": ";
@@ -340,7 +340,7 @@ bool save_or_report(const std::string& path, const RecordTree& tree, TextEncodin
                     LibVersion lib_version) {
   const Status saved = [&] {
     const TerminalProgress shown("writing " + path);
-    return save_record_file(path_from_utf8(path), tree.nodes, tree.text_pool, encoding, tree.unlinked_positions, form,
+    return save_record_file(path_from_utf8(path), tree.nodes(), tree.text_pool(), encoding, tree.unlinked_positions(), form,
                             lib_version, shown.progress());
   }();
   if (!saved) fail(path + ": " + saved.error().message);

@@ -91,7 +91,7 @@ int run_dump(const Args& args) {
   std::string out = "nodes " + std::to_string(tree.node_count()) + "\n";
   constexpr std::size_t kFlushSize = 1 << 20;
   for (NodeIndex i = 0; i < tree.node_count(); ++i) {
-    const RecordNode& node = tree.nodes[i];
+    const RecordNode& node = tree.nodes()[i];
     append_index(out, i);
     for (const NodeIndex link : {node.parent, node.first_child, node.next_sibling, node.same_position_next}) {
       out.push_back(' ');
@@ -106,17 +106,17 @@ int run_dump(const Args& args) {
     out.push_back(' ');
     append_hex(out, node.flags, 2);
     if (decode) {
-      const auto comment = tree.text_pool.comment_text(node.texts, *decode);
-      const auto board = tree.text_pool.board_text(node.texts, *decode);
+      const auto comment = tree.text_pool().comment_text(node.texts, *decode);
+      const auto board = tree.text_pool().board_text(node.texts, *decode);
       out.push_back(' ');
       append_text(out, comment ? std::optional<std::string_view>(*comment) : std::nullopt);
       out.push_back(' ');
       append_text(out, board ? std::optional<std::string_view>(*board) : std::nullopt);
     } else {
       out.push_back(' ');
-      append_text(out, raw_text(tree.text_pool, comment_half(node.texts)));
+      append_text(out, raw_text(tree.text_pool(), comment_half(node.texts)));
       out.push_back(' ');
-      append_text(out, raw_text(tree.text_pool, board_text_half(node.texts)));
+      append_text(out, raw_text(tree.text_pool(), board_text_half(node.texts)));
     }
     out.push_back('\n');
     if (out.size() >= kFlushSize) {

@@ -22,8 +22,8 @@ int run_info(const Args& args) {
   std::printf("kind %s\n", std::string(file_kind(record->kind).name).c_str());
   std::printf("nodes %zu\n", tree.node_count());
   std::printf("reachable %llu\n", static_cast<unsigned long long>(reachable));
-  std::printf("positions %zu\n", tree.position_index.size());
-  std::printf("texts %zu\n", tree.text_pool.size());
+  std::printf("positions %zu\n", tree.position_index().size());
+  std::printf("texts %zu\n", tree.text_pool().size());
   std::printf("load_ms %.3f\n", record->load_seconds * 1000.0);
   return 0;
 }

@@ -55,17 +55,17 @@ int run_search(const Args& args) {
   const RecordTree& tree = loaded->tree;
   const TextEncoding encoding = texts_encoding_of(*loaded, given).encoding;
 
-  const MatchingTexts texts(tree.text_pool, TextQuery(query), encoding);
+  const MatchingTexts texts(tree.text_pool(), TextQuery(query), encoding);
   HitList hits;
   hits.list_limit = std::numeric_limits<std::size_t>::max();
-  collect_hits(tree.nodes, 0, tree.node_count(), texts, hits);
+  collect_hits(tree.nodes(), 0, tree.node_count(), texts, hits);
 
   std::string out;
   for (const TextHit& hit : hits.listed) {
-    const std::uint32_t node_texts = tree.nodes[hit.node].texts;
+    const std::uint32_t node_texts = tree.nodes()[hit.node].texts;
     const bool comment = hit.field == TextField::Comment;
     const std::optional<std::string> text =
-        comment ? tree.text_pool.comment_text(node_texts, encoding) : tree.text_pool.board_text(node_texts, encoding);
+        comment ? tree.text_pool().comment_text(node_texts, encoding) : tree.text_pool().board_text(node_texts, encoding);
     const std::string line = spaced_notation(line_points(tree, hit.node));
     out += std::to_string(hit.node);
     out += ' ';

@@ -40,7 +40,7 @@ Move same_move(Move mv) { return mv.has_move() ? mv : Move::none(); }
 
 class GameImporter {
  public:
-  GameImporter(RecordTree& tree, TextEncoding encoding) : tree_(tree), encoding_(encoding) {}
+  GameImporter(RecordTreeBuilder& tree, TextEncoding encoding) : tree_(tree), encoding_(encoding) {}
 
   void import(const Game& game) {
     here_.resize(game.moves.size());
@@ -70,8 +70,8 @@ class GameImporter {
   // The first child with the move, else a new one after the existing children.
   NodeIndex child_with(NodeIndex parent, Move mv, PositionKey key) {
     NodeIndex last = kNoNode;
-    for (NodeIndex c = tree_.nodes[parent].first_child; c != kNoNode; c = tree_.nodes[c].next_sibling) {
-      if (same_move(tree_.nodes[c].mv) == mv) return c;
+    for (NodeIndex c = tree_.nodes()[parent].first_child; c != kNoNode; c = tree_.nodes()[c].next_sibling) {
+      if (same_move(tree_.nodes()[c].mv) == mv) return c;
       last = c;
     }
     ++counts_.nodes_added;
@@ -85,12 +85,12 @@ class GameImporter {
     node.key = key;
     node.parent = parent;
     node.mv = mv;
-    node.move_number = static_cast<std::uint8_t>(tree_.nodes[parent].move_number + 1);
+    node.move_number = static_cast<std::uint8_t>(tree_.nodes()[parent].move_number + 1);
     const NodeIndex added = tree_.append_node(node);
     if (last_child == kNoNode) {
-      tree_.nodes[parent].first_child = added;
+      tree_.nodes()[parent].first_child = added;
     } else {
-      tree_.nodes[last_child].next_sibling = added;
+      tree_.nodes()[last_child].next_sibling = added;
     }
     tree_.index_node(added);
     return added;
@@ -98,12 +98,12 @@ class GameImporter {
 
   // False when the text did not fit the pool's limit (the node keeps what it had).
   bool merge_comment(NodeIndex node, const std::string& theirs) {
-    const std::uint16_t ours = comment_half(tree_.nodes[node].texts);
-    const bool has_ours = ours != kNoText16 && tree_.text_pool.contains(ours);
-    if (has_ours && tree_.text_pool.raw_bytes(ours) == theirs) return true;
+    const std::uint16_t ours = comment_half(tree_.nodes()[node].texts);
+    const bool has_ours = ours != kNoText16 && tree_.text_pool().contains(ours);
+    if (has_ours && tree_.text_pool().raw_bytes(ours) == theirs) return true;
     std::string joined;
     if (has_ours) {
-      joined = std::string(tree_.text_pool.raw_bytes(ours));
+      joined = std::string(tree_.text_pool().raw_bytes(ours));
       joined.push_back('\n');
     }
     joined += theirs;
@@ -116,7 +116,7 @@ class GameImporter {
   // The pool's id of a text, added while the pool is below the limit; at the limit only a
   // text already there has one.
   std::optional<std::uint16_t> text_id(const std::string& bytes) {
-    TextPool& pool = tree_.text_pool;
+    TextPool& pool = tree_.text_pool();
     if (pool.size() < kLibraryTextLimit) {
       const TextId id = pool.intern(bytes);
       if (id < kLibraryTextLimit) return static_cast<std::uint16_t>(id);
@@ -131,7 +131,7 @@ class GameImporter {
     return static_cast<std::uint16_t>(found->second);
   }
 
-  RecordTree& tree_;
+  RecordTreeBuilder& tree_;
   TextEncoding encoding_;
   GameImportCounts counts_;
   std::vector<NodeIndex> here_;     // per move of the game: its node in the tree
@@ -156,16 +156,18 @@ std::optional<UnheldText> first_text_not_held(std::span<const Game> games, TextE
 }
 
 GameImportCounts import_games(RecordTree& tree, std::span<const Game> games, TextEncoding encoding) {
+  RecordTreeBuilder builder(std::move(tree));
   // Room for every move to be new, at once: growing the arena and the position index by
   // doubling would copy them several times over.
   std::size_t moves = 0;
   for (const Game& game : games) moves += game.moves.size();
-  tree.nodes.reserve(tree.nodes.size() + moves);
-  tree.position_index.reserve(tree.position_index.size() + moves);
-  GameImporter importer(tree, encoding);
+  builder.nodes().reserve(builder.nodes().size() + moves);
+  builder.position_index().reserve(builder.position_index().size() + moves);
+  GameImporter importer(builder, encoding);
   for (const Game& game : games) {
     if (!game.moves.empty()) importer.import(game);
   }
+  tree = std::move(builder).finish();
   return importer.counts();
 }
 

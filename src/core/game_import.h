@@ -41,8 +41,9 @@ struct UnheldText {
 };
 std::optional<UnheldText> first_text_not_held(std::span<const Game> games, TextEncoding encoding);
 
-// Merges every game (each must have a move) in order. Never fails: the arena's 32-bit
-// indices hold far more nodes than any game file.
+// Merges every game (each must have a move) in order, at once: for a tree no editor holds
+// (the command line's). Never fails: the arena's 32-bit indices hold far more nodes than
+// any game file.
 GameImportCounts import_games(RecordTree& tree, std::span<const Game> games, TextEncoding encoding);
 
 }  // namespace morvane

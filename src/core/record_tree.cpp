@@ -4,40 +4,40 @@ namespace morvane {
 
 RecordTree RecordTree::root_only() {
   RecordTree tree;
-  tree.nodes.push_back(RecordNode{});
-  tree.position_index.set(0, kRootNode);
+  tree.nodes_.push_back(RecordNode{});
+  tree.position_index_.set(0, kRootNode);
   return tree;
 }
 
 NodeIndex RecordTree::append_node(const RecordNode& node) {
   forget_counts();
-  nodes.push_back(node);
-  return static_cast<NodeIndex>(nodes.size() - 1);
+  nodes_.push_back(node);
+  return static_cast<NodeIndex>(nodes_.size() - 1);
 }
 
 NodeIndex RecordTree::add_child(NodeIndex parent, int x, int y, PositionKey key) {
   RecordNode node;
   node.key = key;
   node.parent = parent;
-  node.next_sibling = nodes[parent].first_child;
+  node.next_sibling = nodes_[parent].first_child;
   node.mv = Move::at(x, y);
-  node.move_number = static_cast<std::uint8_t>(nodes[parent].move_number + 1);
+  node.move_number = static_cast<std::uint8_t>(nodes_[parent].move_number + 1);
   const NodeIndex index = append_node(node);
-  nodes[parent].first_child = index;
+  nodes_[parent].first_child = index;
   index_node(index);
   return index;
 }
 
 void RecordTree::index_node(NodeIndex node) {
-  RecordNode& n = nodes[node];
-  n.same_position_next = position_index.find(n.key);
-  position_index.set(n.key, node);
+  RecordNode& n = nodes_[node];
+  n.same_position_next = position_index_.find(n.key);
+  position_index_.set(n.key, node);
 }
 
 std::optional<NodeIndex> RecordTree::find_child(NodeIndex parent, int x, int y) const {
   const Move wanted = Move::at(x, y);
-  for (NodeIndex c = nodes[parent].first_child; c != kNoNode; c = nodes[c].next_sibling) {
-    if (nodes[c].mv == wanted) return c;
+  for (NodeIndex c = nodes_[parent].first_child; c != kNoNode; c = nodes_[c].next_sibling) {
+    if (nodes_[c].mv == wanted) return c;
   }
   return std::nullopt;
 }
@@ -49,56 +49,56 @@ std::vector<NodeIndex> RecordTree::collect_subtree(NodeIndex node) const {
   // A stack of "next node to visit": each entry, once visited, is replaced by its sibling,
   // and its first child goes on top, which yields preorder without recursion.
   std::vector<NodeIndex> stack;
-  stack.push_back(nodes[node].first_child);
+  stack.push_back(nodes_[node].first_child);
   // Links of a corrupt database can loop among unreachable nodes; no real subtree is
   // larger than the arena.
-  while (!stack.empty() && out.size() <= nodes.size()) {
+  while (!stack.empty() && out.size() <= nodes_.size()) {
     const NodeIndex top = stack.back();
     if (top == kNoNode) {
       stack.pop_back();
       continue;
     }
     out.push_back(top);
-    stack.back() = nodes[top].next_sibling;
-    stack.push_back(nodes[top].first_child);
+    stack.back() = nodes_[top].next_sibling;
+    stack.push_back(nodes_[top].first_child);
   }
   return out;
 }
 
 void RecordTree::unlink_from_chain(NodeIndex node) {
-  const PositionKey key = nodes[node].key;
-  const NodeIndex head = position_index.find(key);
+  const PositionKey key = nodes_[node].key;
+  const NodeIndex head = position_index_.find(key);
   if (head == kNoNode) return;
-  const NodeIndex next = nodes[node].same_position_next;
+  const NodeIndex next = nodes_[node].same_position_next;
   if (head == node) {
     if (next == kNoNode) {
-      position_index.erase(key);
+      position_index_.erase(key);
     } else {
-      position_index.set(key, next);
+      position_index_.set(key, next);
     }
     return;
   }
   // Links of a corrupt file (or journal) can loop; no chain is longer than the arena.
   std::size_t seen = 0;
-  for (NodeIndex n = head; n != kNoNode && seen <= nodes.size(); n = nodes[n].same_position_next, ++seen) {
-    if (nodes[n].same_position_next == node) {
-      nodes[n].same_position_next = next;
+  for (NodeIndex n = head; n != kNoNode && seen <= nodes_.size(); n = nodes_[n].same_position_next, ++seen) {
+    if (nodes_[n].same_position_next == node) {
+      nodes_[n].same_position_next = next;
       return;
     }
   }
 }
 
 void RecordTree::unlink_from_parent(NodeIndex target) {
-  const NodeIndex parent = nodes[target].parent;
+  const NodeIndex parent = nodes_[target].parent;
   if (parent == kNoNode) return;
-  if (nodes[parent].first_child == target) {
-    nodes[parent].first_child = nodes[target].next_sibling;
+  if (nodes_[parent].first_child == target) {
+    nodes_[parent].first_child = nodes_[target].next_sibling;
     return;
   }
   std::size_t seen = 0;
-  for (NodeIndex c = nodes[parent].first_child; c != kNoNode && seen <= nodes.size(); c = nodes[c].next_sibling, ++seen) {
-    if (nodes[c].next_sibling == target) {
-      nodes[c].next_sibling = nodes[target].next_sibling;
+  for (NodeIndex c = nodes_[parent].first_child; c != kNoNode && seen <= nodes_.size(); c = nodes_[c].next_sibling, ++seen) {
+    if (nodes_[c].next_sibling == target) {
+      nodes_[c].next_sibling = nodes_[target].next_sibling;
       return;
     }
   }
@@ -109,7 +109,7 @@ void RecordTree::delete_subtree(NodeIndex target) {
   const std::vector<NodeIndex> doomed = collect_subtree(target);
   for (NodeIndex n : doomed) unlink_from_chain(n);
   unlink_from_parent(target);
-  for (NodeIndex n : doomed) nodes[n].mv = Move::deleted();
+  for (NodeIndex n : doomed) nodes_[n].mv = Move::deleted();
   forget_counts();
 }
 
@@ -117,28 +117,28 @@ std::vector<NodeIndex> RecordTree::ancestors(NodeIndex node) const {
   std::vector<NodeIndex> out;
   if (!contains(node)) return out;
   // A parent chain is never longer than the arena; anything longer is a loop.
-  for (NodeIndex p = nodes[node].parent; p != kNoNode && out.size() < nodes.size(); p = nodes[p].parent) {
+  for (NodeIndex p = nodes_[node].parent; p != kNoNode && out.size() < nodes_.size(); p = nodes_[p].parent) {
     out.push_back(p);
   }
   return out;
 }
 
 std::optional<NodeIndex> RecordTree::lookup_position(PositionKey key) const {
-  const NodeIndex head = position_index.find(key);
+  const NodeIndex head = position_index_.find(key);
   if (head == kNoNode) return std::nullopt;
-  for (NodeIndex n = head; n != kNoNode; n = nodes[n].same_position_next) {
-    if (nodes[n].texts != kNoTexts) return n;
+  for (NodeIndex n = head; n != kNoNode; n = nodes_[n].same_position_next) {
+    if (nodes_[n].texts != kNoTexts) return n;
   }
   return head;
 }
 
 void RecordTree::set_comment(NodeIndex node, std::uint16_t id) {
-  nodes[node].texts = (nodes[node].texts & 0xFFFF0000u) | id;
+  nodes_[node].texts = (nodes_[node].texts & 0xFFFF0000u) | id;
   forget_counts();
 }
 
 void RecordTree::set_board_text(NodeIndex node, std::uint16_t id) {
-  nodes[node].texts = (nodes[node].texts & 0x0000FFFFu) | (static_cast<std::uint32_t>(id) << 16);
+  nodes_[node].texts = (nodes_[node].texts & 0x0000FFFFu) | (static_cast<std::uint32_t>(id) << 16);
   forget_counts();
 }
 
@@ -178,10 +178,10 @@ namespace {
 }  // namespace
 
 std::uint64_t RecordTree::below(NodeIndex node) {
-  if (const std::uint64_t* known = subtree_count_cache.find(node)) return *known;
+  if (const std::uint64_t* known = subtree_count_cache_.find(node)) return *known;
   std::vector<NodeIndex> pending;
-  const std::uint64_t count = count_below(nodes, nodes[node].first_child, pending);
-  subtree_count_cache[node] = count;
+  const std::uint64_t count = count_below(nodes_, nodes_[node].first_child, pending);
+  subtree_count_cache_[node] = count;
   return count;
 }
 

@@ -2,10 +2,16 @@
 // with its text pool, the index that finds nodes by position, and the memo of subtree
 // sizes. Nodes own no heap memory, the arena only grows, and deleting leaves tombstones,
 // so an index, once handed out, names the same node for the life of the tree.
+//
+// Everything in it is read through const accessors. It is made by a RecordTreeBuilder
+// (the readers, recoding, tests), which owns it while it is made, and once finished it
+// changes only by a TreeChange (tree_change.h): every step of either is the tree's own,
+// so the index and the memo stay right without any caller's help.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,31 +20,11 @@
 #include "core/point.h"
 #include "core/position_index.h"
 #include "core/position_keys.h"
+#include "core/record_node.h"
 #include "core/text_pool.h"
+#include "core/tree_change.h"
 
 namespace morvane {
-
-struct RecordNode {
-  PositionKey key = 0;                   // position after this move; 0 while not computed
-  NodeIndex parent = kNoNode;
-  NodeIndex first_child = kNoNode;
-  NodeIndex next_sibling = kNoNode;
-  NodeIndex same_position_next = kNoNode;  // next older node with the same key
-  std::uint32_t texts = kNoTexts;        // low half comment id, high half board-text id
-  Move mv = Move::none();
-  std::uint8_t move_number = 0;          // moves from the root, this one included
-  std::uint8_t flags = 0;                // the marks below, and flags a library gave it
-  friend bool operator==(const RecordNode&, const RecordNode&) = default;
-};
-static_assert(sizeof(RecordNode) == 32, "nodes are packed 32-byte records");
-
-// A node's marks, with the values a library's record flags give them, so that reading and
-// writing a library copy them as they are. The other bits of `flags` are flags of the
-// record that this program does not use but writes back as it read them.
-inline constexpr std::uint8_t kNodeMarked = 0x10;     // a marked move, shown with a sign on the board
-inline constexpr std::uint8_t kNodeStartMark = 0x04;  // a start mark
-
-inline constexpr NodeIndex kRootNode = 0;
 
 // The stones of a database record whose predecessor position is missing from the file.
 // Its node stays unreachable from the root, so the stones are kept beside the tree for
@@ -56,40 +42,91 @@ class RecordTree {
   // Nothing at all, not even the root: for readers, which push the root themselves.
   RecordTree() = default;
 
-  NodeIndex append_node(const RecordNode& node);
-  NodeIndex add_child(NodeIndex parent, int x, int y, PositionKey key);
+  std::span<const RecordNode> nodes() const { return nodes_; }
+  const TextPool& text_pool() const { return text_pool_; }
+  const PositionIndex& position_index() const { return position_index_; }
+  const std::vector<UnlinkedPosition>& unlinked_positions() const { return unlinked_positions_; }  // databases only
+  const std::string& declared_charset() const { return declared_charset_; }  // a database's "charset=", as stored
+  std::size_t node_count() const { return nodes_.size(); }
+  bool contains(NodeIndex node) const { return node < nodes_.size(); }
+
   std::optional<NodeIndex> find_child(NodeIndex parent, int x, int y) const;
   std::vector<NodeIndex> collect_subtree(NodeIndex node) const;
-  void delete_subtree(NodeIndex target);
   // From the node's parent up to the root, nearest first. Stops if the parent links
   // loop, which only a corrupt file can cause.
   std::vector<NodeIndex> ancestors(NodeIndex node) const;
   std::optional<NodeIndex> lookup_position(PositionKey key) const;
-  void set_comment(NodeIndex node, std::uint16_t id);
-  void set_board_text(NodeIndex node, std::uint16_t id);
-  std::size_t node_count() const { return nodes.size(); }
-  bool contains(NodeIndex node) const { return node < nodes.size(); }
 
-  // Links a node that already carries its key in front of its key's chain.
-  void index_node(NodeIndex node);
-  // Nodes strictly below `node`, memoised until the tree changes: every member that adds,
+  // Nodes strictly below `node`, memoised until the tree changes: every step that adds,
   // links or deletes nodes forgets the memo itself, so no caller has to.
   std::uint64_t below(NodeIndex node);
 
-  std::vector<RecordNode> nodes;
-  TextPool text_pool;
-  PositionIndex position_index;
-  std::vector<UnlinkedPosition> unlinked_positions;  // only the database reader fills it
-  std::string declared_charset;  // likewise: the label of its "charset=" record, as stored
-
  private:
-  void forget_counts() {
-    if (!subtree_count_cache.empty()) subtree_count_cache.clear();
-  }
+  friend class RecordTreeBuilder;
+  friend class BranchMarks;  // marks and puts back moves while a branch is written
+  friend bool apply_tree_change(RecordTree& tree, const TreeChange& change);
 
-  FlatMap<NodeIndex, std::uint64_t> subtree_count_cache;
+  // [SECTION] The tree's own steps, each keeping the index and the memo right
+  NodeIndex append_node(const RecordNode& node);
+  NodeIndex add_child(NodeIndex parent, int x, int y, PositionKey key);
+  // Links a node that already carries its key in front of its key's chain.
+  void index_node(NodeIndex node);
+  void delete_subtree(NodeIndex target);
+  void set_comment(NodeIndex node, std::uint16_t id);
+  void set_board_text(NodeIndex node, std::uint16_t id);
   void unlink_from_chain(NodeIndex node);
   void unlink_from_parent(NodeIndex target);
+  void forget_counts() {
+    if (!subtree_count_cache_.empty()) subtree_count_cache_.clear();
+  }
+
+  // [SECTION] Applying a TreeChange, one kind each (tree_change.cpp)
+  bool apply(const AddMoveChange& change);
+  bool apply(const DeleteSubtreeChange& change);
+  bool apply(const SetTextChange& change);
+  bool apply(const MergeChange& change);
+
+  std::vector<RecordNode> nodes_;
+  TextPool text_pool_;
+  PositionIndex position_index_;
+  std::vector<UnlinkedPosition> unlinked_positions_;
+  std::string declared_charset_;
+  FlatMap<NodeIndex, std::uint64_t> subtree_count_cache_;
+};
+
+// Makes a tree. It owns the tree while it is made and hands it over finished; meanwhile
+// whoever makes it (a reader above all, which must stay as fast as a loop over an array)
+// has the arena, the text pool and the index in hand, besides the tree's own steps.
+class RecordTreeBuilder {
+ public:
+  // Nothing at all, not even the root; or going on from a tree, which it takes over.
+  RecordTreeBuilder() = default;
+  explicit RecordTreeBuilder(RecordTree tree) : tree_(std::move(tree)) {}
+
+  // What has been made so far.
+  const RecordTree& tree() const { return tree_; }
+
+  std::vector<RecordNode>& nodes() { return tree_.nodes_; }
+  TextPool& text_pool() { return tree_.text_pool_; }
+  PositionIndex& position_index() { return tree_.position_index_; }
+  std::vector<UnlinkedPosition>& unlinked_positions() { return tree_.unlinked_positions_; }
+  std::string& declared_charset() { return tree_.declared_charset_; }
+
+  NodeIndex append_node(const RecordNode& node) { return tree_.append_node(node); }
+  NodeIndex add_child(NodeIndex parent, int x, int y, PositionKey key) { return tree_.add_child(parent, x, y, key); }
+  void index_node(NodeIndex node) { tree_.index_node(node); }
+  void delete_subtree(NodeIndex target) { tree_.delete_subtree(target); }
+  void set_comment(NodeIndex node, std::uint16_t id) { tree_.set_comment(node, id); }
+  void set_board_text(NodeIndex node, std::uint16_t id) { tree_.set_board_text(node, id); }
+
+  // The arena was in the maker's hands, so nothing memoised before is trusted.
+  RecordTree finish() && {
+    tree_.forget_counts();
+    return std::move(tree_);
+  }
+
+ private:
+  RecordTree tree_;
 };
 
 }  // namespace morvane

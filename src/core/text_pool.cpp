@@ -49,6 +49,16 @@ TextId TextPool::intern(std::string_view text) {
   return id;
 }
 
+// A copy of intern's probe: shared, the probe left intern's body and cost the readers a
+// call per text they meet.
+std::optional<TextId> TextPool::find(std::string_view bytes) const {
+  const std::uint32_t* found = hash_index_.find(content_hash(bytes));
+  for (std::uint32_t id = found == nullptr ? kNone : *found; id != kNone; id = same_hash_prev_[id]) {
+    if (raw_bytes(id) == bytes) return id;
+  }
+  return std::nullopt;
+}
+
 std::string_view TextPool::raw_bytes(TextId id) const {
   if (id >= spans_.size()) return {};
   const Span s = spans_[id];

@@ -33,6 +33,8 @@ class TextPool {
   // The id of `bytes`, added if new. Ids count up from 0 in order of first appearance;
   // 0xFFFFFFFF (no text) only when the pool's 4 GiB of text is full.
   TextId intern(std::string_view bytes);
+  // The id `bytes` has, if the pool holds them.
+  std::optional<TextId> find(std::string_view bytes) const;
   std::string_view raw_bytes(TextId id) const;
   std::size_t size() const { return spans_.size(); }
   bool contains(TextId id) const { return id < spans_.size(); }

@@ -1,105 +1,90 @@
 #include "core/tree_change.h"
 
-#include <algorithm>
+#include "core/record_tree.h"
 
 namespace morvane {
 
-namespace {
-
-bool apply(RecordTree& tree, const AddMoveChange& change) {
-  if (!tree.contains(change.parent) || change.x >= kBoardSize || change.y >= kBoardSize) return false;
-  tree.add_child(change.parent, change.x, change.y, change.key);
+bool RecordTree::apply(const AddMoveChange& change) {
+  if (!contains(change.parent) || change.x >= kBoardSize || change.y >= kBoardSize) return false;
+  add_child(change.parent, change.x, change.y, change.key);
   return true;
 }
 
-bool apply(RecordTree& tree, const DeleteSubtreeChange& change) {
-  if (change.node == kRootNode || !tree.contains(change.node)) return false;
-  tree.delete_subtree(change.node);
+bool RecordTree::apply(const DeleteSubtreeChange& change) {
+  if (change.node == kRootNode || !contains(change.node)) return false;
+  delete_subtree(change.node);
   return true;
 }
 
-bool apply(RecordTree& tree, const SetTextChange& change) {
+bool RecordTree::apply(const SetTextChange& change) {
   // An empty text is none.
-  const TextId id = change.bytes.empty() ? kNoText16 : tree.text_pool.intern(change.bytes);
+  const TextId id = change.bytes.empty() ? kNoText16 : text_pool_.intern(change.bytes);
   if (id > kNoText16 || (id == kNoText16 && !change.bytes.empty())) return false;
   for (const NodeIndex node : change.nodes) {
-    if (!tree.contains(node)) return false;
+    if (!contains(node)) return false;
     if (change.board_text) {
-      tree.set_board_text(node, static_cast<std::uint16_t>(id));
+      set_board_text(node, static_cast<std::uint16_t>(id));
     } else {
-      tree.set_comment(node, static_cast<std::uint16_t>(id));
+      set_comment(node, static_cast<std::uint16_t>(id));
     }
   }
   return true;
 }
 
-// Whether every link of the node names a node of an arena of `size`, so no walk of the
-// tree can leave it.
+namespace {
+
+// Whether every link names a node of an arena of `size`, so no walk of the tree can
+// leave it.
+bool within(NodeIndex link, std::size_t size) { return link == kNoNode || link < size; }
+
 bool links_within(const RecordNode& node, std::size_t size) {
-  const auto valid = [size](NodeIndex i) { return i == kNoNode || i < size; };
-  return valid(node.parent) && valid(node.first_child) && valid(node.next_sibling) &&
-         valid(node.same_position_next);
-}
-
-bool apply(RecordTree& tree, const ArenaChange& change) {
-  if (tree.nodes.size() + change.added_nodes.size() >= kNoNode) return false;
-  const std::size_t size = tree.nodes.size() + change.added_nodes.size();
-  for (const RecordNode& node : change.added_nodes) {
-    if (!links_within(node, size)) return false;
-  }
-  for (const auto& [index, node] : change.rewritten) {
-    if (!tree.contains(index) || !links_within(node, size)) return false;
-  }
-  for (const auto& [key, head] : change.index_heads) {
-    if (head != kNoNode && head >= size) return false;
-  }
-  for (const std::string& text : change.added_texts) tree.text_pool.intern(text);
-  for (const RecordNode& node : change.added_nodes) tree.append_node(node);
-  for (const auto& [index, node] : change.rewritten) {
-    tree.nodes[index] = node;
-    // Through a setter of the tree's own, so the memo of subtree sizes is forgotten.
-    tree.set_comment(index, comment_half(node.texts));
-  }
-  for (const auto& [key, head] : change.index_heads) {
-    if (head == kNoNode) {
-      tree.position_index.erase(key);
-    } else {
-      tree.position_index.set(key, head);
-    }
-  }
-  return true;
+  return within(node.parent, size) && within(node.first_child, size) && within(node.next_sibling, size) &&
+         within(node.same_position_next, size);
 }
 
 }  // namespace
 
-bool apply_tree_change(RecordTree& tree, const TreeChange& change) {
-  return std::visit([&tree](const auto& c) { return apply(tree, c); }, change);
+bool RecordTree::apply(const MergeChange& change) {
+  if (nodes_.size() + change.added_nodes.size() >= kNoNode) return false;
+  const std::size_t size = nodes_.size() + change.added_nodes.size();
+  for (const RecordNode& node : change.added_nodes) {
+    if (!links_within(node, size)) return false;
+  }
+  for (const MergeChange::Relinked& r : change.relinked) {
+    if (!contains(r.node) || !within(r.first_child, size) || !within(r.next_sibling, size)) return false;
+  }
+  // The added nodes name the texts by the ids they get here, which a pool that holds one
+  // of them already would not give.
+  const TextId first_text = static_cast<TextId>(text_pool_.size());
+  for (std::size_t i = 0; i < change.added_texts.size(); ++i) {
+    if (text_pool_.intern(change.added_texts[i]) != first_text + i) return false;
+  }
+  if (!change.added_nodes.empty()) {
+    // Room for everything at once: growing by doubling would, for a large merge, copy the
+    // arena and the index several times and briefly hold both copies.
+    nodes_.reserve(size);
+    position_index_.reserve(position_index_.size() + change.added_nodes.size());
+  }
+  const auto first_added = static_cast<NodeIndex>(nodes_.size());
+  nodes_.insert(nodes_.end(), change.added_nodes.begin(), change.added_nodes.end());
+  for (NodeIndex added = first_added; added < nodes_.size(); ++added) {
+    // The reader leaves a move it could not place (an occupied point, row 15) with key
+    // and move number 0 and out of the index; every placed move or pass has a number.
+    if (nodes_[added].key != 0 || nodes_[added].move_number != 0) index_node(added);
+  }
+  for (const MergeChange::Relinked& r : change.relinked) {
+    RecordNode& node = nodes_[r.node];
+    node.first_child = r.first_child;
+    node.next_sibling = r.next_sibling;
+    node.texts = r.texts;
+    node.flags = r.flags;
+  }
+  forget_counts();
+  return true;
 }
 
-TreeBefore tree_before(const RecordTree& tree) { return {tree.nodes, tree.text_pool.size()}; }
-
-std::optional<ArenaChange> arena_change(const TreeBefore& before, const RecordTree& after) {
-  ArenaChange change;
-  for (TextId id = static_cast<TextId>(before.texts); id < after.text_pool.size(); ++id) {
-    change.added_texts.emplace_back(after.text_pool.raw_bytes(id));
-  }
-  const std::size_t kept = std::min(before.nodes.size(), after.nodes.size());
-  std::vector<PositionKey> keys;
-  for (std::size_t i = 0; i < kept; ++i) {
-    if (before.nodes[i] == after.nodes[i]) continue;
-    change.rewritten.emplace_back(static_cast<NodeIndex>(i), after.nodes[i]);
-    keys.push_back(before.nodes[i].key);
-    keys.push_back(after.nodes[i].key);
-  }
-  for (std::size_t i = kept; i < after.nodes.size(); ++i) {
-    change.added_nodes.push_back(after.nodes[i]);
-    keys.push_back(after.nodes[i].key);
-  }
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  for (const PositionKey key : keys) change.index_heads.emplace_back(key, after.position_index.find(key));
-  if (change.added_texts.empty() && change.added_nodes.empty() && change.rewritten.empty()) return std::nullopt;
-  return change;
+bool apply_tree_change(RecordTree& tree, const TreeChange& change) {
+  return std::visit([&tree](const auto& c) { return tree.apply(c); }, change);
 }
 
 }  // namespace morvane

@@ -1,13 +1,11 @@
-// An edit of a record tree as data: what the journal of unsaved edits writes and, after a
-// crash, replays. Applying a change to the tree it was made on gives the tree the edit
-// gave, node for node and id for id, since the arena and the text pool only grow and
-// every step is the tree's own.
+// An edit of a record tree as data: the only way a finished tree changes, what the
+// journal of unsaved edits writes and, after a crash, replays. Applying a change to the
+// tree it was made on gives the tree the edit gave, node for node and id for id, since
+// the arena and the text pool only grow and every step is the tree's own.
 //
-// The common edits have records of their own, a few bytes each. Anything else (a merged
-// library, an edit that writes nodes directly) is described after the fact by the nodes
-// and texts it added, the nodes it rewrote and the position-index heads of their keys,
-// found by comparing the arena with a copy taken before: exact, but as costly as the
-// tree is large, so an edit made often deserves a record of its own.
+// Each kind is small for the edit it describes: a move, a deletion, a text set on a few
+// nodes take a few bytes; a merged library carries what it adds, worked out beforehand
+// from the two trees (tree_merge.h).
 #pragma once
 
 #include <cstdint>
@@ -17,7 +15,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/record_tree.h"
+#include "core/record_node.h"
 
 namespace morvane {
 
@@ -43,27 +41,32 @@ struct SetTextChange {
   friend bool operator==(const SetTextChange&, const SetTextChange&) = default;
 };
 
-struct ArenaChange {
-  std::vector<std::string> added_texts;                       // pool ids from the old size on
-  std::vector<RecordNode> added_nodes;                        // arena indices from the old size on
-  std::vector<std::pair<NodeIndex, RecordNode>> rewritten;    // nodes that were there before
-  std::vector<std::pair<PositionKey, NodeIndex>> index_heads;  // kNoNode: the key left the index
-  friend bool operator==(const ArenaChange&, const ArenaChange&) = default;
+// A merged library, as what it adds: texts new to the pool (their ids follow the pool's
+// last), nodes appended to the arena (their indices follow the arena's last), each node
+// with a position (a key or a move number) linked in front of its key's chain as a reader
+// links it, and the nodes already there that get a first child, a next sibling, texts or
+// marks.
+struct MergeChange {
+  struct Relinked {
+    NodeIndex node = kNoNode;
+    NodeIndex first_child = kNoNode;
+    NodeIndex next_sibling = kNoNode;
+    std::uint32_t texts = kNoTexts;
+    std::uint8_t flags = 0;  // a mark on either side stays
+    friend bool operator==(const Relinked&, const Relinked&) = default;
+  };
+  std::vector<std::string> added_texts;
+  std::vector<RecordNode> added_nodes;
+  std::vector<Relinked> relinked;
+  friend bool operator==(const MergeChange&, const MergeChange&) = default;
 };
 
-using TreeChange = std::variant<AddMoveChange, DeleteSubtreeChange, SetTextChange, ArenaChange>;
+using TreeChange = std::variant<AddMoveChange, DeleteSubtreeChange, SetTextChange, MergeChange>;
+
+class RecordTree;
 
 // Applies the change; false (with the tree possibly part changed) when it names a node or
 // text the tree does not have, which only a journal of another tree can cause.
 bool apply_tree_change(RecordTree& tree, const TreeChange& change);
-
-// The nodes and texts before an edit, to describe it afterwards.
-struct TreeBefore {
-  std::vector<RecordNode> nodes;
-  std::size_t texts = 0;
-};
-TreeBefore tree_before(const RecordTree& tree);
-// None when the edit changed nothing.
-std::optional<ArenaChange> arena_change(const TreeBefore& before, const RecordTree& after);
 
 }  // namespace morvane

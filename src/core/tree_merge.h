@@ -6,7 +6,8 @@
 // twins pair up with twins here in order, and join the first one when there are fewer.) Added nodes take their position key and move number
 // from the other tree, where its reader computed them for the very same line of moves,
 // and are linked into the position index as a reader links them, so continuation marks,
-// transpositions and saving see them at once.
+// transpositions and saving see them at once. The merge is worked out first, as the change
+// that makes it (tree_change.h), which the editor journals like any other edit.
 //
 // Texts stay raw bytes. A node without a comment or board text takes the other's; where
 // both have a comment and they differ, the two are joined (this tree's first, a line feed,
@@ -15,9 +16,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/record_tree.h"
 #include "core/text_codec.h"
+#include "core/tree_change.h"
 
 namespace morvane {
 
@@ -26,15 +29,21 @@ struct MergeCounts {
   std::uint64_t texts_added = 0;  // texts given to nodes, joined comments included
 };
 
-// Nodes of `other` reachable from its root are merged; its deleted and unreachable ones
-// are not. Fails (changing nothing) only when the merged arena would not fit 32-bit
-// indices.
+// The change that merges `other` into `tree`: nodes of `other` reachable from its root are
+// merged; its deleted and unreachable ones are not. None only when the merged arena would
+// not fit 32-bit indices (or `tree` has no root).
+std::optional<MergeChange> merge_change(const RecordTree& tree, const RecordTree& other, MergeCounts& counts);
+// The change made at once. False (changing nothing) as merge_change fails.
 bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts);
 
 // Re-encodes every text a node names from one encoding into another, for a tree about to
 // be merged into one whose texts are stored otherwise: merged raw, its texts would show
 // as mojibake. What the target encoding cannot hold becomes a numeric character
 // reference, as typed text does. Texts no node can name are dropped.
-void recode_texts(RecordTree& tree, TextEncoding from, TextEncoding to);
+RecordTree recode_texts(RecordTree tree, TextEncoding from, TextEncoding to);
+
+// A tree read only to be merged: the merge never looks a position up in it, so its index
+// goes, which keeps the peak of a large merge lower.
+RecordTree without_position_index(RecordTree tree);
 
 }  // namespace morvane

@@ -194,7 +194,7 @@ class DbReader {
     give_labels_to_children();
     keep_unreached_stones();
     progress_.report(1.0);
-    return std::move(tree_);
+    return std::move(tree_).finish();
   }
 
  private:
@@ -207,13 +207,13 @@ class DbReader {
     constexpr std::size_t kSmallestNodeRecord = 2 + kDbKeyHeaderBytes + 2 + 2;
     const std::uint64_t possible = bytes_left / kSmallestNodeRecord;
     const std::size_t expected = static_cast<std::size_t>(std::min({max_nodes_, std::uint64_t{count}, possible}));
-    tree_.nodes.reserve(expected + 1);
+    tree_.nodes().reserve(expected + 1);
     indexer_.emplace(tree_, expected + 1);
     offsets_.reserve(expected + 1);
     link_bits_.reserve(expected + 1);
     group_keys_.reserve(expected + 1);
 
-    tree_.nodes.push_back(RecordNode{});
+    tree_.nodes().push_back(RecordNode{});
     indexer_->add(kRootNode, 0);
     offsets_.push(0);
     link_bits_.push_back(0);
@@ -229,7 +229,7 @@ class DbReader {
     loss_text_ = intern_text(encode_for_storage("L", encoding_));
   }
 
-  std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool.intern(bytes)); }
+  std::uint16_t intern_text(std::string_view bytes) { return node_text_id(tree_.text_pool().intern(bytes)); }
 
   // Returns how many records were read: `count` unless the data or the node limit ends
   // reading first; nothing when asked to stop.
@@ -239,7 +239,7 @@ class DbReader {
         if (progress_.stop_asked()) return std::nullopt;
         progress_.report(0.45 * static_cast<double>(cursor.position()) / static_cast<double>(data_.size()));
       }
-      if (tree_.nodes.size() >= max_nodes_) return i;
+      if (tree_.nodes().size() >= max_nodes_) return i;
       const std::size_t record_start = cursor.position();
       std::uint16_t key_length = 0;
       if (!cursor.read_u16(key_length)) return i;
@@ -280,8 +280,8 @@ class DbReader {
     fields.board_text = evaluation_text(result, evaluation);
     const std::string_view record_text = as_chars(cursor.take_rest());
     if (record_text.empty()) return fields;
-    if (tree_.declared_charset.empty()) {
-      if (auto label = charset_label(record_text)) tree_.declared_charset = std::move(*label);
+    if (tree_.declared_charset().empty()) {
+      if (auto label = charset_label(record_text)) tree_.declared_charset() = std::move(*label);
     }
     RecordText text = parse_record_text(record_text);
     for (const StoredLabel& label : text.labels) fields.labels.push_back({label.x, label.y, intern_text(label.text)});
@@ -305,7 +305,7 @@ class DbReader {
 
   // A record without stones is the empty board, which the root stands for.
   void give_to_root(RecordFields& fields) {
-    RecordNode& root = tree_.nodes[kRootNode];
+    RecordNode& root = tree_.nodes()[kRootNode];
     if (fields.comment != kNoText16) root.texts = pack_texts(fields.comment, board_text_half(root.texts));
     if (fields.board_text != kNoText16) root.texts = pack_texts(comment_half(root.texts), fields.board_text);
     append_labels(kRootNode, fields.labels);
@@ -320,11 +320,11 @@ class DbReader {
   void make_node(const HashedStones& stones, RecordFields& fields, std::size_t record_start) {
     const SymmetricKeys keys = stones.keys.keys();
     const Symmetry smallest = smallest_key_symmetry(keys);
-    RecordNode& node = tree_.nodes.emplace_back();
+    RecordNode& node = tree_.nodes().emplace_back();
     node.key = keys[smallest];
     node.texts = pack_texts(fields.comment, fields.board_text);
     node.move_number = static_cast<std::uint8_t>(stones.pairs);
-    const auto index = static_cast<NodeIndex>(tree_.nodes.size() - 1);
+    const auto index = static_cast<NodeIndex>(tree_.nodes().size() - 1);
     indexer_->add(index, node.key);
     offsets_.push(record_start);
     link_bits_.push_back(static_cast<std::uint8_t>(smallest | (stones.plain() ? 0 : LinkBits::kNotPlain)));
@@ -369,7 +369,7 @@ class DbReader {
   static_assert(kRingSize > 2 * kLinkDistance);
 
   void build_groups() {
-    const std::size_t count = tree_.nodes.size();
+    const std::size_t count = tree_.nodes().size();
     groups_.reserve(count);
     prefer_large_pages(groups_.slot_memory(), groups_.slot_bytes());
     // Back to front, each node in front of its group, so that groups run in file order.
@@ -378,7 +378,7 @@ class DbReader {
     constexpr std::size_t kAhead = 16;
     for (std::size_t i = count; i-- > 0;) {
       if (i >= kAhead) groups_.prefetch(group_keys_[i - kAhead]);
-      RecordNode& node = tree_.nodes[i];
+      RecordNode& node = tree_.nodes()[i];
       if (node.same_position_next != kNoNode) continue;
       node.next_sibling = groups_.exchange(group_keys_[i], static_cast<NodeIndex>(i));
     }
@@ -386,7 +386,7 @@ class DbReader {
   }
 
   bool link_positions() {
-    const std::size_t count = tree_.nodes.size();
+    const std::size_t count = tree_.nodes().size();
     build_groups();
     removed_stone_.assign(count, StoredStone{});
     std::vector<PendingLink> ring(kRingSize);
@@ -406,12 +406,12 @@ class DbReader {
     groups_.clear();
     other_groups_.clear();
     // Children in the order their records came, each list built back to front.
-    for (RecordNode& node : tree_.nodes) node.next_sibling = kNoNode;
+    for (RecordNode& node : tree_.nodes()) node.next_sibling = kNoNode;
     for (NodeIndex j = static_cast<NodeIndex>(count - 1); j >= 1; --j) {
-      RecordNode& child = tree_.nodes[j];
+      RecordNode& child = tree_.nodes()[j];
       if (child.parent == kNoNode) continue;
-      child.next_sibling = tree_.nodes[child.parent].first_child;
-      tree_.nodes[child.parent].first_child = j;
+      child.next_sibling = tree_.nodes()[child.parent].first_child;
+      tree_.nodes()[child.parent].first_child = j;
     }
     return true;
   }
@@ -452,7 +452,7 @@ class DbReader {
     if (!pending.plain) return;
     pending.head = groups_.find(pending.group);
 #if defined(__GNUC__) || defined(__clang__)
-    if (pending.head != kNoNode) __builtin_prefetch(&tree_.nodes[pending.head]);
+    if (pending.head != kNoNode) __builtin_prefetch(&tree_.nodes()[pending.head]);
 #endif
   }
 
@@ -464,18 +464,18 @@ class DbReader {
     }
     // The stored positions the record can come from, oldest first in each list.
     members_.clear();
-    for (NodeIndex m = pending.head; m != kNoNode; m = tree_.nodes[m].next_sibling) {
+    for (NodeIndex m = pending.head; m != kNoNode; m = tree_.nodes()[m].next_sibling) {
       // Groups are a few nodes in real files; a file made of many positions sharing one
       // side's stones is linked as the index alone would, without matching them all.
       if (members_.size() == kMostMembers) {
         link_directly(j, pending.key, pending.hashed);
         return;
       }
-      members_.push_back({tree_.nodes[m].key, m});
+      members_.push_back({tree_.nodes()[m].key, m});
     }
     if (!other_groups_.empty()) {
       if (const std::vector<NodeIndex>* more = other_groups_.find(pending.group)) {
-        for (const NodeIndex m : *more) members_.push_back({tree_.nodes[m].key, m});
+        for (const NodeIndex m : *more) members_.push_back({tree_.nodes()[m].key, m});
       }
     }
     if (members_.empty()) return;
@@ -500,7 +500,7 @@ class DbReader {
   // index, asking it about every position tried.
   void link_directly(NodeIndex j, std::span<const std::uint8_t> key, const HashedStones& hashed) {
     for_each_candidate(key, hashed, 0, [&](const RunningKeys& before, StoredStone stone, std::uint32_t) {
-      const NodeIndex head = tree_.position_index.find(before.canonical());
+      const NodeIndex head = tree_.position_index().find(before.canonical());
       if (head == kNoNode) return false;
       const NodeIndex parent = oldest_of_chain(head);
       if (parent == j) return false;
@@ -510,7 +510,7 @@ class DbReader {
   }
 
   void attach(NodeIndex j, NodeIndex parent, const RunningKeys& before, StoredStone stone, bool last_was_black) {
-    tree_.nodes[j].parent = parent;
+    tree_.nodes()[j].parent = parent;
     removed_stone_[j] = stone;
     const Symmetry relative = symmetry_to_parent(parent, before.keys());
     link_bits_[j] = static_cast<std::uint8_t>((link_bits_[j] & (LinkBits::kSmallestMask | LinkBits::kNotPlain)) |
@@ -520,7 +520,7 @@ class DbReader {
 
   NodeIndex oldest_of_chain(NodeIndex head) const {
     NodeIndex oldest = head;
-    while (tree_.nodes[oldest].same_position_next != kNoNode) oldest = tree_.nodes[oldest].same_position_next;
+    while (tree_.tree().nodes()[oldest].same_position_next != kNoNode) oldest = tree_.tree().nodes()[oldest].same_position_next;
     return oldest;
   }
 
@@ -566,7 +566,7 @@ class DbReader {
   // it would become another position. Such a node is cut from its parent and kept with
   // its stored stones like any other unreachable one.
   void orient_from_root() {
-    const std::size_t count = tree_.nodes.size();
+    const std::size_t count = tree_.nodes().size();
     walk_.assign(count, 0);
     walk_[kRootNode] = WalkBits::kReached | WalkBits::kBlackToPlay;
     std::vector<NodeIndex> stack{kRootNode};
@@ -577,8 +577,8 @@ class DbReader {
       const auto parent_symmetry = static_cast<Symmetry>(walk_[f] & WalkBits::kSymmetryMask);
       NodeIndex kept_before = kNoNode;
       NodeIndex next = kNoNode;
-      for (NodeIndex c = tree_.nodes[f].first_child; c != kNoNode; c = next) {
-        next = tree_.nodes[c].next_sibling;
+      for (NodeIndex c = tree_.nodes()[f].first_child; c != kNoNode; c = next) {
+        next = tree_.nodes()[c].next_sibling;
         if (walk_[c] & WalkBits::kReached) break;  // only a corrupt link structure comes back to a node
         if (removed_black(c) != black_to_play) {
           cut_from_parent(c, f, kept_before);
@@ -588,18 +588,18 @@ class DbReader {
         const Symmetry absolute = compose(parent_symmetry, relative_symmetry(c));
         walk_[c] = static_cast<std::uint8_t>(absolute | WalkBits::kReached | (black_to_play ? 0 : WalkBits::kBlackToPlay));
         const Coord move = transform(absolute, removed_stone_[c].x, removed_stone_[c].y);
-        tree_.nodes[c].mv = Move::at(move.x, move.y);
+        tree_.nodes()[c].mv = Move::at(move.x, move.y);
         stack.push_back(c);
       }
     }
   }
 
   void cut_from_parent(NodeIndex child, NodeIndex parent, NodeIndex sibling_before) {
-    RecordNode& c = tree_.nodes[child];
+    RecordNode& c = tree_.nodes()[child];
     if (sibling_before == kNoNode) {
-      tree_.nodes[parent].first_child = c.next_sibling;
+      tree_.nodes()[parent].first_child = c.next_sibling;
     } else {
-      tree_.nodes[sibling_before].next_sibling = c.next_sibling;
+      tree_.nodes()[sibling_before].next_sibling = c.next_sibling;
     }
     c.parent = kNoNode;
     c.next_sibling = kNoNode;
@@ -617,13 +617,13 @@ class DbReader {
   }
 
   void give_labels(NodeIndex node, const std::vector<PendingLabel>& labels) {
-    std::vector<NodeIndex> line = tree_.ancestors(node);
+    std::vector<NodeIndex> line = tree_.tree().ancestors(node);
     std::reverse(line.begin(), line.end());
     line.push_back(node);
     SymmetricKeys keys{};
     int moves = 0;
     for (NodeIndex n : line) {
-      const Move mv = tree_.nodes[n].mv;
+      const Move mv = tree_.nodes()[n].mv;
       if (!mv.has_move()) continue;
       add_stone(keys, mv.x(), mv.y(), static_cast<Color>(moves & 1));
       ++moves;
@@ -637,10 +637,10 @@ class DbReader {
       add_stone(with_label, point.x, point.y, next);
       const PositionKey wanted = canonical(with_label);
       std::size_t steps = 0;
-      for (NodeIndex c = tree_.nodes[node].first_child; c != kNoNode && steps < tree_.nodes.size();
-           c = tree_.nodes[c].next_sibling, ++steps) {
-        if (tree_.nodes[c].key == wanted) {
-          tree_.nodes[c].texts = pack_texts(comment_half(tree_.nodes[c].texts), label.text);
+      for (NodeIndex c = tree_.nodes()[node].first_child; c != kNoNode && steps < tree_.nodes().size();
+           c = tree_.nodes()[c].next_sibling, ++steps) {
+        if (tree_.nodes()[c].key == wanted) {
+          tree_.nodes()[c].texts = pack_texts(comment_half(tree_.nodes()[c].texts), label.text);
           break;
         }
       }
@@ -648,7 +648,7 @@ class DbReader {
   }
 
   void keep_unreached_stones() {
-    for (NodeIndex j = 1; j < tree_.nodes.size(); ++j) {
+    for (NodeIndex j = 1; j < tree_.nodes().size(); ++j) {
       if (reached(j)) continue;
       UnlinkedPosition position;
       position.node = j;
@@ -660,7 +660,7 @@ class DbReader {
         auto& side = listed++ < blacks ? position.black : position.white;
         side.emplace_back(stone.x, stone.y);
       });
-      tree_.unlinked_positions.push_back(std::move(position));
+      tree_.unlinked_positions().push_back(std::move(position));
     }
   }
 
@@ -669,7 +669,7 @@ class DbReader {
   WorkProgress progress_;
   const KeyRows& rows_ = KeyRows::instance();
   std::span<const std::uint8_t> data_;
-  RecordTree tree_;
+  RecordTreeBuilder tree_;
 
   std::array<std::uint16_t, 100> percent_text_{};
   std::uint16_t win_text_ = kNoText16;

@@ -12,8 +12,8 @@ namespace morvane {
 namespace {
 
 bool has_live_child(const RecordTree& tree, NodeIndex node) {
-  for (NodeIndex child = tree.nodes[node].first_child; child != kNoNode; child = tree.nodes[child].next_sibling) {
-    if (!tree.nodes[child].mv.is_deleted()) return true;
+  for (NodeIndex child = tree.nodes()[node].first_child; child != kNoNode; child = tree.nodes()[child].next_sibling) {
+    if (!tree.nodes()[child].mv.is_deleted()) return true;
   }
   return false;
 }
@@ -31,7 +31,7 @@ std::optional<std::vector<Point>> judgeable_moves(const RecordTree& tree, NodeIn
   path.insert(path.begin(), node);
   BoardPosition position;
   for (auto at = path.rbegin(); at != path.rend(); ++at) {
-    const Move mv = tree.nodes[*at].mv;
+    const Move mv = tree.nodes()[*at].mv;
     if (!mv.has_move()) continue;
     if (!mv.on_board() || !position.is_empty(mv.x(), mv.y())) return std::nullopt;
     position.play(mv.x(), mv.y());

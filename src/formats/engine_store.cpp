@@ -46,7 +46,7 @@ bool store_verdict(const RecordTree& tree, NodeIndex node, const EngineVerdict& 
       child = tree.find_child(node, line.move.x(), line.move.y());
       if (!child) continue;
     }
-    if (board_text_half(tree.nodes[*child].texts) != kNoText16) continue;
+    if (board_text_half(tree.nodes()[*child].texts) != kNoText16) continue;
     // A full text pool refuses the label: the move stays without it.
     if (apply(SetTextChange{true, engine_eval_label(line.eval), {*child}})) changed = true;
   }
@@ -59,17 +59,17 @@ bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdic
 
 bool carries_evaluation(const RecordTree& tree, NodeIndex node) {
   if (!tree.contains(node)) return false;
-  const std::uint32_t texts = tree.nodes[node].texts;
+  const std::uint32_t texts = tree.nodes()[node].texts;
   if (board_text_half(texts) == kNoText16) return false;
   // Evaluation labels are ASCII, so any text encoding reads them alike.
-  const std::optional<std::string> text = tree.text_pool.board_text(texts, TextEncoding::UTF8);
+  const std::optional<std::string> text = tree.text_pool().board_text(texts, TextEncoding::UTF8);
   return text && is_eval_label(*text);
 }
 
 bool has_evaluation(const RecordTree& tree, NodeIndex node) {
   if (!tree.contains(node)) return false;
-  for (NodeIndex child = tree.nodes[node].first_child; child != kNoNode; child = tree.nodes[child].next_sibling) {
-    if (!tree.nodes[child].mv.is_deleted() && carries_evaluation(tree, child)) return true;
+  for (NodeIndex child = tree.nodes()[node].first_child; child != kNoNode; child = tree.nodes()[child].next_sibling) {
+    if (!tree.nodes()[child].mv.is_deleted() && carries_evaluation(tree, child)) return true;
   }
   return false;
 }

@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::string_view kMagic = "MORVANE-JOURNAL1";
 
-enum class ChangeTag : std::uint8_t { AddMove = 1, DeleteSubtree = 2, SetText = 3, Arena = 4 };
+// 4 is retired: an edit described by comparing the arena with a copy taken before.
+enum class ChangeTag : std::uint8_t { AddMove = 1, DeleteSubtree = 2, SetText = 3, Merge = 5 };
 
 // [SECTION] Writing
 
@@ -72,21 +73,19 @@ void write_change(Writer& w, const SetTextChange& c) {
   for (const NodeIndex n : c.nodes) w.u32(n);
 }
 
-void write_change(Writer& w, const ArenaChange& c) {
-  w.u8(static_cast<std::uint8_t>(ChangeTag::Arena));
+void write_change(Writer& w, const MergeChange& c) {
+  w.u8(static_cast<std::uint8_t>(ChangeTag::Merge));
   w.u32(static_cast<std::uint32_t>(c.added_texts.size()));
   for (const std::string& t : c.added_texts) w.bytes(t);
   w.u32(static_cast<std::uint32_t>(c.added_nodes.size()));
   for (const RecordNode& n : c.added_nodes) w.node(n);
-  w.u32(static_cast<std::uint32_t>(c.rewritten.size()));
-  for (const auto& [index, n] : c.rewritten) {
-    w.u32(index);
-    w.node(n);
-  }
-  w.u32(static_cast<std::uint32_t>(c.index_heads.size()));
-  for (const auto& [key, head] : c.index_heads) {
-    w.u64(key);
-    w.u32(head);
+  w.u32(static_cast<std::uint32_t>(c.relinked.size()));
+  for (const MergeChange::Relinked& r : c.relinked) {
+    w.u32(r.node);
+    w.u32(r.first_child);
+    w.u32(r.next_sibling);
+    w.u32(r.texts);
+    w.u8(r.flags);
   }
 }
 
@@ -161,8 +160,8 @@ bool read_change(Reader& r, TreeChange& change) {
       change = std::move(c);
       return true;
     }
-    case ChangeTag::Arena: {
-      ArenaChange c;
+    case ChangeTag::Merge: {
+      MergeChange c;
       std::uint32_t n = 0;
       if (!r.count(n, 4)) return false;
       c.added_texts.resize(n);
@@ -174,15 +173,13 @@ bool read_change(Reader& r, TreeChange& change) {
       for (RecordNode& node : c.added_nodes) {
         if (!r.node(node)) return false;
       }
-      if (!r.count(n, 4 + kNodeBytes)) return false;
-      c.rewritten.resize(n);
-      for (auto& [index, node] : c.rewritten) {
-        if (!r.u32(index) || !r.node(node)) return false;
-      }
-      if (!r.count(n, 12)) return false;
-      c.index_heads.resize(n);
-      for (auto& [key, head] : c.index_heads) {
-        if (!r.u64(key) || !r.u32(head)) return false;
+      if (!r.count(n, 17)) return false;
+      c.relinked.resize(n);
+      for (MergeChange::Relinked& relinked : c.relinked) {
+        if (!r.u32(relinked.node) || !r.u32(relinked.first_child) || !r.u32(relinked.next_sibling) ||
+            !r.u32(relinked.texts) || !r.u8(relinked.flags)) {
+          return false;
+        }
       }
       change = std::move(c);
       return true;

@@ -142,7 +142,7 @@ class LibReader {
   ByteCursor cursor_;
   std::uint64_t max_nodes_;
   const KeyRows& key_rows_;
-  RecordTree tree_;
+  RecordTreeBuilder tree_;
   std::vector<LeaveItem> stack_;
   std::optional<PositionIndexer> indexer_;
   RunningKeys keys_;
@@ -157,7 +157,7 @@ class LibReader {
 constexpr std::size_t kNodesPerReport = std::size_t{1} << 16;
 
 MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
-  if (tree_.nodes.size() >= max_nodes_) {
+  if (tree_.nodes().size() >= max_nodes_) {
     failure_ = IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
     return false;
   }
@@ -166,12 +166,12 @@ MORVANE_ALWAYS_INLINE bool LibReader::read_record(RecordBits& out) {
   if (!read_record_head(cursor_, position, flags)) return fail_record();
   std::uint32_t texts = kNoTexts;
   if ((flags & (kLibFlagComment | kLibFlagBoardText)) && !read_texts(flags, texts)) return fail_record();
-  RecordNode& node = tree_.nodes.emplace_back();
+  RecordNode& node = tree_.nodes().emplace_back();
   node.mv = kPositionMoves.moves[position];
   node.texts = texts;
   node.flags = flags & kLibNodeFlags;
-  out = {static_cast<NodeIndex>(tree_.nodes.size() - 1), flags};
-  return tree_.nodes.size() % kNodesPerReport != 0 || go_on();
+  out = {static_cast<NodeIndex>(tree_.nodes().size() - 1), flags};
+  return tree_.nodes().size() % kNodesPerReport != 0 || go_on();
 }
 
 bool LibReader::go_on() {
@@ -210,7 +210,7 @@ bool LibReader::read_texts(std::uint8_t flags, std::uint32_t& texts) {
 
 std::uint16_t LibReader::intern_text(std::string_view text) {
   if (text.empty()) return kNoText16;
-  return node_text_id(tree_.text_pool.intern(text));
+  return node_text_id(tree_.text_pool().intern(text));
 }
 
 // Every record takes at least two bytes and texts are rare, so one quick pass over the
@@ -220,13 +220,13 @@ std::uint16_t LibReader::intern_text(std::string_view text) {
 void LibReader::prepare_for(std::span<const std::uint8_t> bytes) {
   const FramingCounts counts = count_framing(bytes, max_nodes_);
   const auto nodes = static_cast<std::size_t>(std::min<std::uint64_t>(counts.records + 1, max_nodes_));
-  tree_.nodes.reserve(nodes);
-  tree_.text_pool.reserve(counts.text_bytes, counts.texts);
+  tree_.nodes().reserve(nodes);
+  tree_.text_pool().reserve(counts.text_bytes, counts.texts);
   indexer_.emplace(tree_, nodes);
 }
 
 void LibReader::enter(const RecordBits& item) {
-  RecordNode& node = tree_.nodes[item.node];
+  RecordNode& node = tree_.nodes()[item.node];
   bool placed = false;
   if (!node.mv.has_move()) {
     placed = true;  // a pass counts as a move
@@ -248,7 +248,7 @@ void LibReader::enter(const RecordBits& item) {
 }
 
 void LibReader::leave(const LeaveItem& item) {
-  const RecordNode& node = tree_.nodes[item.node];
+  const RecordNode& node = tree_.nodes()[item.node];
   if (item.placed) {
     --move_counter_;
     if (node.mv.has_move()) {
@@ -262,24 +262,24 @@ void LibReader::leave(const LeaveItem& item) {
 Result<RecordTree> LibReader::read() {
   if (bytes_.size() < kLibHeaderSize) return IoError::eof();
   cursor_.seek(kLibHeaderSize);
-  tree_ = RecordTree::root_only();
+  tree_ = RecordTreeBuilder(RecordTree::root_only());
   prepare_for(bytes_);
   stack_.reserve(1024);
 
   RecordBits next;
   if (!read_record(next)) return failure_;
   bool have_next = true;
-  if (!tree_.nodes[next.node].mv.has_move()) {
+  if (!tree_.nodes()[next.node].mv.has_move()) {
     // A leading record without a move stands for the root itself.
-    tree_.nodes[kRootNode].texts = tree_.nodes[next.node].texts;
-    tree_.nodes[kRootNode].flags = tree_.nodes[next.node].flags;
+    tree_.nodes()[kRootNode].texts = tree_.nodes()[next.node].texts;
+    tree_.nodes()[kRootNode].flags = tree_.nodes()[next.node].flags;
     const bool root_has_child = next.has_child();
-    tree_.nodes.pop_back();
+    tree_.nodes().pop_back();
     have_next = root_has_child && read_record(next);
   }
   if (have_next) {
-    tree_.nodes[next.node].parent = kRootNode;
-    tree_.nodes[kRootNode].first_child = next.node;
+    tree_.nodes()[next.node].parent = kRootNode;
+    tree_.nodes()[kRootNode].first_child = next.node;
   }
 
   while (true) {
@@ -302,20 +302,20 @@ Result<RecordTree> LibReader::read() {
       break;
     }
     if (!have_next) continue;
-    const NodeIndex parent = as_child ? from : tree_.nodes[from].parent;
+    const NodeIndex parent = as_child ? from : tree_.nodes()[from].parent;
     have_next = read_record(next);
     if (!have_next) continue;
-    tree_.nodes[next.node].parent = parent;
+    tree_.nodes()[next.node].parent = parent;
     if (as_child) {
-      tree_.nodes[from].first_child = next.node;
+      tree_.nodes()[from].first_child = next.node;
     } else {
-      tree_.nodes[from].next_sibling = next.node;
+      tree_.nodes()[from].next_sibling = next.node;
     }
   }
   if (failure_.kind == ErrorKind::Stopped) return failure_;
   indexer_->finish();
   progress_.report(1.0);
-  return std::move(tree_);
+  return std::move(tree_).finish();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::vector<Point> line_points(const RecordTree& tree, NodeIndex node) {
   line.push_back(node);
   std::array<bool, kPointCount> taken{};
   for (const NodeIndex n : line) {
-    const Move mv = tree.nodes[n].mv;
+    const Move mv = tree.nodes()[n].mv;
     if (!mv.on_board()) continue;
     const Point p = Point::at(mv.x(), mv.y());
     if (taken[p.index]) continue;
@@ -28,7 +28,7 @@ std::vector<Point> line_points(const RecordTree& tree, NodeIndex node) {
 }
 
 bool reaches_root(const RecordTree& tree, NodeIndex node) {
-  if (!tree.contains(node) || tree.nodes[node].mv.is_deleted()) return false;
+  if (!tree.contains(node) || tree.nodes()[node].mv.is_deleted()) return false;
   if (node == kRootNode) return true;
   const std::vector<NodeIndex> above = tree.ancestors(node);
   return !above.empty() && above.back() == kRootNode;

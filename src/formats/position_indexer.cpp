@@ -59,18 +59,18 @@ void keep_failure(std::exception_ptr& failure, Work&& work) {
 }
 }  // namespace
 
-PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode mode) : tree_(tree) {
-  tree_.position_index.reserve(max_nodes);
-  prefer_large_pages(tree_.position_index.slot_memory(), tree_.position_index.slot_bytes());
-  prefer_large_pages(tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode));
+PositionIndexer::PositionIndexer(RecordTreeBuilder& tree, std::size_t max_nodes, Mode mode) : tree_(tree) {
+  tree_.position_index().reserve(max_nodes);
+  prefer_large_pages(tree_.position_index().slot_memory(), tree_.position_index().slot_bytes());
+  prefer_large_pages(tree_.nodes().data(), tree_.nodes().capacity() * sizeof(RecordNode));
   bulk_ = mode == Mode::Bulk || max_nodes >= kBulkFrom;
   if (!bulk_) return;
 
-  const int slot_bits = tree_.position_index.slot_bits();
+  const int slot_bits = tree_.position_index().slot_bits();
   key_range_bits_ = std::clamp(slot_bits - kSlotsPerRangeBits, 1, slot_bits);
   key_lists_.assign(std::size_t{1} << key_range_bits_, ChunkList{kNoChunk, kNoChunk, kKeysPerChunk, 0});
   staging_ = std::make_unique<StagingBlock[]>(key_lists_.size());
-  const std::size_t arena_nodes = std::max(tree_.nodes.capacity(), max_nodes);
+  const std::size_t arena_nodes = std::max(tree_.nodes().capacity(), max_nodes);
   arena_ranges_ = (arena_nodes >> kNodesPerArenaRangeBits) + 1;
   // Keys fill whole chunks but for one per range; links need a chunk per arena range for
   // each loader before freed key chunks come back.
@@ -83,7 +83,7 @@ PositionIndexer::PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode m
   in_step_ = std::make_unique<StepBarrier>(2);
   try {
     // Only the key chunks: the spare ones are rarely all needed.
-    const MemoryToPrepare memory{tree_.nodes.data(), tree_.nodes.capacity() * sizeof(RecordNode), pool_.get(),
+    const MemoryToPrepare memory{tree_.nodes().data(), tree_.nodes().capacity() * sizeof(RecordNode), pool_.get(),
                                  std::size_t{key_chunks_} * sizeof(Chunk)};
     helper_ = std::thread([this, memory] {
       prepare_memory(memory);
@@ -176,8 +176,8 @@ void PositionIndexer::prepare_memory(const MemoryToPrepare& memory) {
 // threads take the steps left over from reading.
 template <typename Continue>
 void PositionIndexer::prepare_table(Continue&& go_on) {
-  char* table = static_cast<char*>(tree_.position_index.slot_memory());
-  const std::size_t bytes = tree_.position_index.slot_bytes();
+  char* table = static_cast<char*>(tree_.position_index().slot_memory());
+  const std::size_t bytes = tree_.position_index().slot_bytes();
   while (go_on()) {
     const std::size_t at = next_table_step_.fetch_add(1, std::memory_order_relaxed) * kPrefaultStep;
     if (at >= bytes) return;
@@ -246,11 +246,11 @@ void PositionIndexer::finish() {
   }
 
   // Keys whose probe ran into the next range's slots, now that every range is in.
-  PositionIndex& index = tree_.position_index;
+  PositionIndex& index = tree_.position_index();
   index.count_loaded(loaders_[0].added_keys + loaders_[1].added_keys);
   for (const Loader& loader : loaders_) {
     for (const KeyEntry& entry : loader.overflow) {
-      tree_.nodes[entry.node].same_position_next = index.exchange(key_of(entry), entry.node);
+      tree_.nodes()[entry.node].same_position_next = index.exchange(key_of(entry), entry.node);
     }
   }
   pool_.reset();
@@ -260,7 +260,7 @@ void PositionIndexer::finish() {
 // Ranges go to whichever loader is free, so that neither waits for the other. A probe may
 // not run into the next range, which the other loader may be loading at the same time.
 void PositionIndexer::load_ranges(Loader& loader) {
-  PositionIndex& index = tree_.position_index;
+  PositionIndex& index = tree_.position_index();
   const int range_shift = index.slot_bits() - key_range_bits_;
   for (std::size_t range; (range = next_range_.fetch_add(1, std::memory_order_relaxed)) < key_lists_.size();) {
     const std::size_t end_slot = range + 1 == key_lists_.size() ? index.slot_count() : (range + 1) << range_shift;
@@ -292,14 +292,14 @@ void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previou
   const std::size_t range = node >> kNodesPerArenaRangeBits;
   if (range >= arena_ranges_) {
     // Beyond the arena the reader announced: store it straight away, only slower.
-    tree_.nodes[node].same_position_next = previous;
+    tree_.nodes()[node].same_position_next = previous;
     return;
   }
   ChunkList& list = loader.links[range];
   if (list.tail_count == kLinksPerChunk) {
     const std::uint32_t chunk = loader.chunks.take();
     if (chunk == kNoChunk) {
-      tree_.nodes[node].same_position_next = previous;
+      tree_.nodes()[node].same_position_next = previous;
       return;
     }
     append_chunk(list, chunk);
@@ -308,7 +308,7 @@ void PositionIndexer::add_link(Loader& loader, NodeIndex node, NodeIndex previou
 }
 
 void PositionIndexer::store_links() {
-  RecordNode* nodes = tree_.nodes.data();
+  RecordNode* nodes = tree_.nodes().data();
   for (std::size_t range; (range = next_arena_range_.fetch_add(1, std::memory_order_relaxed)) < arena_ranges_;) {
     for (const Loader& from : loaders_) {
       const ChunkList& list = from.links[range];

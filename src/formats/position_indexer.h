@@ -35,7 +35,7 @@ class PositionIndexer {
 
   // For a reader that will add at most `max_nodes` nodes to `tree`, whose arena already
   // has room for all of them.
-  PositionIndexer(RecordTree& tree, std::size_t max_nodes, Mode mode = Mode::BySize);
+  PositionIndexer(RecordTreeBuilder& tree, std::size_t max_nodes, Mode mode = Mode::BySize);
   ~PositionIndexer();
   PositionIndexer(const PositionIndexer&) = delete;
   PositionIndexer& operator=(const PositionIndexer&) = delete;
@@ -43,7 +43,7 @@ class PositionIndexer {
   // Nodes must come in increasing order, each with its key already set.
   void add(NodeIndex node, PositionKey key) {
     if (!bulk_) {
-      tree_.nodes[node].same_position_next = tree_.position_index.exchange(key, node);
+      tree_.nodes()[node].same_position_next = tree_.position_index().exchange(key, node);
       return;
     }
     const std::size_t range = PositionIndex::range_of(key, key_range_bits_);
@@ -133,7 +133,7 @@ class PositionIndexer {
   void store_links();
   void stop_helper();
 
-  RecordTree& tree_;
+  RecordTreeBuilder& tree_;
   bool bulk_ = false;
   int key_range_bits_ = 0;
   std::vector<ChunkList> key_lists_;

@@ -47,7 +47,7 @@ bool looks_unlike_its_kind(const std::filesystem::path& path) {
 }
 
 std::optional<TextEncoding> declared_encoding(const RecordTree& tree) {
-  return encoding_of_charset_label(tree.declared_charset);
+  return encoding_of_charset_label(tree.declared_charset());
 }
 
 TextsEncoding texts_encoding(const RecordTree& tree, std::optional<TextEncoding> chosen,

@@ -59,7 +59,7 @@ void ask(ViewerApp& app, std::uint64_t request, double now = 0.0) {
 
 std::string board_text(const ViewerApp& app, NodeIndex node) {
   const RecordTree& tree = app.document.tree;
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8).value_or("(none)");
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8).value_or("(none)");
 }
 
 TEST(Analysis, TheModeAsksAboutTheBoardsPositionAndFollowsIt) {
@@ -244,10 +244,7 @@ TEST(Analysis, StoreAddsTheBestMovesWithTheirLabelsAndMarksTheTreeUnsaved) {
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}});
   go_to(app, {{7, 7}});
   // The child already there has a text of the user's own, which stays.
-  change_tree(app, [&](RecordTree& tree) {
-    tree.set_board_text(nodes[1], node_text_id(tree.text_pool.intern("a")));
-    return true;
-  });
+  change_tree(app, SetTextChange{true, "a", {nodes[1]}});
   app.document.unsaved = false;
   toggle_analysis(app);
 
@@ -312,11 +309,9 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingKeepsWhatWasStored)
   const std::vector<NodeIndex> main = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   const std::vector<NodeIndex> side = add_line(app, {{7, 7}, {6, 6}});
   add_line(app, {{1, 1}});  // not in the branch
-  change_tree(app, [&](RecordTree& tree) {
-    EngineVerdict judged;
-    judged.lines.push_back(line_at(9, 9, kEven));  // labels the child that is there
-    return store_verdict(tree, main[1], judged);
-  });
+  EngineVerdict judged;
+  judged.lines.push_back(line_at(9, 9, kEven));  // labels the child that is there
+  store_verdict(app.document.tree, main[1], judged, [&app](const TreeChange& change) { return change_tree(app, change); });
   go_to(app, {{7, 7}});
   start_branch_analysis(app, 100.0);
   ASSERT_TRUE(analysis_on(app.analysis)) << "the branch turns the mode on";

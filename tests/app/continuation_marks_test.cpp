@@ -10,6 +10,7 @@
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
 #include "tests/app/test_lines.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -32,7 +33,7 @@ std::vector<std::pair<int, int>> marked_points(const ContinuationMarks& marks) {
 }
 
 void set_board_text(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.document.tree.set_board_text(node, static_cast<std::uint16_t>(app.document.tree.text_pool.intern(text)));
+  change_tree(app, SetTextChange{true, std::string(text), {node}});
 }
 
 TEST(ContinuationMarks, ChildrenInRowMajorOrderWithTheirCounts) {
@@ -79,11 +80,11 @@ TEST(ContinuationMarks, WithoutAnIndexDirectAndSymmetricChildrenRemainWithoutCou
   add_line(app, {{7, 7}, {8, 8}});
   go_to(app, {{7, 7}});
   const NodeIndex shown = *app.nav.current_node;
-  app.document.tree.position_index.clear();
+  make_more(app.document.tree, [](RecordTreeBuilder& tree) { tree.position_index().clear(); });
   const ContinuationMarks marks = marks_of(app);
   EXPECT_EQ(marked_points(marks), (Line{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
   for (const ContinuationMark& m : marks.marks) {
-    EXPECT_EQ(m.node, app.document.tree.nodes[shown].first_child);
+    EXPECT_EQ(m.node, app.document.tree.nodes()[shown].first_child);
     EXPECT_EQ(m.count, 0u);
   }
   EXPECT_TRUE(marks.highlighted.empty());
@@ -165,7 +166,7 @@ TEST(ContinuationMarks, DeletionShrinksTheCountsAtOnce) {
 }
 
 // A stored position as a database leaves it: linked by key, not necessarily by parent.
-NodeIndex store_position(RecordTree& tree, const Line& line, NodeIndex parent) {
+NodeIndex store_position(RecordTree& made, const Line& line, NodeIndex parent) {
   std::vector<Point> moves;
   for (const auto& [x, y] : line) moves.push_back(Point::at(x, y));
   RecordNode node;
@@ -173,12 +174,15 @@ NodeIndex store_position(RecordTree& tree, const Line& line, NodeIndex parent) {
   node.parent = parent;
   node.mv = Move::at(line.back().first, line.back().second);
   node.move_number = static_cast<std::uint8_t>(line.size());
-  const NodeIndex index = tree.append_node(node);
-  if (parent != kNoNode) {
-    tree.nodes[index].next_sibling = tree.nodes[parent].first_child;
-    tree.nodes[parent].first_child = index;
-  }
-  tree.index_node(index);
+  NodeIndex index = kNoNode;
+  make_more(made, [&](RecordTreeBuilder& tree) {
+    index = tree.append_node(node);
+    if (parent != kNoNode) {
+      tree.nodes()[index].next_sibling = tree.nodes()[parent].first_child;
+      tree.nodes()[parent].first_child = index;
+    }
+    tree.index_node(index);
+  });
   return index;
 }
 
@@ -205,9 +209,11 @@ TEST(ContinuationMarks, LoopingLinksOfACorruptFileEndTheWalks) {
   ViewerApp app;
   const NodeIndex a = store_position(app.document.tree, {{7, 7}}, kRootNode);
   const NodeIndex b = store_position(app.document.tree, {{7, 7}, {8, 8}}, a);
-  app.document.tree.nodes[b].next_sibling = b;         // a sibling list that never ends
-  app.document.tree.nodes[b].first_child = a;          // a line that climbs back up
-  app.document.tree.nodes[a].same_position_next = a;   // a chain that never ends
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) {
+    tree.nodes()[b].next_sibling = b;        // a sibling list that never ends
+    tree.nodes()[b].first_child = a;         // a line that climbs back up
+    tree.nodes()[a].same_position_next = a;  // a chain that never ends
+  });
   const ContinuationMarks marks = marks_of(app);
   ASSERT_EQ(marked_points(marks), (Line{{7, 7}}));
   EXPECT_LE(marks.marks[0].count, app.document.tree.node_count() + 1);

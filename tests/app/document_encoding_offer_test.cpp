@@ -10,6 +10,7 @@
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
 #include "platform/private_temp_file.h"
+#include "tests/support/make_more.h"
 #include "samples.h"
 
 namespace morvane {
@@ -77,9 +78,9 @@ TEST(EncodingOffer, TheDatabaseSampleIsUtf8EvenWithoutItsCharsetRecord) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   ViewerApp app;
   ASSERT_TRUE(open_record_file(app, samples / "jiutian_guide_v5-1_uncompressed.db").ok());
-  ASSERT_EQ(app.document.tree.declared_charset, "UTF-8");
+  ASSERT_EQ(app.document.tree.declared_charset(), "UTF-8");
   EXPECT_EQ(document_encoding(app), TextEncoding::UTF8);
-  app.document.tree.declared_charset.clear();
+  make_more(app.document.tree, [](RecordTreeBuilder& tree) { tree.declared_charset().clear(); });
   EXPECT_EQ(likely_texts_encoding(app.document.tree), TextEncoding::UTF8);
 }
 
@@ -150,7 +151,7 @@ TEST_F(TextsEncoding, ADatabaseIsReadAsItDeclaresWhateverTheSetting) {
   ASSERT_TRUE(open_record_file(app, database).ok());
   play_move(app, 7, 7);
   ASSERT_TRUE(edit_comment(app, "白"));
-  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(comment_half(app.document.tree.nodes[*shown_node(app)].texts)),
+  EXPECT_EQ(app.document.tree.text_pool().raw_bytes(comment_half(app.document.tree.nodes()[*shown_node(app)].texts)),
             "白");
   const fs::path library = dir_ / "copy.lib";
   ASSERT_TRUE(save_as(app, library).ok());

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/analysis.h"
 #include "app/continuation_marks.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
@@ -56,7 +57,7 @@ void add_line(ViewerApp& app, const Line& line) {
 std::string library_bytes(const std::vector<Line>& lines) {
   ViewerApp source;
   for (const Line& line : lines) add_line(source, line);
-  return write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+  return write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
 }
 
 struct Snapshot {
@@ -122,6 +123,41 @@ TEST_F(RecordCommands, OpeningDropsAPendingDeletionOfTheOldTree) {
   ASSERT_TRUE(asked_to_delete(app).has_value());
   ASSERT_TRUE(open_record_file(app, path("a.lib")).ok());
   EXPECT_FALSE(asked_to_delete(app).has_value());
+}
+
+// Loading and clearing replace the record the same way: whatever named a node of the
+// old tree is let go, in every room.
+TEST_F(RecordCommands, LoadingAndClearingLetEveryRoomGoOfTheOldTree) {
+  write_bytes(path("a.lib"), library_bytes({{{7, 7}}}));
+  struct Case {
+    const char* name;
+    void (*install)(ViewerApp&, const fs::path&);
+  };
+  const Case cases[] = {
+      {"a loaded record", [](ViewerApp& app, const fs::path& file) { ASSERT_TRUE(open_record_file(app, file).ok()); }},
+      {"an empty record", [](ViewerApp& app, const fs::path&) { install_empty_record(app); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ViewerApp app;
+    app.options.engine.path = "/e/pbrain";
+    add_line(app, {{1, 1}, {2, 2}});
+    play_move(app, 1, 1);
+    start_branch_analysis(app, 0.0);
+    ASSERT_NE(running_branch(app.analysis), nullptr);
+    app.search.query = "x";
+    app.search.searched_query = "x";
+    request_delete(app);
+    ASSERT_TRUE(question_waiting(app.questions));
+
+    c.install(app, path("a.lib"));
+    EXPECT_EQ(running_branch(app.analysis), nullptr);
+    EXPECT_FALSE(app.search.searched_query.has_value()) << "searched again in the new tree";
+    EXPECT_FALSE(question_waiting(app.questions));
+    EXPECT_EQ(app.nav.current_node, kRootNode);
+    EXPECT_TRUE(app.nav.board.moves().empty());
+    EXPECT_FALSE(app.document.unsaved);
+  }
 }
 
 TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {

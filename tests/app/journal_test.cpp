@@ -17,6 +17,7 @@
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
 #include "tests/app/test_questions.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -36,9 +37,9 @@ struct Snapshot {
 
 Snapshot snapshot(const ViewerApp& app) {
   const RecordTree& tree = app.document.tree;
-  Snapshot s{tree.nodes, {}, {}, app.nav.board.moves(), app.nav.current_node};
-  for (TextId id = 0; id < tree.text_pool.size(); ++id) s.texts.emplace_back(tree.text_pool.raw_bytes(id));
-  for (const RecordNode& node : tree.nodes) s.heads.push_back(tree.position_index.find(node.key));
+  Snapshot s{{tree.nodes().begin(), tree.nodes().end()}, {}, {}, app.nav.board.moves(), app.nav.current_node};
+  for (TextId id = 0; id < tree.text_pool().size(); ++id) s.texts.emplace_back(tree.text_pool().raw_bytes(id));
+  for (const RecordNode& node : tree.nodes()) s.heads.push_back(tree.position_index().find(node.key));
   return s;
 }
 
@@ -63,9 +64,9 @@ class JournalTest : public ::testing::Test {
     ViewerApp source;
     for (const auto& [x, y] : line) play_move(source, x, y);
     edit_comment(source, comment);
-    source.document.tree.nodes.back().flags = last_flags;
+    make_more(source.document.tree, [&](RecordTreeBuilder& made) { made.nodes().back().flags = last_flags; });
     std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
   }
 
   fs::path dir_;
@@ -120,7 +121,7 @@ TEST_F(JournalTest, ACrashAtAnyByteRestoresTheTreeUpToTheLastWholeEntry) {
         {"a merged library",
          [this](ViewerApp& app) {
            ASSERT_TRUE(merge_record_file(app, path("other.lib")));
-           EXPECT_EQ(app.document.tree.nodes.back().flags, kNodeMarked);  // the restore must give the mark back
+           EXPECT_EQ(app.document.tree.nodes().back().flags, kNodeMarked);  // the restore must give the mark back
          }},
         {"a move after it", [](ViewerApp& app) { play_move(app, 2, 2); }}}},
       {"a tree without a file",

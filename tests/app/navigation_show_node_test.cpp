@@ -6,6 +6,7 @@
 
 #include "app/viewer_app.h"
 #include "tests/app/test_lines.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -29,7 +30,7 @@ TEST(ShowNode, ShowingANodeReplaysItsLineWithoutAddingNodes) {
   ASSERT_TRUE(show_node(app, kRootNode));
   EXPECT_TRUE(app.nav.board.moves().empty());
 
-  app.document.tree.delete_subtree(a[1]);
+  ASSERT_TRUE(change_tree(app, DeleteSubtreeChange{a[1]}));
   EXPECT_FALSE(show_node(app, a[2]));
   EXPECT_EQ(app.nav.current_node, kRootNode);
 }
@@ -49,7 +50,8 @@ TEST(ShowNode, ANodeThatDoesNotHangFromTheRootCannotBeShown) {
   ViewerApp app;
   RecordNode stray;
   stray.mv = Move::at(3, 3);
-  const NodeIndex n = app.document.tree.append_node(stray);
+  NodeIndex n = kNoNode;
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) { n = tree.append_node(stray); });
   EXPECT_FALSE(show_node(app, n));
 }
 

@@ -9,6 +9,7 @@
 #include "core/position_keys.h"
 #include "tests/app/test_lines.h"
 #include "tests/app/test_questions.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -19,7 +20,7 @@ using namespace testing_lines;
 
 std::vector<NodeIndex> children_of(const RecordTree& tree, NodeIndex parent) {
   std::vector<NodeIndex> out;
-  for (NodeIndex c = tree.nodes[parent].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) out.push_back(c);
+  for (NodeIndex c = tree.nodes()[parent].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) out.push_back(c);
   return out;
 }
 
@@ -28,7 +29,7 @@ void expect_board(const ViewerApp& app, const Line& line) { EXPECT_EQ(app.nav.bo
 TEST(ViewerAppStart, HoldsOnlyTheRootAndTheEmptyLine) {
   ViewerApp app;
   EXPECT_EQ(app.document.tree.node_count(), 1u);
-  EXPECT_EQ(app.document.tree.position_index.find(0), kRootNode);
+  EXPECT_EQ(app.document.tree.position_index().find(0), kRootNode);
   EXPECT_EQ(app.nav.current_node, kRootNode);
   EXPECT_EQ(shown_node(app), kRootNode);
   EXPECT_TRUE(app.nav.board.moves().empty());
@@ -61,7 +62,7 @@ TEST(Navigation, RedoDoesNotEnterAChildWithoutMove) {
   RecordNode pass;
   pass.parent = kRootNode;
   pass.move_number = 1;
-  app.document.tree.nodes[kRootNode].first_child = app.document.tree.append_node(pass);
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) { tree.nodes()[kRootNode].first_child = tree.append_node(pass); });
   EXPECT_FALSE(redo_one(app));
   EXPECT_EQ(app.nav.current_node, kRootNode);
 }
@@ -118,13 +119,18 @@ TEST(Navigation, NodesThatPlaceNoStoneLeaveTheBoardWithTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ViewerApp app;
-    const NodeIndex h8 = app.document.tree.add_child(kRootNode, 7, 7, canonical_key(points({{7, 7}})));
-    RecordNode between;
-    between.parent = h8;
-    between.mv = c.between;
-    const NodeIndex middle = app.document.tree.append_node(between);
-    app.document.tree.nodes[h8].first_child = middle;
-    const NodeIndex i9 = app.document.tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
+    NodeIndex h8 = kNoNode;
+    NodeIndex middle = kNoNode;
+    NodeIndex i9 = kNoNode;
+    make_more(app.document.tree, [&](RecordTreeBuilder& tree) {
+      h8 = tree.add_child(kRootNode, 7, 7, canonical_key(points({{7, 7}})));
+      RecordNode between;
+      between.parent = h8;
+      between.mv = c.between;
+      middle = tree.append_node(between);
+      tree.nodes()[h8].first_child = middle;
+      i9 = tree.add_child(middle, 8, 6, canonical_key(points({{7, 7}, {8, 6}})));
+    });
     const std::vector<NodeIndex> line = {kRootNode, h8, middle, i9};
     const std::vector<Line> boards = {{}, {{7, 7}}, {{7, 7}}, {{7, 7}, {8, 6}}};
     const auto expect_at = [&](std::size_t depth) {
@@ -248,8 +254,8 @@ TEST(PlayMove, FollowsAddsOrIgnores) {
   play_move(app, 3, 3);
   const NodeIndex added = *app.nav.current_node;
   EXPECT_EQ(children_of(app.document.tree, kRootNode).front(), added);
-  EXPECT_EQ(app.document.tree.nodes[added].key, canonical_key(points({{3, 3}})));
-  EXPECT_EQ(app.document.tree.position_index.find(app.document.tree.nodes[added].key), added);
+  EXPECT_EQ(app.document.tree.nodes()[added].key, canonical_key(points({{3, 3}})));
+  EXPECT_EQ(app.document.tree.position_index().find(app.document.tree.nodes()[added].key), added);
   undo_all(app);
   play_move(app, 3, 3);
   EXPECT_EQ(app.nav.current_node, added);
@@ -281,7 +287,7 @@ TEST(ReplaceLine, FollowsAddsAndSkipsUnplayablePoints) {
   replace_line(app, std::span<const std::pair<int, int>>(line));
   expect_board(app, {{7, 7}, {8, 8}, {9, 9}, {10, 10}});
   EXPECT_EQ(app.document.tree.node_count(), before + 2);
-  EXPECT_EQ(app.document.tree.nodes[app.document.tree.nodes[*app.nav.current_node].parent].parent, stored[1]);
+  EXPECT_EQ(app.document.tree.nodes()[app.document.tree.nodes()[*app.nav.current_node].parent].parent, stored[1]);
 
   replace_line(app, std::span<const Point>());
   EXPECT_TRUE(app.nav.board.moves().empty());
@@ -362,7 +368,7 @@ TEST(DatabaseMode, ShownNodePrefersANodeWithText) {
   play_move(app, 8, 8);
   play_move(app, 6, 6);
   EXPECT_EQ(shown_node(app), newer);
-  app.document.tree.set_comment(older, 0);
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) { tree.set_comment(older, 0); });
   EXPECT_EQ(shown_node(app), older);
 }
 
@@ -396,7 +402,7 @@ TEST(Delete, ConfirmingTheShownNodeShowsItsParent) {
   ViewerApp app;
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   const std::size_t count = app.document.tree.node_count();
-  const PositionKey deleted_key = app.document.tree.nodes[nodes[1]].key;
+  const PositionKey deleted_key = app.document.tree.nodes()[nodes[1]].key;
   play_move(app, 7, 7);
   play_move(app, 8, 8);
   request_delete(app);
@@ -444,7 +450,7 @@ TEST(Delete, BoardThatMovedBelowThePendingNodeReturnsToItsParent) {
 
   // New moves hang off a live node, so they are reachable and saved.
   play_move(app, 0, 0);
-  EXPECT_EQ(app.document.tree.nodes[*app.nav.current_node].parent, nodes[0]);
+  EXPECT_EQ(app.document.tree.nodes()[*app.nav.current_node].parent, nodes[0]);
 }
 
 TEST(Delete, CancelKeepsEverything) {

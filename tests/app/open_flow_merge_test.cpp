@@ -56,7 +56,7 @@ std::string other_library() {
 TEST_F(MergeCommand, AddsTheLinesAndTextsAndMarksTheTreeChanged) {
   ViewerApp app;
   const std::vector<NodeIndex> ours = add_line(app, {{7, 7}, {8, 8}});
-  app.document.tree.set_comment(ours[1], node_text_id(app.document.tree.text_pool.intern("ours")));
+  change_tree(app, SetTextChange{false, "ours", {ours[1]}});
   go_to(app, {{7, 7}, {8, 8}});
   const std::vector<Point> board = app.nav.board.moves();
 
@@ -69,9 +69,9 @@ TEST_F(MergeCommand, AddsTheLinesAndTextsAndMarksTheTreeChanged) {
   EXPECT_TRUE(app.document.unsaved);
   EXPECT_EQ(app.nav.current_node, ours[1]);
   EXPECT_EQ(app.nav.board.moves(), board);
-  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(comment_half(app.document.tree.nodes[ours[1]].texts)), "ours\nj10 next");
+  EXPECT_EQ(app.document.tree.text_pool().raw_bytes(comment_half(app.document.tree.nodes()[ours[1]].texts)), "ours\nj10 next");
   const NodeIndex e9 = *app.document.tree.find_child(ours[0], 4, 6);
-  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(comment_half(app.document.tree.nodes[e9].texts)), "\x8D\x95");
+  EXPECT_EQ(app.document.tree.text_pool().raw_bytes(comment_half(app.document.tree.nodes()[e9].texts)), "\x8D\x95");
 }
 
 TEST_F(MergeCommand, MergedNodesAreWhatReadingTheSavedFileGives) {
@@ -79,7 +79,7 @@ TEST_F(MergeCommand, MergedNodesAreWhatReadingTheSavedFileGives) {
   add_line(app, {{7, 7}, {6, 6}, {5, 5}});
   ASSERT_TRUE(merge_record_file(app, write("other.lib", other_library())));
   // The reader is the reference: the saved and re-read tree must match node for node.
-  const std::string saved = write_lib(app.document.tree.nodes, app.document.tree.text_pool);
+  const std::string saved = write_lib(app.document.tree.nodes(), app.document.tree.text_pool());
   const Result<RecordTree> reread = read_lib(test::as_bytes(saved), 1000);
   ASSERT_TRUE(reread);
   const RecordTree& expected = reread.value();
@@ -88,8 +88,8 @@ TEST_F(MergeCommand, MergedNodesAreWhatReadingTheSavedFileGives) {
   ASSERT_EQ(merged_order.size(), read_order.size());
   for (std::size_t i = 0; i < merged_order.size(); ++i) {
     SCOPED_TRACE(i);
-    const RecordNode& got = app.document.tree.nodes[merged_order[i]];
-    const RecordNode& want = expected.nodes[read_order[i]];
+    const RecordNode& got = app.document.tree.nodes()[merged_order[i]];
+    const RecordNode& want = expected.nodes()[read_order[i]];
     EXPECT_EQ(got.mv, want.mv);
     EXPECT_EQ(got.key, want.key);
     EXPECT_EQ(got.move_number, want.move_number);
@@ -136,7 +136,7 @@ TEST_F(MergeCommand, SampleFiles) {
   ASSERT_TRUE(merged);
   EXPECT_GT(merged.value().nodes_added, 0u);
   EXPECT_EQ(library.document.tree.below(kRootNode), reachable + merged.value().nodes_added);
-  const std::string saved = write_lib(library.document.tree.nodes, library.document.tree.text_pool);
+  const std::string saved = write_lib(library.document.tree.nodes(), library.document.tree.text_pool());
   const Result<RecordTree> reread = read_lib(test::as_bytes(saved), 100'000'000);
   ASSERT_TRUE(reread);
   EXPECT_EQ(reread.value().node_count(), library.document.tree.node_count());

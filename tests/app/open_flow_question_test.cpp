@@ -54,7 +54,7 @@ class UnsavedQuestion : public ::testing::Test {
       play_move(source, x, y);
       if (!first_comment.empty() && source.nav.board.moves().size() == 1) edit_comment(source, first_comment);
     }
-    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
   }
 
   // The move count of the library on disk, read by a fresh app.

@@ -34,7 +34,7 @@ class OpeningFiles : public ::testing::Test {
     ViewerApp source;
     play_move(source, 7, 7);
     const fs::path file = dir_ / name;
-    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
     return file;
   }
 

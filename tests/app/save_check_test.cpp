@@ -46,7 +46,7 @@ class SaveCheckTest : public ::testing::Test {
     edit_comment(source, comment);
     play_move(source, 8, 8);
     std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
     return path(name);
   }
 

@@ -19,7 +19,7 @@ namespace {
 using namespace testing_lines;
 
 void set_comment(ViewerApp& app, NodeIndex node, std::string_view bytes) {
-  app.document.tree.set_comment(node, node_text_id(app.document.tree.text_pool.intern(bytes)));
+  change_tree(app, SetTextChange{false, std::string(bytes), {node}});
 }
 
 // Types the text and waits for the search to finish, as the window would frame by frame.
@@ -38,7 +38,7 @@ class Search : public ::testing::Test {
     b = add_line(app, {{7, 7}, {6, 6}, {5, 5}});
     set_comment(app, a[1], "Black wins by VCF");
     set_comment(app, b[2], "Ein Vierer, dann VCF");
-    app.document.tree.set_board_text(b[1], node_text_id(app.document.tree.text_pool.intern("vcf")));
+    change_tree(app, SetTextChange{true, "vcf", {b[1]}});
     set_comment(app, a[2], "nothing to see");
   }
 
@@ -164,10 +164,10 @@ TEST(SearchInADatabase, ResultsShowTheirPositionInTheTreesOrientation) {
     const NodeIndex node = app.search.results.listed[i].node;
     SCOPED_TRACE(node);
     ASSERT_TRUE(show_search_result(app, i));
-    EXPECT_EQ(canonical_key(app.nav.board.moves()), app.document.tree.nodes[node].key);
+    EXPECT_EQ(canonical_key(app.nav.board.moves()), app.document.tree.nodes()[node].key);
     const std::optional<NodeIndex> shown = shown_node(app);
     ASSERT_TRUE(shown);
-    EXPECT_EQ(app.document.tree.nodes[*shown].key, app.document.tree.nodes[node].key);
+    EXPECT_EQ(app.document.tree.nodes()[*shown].key, app.document.tree.nodes()[node].key);
   }
 }
 
@@ -195,7 +195,7 @@ TEST(SamePosition, ListsTranspositionsAndMirrorImagesWithTheirSubtrees) {
   EXPECT_EQ(app.nav.current_node, c[2]);
 
   go_to(app, {{0, 0}});
-  app.document.tree.delete_subtree(*app.nav.current_node);
+  ASSERT_TRUE(change_tree(app, DeleteSubtreeChange{*app.nav.current_node}));
   undo_all(app);
   app.nav.board.play(0, 0);
   EXPECT_TRUE(same_position_entries(app).empty());

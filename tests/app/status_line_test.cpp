@@ -57,7 +57,7 @@ class Outcomes : public ::testing::Test {
     ViewerApp source;
     play_move(source, 7, 7);
     play_move(source, 8, 8);
-    std::string bytes = write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+    std::string bytes = write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
     const std::string header = signature ? std::string("\xFFRenLib\xFF\x03\x00", 10) + std::string(10, '\xFF')
                                          : std::string(20, '\0');
     return bytes.replace(0, kLibHeaderSize, header);

@@ -10,6 +10,7 @@
 #include "core/position_keys.h"
 #include "formats/line_text.h"
 #include "tests/app/test_lines.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -23,10 +24,10 @@ ViewerApp utf8_app() {
 }
 
 std::optional<std::string> comment_of(const ViewerApp& app, NodeIndex node) {
-  return app.document.tree.text_pool.comment_text(app.document.tree.nodes[node].texts, app.settings.text_encoding);
+  return app.document.tree.text_pool().comment_text(app.document.tree.nodes()[node].texts, app.settings.text_encoding);
 }
 std::optional<std::string> board_text_of(const ViewerApp& app, NodeIndex node) {
-  return app.document.tree.text_pool.board_text(app.document.tree.nodes[node].texts, app.settings.text_encoding);
+  return app.document.tree.text_pool().board_text(app.document.tree.nodes()[node].texts, app.settings.text_encoding);
 }
 
 // Two move orders to one position: B(7,7) W(0,0) B(6,6) and B(6,6) W(0,0) B(7,7).
@@ -40,7 +41,7 @@ TEST(CommentEdit, ReachesEveryNodeOfThePositionAndEmptyTextRemovesIt) {
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
   go_to(app, kFirstOrder);
-  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("B")));
+  change_tree(app, SetTextChange{true, "B", {first}});
 
   ASSERT_TRUE(edit_comment(app, "好手"));
   EXPECT_EQ(comment_of(app, first), "好手");
@@ -50,40 +51,40 @@ TEST(CommentEdit, ReachesEveryNodeOfThePositionAndEmptyTextRemovesIt) {
   EXPECT_EQ(shown_comment(app), "好手");
 
   ASSERT_TRUE(edit_comment(app, ""));
-  EXPECT_EQ(app.document.tree.nodes[first].texts & 0xFFFF, kNoText16);
-  EXPECT_EQ(app.document.tree.nodes[second].texts & 0xFFFF, kNoText16);
+  EXPECT_EQ(app.document.tree.nodes()[first].texts & 0xFFFF, kNoText16);
+  EXPECT_EQ(app.document.tree.nodes()[second].texts & 0xFFFF, kNoText16);
   EXPECT_EQ(shown_comment(app), "");
 }
 
 TEST(CommentEdit, IsStoredInTheSelectedEncoding) {
   ViewerApp app;  // Shift_JIS by default
   ASSERT_TRUE(edit_comment(app, "黒"));
-  const std::uint16_t id = app.document.tree.nodes[kRootNode].texts & 0xFFFF;
-  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(id), "\x8d\x95");
+  const std::uint16_t id = app.document.tree.nodes()[kRootNode].texts & 0xFFFF;
+  EXPECT_EQ(app.document.tree.text_pool().raw_bytes(id), "\x8d\x95");
   EXPECT_EQ(shown_comment(app), "黒");
 }
 
 TEST(CommentEdit, TheTitleSeparatorShowsAsALineBreakAndIsWrittenBack) {
   ViewerApp app;
-  TextPool& pool = app.document.tree.text_pool;
-  app.document.tree.set_comment(kRootNode, static_cast<std::uint16_t>(pool.intern("Title\x08line 1\nline 2")));
-  const std::uint32_t before = app.document.tree.nodes[kRootNode].texts;
+  change_tree(app, SetTextChange{false, "Title\x08line 1\nline 2", {kRootNode}});
+  const TextPool& pool = app.document.tree.text_pool();
+  const std::uint32_t before = app.document.tree.nodes()[kRootNode].texts;
   EXPECT_EQ(shown_comment(app), "Title\nline 1\nline 2");
 
   ASSERT_TRUE(edit_comment(app, shown_comment(app)));  // unchanged: the same bytes
-  EXPECT_EQ(app.document.tree.nodes[kRootNode].texts, before);
+  EXPECT_EQ(app.document.tree.nodes()[kRootNode].texts, before);
   ASSERT_TRUE(edit_comment(app, "Title!\nline 1\nline 2\nline 3"));
-  EXPECT_EQ(pool.raw_bytes(app.document.tree.nodes[kRootNode].texts & 0xFFFF), "Title!\x08line 1\nline 2\nline 3");
+  EXPECT_EQ(pool.raw_bytes(app.document.tree.nodes()[kRootNode].texts & 0xFFFF), "Title!\x08line 1\nline 2\nline 3");
 }
 
 TEST(CommentEdit, WithoutAStoredPositionNothingIsKept) {
   ViewerApp app;
   app.document.kind = FileKind::Database;
   app.nav.board.play(3, 3);
-  const std::size_t texts = app.document.tree.text_pool.size();
+  const std::size_t texts = app.document.tree.text_pool().size();
   EXPECT_FALSE(edit_comment(app, "x"));
   EXPECT_EQ(shown_comment(app), "");
-  EXPECT_EQ(app.document.tree.text_pool.size(), texts);
+  EXPECT_EQ(app.document.tree.text_pool().size(), texts);
 }
 
 TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
@@ -93,8 +94,11 @@ TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
   odd.parent = kRootNode;
   odd.mv = Move::at(3, 15);
   odd.move_number = 1;
-  const NodeIndex node = app.document.tree.append_node(odd);
-  app.document.tree.nodes[kRootNode].first_child = node;
+  NodeIndex node = kNoNode;
+  make_more(app.document.tree, [&](RecordTreeBuilder& tree) {
+    node = tree.append_node(odd);
+    tree.nodes()[kRootNode].first_child = node;
+  });
   app.nav.current_node = node;
   ASSERT_TRUE(edit_comment(app, "edge"));
   EXPECT_EQ(comment_of(app, node), "edge");
@@ -103,13 +107,15 @@ TEST(CommentEdit, NodeWithoutKeyDoesNotShareTheRootsComment) {
 
 // Fills the pool so that the next new text would get id 0xFFFF, which reads as none.
 void exhaust_text_ids(ViewerApp& app) {
-  TextPool& pool = app.document.tree.text_pool;
-  for (std::size_t i = pool.size(); i < kNoText16; ++i) {
-    std::string text = std::to_string(i);
-    text += 't';
-    pool.intern(text);
-  }
-  ASSERT_EQ(pool.size(), kNoText16);
+  make_more(app.document.tree, [](RecordTreeBuilder& tree) {
+    TextPool& pool = tree.text_pool();
+    for (std::size_t i = pool.size(); i < kNoText16; ++i) {
+      std::string text = std::to_string(i);
+      text += 't';
+      pool.intern(text);
+    }
+  });
+  ASSERT_EQ(app.document.tree.text_pool().size(), kNoText16);
 }
 
 TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
@@ -117,7 +123,7 @@ TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
   add_line(app, {{7, 7}});
   ASSERT_TRUE(edit_comment(app, "kept"));
   exhaust_text_ids(app);
-  const std::vector<RecordNode> before = app.document.tree.nodes;
+  const std::vector<RecordNode> before(app.document.tree.nodes().begin(), app.document.tree.nodes().end());
 
   EXPECT_FALSE(edit_comment(app, "new comment"));
   app.text_edit.point = {7, 7};
@@ -126,8 +132,8 @@ TEST(TextIds, WhenNoIdIsLeftEditsChangeNothing) {
   app.text_edit.point = {1, 1};  // would otherwise add a node
   EXPECT_FALSE(apply_board_text(app));
 
-  ASSERT_EQ(app.document.tree.nodes.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes[i].texts, before[i].texts);
+  ASSERT_EQ(app.document.tree.nodes().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes()[i].texts, before[i].texts);
   EXPECT_EQ(shown_comment(app), "kept");
 
   // Texts that already have an id, and removing a text, still work.
@@ -172,13 +178,13 @@ TEST(BoardTextApply, NewPointAddsTheContinuationWithItsText) {
     const std::optional<NodeIndex> child =
         app.document.tree.find_child(*app.nav.current_node, app.text_edit.point.x, 8);
     ASSERT_TRUE(child.has_value());
-    EXPECT_EQ(app.document.tree.nodes[*child].parent, *app.nav.current_node);
-    EXPECT_EQ(app.document.tree.nodes[*child].move_number, 2);
+    EXPECT_EQ(app.document.tree.nodes()[*child].parent, *app.nav.current_node);
+    EXPECT_EQ(app.document.tree.nodes()[*child].move_number, 2);
     EXPECT_EQ(board_text_of(app, *child), text[0] ? std::optional<std::string>(text) : std::nullopt);
-    EXPECT_EQ(app.document.tree.position_index.find(app.document.tree.nodes[*child].key), *child);
+    EXPECT_EQ(app.document.tree.position_index().find(app.document.tree.nodes()[*child].key), *child);
   }
   EXPECT_EQ(app.document.tree.node_count(), count + 2);
-  EXPECT_EQ(app.nav.current_node, app.document.tree.nodes[app.document.tree.node_count() - 1].parent);  // the board did not move
+  EXPECT_EQ(app.nav.current_node, app.document.tree.nodes()[app.document.tree.node_count() - 1].parent);  // the board did not move
 }
 
 TEST(BoardTextApply, ReachesEveryNodeOfThePositionAndEmptyRemoves) {
@@ -186,7 +192,7 @@ TEST(BoardTextApply, ReachesEveryNodeOfThePositionAndEmptyRemoves) {
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
   go_to(app, {{7, 7}, {0, 0}});
-  app.document.tree.set_comment(second, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("c")));
+  change_tree(app, SetTextChange{false, "c", {second}});
   app.text_edit.point = {6, 6};
   app.text_edit.buffer = "黒";
   ASSERT_TRUE(apply_board_text(app));
@@ -210,13 +216,13 @@ TEST(BoardTextApply, OccupiedPointChangesNothing) {
   ViewerApp app = utf8_app();
   add_line(app, {{7, 7}});
   go_to(app, {{7, 7}});
-  const std::vector<RecordNode> before = app.document.tree.nodes;
+  const std::vector<RecordNode> before(app.document.tree.nodes().begin(), app.document.tree.nodes().end());
   open_board_text_editor(app, 7, 7);
   EXPECT_EQ(app.text_edit.buffer, "");
   app.text_edit.buffer = "X";
   EXPECT_FALSE(apply_board_text(app));
-  ASSERT_EQ(app.document.tree.nodes.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes[i].texts, before[i].texts);
+  ASSERT_EQ(app.document.tree.nodes().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(app.document.tree.nodes()[i].texts, before[i].texts);
 }
 
 TEST(BoardTextApply, UnstoredDatabasePositionLeavesTheRootAlone) {
@@ -237,10 +243,10 @@ TEST(BoardTextPrefill, NewestNodeWithATextWins) {
   ViewerApp app = utf8_app();
   const NodeIndex first = add_line(app, kFirstOrder).back();
   const NodeIndex second = add_line(app, kSecondOrder).back();
-  app.document.tree.set_board_text(first, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("old")));
+  change_tree(app, SetTextChange{true, "old", {first}});
   go_to(app, {{7, 7}, {0, 0}});
   EXPECT_EQ(board_text_prefill(app, 6, 6), "old");
-  app.document.tree.set_board_text(second, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("new")));
+  change_tree(app, SetTextChange{true, "new", {second}});
   EXPECT_EQ(board_text_prefill(app, 6, 6), "new");
   EXPECT_EQ(board_text_prefill(app, 5, 5), "");
 }

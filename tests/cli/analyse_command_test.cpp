@@ -41,7 +41,7 @@ std::vector<Win> named_wins(const fs::path& samples) {
   const RecordTree& tree = loaded.value().tree;
   std::vector<Win> wins;
   for (NodeIndex node = 0; node < tree.node_count(); ++node) {
-    const auto comment = tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::ShiftJIS);
+    const auto comment = tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::ShiftJIS);
     if (!comment) continue;
     const bool black = comment->find("VCF for black") != std::string::npos;
     if (!black && comment->find("VCF for white") == std::string::npos) continue;
@@ -49,7 +49,7 @@ std::vector<Win> named_wins(const fs::path& samples) {
     std::vector<NodeIndex> path = tree.ancestors(node);
     path.insert(path.begin(), node);
     for (auto at = path.rbegin(); at != path.rend(); ++at) {
-      const Move mv = tree.nodes[*at].mv;
+      const Move mv = tree.nodes()[*at].mv;
       if (mv.has_move()) moves.push_back(Point::at(mv.x(), mv.y()));
     }
     wins.push_back({moves, black});
@@ -116,26 +116,27 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   // judged already, so that only the last is asked about. The last move has no label (a
   // labelled leaf is a move a verdict added: its position counts as judged), so the one
   // before it is judged through a labelled move beside it.
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder line(RecordTree::root_only());
   NodeIndex node = kRootNode;
   std::vector<Point> so_far;
-  const std::uint16_t judged = node_text_id(tree.text_pool.intern("52%"));
+  const std::uint16_t judged = node_text_id(line.text_pool().intern("52%"));
   for (const Point p : win.moves) {
     const NodeIndex before = node;
     so_far.push_back(p);
-    node = tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
+    node = line.add_child(node, p.x(), p.y(), canonical_key(so_far));
     if (so_far.size() < win.moves.size()) {
-      tree.set_board_text(node, judged);
+      line.set_board_text(node, judged);
       continue;
     }
     std::vector<Point> beside = so_far;
     beside.back() = Point::at(0, 0);
     ASSERT_EQ(std::find(win.moves.begin(), win.moves.end(), beside.back()), win.moves.end());
-    tree.set_board_text(tree.add_child(before, 0, 0, canonical_key(beside)), judged);
+    line.set_board_text(line.add_child(before, 0, 0, canonical_key(beside)), judged);
   }
+  const RecordTree tree = std::move(line).finish();
   const fs::path in = folder_ / "line.db";
   const fs::path out = folder_ / "analysed.db";
-  ASSERT_TRUE(save_record_file(in, tree.nodes, tree.text_pool, TextEncoding::UTF8).ok());
+  ASSERT_TRUE(save_record_file(in, tree.nodes(), tree.text_pool(), TextEncoding::UTF8).ok());
 
   const CliRun run = run_cli("analyse --engine '" + engine.string() + "' --ms 3000 --hash 16 --nbest 2 --store '" + in.string() +
                                  "' '" + out.string() + "'",
@@ -150,8 +151,8 @@ TEST_F(AnalyseCommand, StoredVerdictsSurviveTheDatabase) {
   ASSERT_TRUE(position.has_value());
   EXPECT_TRUE(has_evaluation(analysed, *position));
   std::vector<std::string> labels;
-  for (NodeIndex c = analysed.nodes[*position].first_child; c != kNoNode; c = analysed.nodes[c].next_sibling) {
-    if (auto text = analysed.text_pool.board_text(analysed.nodes[c].texts, TextEncoding::UTF8)) labels.push_back(*text);
+  for (NodeIndex c = analysed.nodes()[*position].first_child; c != kNoNode; c = analysed.nodes()[c].next_sibling) {
+    if (auto text = analysed.text_pool().board_text(analysed.nodes()[c].texts, TextEncoding::UTF8)) labels.push_back(*text);
   }
   // The best move wins for the side that plays it; the bare letter is what a database keeps.
   EXPECT_NE(std::find(labels.begin(), labels.end(), "W"), labels.end()) << ::testing::PrintToString(labels);
@@ -197,7 +198,7 @@ class AnalyseStore : public AnalyseCommand {
     AnalyseCommand::SetUp();
     RecordTree tree = RecordTree::root_only();
     for (const std::vector<Point>& line : kBatchLines) test::play_line(tree, line);
-    ASSERT_TRUE(save_record_file(folder_ / "in.lib", tree.nodes, tree.text_pool, TextEncoding::ShiftJIS).ok());
+    ASSERT_TRUE(save_record_file(folder_ / "in.lib", tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS).ok());
   }
 
   // A copy of the stand-in of its own, told to misbehave on the boards of the lines given.

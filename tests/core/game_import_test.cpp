@@ -24,23 +24,24 @@ constexpr Point j6 = Point::at(9, 9);
 constexpr Point g9 = Point::at(6, 6);
 
 std::string comment_of(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::UTF8).value_or("-");
+  return tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::UTF8).value_or("-");
 }
 
 // The children of a node as their moves, in sibling order.
 std::vector<Move> child_moves(const RecordTree& tree, NodeIndex node) {
   std::vector<Move> moves;
-  for (NodeIndex c = tree.nodes[node].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
-    moves.push_back(tree.nodes[c].mv);
+  for (NodeIndex c = tree.nodes()[node].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) {
+    moves.push_back(tree.nodes()[c].mv);
   }
   return moves;
 }
 
 TEST(GameImport, FollowsTheFirstSameMoveAddsAfterTheChildrenAndMergesComments) {
-  RecordTree tree = RecordTree::root_only();
-  const NodeIndex old_h8 = tree.add_child(kRootNode, 7, 7, canonical_key(std::vector<Point>{h8}));
-  const NodeIndex old_i7 = tree.add_child(old_h8, 8, 8, canonical_key(std::vector<Point>{h8, i7}));
-  tree.set_comment(old_h8, static_cast<std::uint16_t>(tree.text_pool.intern("old")));
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex old_h8 = made.add_child(kRootNode, 7, 7, canonical_key(std::vector<Point>{h8}));
+  const NodeIndex old_i7 = made.add_child(old_h8, 8, 8, canonical_key(std::vector<Point>{h8, i7}));
+  made.set_comment(old_h8, static_cast<std::uint16_t>(made.text_pool().intern("old")));
+  RecordTree tree = std::move(made).finish();
 
   std::vector<Game> games;
   games.push_back(game_of({h8, i7, j6}, {"Ana", "Bo", "Cup", "2", "2024-05-03"}, GameResult::BlackWon));
@@ -57,18 +58,18 @@ TEST(GameImport, FollowsTheFirstSameMoveAddsAfterTheChildrenAndMergesComments) {
   EXPECT_EQ(child_moves(tree, old_h8), (std::vector<Move>{Move::at(8, 8), Move::at(6, 6), Move::none()}));
   EXPECT_EQ(comment_of(tree, old_h8), "old\nnew");
   EXPECT_EQ(comment_of(tree, old_i7), "x");
-  const NodeIndex new_j6 = tree.nodes[old_i7].first_child;
+  const NodeIndex new_j6 = tree.nodes()[old_i7].first_child;
   EXPECT_EQ(comment_of(tree, new_j6), "own\nAna - Bo 1-0, Cup, round 2, 2024-05-03");
 
   // Keys, move numbers and the index as a reader makes them; a pass keeps its position.
-  EXPECT_EQ(tree.nodes[new_j6].key, canonical_key(std::vector<Point>{h8, i7, j6}));
-  EXPECT_EQ(tree.nodes[new_j6].move_number, 3);
-  EXPECT_EQ(tree.position_index.find(tree.nodes[new_j6].key), new_j6);
-  const NodeIndex pass = tree.nodes[tree.nodes[old_i7].next_sibling].next_sibling;
-  EXPECT_EQ(tree.nodes[pass].key, tree.nodes[old_h8].key);
-  const NodeIndex white_g9 = tree.nodes[pass].first_child;
+  EXPECT_EQ(tree.nodes()[new_j6].key, canonical_key(std::vector<Point>{h8, i7, j6}));
+  EXPECT_EQ(tree.nodes()[new_j6].move_number, 3);
+  EXPECT_EQ(tree.position_index().find(tree.nodes()[new_j6].key), new_j6);
+  const NodeIndex pass = tree.nodes()[tree.nodes()[old_i7].next_sibling].next_sibling;
+  EXPECT_EQ(tree.nodes()[pass].key, tree.nodes()[old_h8].key);
+  const NodeIndex white_g9 = tree.nodes()[pass].first_child;
   // g9 after a pass is Black's stone: not the position of h8 g9, where it is White's.
-  EXPECT_NE(tree.nodes[white_g9].key, canonical_key(std::vector<Point>{h8, g9}));
+  EXPECT_NE(tree.nodes()[white_g9].key, canonical_key(std::vector<Point>{h8, g9}));
 
   // Importing the same games again adds no node; a text equal to the node's is kept once.
   const GameImportCounts again = import_games(tree, games, TextEncoding::UTF8);
@@ -85,11 +86,11 @@ TEST(GameImport, VariationsComeAlongAsBranches) {
   Game game = builder.finish({"A", "", "", "", ""}, GameResult::Unknown);
   RecordTree tree = RecordTree::root_only();
   import_games(tree, std::vector<Game>{game}, TextEncoding::UTF8);
-  const NodeIndex n_h8 = tree.nodes[kRootNode].first_child;
+  const NodeIndex n_h8 = tree.nodes()[kRootNode].first_child;
   EXPECT_EQ(child_moves(tree, n_h8), (std::vector<Move>{Move::at(8, 8), Move::at(6, 6)}));
-  const NodeIndex n_g9 = tree.nodes[tree.nodes[n_h8].first_child].next_sibling;
+  const NodeIndex n_g9 = tree.nodes()[tree.nodes()[n_h8].first_child].next_sibling;
   EXPECT_EQ(comment_of(tree, n_g9), "a variation");
-  EXPECT_EQ(comment_of(tree, tree.nodes[tree.nodes[n_h8].first_child].first_child), "A - ?");
+  EXPECT_EQ(comment_of(tree, tree.nodes()[tree.nodes()[n_h8].first_child].first_child), "A - ?");
 }
 
 TEST(GameImport, TextsAreWrittenInTheTreesEncodingWhenItHoldsThem) {
@@ -108,13 +109,14 @@ TEST(GameImport, TextsAreWrittenInTheTreesEncodingWhenItHoldsThem) {
 
   RecordTree tree = RecordTree::root_only();
   import_games(tree, std::vector<Game>{game_of({h8}, {"Иван", "", "", "", ""})}, TextEncoding::Windows1251);
-  const NodeIndex n = tree.nodes[kRootNode].first_child;
-  EXPECT_EQ(tree.text_pool.raw_bytes(comment_half(tree.nodes[n].texts)), "\xC8\xE2\xE0\xED - ?");
+  const NodeIndex n = tree.nodes()[kRootNode].first_child;
+  EXPECT_EQ(tree.text_pool().raw_bytes(comment_half(tree.nodes()[n].texts)), "\xC8\xE2\xE0\xED - ?");
 }
 
 TEST(GameImport, PastTheTextLimitTheMovesStillGoInWithoutTheirTexts) {
-  RecordTree tree = RecordTree::root_only();
-  for (std::size_t i = 0; tree.text_pool.size() + 1 < kLibraryTextLimit; ++i) tree.text_pool.intern(std::to_string(i));
+  RecordTreeBuilder made(RecordTree::root_only());
+  for (std::size_t i = 0; made.text_pool().size() + 1 < kLibraryTextLimit; ++i) made.text_pool().intern(std::to_string(i));
+  RecordTree tree = std::move(made).finish();
   std::vector<Game> games;
   games.push_back(game_of({h8, i7}, {"first", "", "", "", ""}));   // takes the last free text
   games.push_back(game_of({h8, g9}, {"second", "", "", "", ""}));  // finds none
@@ -125,10 +127,10 @@ TEST(GameImport, PastTheTextLimitTheMovesStillGoInWithoutTheirTexts) {
   EXPECT_EQ(counts.games_added, 4u);
   EXPECT_EQ(counts.nodes_added, 5u);
   EXPECT_EQ(counts.games_without_texts, 2u);
-  EXPECT_EQ(tree.text_pool.size(), kLibraryTextLimit);
-  const NodeIndex n_h8 = tree.nodes[kRootNode].first_child;
+  EXPECT_EQ(tree.text_pool().size(), kLibraryTextLimit);
+  const NodeIndex n_h8 = tree.nodes()[kRootNode].first_child;
   std::vector<std::string> comments;
-  for (NodeIndex c = tree.nodes[n_h8].first_child; c != kNoNode; c = tree.nodes[c].next_sibling) {
+  for (NodeIndex c = tree.nodes()[n_h8].first_child; c != kNoNode; c = tree.nodes()[c].next_sibling) {
     comments.push_back(comment_of(tree, c));
   }
   EXPECT_EQ(comments, (std::vector<std::string>{"first - ?", "-", "-", "12"}));

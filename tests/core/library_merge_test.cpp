@@ -14,9 +14,9 @@ namespace {
 using namespace testing_trees;
 
 std::optional<std::string> comment_bytes(const RecordTree& tree, NodeIndex node) {
-  const std::uint16_t id = comment_half(tree.nodes[node].texts);
+  const std::uint16_t id = comment_half(tree.nodes()[node].texts);
   if (id == kNoText16) return std::nullopt;
-  return std::string(tree.text_pool.raw_bytes(id));
+  return std::string(tree.text_pool().raw_bytes(id));
 }
 
 // Another file's texts arrive in this tree's encoding, however the other file stores them.

@@ -41,10 +41,10 @@ class Hits : public ::testing::Test {
     set_texts(tree, line[3], "another vcf");
   }
   HitList search(std::size_t limit = 1000) const {
-    const MatchingTexts texts(tree.text_pool, TextQuery("VCF"), TextEncoding::UTF8);
+    const MatchingTexts texts(tree.text_pool(), TextQuery("VCF"), TextEncoding::UTF8);
     HitList hits;
     hits.list_limit = limit;
-    collect_hits(tree.nodes, 0, tree.node_count(), texts, hits);
+    collect_hits(tree.nodes(), 0, tree.node_count(), texts, hits);
     return hits;
   }
 
@@ -71,15 +71,15 @@ TEST_F(Hits, CountsAllButListsOnlyTheFirst) {
 }
 
 TEST_F(Hits, DeletedNodesHaveNoHits) {
-  tree.delete_subtree(line[1]);
+  ASSERT_TRUE(apply_tree_change(tree, DeleteSubtreeChange{line[1]}));
   const HitList hits = search();
   EXPECT_EQ(hits.count, 2u);  // the root's comment and line[0]'s board text
 }
 
 TEST_F(Hits, SearchingInStepsFindsWhatOnePassFinds) {
-  const MatchingTexts texts(tree.text_pool, TextQuery("vcf"), TextEncoding::UTF8);
+  const MatchingTexts texts(tree.text_pool(), TextQuery("vcf"), TextEncoding::UTF8);
   HitList stepped;
-  for (std::size_t first = 0; first < tree.node_count(); first += 2) collect_hits(tree.nodes, first, first + 2, texts, stepped);
+  for (std::size_t first = 0; first < tree.node_count(); first += 2) collect_hits(tree.nodes(), first, first + 2, texts, stepped);
   EXPECT_EQ(stepped.listed, search().listed);
   EXPECT_EQ(stepped.count, search().count);
 }

@@ -34,11 +34,11 @@ RecordTree read_ok(const std::vector<std::uint8_t>& bytes, TextEncoding encoding
 }
 
 std::optional<std::string> board_text(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 std::optional<std::string> comment(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 // The only node of a position; fails the test when there is not exactly one.
@@ -122,9 +122,9 @@ TEST(ReadDb, KeepsTheLabelOfTheFirstCharsetRecord) {
       {{}, {}, 0, 0, "charset=\"UTF-8\""},
       {{{7, 7}}, {}, 0, 0, "charset=\"GBK\""},
   }));
-  EXPECT_EQ(declared.declared_charset, "UTF-8");
-  EXPECT_EQ(declared.text_pool.comment_text(declared.nodes[kRootNode].texts, TextEncoding::UTF8), std::nullopt);
-  EXPECT_EQ(read_ok(db_bytes({{{{7, 7}}, {}, 0, 0, "words"}})).declared_charset, "");
+  EXPECT_EQ(declared.declared_charset(), "UTF-8");
+  EXPECT_EQ(declared.text_pool().comment_text(declared.nodes()[kRootNode].texts, TextEncoding::UTF8), std::nullopt);
+  EXPECT_EQ(read_ok(db_bytes({{{{7, 7}}, {}, 0, 0, "words"}})).declared_charset(), "");
 }
 
 TEST(ReadDb, FailsWhenTooShortForTheCountOrTheCountCannotFit) {
@@ -136,7 +136,7 @@ TEST(ReadDb, FailsWhenTooShortForTheCountOrTheCountCannotFit) {
   }
   const RecordTree empty = read_ok({0, 0, 0, 0});
   EXPECT_EQ(empty.node_count(), 1u);
-  EXPECT_EQ(empty.position_index.find(0), kRootNode);
+  EXPECT_EQ(empty.position_index().find(0), kRootNode);
 
   // Every record takes at least two bytes (an empty key): a count of records that even
   // such records cannot fit is no database; one they can fit reads what is there.
@@ -228,11 +228,11 @@ TEST(ReadDb, RecordsWithoutStonesGiveTheirTextsToTheRoot) {
   ASSERT_EQ(tree.node_count(), 2u);
   EXPECT_EQ(comment(tree, kRootNode), "root words");
   const NodeIndex first = single_node(tree, {{7, 7}}, {});
-  EXPECT_EQ(tree.nodes[first].parent, kRootNode);
-  EXPECT_EQ(tree.nodes[kRootNode].first_child, first);
+  EXPECT_EQ(tree.nodes()[first].parent, kRootNode);
+  EXPECT_EQ(tree.nodes()[kRootNode].first_child, first);
   EXPECT_EQ(board_text(tree, first), "X");
   EXPECT_EQ(tree.lookup_position(0), kRootNode);
-  EXPECT_TRUE(tree.unlinked_positions.empty());
+  EXPECT_TRUE(tree.unlinked_positions().empty());
 }
 
 TEST(ReadDb, MirrorImagesShareAChainAndTheirChildrenLinkToTheFirstRead) {
@@ -247,14 +247,14 @@ TEST(ReadDb, MirrorImagesShareAChainAndTheirChildrenLinkToTheFirstRead) {
   const NodeIndex first = chain.back();  // the oldest is last in the chain
   EXPECT_EQ(comment(tree, first), "first");
   const NodeIndex child = single_node(tree, {{7, 7}, {10, 9}}, {{7, 8}});
-  EXPECT_EQ(tree.nodes[child].parent, first);
-  EXPECT_EQ(tree.nodes[chain.front()].first_child, kNoNode);
+  EXPECT_EQ(tree.nodes()[child].parent, first);
+  EXPECT_EQ(tree.nodes()[chain.front()].first_child, kNoNode);
   // The child's move is turned into the orientation of the line it hangs in. The parent
   // maps onto the child's stored stones by the quarter turn back (transform 3) before the
   // diagonal mirror, so the stored (10,9) is the point (9,4).
-  EXPECT_EQ(tree.nodes[first].mv, Move::at(8, 7));
-  EXPECT_EQ(tree.nodes[child].mv, Move::at(9, 4));
-  EXPECT_EQ(tree.nodes[child].move_number, 3);
+  EXPECT_EQ(tree.nodes()[first].mv, Move::at(8, 7));
+  EXPECT_EQ(tree.nodes()[child].mv, Move::at(9, 4));
+  EXPECT_EQ(tree.nodes()[child].move_number, 3);
 }
 
 TEST(ReadDb, LabelsBecomeBoardTextsOfTheChildrenAtTheirPoints) {
@@ -285,10 +285,10 @@ TEST(ReadDb, LabelPointsFollowTheOrientationOfTheirNode) {
   const NodeIndex labelled = single_node(tree, {{7, 7}, {4, 3}}, {{7, 8}});
   const NodeIndex a = single_node(tree, {{7, 7}, {3, 10}}, {{8, 7}, {3, 12}});
   const NodeIndex b = single_node(tree, {{7, 7}, {4, 3}}, {{7, 8}, {2, 2}});
-  EXPECT_EQ(tree.nodes[a].parent, labelled);
-  EXPECT_EQ(tree.nodes[b].parent, labelled);
-  EXPECT_EQ(tree.nodes[labelled].mv, Move::at(3, 10));
-  EXPECT_EQ(tree.nodes[a].mv, Move::at(3, 12));
+  EXPECT_EQ(tree.nodes()[a].parent, labelled);
+  EXPECT_EQ(tree.nodes()[b].parent, labelled);
+  EXPECT_EQ(tree.nodes()[labelled].mv, Move::at(3, 10));
+  EXPECT_EQ(tree.nodes()[a].mv, Move::at(3, 12));
   EXPECT_EQ(board_text(tree, a), "A");
   EXPECT_EQ(board_text(tree, b), "B");
 }
@@ -400,16 +400,16 @@ TEST(ReadDb, PositionsWithoutPredecessorKeepTheirStonesBesideTheTree) {
   }));
   const NodeIndex orphan = single_node(tree, {{7, 7}, {9, 9}}, {{8, 8}});
   const NodeIndex child = single_node(tree, {{7, 7}, {9, 9}}, {{8, 8}, {6, 6}});
-  EXPECT_EQ(tree.nodes[orphan].parent, kNoNode);
-  EXPECT_EQ(tree.nodes[child].parent, orphan);
+  EXPECT_EQ(tree.nodes()[orphan].parent, kNoNode);
+  EXPECT_EQ(tree.nodes()[child].parent, orphan);
   EXPECT_FALSE(reachable_from_root(tree, child));
-  ASSERT_EQ(tree.unlinked_positions.size(), 2u);
-  const UnlinkedPosition& kept = tree.unlinked_positions[0];
+  ASSERT_EQ(tree.unlinked_positions().size(), 2u);
+  const UnlinkedPosition& kept = tree.unlinked_positions()[0];
   EXPECT_EQ(kept.node, orphan);
   using Pairs = std::vector<std::pair<std::uint8_t, std::uint8_t>>;
   EXPECT_EQ(kept.black, (Pairs{{7, 7}, {9, 9}}));
   EXPECT_EQ(kept.white, (Pairs{{8, 8}}));
-  EXPECT_EQ(tree.unlinked_positions[1].node, child);
+  EXPECT_EQ(tree.unlinked_positions()[1].node, child);
 }
 
 TEST(ReadDb, ALineNeverGivesAStoneTheWrongColour) {
@@ -421,16 +421,16 @@ TEST(ReadDb, ALineNeverGivesAStoneTheWrongColour) {
       {{{8, 8}}, {{7, 7}}, 0, 0, ""},
   }));
   const NodeIndex white_alone = single_node(tree, {}, {{7, 7}});
-  EXPECT_EQ(tree.nodes[white_alone].parent, kNoNode);
-  EXPECT_FALSE(tree.nodes[white_alone].mv.has_move());
-  ASSERT_EQ(tree.unlinked_positions.size(), 1u);
-  EXPECT_EQ(tree.unlinked_positions[0].node, white_alone);
-  EXPECT_EQ(tree.unlinked_positions[0].white, (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{7, 7}}));
+  EXPECT_EQ(tree.nodes()[white_alone].parent, kNoNode);
+  EXPECT_FALSE(tree.nodes()[white_alone].mv.has_move());
+  ASSERT_EQ(tree.unlinked_positions().size(), 1u);
+  EXPECT_EQ(tree.unlinked_positions()[0].node, white_alone);
+  EXPECT_EQ(tree.unlinked_positions()[0].white, (std::vector<std::pair<std::uint8_t, std::uint8_t>>{{7, 7}}));
   // The root's other child is still there, and its own child under it.
   const NodeIndex black = single_node(tree, {{8, 8}}, {});
-  EXPECT_EQ(tree.nodes[kRootNode].first_child, black);
-  EXPECT_EQ(tree.nodes[black].next_sibling, kNoNode);
-  EXPECT_EQ(tree.nodes[single_node(tree, {{8, 8}}, {{7, 7}})].parent, black);
+  EXPECT_EQ(tree.nodes()[kRootNode].first_child, black);
+  EXPECT_EQ(tree.nodes()[black].next_sibling, kNoNode);
+  EXPECT_EQ(tree.nodes()[single_node(tree, {{8, 8}}, {{7, 7}})].parent, black);
 }
 
 TEST(ReadDb, StonesOffTheBoardAreNeitherHashedNorMoves) {
@@ -442,27 +442,27 @@ TEST(ReadDb, StonesOffTheBoardAreNeitherHashedNorMoves) {
   const auto chain = nodes_of(tree, key_of({{7, 7}}, {}));
   ASSERT_EQ(chain.size(), 2u);
   // Its only stone of the moving side is off the board, so it finds no parent.
-  EXPECT_EQ(tree.nodes[chain.front()].parent, kNoNode);
+  EXPECT_EQ(tree.nodes()[chain.front()].parent, kNoNode);
   for (NodeIndex n = 1; n < tree.node_count(); ++n) {
-    if (tree.nodes[n].mv.has_move()) {
-      EXPECT_TRUE(tree.nodes[n].mv.on_board()) << n;
+    if (tree.nodes()[n].mv.has_move()) {
+      EXPECT_TRUE(tree.nodes()[n].mv.on_board()) << n;
     }
   }
-  EXPECT_EQ(tree.unlinked_positions.size(), 2u);
+  EXPECT_EQ(tree.unlinked_positions().size(), 2u);
 }
 
 TEST(ReadDb, TextEncodingOnlyChoosesHowGeneratedLabelsAreStored) {
   for (TextEncoding encoding : {TextEncoding::ShiftJIS, TextEncoding::GBK, TextEncoding::Big5}) {
     const RecordTree tree = read_ok(db_bytes({{{{7, 7}}, {}, 0, 1000, ""}}), encoding);
-    EXPECT_EQ(tree.text_pool.raw_bytes(board_text_half(tree.nodes[1].texts)), "98%");
+    EXPECT_EQ(tree.text_pool().raw_bytes(board_text_half(tree.nodes()[1].texts)), "98%");
   }
 }
 
 // The key of the moves from the root to a node.
 PositionKey key_of_line_to(const RecordTree& tree, NodeIndex node) {
   std::vector<Point> line;
-  for (NodeIndex n = node; n != kRootNode; n = tree.nodes[n].parent) {
-    line.insert(line.begin(), Point::at(tree.nodes[n].mv.x(), tree.nodes[n].mv.y()));
+  for (NodeIndex n = node; n != kRootNode; n = tree.nodes()[n].parent) {
+    line.insert(line.begin(), Point::at(tree.nodes()[n].mv.x(), tree.nodes()[n].mv.y()));
   }
   return canonical_key(line);
 }
@@ -476,21 +476,21 @@ TEST(ReadDbSample, UncompressedGuideOpensUnderTheRoot) {
   EXPECT_EQ(tree.node_count(), 5823u);
   // The file lacks the previous positions of two records (six and ten stones); they and
   // their seven descendants are the only nodes the root does not reach.
-  ASSERT_EQ(tree.unlinked_positions.size(), 9u);
+  ASSERT_EQ(tree.unlinked_positions().size(), 9u);
   std::vector<NodeIndex> unreached;
   for (NodeIndex n = 1; n < tree.node_count(); ++n) {
     if (!reachable_from_root(tree, n)) {
       unreached.push_back(n);
       continue;
     }
-    ASSERT_TRUE(tree.nodes[n].mv.on_board()) << n;
-    ASSERT_EQ(tree.nodes[n].move_number, tree.nodes[tree.nodes[n].parent].move_number + 1) << n;
+    ASSERT_TRUE(tree.nodes()[n].mv.on_board()) << n;
+    ASSERT_EQ(tree.nodes()[n].move_number, tree.nodes()[tree.nodes()[n].parent].move_number + 1) << n;
     // Every line from the root, with its moves as oriented, reaches the node's position.
-    ASSERT_EQ(key_of_line_to(tree, n), tree.nodes[n].key) << n;
+    ASSERT_EQ(key_of_line_to(tree, n), tree.nodes()[n].key) << n;
   }
   ASSERT_EQ(unreached.size(), 9u);
-  for (std::size_t i = 0; i < unreached.size(); ++i) EXPECT_EQ(tree.unlinked_positions[i].node, unreached[i]);
-  EXPECT_EQ(tree.nodes[single_node(tree, {{5, 5}, {7, 7}, {8, 8}}, {{6, 6}, {7, 8}, {8, 9}})].parent, kNoNode);
+  for (std::size_t i = 0; i < unreached.size(); ++i) EXPECT_EQ(tree.unlinked_positions()[i].node, unreached[i]);
+  EXPECT_EQ(tree.nodes()[single_node(tree, {{5, 5}, {7, 7}, {8, 8}}, {{6, 6}, {7, 8}, {8, 9}})].parent, kNoNode);
   // The root comment came from the record of the empty board.
   const auto root_comment = comment(tree, kRootNode);
   ASSERT_TRUE(root_comment.has_value());

@@ -86,8 +86,8 @@ inline PositionKey key_of(const Stones& black, const Stones& white) {
 // Every node of a position, newest first, as the position index chains them.
 inline std::vector<NodeIndex> nodes_of(const RecordTree& tree, PositionKey key) {
   std::vector<NodeIndex> out;
-  for (NodeIndex n = tree.position_index.find(key); n != kNoNode && out.size() <= tree.nodes.size();
-       n = tree.nodes[n].same_position_next) {
+  for (NodeIndex n = tree.position_index().find(key); n != kNoNode && out.size() <= tree.nodes().size();
+       n = tree.nodes()[n].same_position_next) {
     out.push_back(n);
   }
   return out;

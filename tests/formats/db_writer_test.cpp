@@ -12,6 +12,7 @@
 #include "formats/lib_format.h"
 #include "tests/formats/db_test_bytes.h"
 #include "tests/support/db_bytes.h"
+#include "tests/support/make_more.h"
 #include "samples.h"
 
 namespace morvane {
@@ -33,23 +34,26 @@ RecordTree read_back(std::string_view written, TextEncoding encoding = TextEncod
 }
 
 std::string write(const RecordTree& tree, TextEncoding encoding = TextEncoding::UTF8) {
-  return write_db(tree.nodes, tree.text_pool, encoding, tree.unlinked_positions);
+  return write_db(tree.nodes(), tree.text_pool(), encoding, tree.unlinked_positions());
 }
 
 // Children are linked in the order given, as a reader links them.
-NodeIndex append_child(RecordTree& tree, NodeIndex parent, int x, int y) {
-  RecordNode node;
-  node.parent = parent;
-  node.mv = Move::at(x, y);
-  std::vector<Point> line{Point::at(x, y)};
-  for (NodeIndex n = parent; n != kRootNode; n = tree.nodes[n].parent) {
-    line.insert(line.begin(), Point::at(tree.nodes[n].mv.x(), tree.nodes[n].mv.y()));
-  }
-  node.key = canonical_key(line);
-  const NodeIndex index = tree.append_node(node);
-  NodeIndex* link = &tree.nodes[parent].first_child;
-  while (*link != kNoNode) link = &tree.nodes[*link].next_sibling;
-  *link = index;
+NodeIndex append_child(RecordTree& made, NodeIndex parent, int x, int y) {
+  NodeIndex index = kNoNode;
+  make_more(made, [&](RecordTreeBuilder& tree) {
+    RecordNode node;
+    node.parent = parent;
+    node.mv = Move::at(x, y);
+    std::vector<Point> line{Point::at(x, y)};
+    for (NodeIndex n = parent; n != kRootNode; n = tree.nodes()[n].parent) {
+      line.insert(line.begin(), Point::at(tree.nodes()[n].mv.x(), tree.nodes()[n].mv.y()));
+    }
+    node.key = canonical_key(line);
+    index = tree.append_node(node);
+    NodeIndex* link = &tree.nodes()[parent].first_child;
+    while (*link != kNoNode) link = &tree.nodes()[*link].next_sibling;
+    *link = index;
+  });
   return index;
 }
 
@@ -59,20 +63,20 @@ NodeIndex append_line(RecordTree& tree, NodeIndex from, const Stones& moves) {
   return from;
 }
 
-void set_comment(RecordTree& tree, NodeIndex node, std::string_view bytes) {
-  tree.set_comment(node, node_text_id(tree.text_pool.intern(bytes)));
+void set_comment(RecordTree& made, NodeIndex node, std::string_view bytes) {
+  make_more(made, [&](RecordTreeBuilder& tree) { tree.set_comment(node, node_text_id(tree.text_pool().intern(bytes))); });
 }
 
-void set_board_text(RecordTree& tree, NodeIndex node, std::string_view bytes) {
-  tree.set_board_text(node, node_text_id(tree.text_pool.intern(bytes)));
+void set_board_text(RecordTree& made, NodeIndex node, std::string_view bytes) {
+  make_more(made, [&](RecordTreeBuilder& tree) { tree.set_board_text(node, node_text_id(tree.text_pool().intern(bytes))); });
 }
 
 std::optional<std::string> comment(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 std::optional<std::string> board_text(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 NodeIndex single_node(const RecordTree& tree, const Stones& black, const Stones& white) {
@@ -324,7 +328,7 @@ TEST(WriteDb, DeletedSubtreesAreLeftOut) {
   const NodeIndex doomed = append_child(tree, kRootNode, 0, 0);
   append_child(tree, doomed, 1, 1);
   set_comment(tree, kept, "kept");
-  tree.nodes[doomed].mv = Move::deleted();
+  make_more(tree, [&](RecordTreeBuilder& builder) { builder.nodes()[doomed].mv = Move::deleted(); });
   // The deleted node is still linked as a child: its children must go with it.
   const std::string written = write(tree);
   EXPECT_EQ(record_count(written), 1u + 3u);
@@ -334,10 +338,12 @@ TEST(WriteDb, DamagedLinksThatLoopStillEnd) {
   RecordTree tree = RecordTree::root_only();
   const NodeIndex a = append_child(tree, kRootNode, 7, 7);
   const NodeIndex b = append_child(tree, kRootNode, 8, 8);
-  tree.nodes[b].next_sibling = a;    // siblings in a ring
-  tree.nodes[a].first_child = a;     // its own child
+  make_more(tree, [&](RecordTreeBuilder& builder) {
+    builder.nodes()[b].next_sibling = a;  // siblings in a ring
+    builder.nodes()[a].first_child = a;   // its own child
+  });
   const NodeIndex c = append_child(tree, b, 9, 9);
-  tree.nodes[c].next_sibling = c;
+  make_more(tree, [&](RecordTreeBuilder& builder) { builder.nodes()[c].next_sibling = c; });
   const std::string written = write(tree);
   EXPECT_GE(record_count(written), 4u);
 }
@@ -352,11 +358,11 @@ TEST(WriteDb, UnreachedPositionsAreWrittenWithTheirStonesAndColours) {
   });
   auto first = read_db(file, kNoLimit, TextEncoding::UTF8);
   ASSERT_TRUE(first.ok());
-  ASSERT_EQ(first.value().unlinked_positions.size(), 2u);
+  ASSERT_EQ(first.value().unlinked_positions().size(), 2u);
   const RecordTree back = read_back(write(first.value()));
   EXPECT_EQ(comment(back, single_node(back, {{3, 3}, {11, 11}}, {})), "two blacks");
   EXPECT_EQ(comment(back, single_node(back, {{2, 2}}, {{3, 3}, {4, 4}, {5, 5}})), "three whites");
-  EXPECT_EQ(back.unlinked_positions.size(), 2u);
+  EXPECT_EQ(back.unlinked_positions().size(), 2u);
 }
 
 // Every position a tree holds, with the comments and board texts of its nodes.
@@ -369,10 +375,10 @@ struct PositionTexts {
 std::map<PositionKey, PositionTexts> texts_by_position(const RecordTree& tree, TextEncoding encoding) {
   std::map<PositionKey, PositionTexts> out;
   for (NodeIndex n = 0; n < tree.node_count(); ++n) {
-    if (tree.nodes[n].mv.is_deleted()) continue;
-    PositionTexts& texts = out[tree.nodes[n].key];
-    if (auto c = tree.text_pool.comment_text(tree.nodes[n].texts, encoding)) texts.comments.insert(*c);
-    if (auto b = tree.text_pool.board_text(tree.nodes[n].texts, encoding)) texts.board_texts.insert(*b);
+    if (tree.nodes()[n].mv.is_deleted()) continue;
+    PositionTexts& texts = out[tree.nodes()[n].key];
+    if (auto c = tree.text_pool().comment_text(tree.nodes()[n].texts, encoding)) texts.comments.insert(*c);
+    if (auto b = tree.text_pool().board_text(tree.nodes()[n].texts, encoding)) texts.board_texts.insert(*b);
   }
   return out;
 }
@@ -411,7 +417,7 @@ TEST(WriteDbRoundTrip, WrittenTreeReadsBackWithItsPositionsAndTexts) {
   const RecordTree back = read_back(write(tree));
   EXPECT_EQ(first_difference(texts_by_position(back, TextEncoding::UTF8), texts_by_position(tree, TextEncoding::UTF8)), "");
   EXPECT_EQ(back.node_count(), tree.node_count());
-  EXPECT_TRUE(back.unlinked_positions.empty());
+  EXPECT_TRUE(back.unlinked_positions().empty());
 }
 
 TEST(WriteDbRoundTrip, SampleGuideKeepsEveryPositionAndTextThroughTwoSaves) {
@@ -427,7 +433,7 @@ TEST(WriteDbRoundTrip, SampleGuideKeepsEveryPositionAndTextThroughTwoSaves) {
     EXPECT_EQ(second.node_count(), first.node_count());
     EXPECT_EQ(first_difference(texts_by_position(second, TextEncoding::UTF8), expected), "");
     EXPECT_EQ(first_difference(texts_by_position(third, TextEncoding::UTF8), expected), "");
-    EXPECT_EQ(second.unlinked_positions.size(), first.unlinked_positions.size());
+    EXPECT_EQ(second.unlinked_positions().size(), first.unlinked_positions().size());
     EXPECT_EQ(write(third), write(second));
   }
 }
@@ -456,7 +462,7 @@ TEST(WriteDbRoundTrip, LibraryThroughDatabaseKeepsPositionsAndComments) {
   EXPECT_EQ(db_texts.size(), lib_texts.size());
 
   // And back to a library: the same positions again.
-  auto again = read_lib(as_bytes(write_lib(database.nodes, database.text_pool)), kNoLimit);
+  auto again = read_lib(as_bytes(write_lib(database.nodes(), database.text_pool())), kNoLimit);
   ASSERT_TRUE(again.ok());
   std::set<PositionKey> lib_keys, again_keys;
   for (const auto& [key, texts] : lib_texts) lib_keys.insert(key);

@@ -16,7 +16,9 @@ namespace {
 using test::play_line;
 
 void label(RecordTree& tree, NodeIndex node, const std::string& text) {
-  tree.set_board_text(node, node_text_id(tree.text_pool.intern(text)));
+  make_more(tree, [&](RecordTreeBuilder& made) {
+    made.set_board_text(node, node_text_id(made.text_pool().intern(text)));
+  });
 }
 
 const Point h8 = Point::at(7, 7);
@@ -64,7 +66,7 @@ TEST(EngineBatch, PositionsWithoutAPositionAreNoneForTheEngine) {
                                    Point::at(0, 2), Point::at(6, 7), Point::at(0, 3), Point::at(7, 7)};
   const NodeIndex won = play_line(tree, five);
   const NodeIndex gone = play_line(tree, {j10, a1});
-  tree.delete_subtree(gone);
+  make_more(tree, [&](RecordTreeBuilder& made) { made.delete_subtree(gone); });
   for (const NodeIndex node : {twice, won, gone}) {
     EXPECT_FALSE(judgeable_moves(tree, node).has_value()) << node;
     EXPECT_FALSE(wants_verdict(tree, node)) << node;
@@ -117,7 +119,7 @@ TEST(EngineBatch, ARunPassesWhatWasJudgedMeanwhileAndSkipsWhatTheEngineFailedOn)
   label(tree, play_line(tree, verdict_move), "51%");
   const std::optional<NodeIndex> third = batch_position(tree, batch);
   ASSERT_TRUE(third.has_value());
-  EXPECT_EQ(tree.nodes[*third].move_number, 2);
+  EXPECT_EQ(tree.nodes()[*third].move_number, 2);
 
   struct Failure {
     std::optional<EngineFailure> failure;

@@ -16,7 +16,7 @@ namespace {
 using EvalKind = EngineEval::Kind;
 
 std::optional<std::string> board_text(const RecordTree& tree, NodeIndex node) {
-  return tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8);
+  return tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8);
 }
 
 using test::play_line;
@@ -51,7 +51,7 @@ TEST(EngineStore, EveryLabelComesBackFromADatabaseAsItWent) {
       EXPECT_EQ(board_text(tree, *child), label);
       EXPECT_TRUE(has_evaluation(tree, node));
 
-      const std::string bytes = write_db(tree.nodes, tree.text_pool, TextEncoding::UTF8, tree.unlinked_positions);
+      const std::string bytes = write_db(tree.nodes(), tree.text_pool(), TextEncoding::UTF8, tree.unlinked_positions());
       auto back = read_db(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), 1'000'000, TextEncoding::UTF8);
       ASSERT_TRUE(back.ok());
       std::vector<Point> after = position;
@@ -67,7 +67,7 @@ TEST(EngineStore, ChildrenAreAddedAndTheirOwnTextsKept) {
   RecordTree tree = RecordTree::root_only();
   const NodeIndex node = play_line(tree, {Point::at(7, 7)});
   const NodeIndex noted = play_line(tree, {Point::at(7, 7), Point::at(8, 8)});
-  tree.set_board_text(noted, node_text_id(tree.text_pool.intern("A")));
+  ASSERT_TRUE(apply_tree_change(tree, SetTextChange{true, "A", {noted}}));
   const NodeIndex bare = play_line(tree, {Point::at(7, 7), Point::at(6, 6)});
   EXPECT_FALSE(has_evaluation(tree, node));  // "A" labels a move, it does not judge it
 
@@ -83,7 +83,7 @@ TEST(EngineStore, ChildrenAreAddedAndTheirOwnTextsKept) {
   const auto added = tree.find_child(node, 9, 9);
   ASSERT_TRUE(added.has_value());
   EXPECT_EQ(board_text(tree, *added), "30%");
-  EXPECT_EQ(tree.nodes[*added].key, canonical_key(std::vector<Point>{Point::at(7, 7), Point::at(9, 9)}));
+  EXPECT_EQ(tree.nodes()[*added].key, canonical_key(std::vector<Point>{Point::at(7, 7), Point::at(9, 9)}));
   EXPECT_TRUE(has_evaluation(tree, node));
   EXPECT_FALSE(store_verdict(tree, node, verdict));  // all stored already
 }

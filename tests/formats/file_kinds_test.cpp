@@ -105,13 +105,13 @@ TEST(FileKinds, EachExtensionNamesOneKindAndEveryRowKnowsHowToRead) {
 // h8 with a comment, then i9 and j8 below it (no two the same position up to symmetry),
 // i9 with a board text.
 RecordTree small_tree() {
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder tree(RecordTree::root_only());
   const NodeIndex h8 = tree.add_child(kRootNode, 7, 7, canonical_key(std::vector{Point::at(7, 7)}));
-  tree.set_comment(h8, tree.text_pool.intern("centre"));
+  tree.set_comment(h8, tree.text_pool().intern("centre"));
   const NodeIndex i9 = tree.add_child(h8, 8, 8, canonical_key(std::vector{Point::at(7, 7), Point::at(8, 8)}));
-  tree.set_board_text(i9, tree.text_pool.intern("A"));
+  tree.set_board_text(i9, tree.text_pool().intern("A"));
   tree.add_child(h8, 9, 7, canonical_key(std::vector{Point::at(7, 7), Point::at(9, 7)}));
-  return tree;
+  return std::move(tree).finish();
 }
 
 std::span<const std::uint8_t> bytes_of(const std::string& text) {
@@ -126,20 +126,20 @@ TEST(FileKinds, EveryTypeReadsBackWhatItWrote) {
     const FileKindRow& row = file_kind(type.kind);
     SCOPED_TRACE(std::string(row.name) + (type.form == DatabaseForm::Lz4 ? " lz4" : ""));
     StringSink written;
-    ASSERT_TRUE(write_record_file(type.kind, type.form, tree.nodes, tree.text_pool, TextEncoding::UTF8, {}, written));
+    ASSERT_TRUE(write_record_file(type.kind, type.form, tree.nodes(), tree.text_pool(), TextEncoding::UTF8, {}, written));
     EXPECT_NE(row.sniff(bytes_of(written.text)), Sniff::Unlike);
     ReadNotes notes;
     Result<RecordTree> back = row.read(bytes_of(written.text), ReadOptions{1000, TextEncoding::UTF8, {}}, notes);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(notes.form, type.form);
     for (NodeIndex node = 1; node < tree.node_count(); ++node) {
-      const std::optional<NodeIndex> found = back.value().lookup_position(tree.nodes[node].key);
+      const std::optional<NodeIndex> found = back.value().lookup_position(tree.nodes()[node].key);
       ASSERT_TRUE(found.has_value()) << node;
-      const std::uint32_t texts = back.value().nodes[*found].texts;
-      EXPECT_EQ(back.value().text_pool.comment_text(texts, TextEncoding::UTF8),
-                tree.text_pool.comment_text(tree.nodes[node].texts, TextEncoding::UTF8));
-      EXPECT_EQ(back.value().text_pool.board_text(texts, TextEncoding::UTF8),
-                tree.text_pool.board_text(tree.nodes[node].texts, TextEncoding::UTF8));
+      const std::uint32_t texts = back.value().nodes()[*found].texts;
+      EXPECT_EQ(back.value().text_pool().comment_text(texts, TextEncoding::UTF8),
+                tree.text_pool().comment_text(tree.nodes()[node].texts, TextEncoding::UTF8));
+      EXPECT_EQ(back.value().text_pool().board_text(texts, TextEncoding::UTF8),
+                tree.text_pool().board_text(tree.nodes()[node].texts, TextEncoding::UTF8));
     }
   }
 }
@@ -150,9 +150,9 @@ TEST(FileKinds, ALoadSaysWhetherTheBytesLookLikeTheirKind) {
   const fs::path folder = fs::temp_directory_path() / ("morvane_file_kinds_" + std::to_string(::getpid()));
   fs::create_directories(folder);
   const RecordTree tree = small_tree();
-  ASSERT_TRUE(save_record_file(folder / "real.lib", tree.nodes, tree.text_pool, TextEncoding::UTF8).ok());
-  ASSERT_TRUE(save_record_file(folder / "plain.db", tree.nodes, tree.text_pool, TextEncoding::UTF8).ok());
-  ASSERT_TRUE(save_record_file(folder / "small.db", tree.nodes, tree.text_pool, TextEncoding::UTF8, {},
+  ASSERT_TRUE(save_record_file(folder / "real.lib", tree.nodes(), tree.text_pool(), TextEncoding::UTF8).ok());
+  ASSERT_TRUE(save_record_file(folder / "plain.db", tree.nodes(), tree.text_pool(), TextEncoding::UTF8).ok());
+  ASSERT_TRUE(save_record_file(folder / "small.db", tree.nodes(), tree.text_pool(), TextEncoding::UTF8, {},
                                DatabaseForm::Lz4)
                   .ok());
   // Twenty bytes that any reader takes for a header, then h8 alone.

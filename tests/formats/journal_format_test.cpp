@@ -24,9 +24,9 @@ TEST(JournalFormat, NodesKeepTheirFlagsAndOlderJournalsStillRead) {
   for (const std::uint8_t flags : {std::uint8_t{0}, kNodeMarked, std::uint8_t(kNodeMarked | kNodeStartMark | 0x22)}) {
     SCOPED_TRACE(static_cast<int>(flags));
     node.flags = flags;
-    ArenaChange change;
+    MergeChange change;
     change.added_nodes.push_back(node);
-    change.rewritten.emplace_back(0, node);
+    change.relinked.push_back({0, 1, kNoNode, node.texts, flags});
     const JournalEntry entry{1700000000, change, {Point::at(7, 7)}, 1};
     const std::string encoded = encode_journal_entry(entry);
     const std::optional<JournalContents> read = read_journal(bytes_of(header + encoded));

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_library.h"
 #include "core/position_keys.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
 #include "samples.h"
+#include "tests/support/make_more.h"
 #include "tests/support/record_outline.h"
+#include "tests/support/synthetic_library.h"
 
 namespace morvane {
 namespace {
@@ -33,10 +34,10 @@ RecordTree read_ok(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes 
 }
 
 std::string comment_of(const RecordTree& tree, NodeIndex n) {
-  return std::string(tree.text_pool.raw_bytes(comment_half(tree.nodes[n].texts)));
+  return std::string(tree.text_pool().raw_bytes(comment_half(tree.nodes()[n].texts)));
 }
 std::string board_text_of(const RecordTree& tree, NodeIndex n) {
-  return std::string(tree.text_pool.raw_bytes(board_text_half(tree.nodes[n].texts)));
+  return std::string(tree.text_pool().raw_bytes(board_text_half(tree.nodes()[n].texts)));
 }
 
 PositionKey key_of(std::initializer_list<std::tuple<int, int, Color>> stones) {
@@ -81,25 +82,25 @@ TEST(LibReader, LeadingRecordWithoutMoveBecomesTheRoot) {
   ASSERT_EQ(tree.node_count(), 4u);
   EXPECT_EQ(comment_of(tree, kRootNode), "root");
   EXPECT_EQ(board_text_of(tree, kRootNode), "rb");
-  EXPECT_EQ(tree.nodes[kRootNode].first_child, 1u);
-  EXPECT_EQ(tree.nodes[kRootNode].next_sibling, kNoNode);  // the record's sibling bit is ignored
-  EXPECT_EQ(tree.nodes[1].next_sibling, 2u);
-  EXPECT_EQ(tree.nodes[2].first_child, 3u);
-  EXPECT_EQ(tree.nodes[3].parent, 2u);
-  EXPECT_EQ(tree.nodes[2].parent, kRootNode);
+  EXPECT_EQ(tree.nodes()[kRootNode].first_child, 1u);
+  EXPECT_EQ(tree.nodes()[kRootNode].next_sibling, kNoNode);  // the record's sibling bit is ignored
+  EXPECT_EQ(tree.nodes()[1].next_sibling, 2u);
+  EXPECT_EQ(tree.nodes()[2].first_child, 3u);
+  EXPECT_EQ(tree.nodes()[3].parent, 2u);
+  EXPECT_EQ(tree.nodes()[2].parent, kRootNode);
 
   // A root record that says "no child" ends the tree whatever follows.
   const RecordTree alone = read_ok(LibBytes().record(0x00, kLeaf | kComment, "c").record(at(7, 7), kLeaf).span());
   EXPECT_EQ(alone.node_count(), 1u);
   EXPECT_EQ(comment_of(alone, kRootNode), "c");
-  EXPECT_EQ(alone.nodes[kRootNode].first_child, kNoNode);
+  EXPECT_EQ(alone.nodes()[kRootNode].first_child, kNoNode);
 
   // A first record with a move is the root's first child and the root has no texts.
   const RecordTree moved = read_ok(LibBytes().record(at(7, 7), kLeaf | kComment, "h8").span());
   ASSERT_EQ(moved.node_count(), 2u);
-  EXPECT_EQ(moved.nodes[kRootNode].texts, kNoTexts);
-  EXPECT_EQ(moved.nodes[kRootNode].first_child, 1u);
-  EXPECT_EQ(moved.nodes[1].mv, Move::at(7, 7));
+  EXPECT_EQ(moved.nodes()[kRootNode].texts, kNoTexts);
+  EXPECT_EQ(moved.nodes()[kRootNode].first_child, 1u);
+  EXPECT_EQ(moved.nodes()[1].mv, Move::at(7, 7));
   EXPECT_EQ(comment_of(moved, 1), "h8");
 
   // A root record whose child cannot be read leaves the root alone, and the load succeeds.
@@ -121,7 +122,7 @@ TEST(LibReader, AnyHeaderReadsTheSame) {
     std::vector<std::uint8_t> bytes = zero_header;
     std::copy(header.begin(), header.end(), bytes.begin());
     const RecordTree tree = read_ok(bytes);
-    EXPECT_EQ(record_outline(tree.nodes, tree.text_pool), record_outline(expected.nodes, expected.text_pool));
+    EXPECT_EQ(record_outline(tree.nodes(), tree.text_pool()), record_outline(expected.nodes(), expected.text_pool()));
   }
 }
 
@@ -175,12 +176,12 @@ TEST(LibReader, KeepsTheRecordsMarksOnTheirNodes) {
                          .record(at(9, 9), 0x20 | 0x02 | kLeaf);
   const RecordTree tree = read_ok(bytes.span());
   ASSERT_EQ(tree.node_count(), 4u);
-  EXPECT_EQ(tree.nodes[kRootNode].flags, kNodeStartMark);
-  EXPECT_EQ(tree.nodes[1].flags, kNodeMarked);
-  EXPECT_EQ(tree.nodes[2].flags, kNodeMarked | kNodeStartMark);
-  EXPECT_EQ(tree.nodes[3].flags, 0x22);
+  EXPECT_EQ(tree.nodes()[kRootNode].flags, kNodeStartMark);
+  EXPECT_EQ(tree.nodes()[1].flags, kNodeMarked);
+  EXPECT_EQ(tree.nodes()[2].flags, kNodeMarked | kNodeStartMark);
+  EXPECT_EQ(tree.nodes()[3].flags, 0x22);
   EXPECT_EQ(board_text_of(tree, 2), "a");
-  EXPECT_EQ(tree.nodes[1].next_sibling, 3u);
+  EXPECT_EQ(tree.nodes()[1].next_sibling, 3u);
 }
 
 // RenLib writes 00 01 before a board text, and files written here before said 00 00:
@@ -211,18 +212,18 @@ TEST(LibReader, KeysAndMoveNumbersFollowTheWalk) {
                          .record(at(9, 9), kLeaf);
   const RecordTree tree = read_ok(bytes.span());
   ASSERT_EQ(tree.node_count(), 5u);
-  EXPECT_EQ(tree.nodes[2].mv.bits, 0x03FF);
-  EXPECT_FALSE(tree.nodes[2].mv.has_move());
+  EXPECT_EQ(tree.nodes()[2].mv.bits, 0x03FF);
+  EXPECT_FALSE(tree.nodes()[2].mv.has_move());
   const std::vector<std::uint8_t> numbers = {0, 1, 2, 3, 4};
-  for (NodeIndex n = 0; n < 5; ++n) EXPECT_EQ(tree.nodes[n].move_number, numbers[n]) << n;
+  for (NodeIndex n = 0; n < 5; ++n) EXPECT_EQ(tree.nodes()[n].move_number, numbers[n]) << n;
   const PositionKey after_h8 = key_of({{7, 7, Color::Black}});
-  EXPECT_EQ(tree.nodes[1].key, after_h8);
-  EXPECT_EQ(tree.nodes[2].key, after_h8);  // a pass leaves the stones as they are
-  EXPECT_EQ(tree.nodes[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}}));
-  EXPECT_EQ(tree.nodes[4].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}, {9, 9, Color::White}}));
+  EXPECT_EQ(tree.nodes()[1].key, after_h8);
+  EXPECT_EQ(tree.nodes()[2].key, after_h8);  // a pass leaves the stones as they are
+  EXPECT_EQ(tree.nodes()[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}}));
+  EXPECT_EQ(tree.nodes()[4].key, key_of({{7, 7, Color::Black}, {8, 8, Color::Black}, {9, 9, Color::White}}));
   // The pass and h8 share a position, newest first.
-  EXPECT_EQ(tree.position_index.find(after_h8), 2u);
-  EXPECT_EQ(tree.nodes[2].same_position_next, 1u);
+  EXPECT_EQ(tree.position_index().find(after_h8), 2u);
+  EXPECT_EQ(tree.nodes()[2].same_position_next, 1u);
 }
 
 TEST(LibReader, MovesThatCannotBePlacedKeepTheirNodeButNoKeyOrNumber) {
@@ -241,13 +242,13 @@ TEST(LibReader, MovesThatCannotBePlacedKeepTheirNodeButNoKeyOrNumber) {
     const auto bytes = LibBytes().record(at(7, 7), 0).record(c.blocked, 0).record(at(8, 8), kLeaf);
     const RecordTree tree = read_ok(bytes.span());
     ASSERT_EQ(tree.node_count(), 4u);
-    EXPECT_EQ(tree.nodes[2].mv, c.mv);
-    EXPECT_EQ(tree.nodes[2].key, 0u);
-    EXPECT_EQ(tree.nodes[2].move_number, 0);
-    EXPECT_EQ(tree.nodes[2].same_position_next, kNoNode);
-    EXPECT_EQ(tree.nodes[3].move_number, 2);
-    EXPECT_EQ(tree.nodes[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::White}}));
-    EXPECT_NE(tree.position_index.find(0), 2u);
+    EXPECT_EQ(tree.nodes()[2].mv, c.mv);
+    EXPECT_EQ(tree.nodes()[2].key, 0u);
+    EXPECT_EQ(tree.nodes()[2].move_number, 0);
+    EXPECT_EQ(tree.nodes()[2].same_position_next, kNoNode);
+    EXPECT_EQ(tree.nodes()[3].move_number, 2);
+    EXPECT_EQ(tree.nodes()[3].key, key_of({{7, 7, Color::Black}, {8, 8, Color::White}}));
+    EXPECT_NE(tree.position_index().find(0), 2u);
   }
 }
 
@@ -261,10 +262,10 @@ TEST(LibReader, LeavingASubtreeTakesItsStonesOffAgain) {
                          .record(at(9, 9), kLeaf);
   const RecordTree tree = read_ok(bytes.span());
   ASSERT_EQ(tree.node_count(), 5u);
-  EXPECT_EQ(tree.nodes[2].next_sibling, 4u);
-  EXPECT_EQ(tree.nodes[4].parent, 1u);
-  EXPECT_EQ(tree.nodes[4].move_number, 2);
-  EXPECT_EQ(tree.nodes[4].key, key_of({{7, 7, Color::Black}, {9, 9, Color::White}}));
+  EXPECT_EQ(tree.nodes()[2].next_sibling, 4u);
+  EXPECT_EQ(tree.nodes()[4].parent, 1u);
+  EXPECT_EQ(tree.nodes()[4].move_number, 2);
+  EXPECT_EQ(tree.nodes()[4].key, key_of({{7, 7, Color::Black}, {9, 9, Color::White}}));
 }
 
 TEST(LibReader, TextFieldsArePaddedToEvenLengths) {
@@ -290,14 +291,14 @@ TEST(LibReader, TextFieldsArePaddedToEvenLengths) {
     bytes.record(at(8, 8), kLeaf);
     const RecordTree tree = read_ok(bytes.span());
     ASSERT_EQ(tree.node_count(), 3u);
-    EXPECT_EQ(tree.nodes[2].mv, Move::at(8, 8));
+    EXPECT_EQ(tree.nodes()[2].mv, Move::at(8, 8));
     EXPECT_EQ(comment_of(tree, 1), c.comment);
     EXPECT_EQ(board_text_of(tree, 1), c.board_text);
     if (std::string(c.comment).empty()) {
-      EXPECT_EQ(comment_half(tree.nodes[1].texts), kNoText16);
+      EXPECT_EQ(comment_half(tree.nodes()[1].texts), kNoText16);
     }
     if (std::string(c.board_text).empty()) {
-      EXPECT_EQ(board_text_half(tree.nodes[1].texts), kNoText16);
+      EXPECT_EQ(board_text_half(tree.nodes()[1].texts), kNoText16);
     }
   }
 }
@@ -340,7 +341,7 @@ TEST(LibReader, ChainsListEveryNodeOfAPositionNewestFirst) {
   const RecordTree tree = read_ok(bytes.span());
   ASSERT_EQ(tree.node_count(), 44u);
   std::vector<NodeIndex> chain;
-  for (NodeIndex n = tree.position_index.find(0); n != kNoNode; n = tree.nodes[n].same_position_next) {
+  for (NodeIndex n = tree.position_index().find(0); n != kNoNode; n = tree.nodes()[n].same_position_next) {
     chain.push_back(n);
   }
   std::vector<NodeIndex> expected;
@@ -348,34 +349,34 @@ TEST(LibReader, ChainsListEveryNodeOfAPositionNewestFirst) {
   for (NodeIndex n = 40; n >= 1; --n) expected.push_back(n);
   expected.push_back(kRootNode);
   EXPECT_EQ(chain, expected);
-  EXPECT_EQ(tree.position_index.find(key_of({{7, 7, Color::Black}})), 41u);
+  EXPECT_EQ(tree.position_index().find(key_of({{7, 7, Color::Black}})), 41u);
   // The pass before the second h8 counts as a move, so that h8 is White's.
-  EXPECT_EQ(tree.nodes[43].key, key_of({{7, 7, Color::White}}));
-  EXPECT_EQ(tree.nodes[43].move_number, 2);
+  EXPECT_EQ(tree.nodes()[43].key, key_of({{7, 7, Color::White}}));
+  EXPECT_EQ(tree.nodes()[43].move_number, 2);
 }
 
 TEST(LibReader, LargeLibrariesChainTheirNodesAsSmallOnesDo) {
   // Large enough for the index to be built in bulk after reading, on two threads.
-  const std::string bytes = bench::synthetic_library_bytes(400'000);
-  const RecordTree tree = read_ok(test::as_bytes(bytes));
+  const std::string bytes = synthetic_library_bytes(400'000);
+  RecordTree tree = read_ok(test::as_bytes(bytes));
   ASSERT_EQ(tree.node_count(), 400'001u);
   // The quick pass over the framing counted every record, no more, no less: one per node
   // and the leading record that stands for the root.
-  EXPECT_EQ(tree.nodes.capacity(), tree.node_count() + 1);
+  make_more(tree, [](RecordTreeBuilder& arena) { EXPECT_EQ(arena.nodes().capacity(), arena.tree().node_count() + 1); });
   // Node by node in file order, each node's link is the node its key replaced. Lines here
   // have fewer than 256 moves, so only nodes that placed no stone have move number 0.
   PositionIndex expected;
   expected.set(0, kRootNode);
   std::size_t differing_links = 0;
   for (NodeIndex n = 1; n < tree.node_count(); ++n) {
-    if (tree.nodes[n].move_number == 0) continue;
-    differing_links += tree.nodes[n].same_position_next != expected.exchange(tree.nodes[n].key, n) ? 1 : 0;
+    if (tree.nodes()[n].move_number == 0) continue;
+    differing_links += tree.nodes()[n].same_position_next != expected.exchange(tree.nodes()[n].key, n) ? 1 : 0;
   }
   EXPECT_EQ(differing_links, 0u);
-  EXPECT_EQ(tree.position_index.size(), expected.size());
+  EXPECT_EQ(tree.position_index().size(), expected.size());
   std::size_t differing_heads = 0;
-  for (const RecordNode& node : tree.nodes) {
-    differing_heads += tree.position_index.find(node.key) != expected.find(node.key) ? 1 : 0;
+  for (const RecordNode& node : tree.nodes()) {
+    differing_heads += tree.position_index().find(node.key) != expected.find(node.key) ? 1 : 0;
   }
   EXPECT_EQ(differing_heads, 0u);
 }
@@ -388,8 +389,8 @@ TEST(LibReader, VeryLongLinesDoNotExhaustTheStack) {
   for (int i = 0; i < kDepth; ++i) bytes.record(0x10, i + 1 == kDepth ? kLeaf : 0);
   const RecordTree tree = read_ok(bytes.span());
   ASSERT_EQ(tree.node_count(), static_cast<std::size_t>(kDepth) + 1);
-  EXPECT_EQ(tree.nodes.back().parent, static_cast<NodeIndex>(kDepth - 1));
-  EXPECT_EQ(tree.nodes.back().move_number, static_cast<std::uint8_t>(kDepth));  // kept in 8 bits
+  EXPECT_EQ(tree.nodes().back().parent, static_cast<NodeIndex>(kDepth - 1));
+  EXPECT_EQ(tree.nodes().back().move_number, static_cast<std::uint8_t>(kDepth));  // kept in 8 bits
 }
 
 TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
@@ -421,7 +422,7 @@ TEST(LibReader, RealLibrariesLoadWithEveryRecord) {
     EXPECT_EQ(tree.below(kRootNode) + 1, tree.node_count());  // every record is reachable
     std::size_t comments = 0;
     std::size_t board_texts = 0;
-    for (const RecordNode& n : tree.nodes) {
+    for (const RecordNode& n : tree.nodes()) {
       comments += comment_half(n.texts) != kNoText16;
       board_texts += board_text_half(n.texts) != kNoText16;
     }
@@ -434,14 +435,14 @@ TEST(LibReader, RealLibraryTextsAndMoves) {
   MORVANE_SAMPLES_OR_SKIP(samples);
   const RecordTree pass = read_ok(test::file_bytes(samples / "edge/lib_3_is_pass.lib"));
   ASSERT_EQ(pass.node_count(), 5u);
-  EXPECT_EQ(pass.nodes[3].mv, Move::none());
+  EXPECT_EQ(pass.nodes()[3].mv, Move::none());
   EXPECT_EQ(comment_of(pass, 3), "\bPass");
-  EXPECT_EQ(pass.nodes[4].move_number, 4);
-  EXPECT_EQ(pass.nodes[4].key, key_of({{7, 7, Color::Black}, {8, 6, Color::White}, {10, 7, Color::White}}));
+  EXPECT_EQ(pass.nodes()[4].move_number, 4);
+  EXPECT_EQ(pass.nodes()[4].key, key_of({{7, 7, Color::Black}, {8, 6, Color::White}, {10, 7, Color::White}}));
 
   const RecordTree corners = read_ok(test::file_bytes(samples / "edge/lib_4_in_corner.lib"));
   for (const Move corner : {Move::at(0, 0), Move::at(14, 0), Move::at(0, 14), Move::at(14, 14)}) {
-    const bool found = std::any_of(corners.nodes.begin(), corners.nodes.end(),
+    const bool found = std::any_of(corners.nodes().begin(), corners.nodes().end(),
                                    [&](const RecordNode& n) { return n.mv == corner && n.key != 0; });
     EXPECT_TRUE(found) << corner.bits;
   }
@@ -451,9 +452,9 @@ TEST(LibReader, RealLibraryTextsAndMoves) {
   EXPECT_EQ(comment_of(comment, 2), "\bIm from 87");
 
   const RecordTree guide = read_ok(test::file_bytes(samples / "shuxingge_opening_guide_gbk.lib"));
-  EXPECT_EQ(guide.nodes[kRootNode].texts, kNoTexts);  // its root record carries no text
+  EXPECT_EQ(guide.nodes()[kRootNode].texts, kNoTexts);  // its root record carries no text
   EXPECT_NE(comment_of(guide, 1).find("\x08\xBF\xC9\xD2\xD4\xB4\xAB\xD4\xC4"), std::string::npos);  // "可以传阅" in GBK
-  EXPECT_EQ(guide.nodes[1].mv, Move::at(7, 7));
+  EXPECT_EQ(guide.nodes()[1].mv, Move::at(7, 7));
 }
 
 }  // namespace

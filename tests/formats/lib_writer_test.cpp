@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/branch_marks.h"
+#include "core/branch_marks.h"
 #include "formats/lib_format.h"
 #include "formats/lib_test_bytes.h"
 #include "tests/support/record_outline.h"
@@ -33,26 +33,26 @@ RecordTree read_ok(std::string_view bytes) {
   return tree.ok() ? std::move(tree).value() : RecordTree::root_only();
 }
 
-std::vector<OutlineEntry> outline_of(const RecordTree& tree) { return record_outline(tree.nodes, tree.text_pool); }
+std::vector<OutlineEntry> outline_of(const RecordTree& tree) { return record_outline(tree.nodes(), tree.text_pool()); }
 
 // Children are linked in the order given, as a reader links them.
-NodeIndex append_child(RecordTree& tree, NodeIndex parent, Move mv, std::uint32_t texts = kNoTexts) {
+NodeIndex append_child(RecordTreeBuilder& tree, NodeIndex parent, Move mv, std::uint32_t texts = kNoTexts) {
   RecordNode node;
   node.parent = parent;
   node.mv = mv;
   node.texts = texts;
   const NodeIndex index = tree.append_node(node);
-  NodeIndex* link = &tree.nodes[parent].first_child;
-  while (*link != kNoNode) link = &tree.nodes[*link].next_sibling;
+  NodeIndex* link = &tree.nodes()[parent].first_child;
+  while (*link != kNoNode) link = &tree.nodes()[*link].next_sibling;
   *link = index;
   return index;
 }
 
-std::uint32_t comment(RecordTree& tree, std::string_view text) {
-  return pack_texts(node_text_id(tree.text_pool.intern(text)), kNoText16);
+std::uint32_t comment(RecordTreeBuilder& tree, std::string_view text) {
+  return pack_texts(node_text_id(tree.text_pool().intern(text)), kNoText16);
 }
-std::uint32_t board_text(RecordTree& tree, std::string_view text) {
-  return pack_texts(kNoText16, node_text_id(tree.text_pool.intern(text)));
+std::uint32_t board_text(RecordTreeBuilder& tree, std::string_view text) {
+  return pack_texts(kNoText16, node_text_id(tree.text_pool().intern(text)));
 }
 
 TEST(LibWriter, WritesTheRecordsByteForByte) {
@@ -64,64 +64,64 @@ TEST(LibWriter, WritesTheRecordsByteForByte) {
   std::vector<Case> cases;
   cases.push_back({"root alone", RecordTree::root_only(), LibBytes().record(0x00, kLibFlagNoChild).str()});
   {
-    RecordTree t = RecordTree::root_only();
-    t.nodes[kRootNode].texts = comment(t, "ab");
-    cases.push_back({"root comment of two bytes", std::move(t), LibBytes().raw({0x00, 0x48, 'a', 'b', 0, 0}).str()});
+    RecordTreeBuilder t(RecordTree::root_only());
+    t.nodes()[kRootNode].texts = comment(t, "ab");
+    cases.push_back({"root comment of two bytes", std::move(t).finish(), LibBytes().raw({0x00, 0x48, 'a', 'b', 0, 0}).str()});
   }
   {
-    RecordTree t = RecordTree::root_only();
+    RecordTreeBuilder t(RecordTree::root_only());
     append_child(t, kRootNode, Move::at(7, 7), board_text(t, "a1"));
     // The extension bytes say 00 01, as RenLib looks for before a board text.
-    cases.push_back({"board text without comment", std::move(t),
+    cases.push_back({"board text without comment", std::move(t).finish(),
                      LibBytes().raw({0x00, 0x00, 0x78, 0x41, 0, 1, 'a', '1', 0, 0}).str()});
   }
   {
     // h8, i9 (deleted, with a child), j10: h8's sibling is j10, and j10 is the last.
-    RecordTree t = RecordTree::root_only();
+    RecordTreeBuilder t(RecordTree::root_only());
     append_child(t, kRootNode, Move::at(7, 7));
     const NodeIndex gone = append_child(t, kRootNode, Move::at(8, 8));
     append_child(t, gone, Move::at(1, 1));
     append_child(t, kRootNode, Move::at(9, 9));
     t.delete_subtree(gone);
-    cases.push_back({"deleted middle sibling", std::move(t), LibBytes().raw({0x00, 0x00, 0x78, 0xC0, 0x9A, 0x40}).str()});
+    cases.push_back({"deleted middle sibling", std::move(t).finish(), LibBytes().raw({0x00, 0x00, 0x78, 0xC0, 0x9A, 0x40}).str()});
   }
   {
-    RecordTree t = RecordTree::root_only();
+    RecordTreeBuilder t(RecordTree::root_only());
     const NodeIndex h8 = append_child(t, kRootNode, Move::at(7, 7));
     append_child(t, kRootNode, Move::at(8, 8));
     const NodeIndex only_child = append_child(t, h8, Move::at(1, 1));
     t.delete_subtree(only_child);
-    t.delete_subtree(t.nodes[h8].next_sibling);
-    cases.push_back({"deleted last sibling and only child", std::move(t), LibBytes().raw({0x00, 0x00, 0x78, 0x40}).str()});
+    t.delete_subtree(t.nodes()[h8].next_sibling);
+    cases.push_back({"deleted last sibling and only child", std::move(t).finish(), LibBytes().raw({0x00, 0x00, 0x78, 0x40}).str()});
   }
   {
     // Passes of both spellings are written as position 0; row 15 keeps its byte.
-    RecordTree t = RecordTree::root_only();
+    RecordTreeBuilder t(RecordTree::root_only());
     const NodeIndex pass = append_child(t, kRootNode, Move{0x03FF});
     const NodeIndex none = append_child(t, pass, Move::none());
     append_child(t, none, Move{0x0F04});
-    cases.push_back({"passes and row 15", std::move(t), LibBytes().raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF5, 0x40}).str()});
+    cases.push_back({"passes and row 15", std::move(t).finish(), LibBytes().raw({0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF5, 0x40}).str()});
   }
   {
     // The marks (and the flags nothing here reads) go back into the records' flags.
-    RecordTree t = RecordTree::root_only();
-    t.nodes[kRootNode].texts = comment(t, "start");
-    t.nodes[kRootNode].flags = kNodeStartMark;
-    t.nodes[append_child(t, kRootNode, Move::at(7, 7))].flags = kNodeMarked;
-    t.nodes[append_child(t, kRootNode, Move::at(8, 8))].flags = 0x22;
-    cases.push_back({"marks", std::move(t),
+    RecordTreeBuilder t(RecordTree::root_only());
+    t.nodes()[kRootNode].texts = comment(t, "start");
+    t.nodes()[kRootNode].flags = kNodeStartMark;
+    t.nodes()[append_child(t, kRootNode, Move::at(7, 7))].flags = kNodeMarked;
+    t.nodes()[append_child(t, kRootNode, Move::at(8, 8))].flags = 0x22;
+    cases.push_back({"marks", std::move(t).finish(),
                      LibBytes().raw({0x00, 0x0C, 's', 't', 'a', 'r', 't', 0, 0x78, 0xD0, 0x89, 0x62}).str()});
   }
   {
     // A NUL inside a text would end it early for every reader and shift all later
     // records, so the text is written up to its first NUL.
-    RecordTree t = RecordTree::root_only();
+    RecordTreeBuilder t(RecordTree::root_only());
     append_child(t, kRootNode, Move::at(7, 7), comment(t, std::string("ab\0cd", 5)));
-    cases.push_back({"text with a NUL inside", std::move(t), LibBytes().raw({0x00, 0x00, 0x78, 0x48, 'a', 'b', 0, 0}).str()});
+    cases.push_back({"text with a NUL inside", std::move(t).finish(), LibBytes().raw({0x00, 0x00, 0x78, 0x48, 'a', 'b', 0, 0}).str()});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string written = write_lib(c.tree.nodes, c.tree.text_pool);
+    const std::string written = write_lib(c.tree.nodes(), c.tree.text_pool());
     EXPECT_EQ(written, kRenLibHeader + c.expected.substr(20));
     EXPECT_EQ(outline_of(read_ok(written)), outline_of(c.tree));
   }
@@ -181,7 +181,7 @@ TEST(LibWriter, LibrariesSavedUnchangedGiveBackTheirBytes) {
     LibReadNotes notes;
     const auto tree = read_lib(test::as_bytes(c.input), kNoLimit, &notes);
     ASSERT_TRUE(tree.ok());
-    const std::string written = write_lib(tree.value().nodes, tree.value().text_pool, notes.version);
+    const std::string written = write_lib(tree.value().nodes(), tree.value().text_pool(), notes.version);
     EXPECT_EQ(written.size(), c.output.size());
     EXPECT_TRUE(written == c.output) << "first difference at byte "
                                      << std::mismatch(written.begin(), written.end(), c.output.begin(), c.output.end())
@@ -195,32 +195,33 @@ TEST(LibWriter, LibrariesSavedUnchangedGiveBackTheirBytes) {
 // of odd and even lengths, shared texts, and deleted subtrees.
 RecordTree generated_tree(std::uint32_t seed, int size) {
   std::mt19937 random(seed);
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder tree(RecordTree::root_only());
   const std::vector<std::string> texts = {"a", "ab", "abc", "\b", "x\r\ny", "\xC4\xE3\xBA\xC3", std::string(301, 'q')};
   for (int i = 0; i < size; ++i) {
-    const auto parent = static_cast<NodeIndex>(random() % tree.node_count());
-    if (tree.nodes[parent].mv.is_deleted()) continue;
+    const auto parent = static_cast<NodeIndex>(random() % tree.tree().node_count());
+    if (tree.nodes()[parent].mv.is_deleted()) continue;
     const std::uint32_t kind = random() % 20;
     const Move mv = kind == 0 ? Move::none() : kind == 1 ? Move{0x0F03} : Move::at(random() % 15, random() % 15);
     std::uint16_t c = kNoText16;
     std::uint16_t b = kNoText16;
-    if (random() % 5 == 0) c = node_text_id(tree.text_pool.intern(texts[random() % texts.size()]));
-    if (random() % 7 == 0) b = node_text_id(tree.text_pool.intern(texts[random() % texts.size()]));
+    if (random() % 5 == 0) c = node_text_id(tree.text_pool().intern(texts[random() % texts.size()]));
+    if (random() % 7 == 0) b = node_text_id(tree.text_pool().intern(texts[random() % texts.size()]));
     append_child(tree, parent, mv, pack_texts(c, b));
   }
-  for (int i = 0; i < size / 50; ++i) tree.delete_subtree(static_cast<NodeIndex>(1 + random() % (tree.node_count() - 1)));
-  return tree;
+  for (int i = 0; i < size / 50; ++i) tree.delete_subtree(static_cast<NodeIndex>(1 + random() % (tree.tree().node_count() - 1)));
+  return std::move(tree).finish();
 }
 
 TEST(LibWriter, GeneratedTreesReadBackTheSame) {
   for (std::uint32_t seed = 1; seed <= 20; ++seed) {
     SCOPED_TRACE(seed);
-    RecordTree tree = generated_tree(seed, 3000);
-    if (seed % 2 == 0) tree.nodes[kRootNode].texts = pack_texts(node_text_id(tree.text_pool.intern("root")), kNoText16);
-    const std::string written = write_lib(tree.nodes, tree.text_pool);
+    RecordTreeBuilder made(generated_tree(seed, 3000));
+    if (seed % 2 == 0) made.nodes()[kRootNode].texts = pack_texts(node_text_id(made.text_pool().intern("root")), kNoText16);
+    const RecordTree tree = std::move(made).finish();
+    const std::string written = write_lib(tree.nodes(), tree.text_pool());
     const RecordTree back = read_ok(written);
     EXPECT_EQ(outline_of(back), outline_of(tree));
-    EXPECT_EQ(write_lib(back.nodes, back.text_pool), written);
+    EXPECT_EQ(write_lib(back.nodes(), back.text_pool()), written);
   }
 }
 
@@ -233,7 +234,7 @@ TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
     const std::vector<std::uint8_t> bytes = test::file_bytes(samples / file);
     const std::string original(bytes.begin(), bytes.end());
     const RecordTree tree = read_ok(original);
-    const std::string written = write_lib(tree.nodes, tree.text_pool);
+    const std::string written = write_lib(tree.nodes(), tree.text_pool());
     // The header names the format as the original's does (whatever version it says);
     // a file that starts with a move gets a root record in front.
     EXPECT_EQ(written.substr(0, 20), kRenLibHeader);
@@ -244,54 +245,56 @@ TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
     EXPECT_EQ(outline_of(back), outline_of(tree));
     // Keys come from the walk, so they must agree node for node as well.
     for (NodeIndex n = 0; n < tree.node_count(); ++n) {
-      ASSERT_EQ(back.nodes[n].key, tree.nodes[n].key) << n;
-      ASSERT_EQ(back.nodes[n].move_number, tree.nodes[n].move_number) << n;
+      ASSERT_EQ(back.nodes()[n].key, tree.nodes()[n].key) << n;
+      ASSERT_EQ(back.nodes()[n].move_number, tree.nodes()[n].move_number) << n;
     }
-    EXPECT_EQ(write_lib(back.nodes, back.text_pool), written);
+    EXPECT_EQ(write_lib(back.nodes(), back.text_pool()), written);
   }
 }
 
 // The arena as writers see it while the branch of `current` is marked.
 std::vector<RecordNode> mark_branch(RecordTree& tree, NodeIndex current) {
   const BranchMarks marks(tree, current);
-  return tree.nodes;
+  return {tree.nodes().begin(), tree.nodes().end()};
 }
 
 TEST(MarkBranch, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
   // root: h8 { i9 { j10, k11 { l12 } }, a1 }, b2
-  RecordTree tree = RecordTree::root_only();
-  const NodeIndex h8 = append_child(tree, kRootNode, Move::at(7, 7));
-  const NodeIndex i9 = append_child(tree, h8, Move::at(8, 8));
-  append_child(tree, i9, Move::at(9, 9));
-  const NodeIndex k11 = append_child(tree, i9, Move::at(10, 10));
-  append_child(tree, k11, Move::at(11, 11));
-  append_child(tree, h8, Move::at(0, 0));
-  append_child(tree, kRootNode, Move::at(1, 1));
-  tree.nodes[kRootNode].texts = comment(tree, "root");
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex h8 = append_child(made, kRootNode, Move::at(7, 7));
+  const NodeIndex i9 = append_child(made, h8, Move::at(8, 8));
+  append_child(made, i9, Move::at(9, 9));
+  const NodeIndex k11 = append_child(made, i9, Move::at(10, 10));
+  append_child(made, k11, Move::at(11, 11));
+  append_child(made, h8, Move::at(0, 0));
+  append_child(made, kRootNode, Move::at(1, 1));
+  made.nodes()[kRootNode].texts = comment(made, "root");
+  RecordTree tree = std::move(made).finish();
 
   const std::vector<RecordNode> at_root = mark_branch(tree, kRootNode);
-  EXPECT_EQ(write_lib(at_root, tree.text_pool), write_lib(tree.nodes, tree.text_pool));
+  EXPECT_EQ(write_lib(at_root, tree.text_pool()), write_lib(tree.nodes(), tree.text_pool()));
 
   const std::vector<RecordNode> at_i9 = mark_branch(tree, i9);
-  const RecordTree branch = read_ok(write_lib(at_i9, tree.text_pool));
+  const RecordTree branch = read_ok(write_lib(at_i9, tree.text_pool()));
   std::vector<std::pair<std::uint32_t, std::uint16_t>> shape;
   for (const OutlineEntry& e : outline_of(branch)) shape.emplace_back(e.depth, e.mv);
   const std::vector<std::pair<std::uint32_t, std::uint16_t>> expected = {
       {0, 0xFFFF}, {1, Move::at(7, 7).bits}, {2, Move::at(8, 8).bits},
       {3, Move::at(9, 9).bits}, {3, Move::at(10, 10).bits}, {4, Move::at(11, 11).bits}};
   EXPECT_EQ(shape, expected);
-  EXPECT_EQ(comment_half(branch.nodes[kRootNode].texts), 0u);  // the root keeps its texts
-  EXPECT_EQ(tree.nodes[1].mv, Move::at(7, 7));                  // the live tree is untouched
+  EXPECT_EQ(comment_half(branch.nodes()[kRootNode].texts), 0u);  // the root keeps its texts
+  EXPECT_EQ(tree.nodes()[1].mv, Move::at(7, 7));                  // the live tree is untouched
 
   // A leaf as the current node saves just its line.
-  EXPECT_EQ(outline_of(read_ok(write_lib(mark_branch(tree, 5), tree.text_pool))).size(), 5u);
+  EXPECT_EQ(outline_of(read_ok(write_lib(mark_branch(tree, 5), tree.text_pool()))).size(), 5u);
 }
 
 TEST(MarkBranch, EndsEvenWhenParentLinksLoop) {
-  RecordTree tree = RecordTree::root_only();
-  const NodeIndex a = append_child(tree, kRootNode, Move::at(7, 7));
-  const NodeIndex b = append_child(tree, a, Move::at(8, 8));
-  tree.nodes[a].parent = b;  // only a corrupt file can do this
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex a = append_child(made, kRootNode, Move::at(7, 7));
+  const NodeIndex b = append_child(made, a, Move::at(8, 8));
+  made.nodes()[a].parent = b;  // only a corrupt file can do this
+  RecordTree tree = std::move(made).finish();
   const std::vector<RecordNode> marked = mark_branch(tree, b);
   EXPECT_EQ(marked[a].mv, Move::at(7, 7));
   EXPECT_EQ(marked[b].mv, Move::at(8, 8));
@@ -299,29 +302,31 @@ TEST(MarkBranch, EndsEvenWhenParentLinksLoop) {
 }
 
 TEST(MarkBranch, EveryMoveIsPutBackAlsoWhenTheWriteThrows) {
-  RecordTree tree = RecordTree::root_only();
-  const NodeIndex a = append_child(tree, kRootNode, Move::at(7, 7));
-  const NodeIndex b = append_child(tree, a, Move::at(8, 8));
-  append_child(tree, kRootNode, Move::at(1, 1));
-  tree.delete_subtree(append_child(tree, b, Move::at(2, 2)));
-  const std::vector<RecordNode> before = tree.nodes;
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex a = append_child(made, kRootNode, Move::at(7, 7));
+  const NodeIndex b = append_child(made, a, Move::at(8, 8));
+  append_child(made, kRootNode, Move::at(1, 1));
+  made.delete_subtree(append_child(made, b, Move::at(2, 2)));
+  RecordTree tree = std::move(made).finish();
+  const std::vector<RecordNode> before(tree.nodes().begin(), tree.nodes().end());
   try {
     const BranchMarks marks(tree, b);
-    EXPECT_EQ(tree.nodes[3].mv, Move::deleted());
+    EXPECT_EQ(tree.nodes()[3].mv, Move::deleted());
     throw std::runtime_error("disk full");
   } catch (const std::runtime_error&) {
   }
-  ASSERT_EQ(tree.nodes.size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(tree.nodes[i].mv, before[i].mv) << i;
+  ASSERT_EQ(tree.nodes().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(tree.nodes()[i].mv, before[i].mv) << i;
 }
 
 TEST(LibWriter, EndsEvenWhenSiblingLinksLoop) {
-  RecordTree tree = RecordTree::root_only();
-  const NodeIndex a = append_child(tree, kRootNode, Move::at(7, 7));
-  const NodeIndex b = append_child(tree, kRootNode, Move::at(8, 8));
-  tree.nodes[b].next_sibling = a;
-  tree.nodes[a].first_child = 77;  // outside the arena
-  const std::string written = write_lib(tree.nodes, tree.text_pool);
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex a = append_child(made, kRootNode, Move::at(7, 7));
+  const NodeIndex b = append_child(made, kRootNode, Move::at(8, 8));
+  made.nodes()[b].next_sibling = a;
+  made.nodes()[a].first_child = 77;  // outside the arena
+  const RecordTree tree = std::move(made).finish();
+  const std::string written = write_lib(tree.nodes(), tree.text_pool());
   EXPECT_LE(written.size(), 20u + 2 * tree.node_count());
 }
 

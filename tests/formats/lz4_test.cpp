@@ -103,8 +103,8 @@ std::vector<std::uint8_t> varied_bytes(std::size_t size) {
 void expect_same_tree(const RecordTree& a, const RecordTree& b) {
   ASSERT_EQ(a.node_count(), b.node_count());
   for (NodeIndex n = 0; n < a.node_count(); ++n) {
-    const RecordNode& x = a.nodes[n];
-    const RecordNode& y = b.nodes[n];
+    const RecordNode& x = a.nodes()[n];
+    const RecordNode& y = b.nodes()[n];
     ASSERT_EQ(x.key, y.key) << n;
     ASSERT_EQ(x.parent, y.parent) << n;
     ASSERT_EQ(x.first_child, y.first_child) << n;
@@ -112,8 +112,8 @@ void expect_same_tree(const RecordTree& a, const RecordTree& b) {
     ASSERT_EQ(x.mv, y.mv) << n;
     ASSERT_EQ(x.texts, y.texts) << n;
   }
-  ASSERT_EQ(a.text_pool.size(), b.text_pool.size());
-  for (TextId id = 0; id < a.text_pool.size(); ++id) ASSERT_EQ(a.text_pool.raw_bytes(id), b.text_pool.raw_bytes(id));
+  ASSERT_EQ(a.text_pool().size(), b.text_pool().size());
+  for (TextId id = 0; id < a.text_pool().size(); ++id) ASSERT_EQ(a.text_pool().raw_bytes(id), b.text_pool().raw_bytes(id));
 }
 
 TEST(Lz4Database, CompressedGuideReadsExactlyLikeItsContent) {

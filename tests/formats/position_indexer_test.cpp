@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace morvane {
 namespace {
 
 // A tree whose arena holds `count` nodes with the given keys, the root (key 0) indexed.
-RecordTree tree_with_keys(const std::vector<PositionKey>& keys) {
-  RecordTree tree = RecordTree::root_only();
-  tree.nodes.reserve(keys.size() + 1);
+RecordTreeBuilder tree_with_keys(const std::vector<PositionKey>& keys) {
+  RecordTreeBuilder tree(RecordTree::root_only());
+  tree.nodes().reserve(keys.size() + 1);
   for (PositionKey key : keys) {
     RecordNode node;
     node.key = key;
-    tree.nodes.push_back(node);
+    tree.nodes().push_back(node);
   }
   return tree;
 }
@@ -23,34 +24,34 @@ RecordTree tree_with_keys(const std::vector<PositionKey>& keys) {
 // Indexes every node but the root, in order, the way the mode says.
 RecordTree index_all(const std::vector<PositionKey>& keys, PositionIndexer::Mode mode,
                      std::size_t announced) {
-  RecordTree tree = tree_with_keys(keys);
+  RecordTreeBuilder tree = tree_with_keys(keys);
   PositionIndexer indexer(tree, announced, mode);
-  for (NodeIndex n = 1; n < tree.nodes.size(); ++n) indexer.add(n, tree.nodes[n].key);
+  for (NodeIndex n = 1; n < tree.nodes().size(); ++n) indexer.add(n, tree.nodes()[n].key);
   indexer.finish();
-  return tree;
+  return std::move(tree).finish();
 }
 
 // Node by node as added: the index gives each node the one it replaced.
 RecordTree reference_index(const std::vector<PositionKey>& keys) {
-  RecordTree tree = tree_with_keys(keys);
-  for (NodeIndex n = 1; n < tree.nodes.size(); ++n) {
-    tree.nodes[n].same_position_next = tree.position_index.exchange(tree.nodes[n].key, n);
+  RecordTreeBuilder tree = tree_with_keys(keys);
+  for (NodeIndex n = 1; n < tree.nodes().size(); ++n) {
+    tree.nodes()[n].same_position_next = tree.position_index().exchange(tree.nodes()[n].key, n);
   }
-  return tree;
+  return std::move(tree).finish();
 }
 
 void expect_same_index(const RecordTree& actual, const RecordTree& expected, const std::vector<PositionKey>& keys) {
-  ASSERT_EQ(actual.nodes.size(), expected.nodes.size());
+  ASSERT_EQ(actual.nodes().size(), expected.nodes().size());
   std::size_t differing_links = 0;
-  for (NodeIndex n = 0; n < actual.nodes.size(); ++n) {
-    differing_links += actual.nodes[n].same_position_next != expected.nodes[n].same_position_next ? 1 : 0;
+  for (NodeIndex n = 0; n < actual.nodes().size(); ++n) {
+    differing_links += actual.nodes()[n].same_position_next != expected.nodes()[n].same_position_next ? 1 : 0;
   }
   EXPECT_EQ(differing_links, 0u);
-  EXPECT_EQ(actual.position_index.size(), expected.position_index.size());
+  EXPECT_EQ(actual.position_index().size(), expected.position_index().size());
   std::size_t differing_heads = 0;
-  for (PositionKey key : keys) differing_heads += actual.position_index.find(key) != expected.position_index.find(key);
+  for (PositionKey key : keys) differing_heads += actual.position_index().find(key) != expected.position_index().find(key);
   EXPECT_EQ(differing_heads, 0u);
-  EXPECT_EQ(actual.position_index.find(0), expected.position_index.find(0));
+  EXPECT_EQ(actual.position_index().find(0), expected.position_index().find(0));
 }
 
 // Keys drawn from `distinct` values, so that chains grow long when `distinct` is small;
@@ -108,10 +109,10 @@ TEST(PositionIndexer, KeysCrowdingTheEndOfARangeProbeOnIntoTheNext) {
 
 TEST(PositionIndexer, AnIndexerLeftUnfinishedStopsItsThread) {
   const std::vector<PositionKey> keys = random_keys(300'000, 1'000, 3);
-  RecordTree tree = tree_with_keys(keys);
+  RecordTreeBuilder tree = tree_with_keys(keys);
   {
     PositionIndexer indexer(tree, keys.size(), PositionIndexer::Mode::BySize);
-    for (NodeIndex n = 1; n < 1'000; ++n) indexer.add(n, tree.nodes[n].key);
+    for (NodeIndex n = 1; n < 1'000; ++n) indexer.add(n, tree.nodes()[n].key);
   }
   SUCCEED();
 }

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/synthetic_library.h"
-#include "formats/branch_marks.h"
+#include "core/branch_marks.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
 #include "formats/lz4_frame.h"
@@ -18,6 +17,7 @@
 #include "platform/utf8_path.h"
 #include "tests/support/db_bytes.h"
 #include "tests/support/record_outline.h"
+#include "tests/support/synthetic_library.h"
 #include "samples.h"
 
 namespace morvane {
@@ -106,21 +106,21 @@ TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   RecordTree& tree = original.value().tree;
   const fs::path target = folder_ / "copy.lib";
   std::ofstream(target, std::ios::binary) << "an older file";
-  ASSERT_TRUE(save_record_file(target, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
+  ASSERT_TRUE(save_record_file(target, tree.nodes(), tree.text_pool(), TextEncoding::GBK).ok());
   const auto copy = load_record_file(target, 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(copy.ok());
-  EXPECT_EQ(record_outline(copy.value().tree.nodes, copy.value().tree.text_pool),
-            record_outline(tree.nodes, tree.text_pool));
-  const std::string library = write_lib(tree.nodes, tree.text_pool);
+  EXPECT_EQ(record_outline(copy.value().tree.nodes(), copy.value().tree.text_pool()),
+            record_outline(tree.nodes(), tree.text_pool()));
+  const std::string library = write_lib(tree.nodes(), tree.text_pool());
   EXPECT_EQ(test::file_bytes(target), std::vector<std::uint8_t>(library.begin(), library.end()));
 
   // Saving a branch writes the arena with the nodes outside the branch marked.
   const fs::path branch = folder_ / "branch.lib";
   {
     const BranchMarks marks(tree, 5);
-    ASSERT_TRUE(save_record_file(branch, tree.nodes, tree.text_pool, TextEncoding::GBK).ok());
+    ASSERT_TRUE(save_record_file(branch, tree.nodes(), tree.text_pool(), TextEncoding::GBK).ok());
   }
-  EXPECT_EQ(record_outline(tree.nodes, tree.text_pool), record_outline(copy.value().tree.nodes, copy.value().tree.text_pool));
+  EXPECT_EQ(record_outline(tree.nodes(), tree.text_pool()), record_outline(copy.value().tree.nodes(), copy.value().tree.text_pool()));
   const auto saved_branch = load_record_file(branch, 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(saved_branch.ok());
   EXPECT_LT(saved_branch.value().tree.node_count(), tree.node_count());
@@ -129,15 +129,15 @@ TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
 
 TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   // Large enough for many linked blocks in the frame.
-  const RecordTree tree = bench::synthetic_record_tree(20'000, 7);
+  const RecordTree tree = synthetic_record_tree(20'000, 7);
   const fs::path plain = folder_ / "plain.db";
   const fs::path compressed = folder_ / "Compressed.DB";  // the extension in any case
-  ASSERT_TRUE(save_record_file(plain, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Plain).ok());
-  ASSERT_TRUE(save_record_file(compressed, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, DatabaseForm::Lz4).ok());
+  ASSERT_TRUE(save_record_file(plain, tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS, {}, DatabaseForm::Plain).ok());
+  ASSERT_TRUE(save_record_file(compressed, tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS, {}, DatabaseForm::Lz4).ok());
 
   const std::vector<std::uint8_t> plain_bytes = test::file_bytes(plain);
   const std::vector<std::uint8_t> compressed_bytes = test::file_bytes(compressed);
-  const std::string written = write_db(tree.nodes, tree.text_pool, TextEncoding::ShiftJIS);
+  const std::string written = write_db(tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS);
   EXPECT_EQ(plain_bytes, std::vector<std::uint8_t>(written.begin(), written.end()));
   ASSERT_TRUE(starts_with_lz4_frame(compressed_bytes));
   EXPECT_LT(compressed_bytes.size(), plain_bytes.size() / 2);
@@ -152,15 +152,15 @@ TEST_F(RecordFileOnDisk, DatabasesSaveInEitherFormAndReadBackTheSame) {
   EXPECT_EQ(plain_loaded.value().form, DatabaseForm::Plain);
   EXPECT_EQ(compressed_loaded.value().form, DatabaseForm::Lz4);
   EXPECT_EQ(compressed_loaded.value().kind, FileKind::Database);
-  EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes, compressed_loaded.value().tree.text_pool),
-            record_outline(plain_loaded.value().tree.nodes, plain_loaded.value().tree.text_pool));
+  EXPECT_EQ(record_outline(compressed_loaded.value().tree.nodes(), compressed_loaded.value().tree.text_pool()),
+            record_outline(plain_loaded.value().tree.nodes(), plain_loaded.value().tree.text_pool()));
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
 TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
-  const RecordTree tree = bench::synthetic_record_tree(300'000, 3);
+  const RecordTree tree = synthetic_record_tree(300'000, 3);
   const fs::path library = folder_ / "big.lib";
-  ASSERT_TRUE(save_record_file(library, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS).ok());
+  ASSERT_TRUE(save_record_file(library, tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS).ok());
   const std::vector<std::uint8_t> library_bytes = test::file_bytes(library);
   struct Case {
     const char* name;
@@ -172,7 +172,7 @@ TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
     std::vector<double> heard;
     const WorkProgress listening([&](double done) { heard.push_back(done); });
     ASSERT_TRUE(
-        save_record_file(database, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, {}, listening).ok());
+        save_record_file(database, tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS, {}, c.form, {}, listening).ok());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back(), 1.0);
     heard.clear();
@@ -188,7 +188,7 @@ TEST_F(RecordFileOnDisk, LongWorkReportsToTheEndAndAStopChangesNothing) {
     // MinGW's copy_file does not overwrite, whatever it is told.
     fs::remove(over);
     fs::copy_file(library, over);
-    const Status saved = save_record_file(over, tree.nodes, tree.text_pool, TextEncoding::ShiftJIS, {}, c.form, {}, stopping);
+    const Status saved = save_record_file(over, tree.nodes(), tree.text_pool(), TextEncoding::ShiftJIS, {}, c.form, {}, stopping);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().kind, ErrorKind::Stopped);
     EXPECT_EQ(test::file_bytes(over), library_bytes);

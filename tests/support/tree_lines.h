@@ -6,6 +6,7 @@
 #include "core/point.h"
 #include "core/position_keys.h"
 #include "core/record_tree.h"
+#include "tests/support/make_more.h"
 
 namespace morvane::test {
 
@@ -13,12 +14,14 @@ namespace morvane::test {
 // the empty line).
 inline NodeIndex play_line(RecordTree& tree, const std::vector<Point>& moves) {
   NodeIndex node = kRootNode;
-  std::vector<Point> so_far;
-  for (const Point p : moves) {
-    so_far.push_back(p);
-    const auto child = tree.find_child(node, p.x(), p.y());
-    node = child ? *child : tree.add_child(node, p.x(), p.y(), canonical_key(so_far));
-  }
+  make_more(tree, [&](RecordTreeBuilder& made) {
+    std::vector<Point> so_far;
+    for (const Point p : moves) {
+      so_far.push_back(p);
+      const auto child = made.tree().find_child(node, p.x(), p.y());
+      node = child ? *child : made.add_child(node, p.x(), p.y(), canonical_key(so_far));
+    }
+  });
   return node;
 }
 

@@ -10,6 +10,7 @@
 #include "app/viewer_app.h"
 #include "ui/board_geometry.h"
 #include "ui_harness.h"
+#include "tests/support/make_more.h"
 
 namespace morvane::testing {
 namespace {
@@ -185,7 +186,7 @@ TEST(BoardPointer, ANewerNodeOfThePositionSuppliesThePrefill) {
   apply_board_text(app);
   undo_all(app);
   play_line(app, {{6, 8}, {8, 6}, {7, 7}});  // same stones, other order
-  app.document.tree.set_board_text(*app.nav.current_node, static_cast<std::uint16_t>(app.document.tree.text_pool.intern("bb")));
+  change_tree(app, SetTextChange{true, "bb", {*app.nav.current_node}});
   undo_all(app);
   play_line(app, {{7, 7}, {8, 6}});
   ui.frame();
@@ -344,8 +345,8 @@ TEST(BoardDrawing, AMarkedMoveShowsASignInItsCorner) {
   undo_one(app);
   play_move(app, 7, 9);
   undo_one(app);
-  RecordTree& tree = app.document.tree;
-  tree.nodes[*tree.find_child(*app.nav.current_node, 8, 8)].flags = kNodeMarked;
+  const NodeIndex marked = *app.document.tree.find_child(*app.nav.current_node, 8, 8);
+  make_more(app.document.tree, [&](RecordTreeBuilder& made) { made.nodes()[marked].flags = kNodeMarked; });
   ui.frame();
 
   constexpr ImU32 kSign = IM_COL32(230, 120, 0, 255);

@@ -23,7 +23,7 @@ fs::path write_library(const fs::path& file, const char* comment = "", TextEncod
   source.settings.text_encoding = encoding;
   play_move(source, 7, 7);
   if (*comment != '\0') edit_comment(source, comment);
-  std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+  std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
   return file;
 }
 

@@ -132,8 +132,8 @@ TEST(RecordPanel, ACommentBelongsToThePositionWhicheverWayItWasReached) {
   EXPECT_EQ(shown_comment(app), "好");
 
   select_all_and_erase(ui);
-  const RecordNode& node = app.document.tree.nodes[*app.nav.current_node];
-  EXPECT_EQ(app.document.tree.text_pool.comment_text(node.texts, TextEncoding::UTF8), std::nullopt);
+  const RecordNode& node = app.document.tree.nodes()[*app.nav.current_node];
+  EXPECT_EQ(app.document.tree.text_pool().comment_text(node.texts, TextEncoding::UTF8), std::nullopt);
   undo_all(app);
   play_line(app, {{6, 8}, {8, 6}, {7, 7}});
   EXPECT_EQ(shown_comment(app), "");
@@ -151,8 +151,8 @@ TEST(RecordPanel, CharactersBeyondTheBasicPlaneSurviveAnEdit) {
   ui.click("##comment");
   ui.press(ImGuiKey_End);
   ui.type("!");
-  const RecordNode& node = app.document.tree.nodes[*app.nav.current_node];
-  EXPECT_EQ(app.document.tree.text_pool.raw_bytes(comment_half(node.texts)), stored + "!");
+  const RecordNode& node = app.document.tree.nodes()[*app.nav.current_node];
+  EXPECT_EQ(app.document.tree.text_pool().raw_bytes(comment_half(node.texts)), stored + "!");
   EXPECT_TRUE(ui.fonts.glyphs().contains(0x2000B)) << "the character is baked like any other";
 }
 

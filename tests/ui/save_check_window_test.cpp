@@ -26,7 +26,7 @@ fs::path write_library(const fs::path& file, std::string_view comment_bytes) {
   source.settings.text_encoding = TextEncoding::UTF8;  // stores the bytes as given
   play_move(source, 7, 7);
   edit_comment(source, comment_bytes);
-  std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes, source.document.tree.text_pool);
+  std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
   return file;
 }
 

@@ -13,7 +13,7 @@ namespace morvane::testing {
 namespace {
 
 void set_comment(ViewerApp& app, NodeIndex node, std::string_view text) {
-  app.document.tree.set_comment(node, node_text_id(app.document.tree.text_pool.intern(text)));
+  change_tree(app, SetTextChange{false, std::string(text), {node}});
 }
 
 // Plays the line and comes back to the start; returns its last node.
@@ -98,7 +98,7 @@ TEST(SearchWindow, AddLibraryMergesTheChosenFile) {
   ViewerApp other;
   play_line(other, {{7, 7}, {8, 8}});
   const std::filesystem::path file = ui.settings_dir / "other.lib";
-  const std::string bytes = write_lib(other.document.tree.nodes, other.document.tree.text_pool);
+  const std::string bytes = write_lib(other.document.tree.nodes(), other.document.tree.text_pool());
   std::ofstream(file, std::ios::binary) << bytes;
 
   ui.desktop.answers.push_back(file);

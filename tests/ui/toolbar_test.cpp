@@ -141,7 +141,7 @@ TEST(Toolbar, OpenLoadsThePickedFileAndACancelChangesNothing) {
   ui.desktop.answers.push_back(samples / "VCF.lib");
   ui.click("open_file");
   EXPECT_EQ(ui.app.document.name, "VCF.lib");
-  EXPECT_GT(ui.app.document.tree.nodes.size(), 1u);
+  EXPECT_GT(ui.app.document.tree.nodes().size(), 1u);
 }
 
 TEST(Toolbar, SaveWithoutAFileAsksWhereAndThenSavesThere) {

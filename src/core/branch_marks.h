@@ -4,7 +4,8 @@
 //
 // The marks go on the live arena rather than on a copy of it: a copy costs 32 bytes a
 // node, the moves kept to put back only 2, and the largest libraries are saved from
-// memory that holds little more than the tree.
+// memory that holds little more than the tree. It is the one write to a finished tree
+// that is no TreeChange, and it leaves the tree as it found it.
 #pragma once
 
 #include <vector>

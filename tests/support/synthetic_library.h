@@ -1,7 +1,7 @@
 // Synthetic RenLib libraries of any size, shaped like real ones: a few opening moves near
 // the centre branch widely in the first moves, below them long lines of play that branch
 // now and then, a comment on about 2 % of the nodes and a board text on about 5 %.
-// Deterministic for a given seed. Header-only so every benchmark can use it.
+// Deterministic for a given seed. Header-only so every test and benchmark can use it.
 //
 //   synthetic_library_bytes(n)  the bytes of a .lib file of n records after the root
 //   synthetic_record_tree(n)    that file as the reader loads it (keys and index included)
@@ -14,7 +14,7 @@
 #include "core/record_tree.h"
 #include "formats/lib_format.h"
 
-namespace morvane::bench {
+namespace morvane {
 
 namespace synthetic_detail {
 
@@ -34,7 +34,7 @@ class SplitMix {
 };
 
 struct Builder {
-  RecordTree tree = RecordTree::root_only();
+  RecordTreeBuilder tree{RecordTree::root_only()};
   SplitMix random;
   std::vector<std::uint8_t> depth{0};
   std::vector<std::uint16_t> comments;
@@ -49,14 +49,14 @@ struct Builder {
         text.push_back(random.below(4) == 0 ? static_cast<char>(0xB0 + random.below(0x40))
                                             : static_cast<char>('a' + random.below(26)));
       }
-      comments.push_back(node_text_id(tree.text_pool.intern(text)));
+      comments.push_back(node_text_id(tree.text_pool().intern(text)));
     }
     for (int i = 1; i <= 15; ++i) {
       const std::string number = std::to_string(i);
       std::string lettered(1, 'a');
       lettered.append(number);
-      board_texts.push_back(node_text_id(tree.text_pool.intern(lettered)));
-      board_texts.push_back(node_text_id(tree.text_pool.intern(number)));
+      board_texts.push_back(node_text_id(tree.text_pool().intern(lettered)));
+      board_texts.push_back(node_text_id(tree.text_pool().intern(number)));
     }
   }
 
@@ -73,11 +73,11 @@ struct Builder {
   NodeIndex add(NodeIndex parent, Point point) {
     RecordNode node;
     node.parent = parent;
-    node.next_sibling = tree.nodes[parent].first_child;
+    node.next_sibling = tree.nodes()[parent].first_child;
     node.mv = Move::at(point.x(), point.y());
     node.texts = texts_for_new_node();
     const NodeIndex index = tree.append_node(node);
-    tree.nodes[parent].first_child = index;
+    tree.nodes()[parent].first_child = index;
     depth.push_back(static_cast<std::uint8_t>(depth[parent] + 1));
     return index;
   }
@@ -97,8 +97,8 @@ struct Builder {
 
   std::vector<bool> occupied_at(NodeIndex node) const {
     std::vector<bool> occupied(kPointCount, false);
-    for (NodeIndex n = node; n != kRootNode; n = tree.nodes[n].parent) {
-      occupied[Point::at(tree.nodes[n].mv.x(), tree.nodes[n].mv.y()).index] = true;
+    for (NodeIndex n = node; n != kRootNode; n = tree.tree().nodes()[n].parent) {
+      occupied[Point::at(tree.tree().nodes()[n].mv.x(), tree.tree().nodes()[n].mv.y()).index] = true;
     }
     return occupied;
   }
@@ -109,7 +109,7 @@ struct Builder {
 // The tree before reading: links and texts, no keys.
 inline RecordTree synthetic_skeleton(std::size_t node_count, std::uint64_t seed = 1) {
   synthetic_detail::Builder b(seed);
-  b.tree.nodes.reserve(node_count + 1);
+  b.tree.nodes().reserve(node_count + 1);
   const std::size_t target = node_count + 1;
   // Wide near the root: up to 12 first moves, 8 replies each, 4 answers each.
   std::vector<NodeIndex> level{kRootNode};
@@ -117,7 +117,7 @@ inline RecordTree synthetic_skeleton(std::size_t node_count, std::uint64_t seed 
     std::vector<NodeIndex> next;
     for (const NodeIndex parent : level) {
       std::vector<bool> occupied = b.occupied_at(parent);
-      for (int i = 0; i < width && b.tree.node_count() < target; ++i) {
+      for (int i = 0; i < width && b.tree.tree().node_count() < target; ++i) {
         const Point p = b.free_point(occupied, 2 + static_cast<int>(b.depth[parent]));
         occupied[p.index] = true;
         next.push_back(b.add(parent, p));
@@ -127,25 +127,25 @@ inline RecordTree synthetic_skeleton(std::size_t node_count, std::uint64_t seed 
   }
   // Long lines below: each starts at an opening or, as often, somewhere inside an
   // earlier line, and runs 20 to 80 moves.
-  while (b.tree.node_count() < target) {
-    const bool from_opening = b.random.below(2) == 0 || b.tree.node_count() == level.size() + 1;
+  while (b.tree.tree().node_count() < target) {
+    const bool from_opening = b.random.below(2) == 0 || b.tree.tree().node_count() == level.size() + 1;
     NodeIndex at = from_opening ? level[b.random.below(static_cast<std::uint32_t>(level.size()))]
-                                : static_cast<NodeIndex>(b.random.below(static_cast<std::uint32_t>(b.tree.node_count())));
+                                : static_cast<NodeIndex>(b.random.below(static_cast<std::uint32_t>(b.tree.tree().node_count())));
     if (b.depth[at] > 150) continue;
     std::vector<bool> occupied = b.occupied_at(at);
     const std::uint32_t length = 20 + b.random.below(61);
-    for (std::uint32_t i = 0; i < length && b.tree.node_count() < target && b.depth[at] < 200; ++i) {
+    for (std::uint32_t i = 0; i < length && b.tree.tree().node_count() < target && b.depth[at] < 200; ++i) {
       const Point p = b.free_point(occupied, 4 + static_cast<int>(b.depth[at]) / 8);
       occupied[p.index] = true;
       at = b.add(at, p);
     }
   }
-  return std::move(b.tree);
+  return std::move(b.tree).finish();
 }
 
 inline std::string synthetic_library_bytes(std::size_t node_count, std::uint64_t seed = 1) {
   const RecordTree skeleton = synthetic_skeleton(node_count, seed);
-  return write_lib(skeleton.nodes, skeleton.text_pool);
+  return write_lib(skeleton.nodes(), skeleton.text_pool());
 }
 
 inline RecordTree synthetic_record_tree(std::size_t node_count, std::uint64_t seed = 1) {
@@ -154,4 +154,4 @@ inline RecordTree synthetic_record_tree(std::size_t node_count, std::uint64_t se
   return tree.ok() ? std::move(tree).value() : RecordTree::root_only();
 }
 
-}  // namespace morvane::bench
+}  // namespace morvane

@@ -1,8 +1,8 @@
-#include "formats/branch_marks.h"
+#include "core/branch_marks.h"
 
 namespace morvane {
 
-BranchMarks::BranchMarks(RecordTree& tree, NodeIndex current) : nodes_(tree.nodes) {
+BranchMarks::BranchMarks(RecordTree& tree, NodeIndex current) : nodes_(tree.nodes_) {
   std::vector<bool> kept(nodes_.size(), false);
   for (NodeIndex i : tree.collect_subtree(current)) kept[i] = true;
   for (NodeIndex i : tree.ancestors(current)) {
