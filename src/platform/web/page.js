@@ -307,17 +307,21 @@ var MorvanePage = (function () {
     download(name, bytes);
   }
 
+  // Every save ends with a rename (a temporary file becomes the document) or with the
+  // close of a file written in place (a GIF): both are watched.
   function watchFileSystem() {
-    const opened = new Map();
-    FS.trackingDelegate['onOpenFile'] = (path, flags) => {
-      if (flags & 3) opened.set(path, true);  // O_WRONLY or O_RDWR
+    const rename = FS.rename;
+    FS.rename = (from, to) => {
+      rename(from, to);
+      touch(to);
     };
-    FS.trackingDelegate['onWriteToFile'] = (path) => opened.set(path, true);
-    FS.trackingDelegate['onCloseFile'] = (path) => {
-      if (opened.get(path) && !path.startsWith(JOURNALS)) touch(path);
-      opened.delete(path);
+    const close = FS.close;
+    FS.close = (stream) => {
+      const path = stream.path;
+      const written = (stream.flags & 3) !== 0;  // O_WRONLY or O_RDWR
+      close(stream);
+      if (written && path && !path.startsWith(JOURNALS)) touch(path);
     };
-    FS.trackingDelegate['onMovePath'] = (from, to) => touch(to);
   }
 
   // [SECTION] Files coming in: the picker, drops, ?open=
