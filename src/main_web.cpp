@@ -3,6 +3,7 @@
 // [SECTION] The canvas: its pixels and its pixel ratio
 // [SECTION] Touch: gestures played as the pointer ImGui knows
 // [SECTION] Fonts fetched when a text first needs them
+// [SECTION] The page's words for assistive technology
 // [SECTION] The page
 // [SECTION] The loop
 //
@@ -31,7 +32,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "app/analysis.h"
+#include "app/continuation_marks.h"
+#include "app/journal.h"
 #include "app/options.h"
+#include "app/rules_on_board.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
 #include "platform/background_work.h"
@@ -186,6 +193,53 @@ class LazyFonts {
   bool arrived_ = false;
 };
 
+// [SECTION] The page's words for assistive technology
+
+// A canvas is one picture to a screen reader. What the board and the lines under it say
+// is kept as text in the page too (page.js puts it in a live region): the status line, the
+// line played, what the rules say, the continuations with their labels and counts, the
+// question waiting for an answer and the engine's best moves.
+std::string point_name(unsigned x, unsigned y) { return std::string(1, static_cast<char>('A' + x)) + std::to_string(15 - y); }
+
+std::string eval_text(const EngineEval& eval) {
+  switch (eval.kind) {
+    case EngineEval::Kind::Win: return "+M" + std::to_string(eval.moves);
+    case EngineEval::Kind::Loss: return "-M" + std::to_string(eval.moves);
+    case EngineEval::Kind::Chance: break;
+  }
+  return std::to_string(eval.percent) + "%";
+}
+
+std::string page_words(ViewerApp& app) {
+  nlohmann::json words;
+  words["status"] = app.status.message ? app.status.message->text : std::string();
+  words["failure"] = app.status.message && app.status.message->failure;
+  words["line"] = app.line_fields.notation;
+  words["rules"] = rules_on_board(app).status;
+  nlohmann::json marks = nlohmann::json::array();
+  const ContinuationMarks shown = compute_continuation_marks(app, app.nav.board.moves().size());
+  for (const ContinuationMark& mark : shown.marks) {
+    marks.push_back({{"point", point_name(mark.x, mark.y)}, {"label", mark.label.value_or("")}, {"count", mark.count}});
+  }
+  words["marks"] = std::move(marks);
+  words["question"] = app.journal.offers.empty()
+                          ? std::string()
+                          : journal_offer_text(app.journal.offers.front(), app.settings.ui_language);
+  nlohmann::json best = nlohmann::json::array();
+  if (const EngineVerdict* verdict = verdict_on_board(app)) {
+    for (const EngineLine& line : verdict->lines) {
+      best.push_back({{"move", point_name(line.move.x(), line.move.y())}, {"eval", eval_text(line.eval)},
+                      {"depth", line.depth}});
+    }
+  }
+  words["analysis"] = std::move(best);
+  words["language"] = language_name(app.settings.ui_language);
+  // Texts are bytes as the library stored them; what cannot be read as UTF-8 is replaced.
+  return words.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+EM_JS(void, page_describe, (const char* words), { MorvanePage.describe(UTF8ToString(words)); });
+
 // [SECTION] The page
 
 SettingsData load_page_settings(const std::filesystem::path& file) {
@@ -235,6 +289,7 @@ struct Page {
   std::string shown_title;
   std::vector<std::string> remembered_recent;  // the recent files as last stored
   std::string clipboard;                       // what ImGui was last handed
+  std::string described;                       // the page's words as last handed over
 };
 
 Page* page = nullptr;
@@ -266,6 +321,11 @@ void follow_page_state(Page& p) {
   }
   set_unsaved_edits(p.app.document.unsaved);
   set_wants_typing(ImGui::GetIO().WantTextInput);
+  std::string words = page_words(p.app);
+  if (words != p.described) {
+    page_describe(words.c_str());
+    p.described = std::move(words);
+  }
   // The recent files are the browser's memory of what was opened: stored as they change.
   if (p.app.options.recent_files != p.remembered_recent) {
     (void)save_options(p.options_file, p.app.options);

@@ -558,6 +558,30 @@ var MorvanePage = (function () {
     field.remove();
   }
 
+  // What the canvas shows, as text: a live region reads out the status line and the
+  // question; the rest is there to be read when wanted.
+  page.words = null;
+  page.describe = function (json) {
+    const words = JSON.parse(json);
+    page.words = words;
+    const region = document.getElementById('page-words');
+    const line = (id, text) => {
+      let element = document.getElementById(id);
+      if (!element) {
+        element = document.createElement('p');
+        element.id = id;
+        region.appendChild(element);
+      }
+      if (element.textContent !== text) element.textContent = text;
+    };
+    line('page-status', words.status);
+    line('page-question', words.question);
+    line('page-line', words.line);
+    line('page-rules', words.rules);
+    line('page-marks', words.marks.map((m) => [m.point, m.label, m.count].filter((x) => x !== '').join(' ')).join(', '));
+    line('page-analysis', words.analysis.map((b) => b.move + ' ' + b.eval).join(', '));
+  };
+
   page.canvasCssWidth = () => Math.max(1, Math.round(canvas.getBoundingClientRect().width));
   page.canvasCssHeight = () => Math.max(1, Math.round(canvas.getBoundingClientRect().height));
 
