@@ -106,7 +106,7 @@ class Browser {
     await tab.send('Runtime.enable');
     await tab.resize(width, height);
     if (downloads) {
-      await this.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true });
+      await this.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
     }
     return tab;
   }
@@ -180,11 +180,17 @@ class Tab {
     return Buffer.from(data, 'base64');
   }
 
+  // As a keyboard types it: the modifier keys go down first and up last.
   async key(key, { ctrl = false, shift = false, code, keyCode } = {}) {
     const modifiers = (ctrl ? 2 : 0) | (shift ? 8 : 0);
+    const held = [];
+    if (ctrl) held.push({ key: 'Control', code: 'ControlLeft', windowsVirtualKeyCode: 17 });
+    if (shift) held.push({ key: 'Shift', code: 'ShiftLeft', windowsVirtualKeyCode: 16 });
+    for (const modifier of held) await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...modifier, modifiers });
     const base = { key, code: code || key, windowsVirtualKeyCode: keyCode, nativeVirtualKeyCode: keyCode, modifiers };
     await this.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...base });
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...base });
+    for (const modifier of held.reverse()) await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...modifier });
   }
 
   async click(x, y, button = 'left') {
