@@ -6,14 +6,17 @@
 # cache outside the work tree. Any static web server can serve the folder; no special
 # HTTP headers are needed.
 #
-#   scripts/build-web.sh [--engine SOURCE_FOLDER]
+#   scripts/build-web.sh [--engine SOURCE_FOLDER] [-DOPTION=VALUE ...]
+# Prints the folder it filled as its last line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 engine_source=
+cmake_options=()
 while [ $# -gt 0 ]; do
   case "$1" in
-    --engine) engine_source=${2:?--engine needs a folder}; shift 2 ;;
-    *) echo "usage: $0 [--engine SOURCE_FOLDER]" >&2; exit 2 ;;
+    --engine) engine_source=$(cd "${2:?--engine needs a folder}" && pwd); shift 2 ;;
+    -D*) cmake_options+=("$1"); shift ;;
+    *) echo "usage: $0 [--engine SOURCE_FOLDER] [-DOPTION=VALUE ...]" >&2; exit 2 ;;
   esac
 done
 
@@ -26,8 +29,8 @@ source_of() { echo "$sources" | sed -n "s/^$1=//p"; }
 build=build/web
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF \
   -DMORVANE_IMGUI_SOURCE="$(source_of imgui)" -DMORVANE_LZ4_SOURCE="$(source_of lz4)" \
-  -DMORVANE_GIFLIB_SOURCE="$(source_of giflib)" "$@" >/dev/null
-cmake --build "$build" -j "${MORVANE_JOBS:-8}"
+  -DMORVANE_GIFLIB_SOURCE="$(source_of giflib)" "${cmake_options[@]}" >/dev/null
+cmake --build "$build" -j "${MORVANE_JOBS:-8}" >&2
 
 dist=dist/morvane-web
 rm -rf "$dist.tmp"

@@ -6,7 +6,8 @@
 A file may include its own layer and the layers below it. The desktop services
 (platform/desktop) are a library of their own that only the interface links, so only ui/
 and the windowed program (src/main.cpp) include them; main.cpp may include anything but
-the command-line tool. Prints one line per wrong
+the command-line tool. The web page's platform (platform/web) is for the web forms of the
+services, the web desktop services and the page's entry point (src/main_web.cpp) only. Prints one line per wrong
 include and exits 1 when there is any; run by ctest as layers_check.
 """
 import pathlib
@@ -16,16 +17,21 @@ import sys
 BELOW = {
     "core": {"core"},
     "platform": {"core", "platform"},
-    "platform/desktop": {"core", "platform", "platform/desktop"},
+    "platform/web": {"core", "platform", "platform/web"},
+    "platform/desktop": {"core", "platform", "platform/desktop", "platform/web"},
     "formats": {"core", "platform", "formats"},
     "app": {"core", "platform", "formats", "app"},
     "ui": {"core", "platform", "platform/desktop", "formats", "app", "ui"},
     "cli": {"core", "platform", "formats", "cli"},
     "main.cpp": {"core", "platform", "platform/desktop", "formats", "app", "ui"},
+    "main_web.cpp": {"core", "platform", "platform/desktop", "platform/web", "formats", "app", "ui"},
 }
 IMGUI = re.compile(r"^(imgui[a-z_]*\.h|backends/imgui_impl_\w+\.h)$")
 def layer_of(path: str) -> str:
-    return "platform/desktop" if path.startswith("platform/desktop/") else path.split("/")[0]
+    for sublayer in ("platform/desktop", "platform/web"):
+        if path.startswith(sublayer + "/"):
+            return sublayer
+    return path.split("/")[0]
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -49,11 +55,11 @@ def problems(src: pathlib.Path):
             quote, target = match.groups()
             where = f"src/{relative}:{number}"
             if quote == "<":
-                if IMGUI.match(target) and layer not in {"ui", "main.cpp"}:
+                if IMGUI.match(target) and layer not in {"ui", "main.cpp", "main_web.cpp"}:
                     yield f"{where}: Dear ImGui outside ui/: {target}"
                 continue
             target_layer = layer_of(target)
-            if target_layer not in BELOW or target_layer == "main.cpp":
+            if target_layer not in BELOW or target_layer in {"main.cpp", "main_web.cpp"}:
                 yield f"{where}: not a path from src/: {target}"
             elif target_layer not in allowed:
                 yield f"{where}: {layer} may not include {target}"
