@@ -46,8 +46,10 @@ ImVec2 button_size(const char* imgui_label, UiContext& ui) {
 }
 
 // Before an item of that width: a row with no room left for it ends, and the item starts
-// the next one, so a narrow window (a phone) still shows every button.
-void keep_in_row(float width) {
+// the next one, so a phone still shows every button. Only with buttons sized for fingers:
+// the desktop's row stays one row, as wide as the window lets it.
+void keep_in_row(float width, const UiContext& ui) {
+  if (ui.toolbar_button_size <= 0.0f) return;
   const float right = ImGui::GetWindowContentRegionMax().x;
   if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x && ImGui::GetCursorPosX() + width > right) {
     ImGui::NewLine();
@@ -57,7 +59,7 @@ void keep_in_row(float width) {
 // A toolbar button of that label, in its row; true when clicked.
 bool row_button(const char* imgui_label, UiContext& ui) {
   const ImVec2 size = button_size(imgui_label, ui);
-  keep_in_row(size.x);
+  keep_in_row(size.x, ui);
   return ImGui::Button(imgui_label, ui.toolbar_button_size > 0.0f ? size : ImVec2(0.0f, 0.0f));
 }
 
@@ -186,7 +188,7 @@ ImVec2 toggle_size(const char* shown, UiContext& ui) {
 
 void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
   const ImVec2 size = toggle_size(ui.fonts.text(text(Text::ToolbarTextEdit)), ui);
-  keep_in_row(size.x);
+  keep_in_row(size.x, ui);
   // Level with the buttons around it.
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
   if (ImGui::Selectable(labelled(text(Text::ToolbarTextEdit), "text_edit_mode", ui), app.text_edit.mode, 0,
@@ -201,7 +203,7 @@ void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
 // Lit while the engine judges the board; A does the same.
 void draw_analysis_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
   const ImVec2 size = toggle_size(ui.fonts.text(text(Text::ToolbarAnalysis)), ui);
-  keep_in_row(size.x);
+  keep_in_row(size.x, ui);
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
   if (ImGui::Selectable(labelled(text(Text::ToolbarAnalysis), "analysis_mode", ui), app.analysis.on, 0, size)) {
     toggle_analysis(app);
