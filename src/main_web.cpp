@@ -290,6 +290,7 @@ struct Page {
   std::vector<std::string> remembered_recent;  // the recent files as last stored
   std::string clipboard;                       // what ImGui was last handed
   std::string described;                       // the page's words as last handed over
+  bool was_slicing = false;                    // background work was left after the last frame
 };
 
 Page* page = nullptr;
@@ -346,10 +347,13 @@ void loop() {
   }
   const float pixel_ratio = follow_canvas(p.window);
   const bool slices_left = run_background_slices(kSliceSeconds);
+  // The frame after the last slice shows what the work ended with.
+  const bool slicing = slices_left || p.was_slicing;
+  p.was_slicing = slices_left;
 
   const std::optional<double> analysis_wait = analysis_wake_in(p.app, ImGui::GetTime());
   const bool busy = input_watch.frames_to_draw > 0 || p.fonts.wants_frames() || p.screenshots.wants_frames() ||
-                    app_wants_frames(p.app) || p.touch.active() || slices_left ||
+                    app_wants_frames(p.app) || p.touch.active() || slicing ||
                     (analysis_wait && *analysis_wait <= 0.0);
   if (!busy) return;
   p.screenshots.repaint_started();
