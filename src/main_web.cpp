@@ -123,12 +123,14 @@ class TouchPlayback {
 
   // After the backend has read the mouse, before ImGui's frame begins.
   void apply(ImGuiIO& io) {
-    if (!touch_) return;
-    for (bool& down : io.MouseDown) down = false;
     if (steps_.empty()) {
-      io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+      if (touch_) {
+        for (bool& down : io.MouseDown) down = false;
+        io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+      }
       return;
     }
+    for (bool& down : io.MouseDown) down = false;
     const Step step = steps_.front();
     steps_.pop_front();
     io.MousePos = step.at;
@@ -345,6 +347,8 @@ void loop() {
     ImGui::GetIO().AddInputCharactersUTF8(typed.c_str());
     keep_drawing();
   }
+  // A gesture's last step is input like a mouse's: a few frames follow it.
+  if (p.touch.active()) keep_drawing();
   const float pixel_ratio = follow_canvas(p.window);
   const bool slices_left = run_background_slices(kSliceSeconds);
   // The frame after the last slice shows what the work ended with.

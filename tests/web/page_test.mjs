@@ -52,15 +52,15 @@ async function walk(tab, key, keyCode, times = 1) {
   return (await words(tab)).line;
 }
 
-// The board square as the screenshot shows it, and the centre of a point on it: the grid's
-// lines lie a sixteenth of the square apart, the first one a sixteenth in.
-async function boardOnScreen(tab) {
+// The board square as the screenshot shows it, and the centre of a point on it in CSS
+// pixels: the grid's lines lie a sixteenth of the square apart, the first one a sixteenth in.
+async function boardOnScreen(tab, pixelRatio = 1) {
   const shot = decodePng(await tab.screenshot());
   const board = findColour(shot, BOARD);
   const cell = (board.right - board.left + 1) / 16;
   return {
     shot, board,
-    point: (x, y) => [board.left + cell * (1 + x), board.top + cell * (1 + y)],
+    point: (x, y) => [(board.left + cell * (1 + x)) / pixelRatio, (board.top + cell * (1 + y)) / pixelRatio],
   };
 }
 
@@ -133,12 +133,42 @@ test('a library opens from the file input, walks, takes a move, saves, and its e
       shown = await words(tab);
       assert.match(shown.question, /Allrenjuopenings\.lib/);
       assert.match(shown.question, /1/, 'one edit is offered back');
+      assert.ok(await tab.evaluate('FS.analyzePath("/files/Allrenjuopenings.lib").exists'),
+        'the file the edit belongs to is back, as a recent file');
     } finally {
       await browser.close();
       await server.close();
       rmSync(downloads, { recursive: true, force: true });
     }
   });
+
+test('on a phone: a tap plays, a swipe walks, a long press steps back', { skip: noSamples }, async () => {
+  // ?open= names a file of the same site, which opens as a drop would.
+  const server = await serve(dist, { '/samples/VCF.lib': join(samples, 'VCF.lib') });
+  const browser = await launch();
+  try {
+    const tab = await browser.open(390, 844);
+    await tab.resize(390, 844, 3, true);
+    await tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    await tab.goto(server.url + '?open=samples/VCF.lib');
+    await tab.until('window.MorvanePage && MorvanePage.words && MorvanePage.words.status.includes("VCF.lib")', 'the file named by the address');
+    const { point, board } = await boardOnScreen(tab, 3);
+    assert.ok(board.count > 0, 'the board is on the phone\'s screen');
+    await tab.tap(...point(7, 7));
+    await tab.until('MorvanePage.words.line === "h8"', 'a tap to play');
+    await tab.tap(...point(7, 6));
+    await tab.until('MorvanePage.words.line === "h8h9"', 'a second tap to play');
+    await tab.swipe(...point(3, 7), 120);
+    await tab.until('MorvanePage.words.line === "h8"', 'a swipe to the right to step back');
+    await tab.swipe(...point(10, 7), -120);
+    await tab.until('MorvanePage.words.line === "h8h9"', 'a swipe to the left to step forward');
+    await tab.press(...point(3, 7), 800);
+    await tab.until('MorvanePage.words.line === "h8"', 'a long press to step back');
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+});
 
 test('a Korean browser gets the interface in Korean', { skip: noSamples }, async () => {
   const server = await serve(dist);

@@ -430,14 +430,21 @@ var MorvanePage = (function () {
   // A tap clicks, a long press is the secondary click, a quick horizontal stroke is a swipe
   // (over the board it walks: right steps back, left forward), any other drag scrolls. The
   // browser's own handling (scrolling, zooming, the mouse events it makes up) stays out.
+  let lastTouch = 0;
+  function noteTouch(event) {
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    lastInputWasTouch = true;
+    lastTouch = performance.now();
+  }
+
   function watchTouch() {
     let start = null;
     let timer = null;
     let lastY = 0;
     const options = { capture: true, passive: false };
     canvas.addEventListener('touchstart', (event) => {
-      event.preventDefault();
-      event.stopImmediatePropagation();
+      noteTouch(event);
       if (event.touches.length !== 1) {
         start = null;
         return;
@@ -454,8 +461,7 @@ var MorvanePage = (function () {
       }, LONG_PRESS_MS);
     }, options);
     canvas.addEventListener('touchmove', (event) => {
-      event.preventDefault();
-      event.stopImmediatePropagation();
+      noteTouch(event);
       if (!start || start.pressed) return;
       const t = event.touches[0];
       if (Math.hypot(t.clientX - start.x, t.clientY - start.y) > TAP_DISTANCE) start.moved = true;
@@ -468,8 +474,7 @@ var MorvanePage = (function () {
       lastY = t.clientY;
     }, options);
     const end = (event) => {
-      event.preventDefault();
-      event.stopImmediatePropagation();
+      noteTouch(event);
       clearTimeout(timer);
       if (!start || start.pressed) {
         start = null;
@@ -490,13 +495,14 @@ var MorvanePage = (function () {
     };
     canvas.addEventListener('touchend', end, options);
     canvas.addEventListener('touchcancel', end, options);
-    // A mouse again: the pointer is the mouse's.
+    // A mouse again: the pointer is the mouse's. Browsers follow a touch with mouse events
+    // of their own making, which a while after the last touch no longer come.
     canvas.addEventListener('mousemove', (event) => {
       if (event.sourceCapabilities && event.sourceCapabilities.firesTouchEvents) return;
-      if (lastInputWasTouch) gesture(Gesture.MouseBack, [0, 0]);
+      if (!lastInputWasTouch || performance.now() - lastTouch < 1000) return;
       lastInputWasTouch = false;
+      gesture(Gesture.MouseBack, [0, 0]);
     }, true);
-    canvas.addEventListener('touchstart', () => { lastInputWasTouch = true; }, { capture: true, passive: true });
   }
 
   // A phone's keyboard comes up for a focused text field of the page, and what is typed on
