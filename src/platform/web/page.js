@@ -11,6 +11,7 @@
 // [SECTION] Files coming in: the picker, drops, ?open=
 // [SECTION] Input: keys, touch, typing, the clipboard
 // [SECTION] Fonts and engines
+// [SECTION] WebGL's state, answered from a copy
 'use strict';
 
 var MorvanePage = (function () {
@@ -646,10 +647,95 @@ var MorvanePage = (function () {
     if (worker) worker.terminate();
   };
 
+  // [SECTION] WebGL's state, answered from a copy
+
+  // Dear ImGui's renderer reads about twenty pieces of GL state back every frame to restore
+  // them afterwards. A browser may answer each read with a round trip to its GPU process
+  // (a millisecond and more with a software renderer), so the page keeps a copy of the
+  // state those reads ask for, follows every call that changes it, and answers from the
+  // copy; a piece not known yet is asked for once.
+  function shadowWebGL() {
+    if (typeof WebGL2RenderingContext === 'undefined') return;
+    const gl = WebGL2RenderingContext.prototype;
+    const GL = {
+      ACTIVE_TEXTURE: 0x84E0, TEXTURE0: 0x84C0, CURRENT_PROGRAM: 0x8B8D, TEXTURE_BINDING_2D: 0x8069,
+      TEXTURE_2D: 0x0DE1, SAMPLER_BINDING: 0x8919, ARRAY_BUFFER: 0x8892, ARRAY_BUFFER_BINDING: 0x8894,
+      VERTEX_ARRAY_BINDING: 0x85B5, VIEWPORT: 0x0BA2, SCISSOR_BOX: 0x0C10, BLEND_SRC_RGB: 0x80C9,
+      BLEND_DST_RGB: 0x80C8, BLEND_SRC_ALPHA: 0x80CB, BLEND_DST_ALPHA: 0x80CA, BLEND_EQUATION_RGB: 0x8009,
+      BLEND_EQUATION_ALPHA: 0x883D,
+    };
+    const state = (context) => context.__morvaneState || (context.__morvaneState = { values: new Map(), units: new Map(), samplers: new Map(), enabled: new Map() });
+    const original = {};
+    for (const name of ['getParameter', 'isEnabled', 'activeTexture', 'useProgram', 'bindTexture', 'bindSampler',
+      'bindBuffer', 'bindVertexArray', 'viewport', 'scissor', 'blendFunc', 'blendFuncSeparate', 'blendEquation',
+      'blendEquationSeparate', 'enable', 'disable', 'deleteTexture', 'deleteBuffer', 'deleteVertexArray', 'deleteSampler']) {
+      original[name] = gl[name];
+    }
+    const unit = (context) => {
+      const s = state(context);
+      if (!s.values.has(GL.ACTIVE_TEXTURE)) s.values.set(GL.ACTIVE_TEXTURE, original.getParameter.call(context, GL.ACTIVE_TEXTURE));
+      return s.values.get(GL.ACTIVE_TEXTURE);
+    };
+    gl.getParameter = function (name) {
+      const s = state(this);
+      let known;
+      if (name === GL.TEXTURE_BINDING_2D) known = s.units;
+      else if (name === GL.SAMPLER_BINDING) known = s.samplers;
+      if (known) {
+        const at = unit(this);
+        if (!known.has(at)) known.set(at, original.getParameter.call(this, name));
+        return known.get(at);
+      }
+      if (Object.values(GL).includes(name) && name !== GL.TEXTURE0 && name !== GL.TEXTURE_2D && name !== GL.ARRAY_BUFFER) {
+        if (!s.values.has(name)) s.values.set(name, original.getParameter.call(this, name));
+        const value = s.values.get(name);
+        return value instanceof Int32Array ? new Int32Array(value) : value;
+      }
+      return original.getParameter.call(this, name);
+    };
+    gl.isEnabled = function (capability) {
+      const s = state(this);
+      if (!s.enabled.has(capability)) s.enabled.set(capability, original.isEnabled.call(this, capability));
+      return s.enabled.get(capability);
+    };
+    const follow = (name, change) => {
+      gl[name] = function (...args) {
+        original[name].apply(this, args);
+        change(state(this), this, ...args);
+      };
+    };
+    follow('activeTexture', (s, c, texture) => s.values.set(GL.ACTIVE_TEXTURE, texture));
+    // No object is null to WebGL, whether it was handed null or undefined.
+    follow('useProgram', (s, c, program) => s.values.set(GL.CURRENT_PROGRAM, program || null));
+    follow('bindTexture', (s, c, target, texture) => { if (target === GL.TEXTURE_2D) s.units.set(unit(c), texture || null); });
+    follow('bindSampler', (s, c, index, sampler) => s.samplers.set(GL.TEXTURE0 + index, sampler || null));
+    follow('bindBuffer', (s, c, target, buffer) => { if (target === GL.ARRAY_BUFFER) s.values.set(GL.ARRAY_BUFFER_BINDING, buffer || null); });
+    follow('bindVertexArray', (s, c, array) => s.values.set(GL.VERTEX_ARRAY_BINDING, array || null));
+    follow('viewport', (s, c, x, y, w, h) => s.values.set(GL.VIEWPORT, new Int32Array([x, y, w, h])));
+    follow('scissor', (s, c, x, y, w, h) => s.values.set(GL.SCISSOR_BOX, new Int32Array([x, y, w, h])));
+    const blend = (s, source, destination, sourceAlpha, destinationAlpha) => {
+      s.values.set(GL.BLEND_SRC_RGB, source); s.values.set(GL.BLEND_DST_RGB, destination);
+      s.values.set(GL.BLEND_SRC_ALPHA, sourceAlpha); s.values.set(GL.BLEND_DST_ALPHA, destinationAlpha);
+    };
+    follow('blendFunc', (s, c, source, destination) => blend(s, source, destination, source, destination));
+    follow('blendFuncSeparate', (s, c, a, b, d, e) => blend(s, a, b, d, e));
+    follow('blendEquation', (s, c, mode) => { s.values.set(GL.BLEND_EQUATION_RGB, mode); s.values.set(GL.BLEND_EQUATION_ALPHA, mode); });
+    follow('blendEquationSeparate', (s, c, rgb, alpha) => { s.values.set(GL.BLEND_EQUATION_RGB, rgb); s.values.set(GL.BLEND_EQUATION_ALPHA, alpha); });
+    follow('enable', (s, c, capability) => s.enabled.set(capability, true));
+    follow('disable', (s, c, capability) => s.enabled.set(capability, false));
+    // A deleted object is bound nowhere any more.
+    const forget = (map, object) => { for (const [key, value] of map) if (value === object) map.set(key, null); };
+    follow('deleteTexture', (s, c, texture) => forget(s.units, texture));
+    follow('deleteSampler', (s, c, sampler) => forget(s.samplers, sampler));
+    follow('deleteBuffer', (s, c, buffer) => forget(s.values, buffer));
+    follow('deleteVertexArray', (s, c, array) => forget(s.values, array));
+  }
+
   // [SECTION] Start
 
   page.start = function () {
     canvas = document.getElementById('canvas');
+    shadowWebGL();
     watchKeys();
     watchTouch();
     watchTyping();
