@@ -40,6 +40,9 @@
 #include "app/options.h"
 #include "app/rules_on_board.h"
 #include "app/settings.h"
+#include "app/status_line.h"
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
 #include "app/viewer_app.h"
 #include "platform/background_work.h"
 #include "platform/desktop/font_discovery.h"
@@ -316,6 +319,14 @@ void take_files(Page& p) {
   }
 }
 
+// A save the browser would not let back into its file was downloaded: the status line says so.
+void report_write_backs(Page& p) {
+  for (const std::string& name : take_write_back_failures()) {
+    report(p.app, fill_text(text(Text::OutcomeWriteBackFailed, p.app.settings.ui_language), "file", name), true);
+    keep_drawing();
+  }
+}
+
 void follow_page_state(Page& p) {
   std::string title = window_title(p.app.document);
   if (title != p.shown_title) {
@@ -339,6 +350,7 @@ void follow_page_state(Page& p) {
 void loop() {
   Page& p = *page;
   take_files(p);
+  report_write_backs(p);
   for (const TouchGesture& gesture : take_touch_gestures()) {
     p.touch.add(gesture, ImGui::GetFontSize());
     keep_drawing();

@@ -26,7 +26,9 @@ var MorvanePage = (function () {
 
   const page = {
     unsavedEdits: false,
-    engineScript: '',
+    // The engine the page is built with; a page built without it says that it cannot
+    // start it when analysis is asked for.
+    engineScript: 'rapfi.js',
   };
   let canvas = null;
   let database = null;             // IndexedDB: 'files' by path, 'journal' chunks by [name, number]
@@ -156,12 +158,6 @@ var MorvanePage = (function () {
     if (response.ok) writeQuietly(FONTS + '/interface.otf', new Uint8Array(await response.arrayBuffer()));
   }
 
-  async function findEngine() {
-    try {
-      const response = await fetch('engine/rapfi.wasm', { method: 'HEAD' });
-      if (response.ok) page.engineScript = 'rapfi.js';
-    } catch (e) { /* no engine in this page */ }
-  }
 
   async function loadStorage() {
     [SETTINGS, JOURNALS, FILES, DOWNLOADS, FONTS].forEach(ensureFolder);
@@ -170,7 +166,6 @@ var MorvanePage = (function () {
       if (text !== null) writeQuietly(SETTINGS + '/' + name, text);
     }
     const font = loadFont();
-    const engine = findEngine();
     try {
       database = await openDatabase();
       await loadFiles(await loadJournals());
@@ -178,7 +173,7 @@ var MorvanePage = (function () {
       console.warn('Morvane: the browser\'s storage is not available:', e);
       database = null;
     }
-    await Promise.all([font, engine]);
+    await font;
     watchFileSystem();
   }
 
@@ -303,6 +298,7 @@ var MorvanePage = (function () {
         return;
       } catch (e) {
         console.warn('Morvane: cannot write back to ' + name + ', downloading instead:', e);
+        call('morvane_write_back_failed', ['string'], [name]);
       }
     }
     download(name, bytes);

@@ -48,6 +48,7 @@ std::string taken_string(char* memory) {
 
 struct Inbox {
   std::vector<ArrivedFile> files;
+  std::vector<std::string> write_back_failures;
   std::vector<TouchGesture> gestures;
   std::string typed;
   std::string clipboard;
@@ -64,6 +65,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void morvane_file_arrived(const char* path, int picked) {
   inbox.files.push_back({std::filesystem::path(path), picked != 0});
 }
+EMSCRIPTEN_KEEPALIVE void morvane_write_back_failed(const char* name) { inbox.write_back_failures.push_back(name); }
 EMSCRIPTEN_KEEPALIVE void morvane_touch(int kind, float x, float y, float amount) {
   inbox.gestures.push_back({static_cast<TouchGesture::Kind>(kind), x, y, amount});
 }
@@ -77,6 +79,8 @@ EMSCRIPTEN_KEEPALIVE void morvane_page_hidden() {
 }  // extern "C"
 
 std::vector<ArrivedFile> take_arrived_files() { return std::exchange(inbox.files, {}); }
+
+std::vector<std::string> take_write_back_failures() { return std::exchange(inbox.write_back_failures, {}); }
 
 void pick_file(const std::vector<std::string>& extensions) {
   std::string accept;

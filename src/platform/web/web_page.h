@@ -51,6 +51,10 @@ void set_unsaved_edits(bool unsaved);
 // Runs when the page is hidden or left, while it still can: the last chance to save.
 void on_page_hidden(std::function<void()> handler);
 
+// The files the page could not save back where the user picked them (downloaded instead),
+// by name, since the last call.
+std::vector<std::string> take_write_back_failures();
+
 // [SECTION] Touch
 // The page tells a tap, a long press and a swipe apart; positions are canvas pixels.
 struct TouchGesture {
