@@ -45,10 +45,12 @@ async function openSample(tab, name) {
   await tab.until(`MorvanePage.words.status.includes(${JSON.stringify(name)})`, `${name} to open`);
 }
 
+// Right goes a move forward, Left one back; returns the line once every press has told.
 async function walk(tab, key, keyCode, times = 1) {
-  const before = (await words(tab)).line;
+  const before = movesOf((await words(tab)).line).length;
+  const expected = before + (key === 'ArrowRight' ? times : -times);
   for (let i = 0; i < times; i++) await tab.key(key, { keyCode });
-  await tab.until(`MorvanePage.words.line !== ${JSON.stringify(before)}`, `${key} to walk`);
+  await tab.until(`(MorvanePage.words.line.match(/[a-o](1[0-5]|[1-9])/g) || []).length === ${expected}`, `${key} to walk`);
   return (await words(tab)).line;
 }
 
