@@ -17,12 +17,7 @@ namespace {
 // The browser's own small question: a page cannot show a save dialog, only download under
 // a name (or write back to a file the user picked, see web_page.h). Null when cancelled.
 EM_JS(char*, page_ask_file_name, (const char* question, const char* name), {
-  const answer = window.prompt(UTF8ToString(question), UTF8ToString(name));
-  if (answer === null) return 0;
-  const size = lengthBytesUTF8(answer) + 1;
-  const memory = _malloc(size);
-  stringToUTF8(answer, memory, size);
-  return memory;
+  return MorvanePage.textForProgram(window.prompt(UTF8ToString(question), UTF8ToString(name)));
 });
 EM_JS(void, page_open_url, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
 

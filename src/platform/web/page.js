@@ -41,6 +41,15 @@ var MorvanePage = (function () {
     return Module.ccall(name, null, types, values);
   }
 
+  // A text handed to the program: UTF-8 in memory the program frees; null stays null.
+  page.textForProgram = function (text) {
+    if (text === null || text === undefined) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const memory = _malloc(size);
+    stringToUTF8(text, memory, size);
+    return memory;
+  };
+
   // [SECTION] Start: the canvas, the storage loaded before the program runs
 
   function promised(request) {

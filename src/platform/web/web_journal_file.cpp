@@ -19,8 +19,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::string_view kExtension = ".journal";
-
 EM_JS(void, page_journal_write, (const char* name, const char* bytes, int size, int from_start), {
   MorvanePage.journalWrite(UTF8ToString(name), HEAPU8.slice(bytes, bytes + size), from_start != 0);
 });
@@ -55,7 +53,7 @@ Result<std::unique_ptr<JournalFile>> JournalFile::create(const std::filesystem::
   for (int attempt = 0; attempt < 16 && journal->fd_ < 0; ++attempt) {
     const std::filesystem::path candidate =
         folder / (std::to_string(current_process_id()) + "-" + std::to_string(wall_clock_nanoseconds()) + "-" +
-                  std::to_string(attempt) + std::string(kExtension));
+                  std::to_string(attempt) + std::string(kJournalExtension));
     journal->fd_ = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     if (journal->fd_ >= 0) journal->path_ = candidate;
   }
@@ -117,16 +115,6 @@ bool JournalFile::failed() const { return failed_; }
 void JournalFile::close_handle() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
-}
-
-std::vector<std::filesystem::path> journal_files(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == kExtension && it->is_regular_file(error)) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 bool journal_is_held(const std::filesystem::path& file) { return held_here().contains(file); }

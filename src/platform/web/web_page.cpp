@@ -17,26 +17,14 @@ EM_JS(void, page_pick_file, (const char* extensions), { MorvanePage.pickFile(UTF
 EM_JS(int, page_css_width, (), { return MorvanePage.canvasCssWidth(); });
 EM_JS(int, page_css_height, (), { return MorvanePage.canvasCssHeight(); });
 EM_JS(double, page_pixel_ratio, (), { return window.devicePixelRatio || 1; });
-EM_JS(char*, page_language_text, (), {
-  const text = navigator.language || "";
-  const size = lengthBytesUTF8(text) + 1;
-  const memory = _malloc(size);
-  stringToUTF8(text, memory, size);
-  return memory;
-});
+EM_JS(char*, page_language_text, (), { return MorvanePage.textForProgram(navigator.language || ""); });
 EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, page_set_unsaved, (int unsaved), { MorvanePage.unsavedEdits = unsaved != 0; });
 EM_JS(void, page_wants_typing, (int wants), { MorvanePage.wantsTyping(wants != 0); });
 EM_JS(void, page_fetch_font, (const char* url, const char* path),
       { MorvanePage.fetchFont(UTF8ToString(url), UTF8ToString(path)); });
 EM_JS(void, page_copy, (const char* text), { MorvanePage.copyText(UTF8ToString(text)); });
-EM_JS(char*, page_engine_text, (), {
-  const text = MorvanePage.engineScript || "";
-  const size = lengthBytesUTF8(text) + 1;
-  const memory = _malloc(size);
-  stringToUTF8(text, memory, size);
-  return memory;
-});
+EM_JS(char*, page_engine_text, (), { return MorvanePage.textForProgram(MorvanePage.engineScript || ""); });
 
 std::string taken_string(char* memory) {
   std::string text = memory != nullptr ? memory : "";
