@@ -30,7 +30,9 @@ build=build/web
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMORVANE_TESTS=OFF -DMORVANE_BENCH=OFF \
   -DMORVANE_IMGUI_SOURCE="$(source_of imgui)" -DMORVANE_LZ4_SOURCE="$(source_of lz4)" \
   -DMORVANE_GIFLIB_SOURCE="$(source_of giflib)" "${cmake_options[@]}" >/dev/null
-cmake --build "$build" -j "${MORVANE_JOBS:-8}" >&2
+jobs=${MORVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}
+if [ "$jobs" -gt 8 ]; then jobs=8; fi  # other builds share the machine
+cmake --build "$build" -j "$jobs" >&2
 
 dist=dist/morvane-web
 rm -rf "$dist.tmp"

@@ -42,11 +42,10 @@ std::size_t filter_for(std::span<const FileFilter> filters, std::string& name) {
 
 class PageDesktop final : public WebDesktop {
  public:
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
+  // A page's picker cannot answer at once: only choose_file_to_open_then, which waits for
+  // it, shows one (a page has no programs to choose, which is what the rest ask for).
+  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>,
                                                           const std::filesystem::path&) override {
-    // A page's picker cannot answer at once; choose_file_to_open_then waits for it.
-    waiting_ = nullptr;
-    ask_picker(filters);
     return std::nullopt;
   }
 
