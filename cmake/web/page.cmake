@@ -31,14 +31,15 @@ target_link_options(morvane PRIVATE
 set(MORVANE_CJK_FONT "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"
     CACHE FILEPATH "The CJK font collection the page's fonts come from (fonts-noto-cjk)")
 set(interface_font ${CMAKE_BINARY_DIR}/fonts/interface.otf)
+# Every character the interface's sources spell: the text table and the drawing code's symbols.
+file(GLOB interface_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/app/*.cpp ${PROJECT_SOURCE_DIR}/src/ui/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/core/openings.cpp)
 add_custom_command(
   OUTPUT ${interface_font}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
   COMMAND ${MORVANE_FONTTOOLS_PYTHON} ${PROJECT_SOURCE_DIR}/tools/make_interface_font.py
-          ${MORVANE_CJK_FONT} ${interface_font} ${PROJECT_SOURCE_DIR}/src/app/texts.cpp
-          ${PROJECT_SOURCE_DIR}/src/core/openings.cpp
-  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_interface_font.py ${PROJECT_SOURCE_DIR}/src/app/texts.cpp
-          ${PROJECT_SOURCE_DIR}/src/core/openings.cpp
+          ${MORVANE_CJK_FONT} ${interface_font} ${interface_sources}
+  DEPENDS ${PROJECT_SOURCE_DIR}/tools/make_interface_font.py ${interface_sources}
   COMMENT "Cutting the interface font out of ${MORVANE_CJK_FONT}"
   VERBATIM)
 add_custom_target(morvane_web_fonts ALL DEPENDS ${interface_font})
