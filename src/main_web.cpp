@@ -14,7 +14,6 @@
 // platform services have their web forms (platform/web/web_page.h says which).
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <GLFW/glfw3.h>
 #include <imgui.h>
@@ -48,7 +47,6 @@
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/web_desktop.h"
 #include "platform/web/web_page.h"
-#include "ui/content_scale.h"
 #include "ui/export_screenshot.h"
 #include "ui/font_stack.h"
 #include "ui/ui_context.h"
