@@ -314,12 +314,19 @@ var MorvanePage = (function () {
   }
 
   // Every save ends with a rename (a temporary file becomes the document) or with the
-  // close of a file written in place (a GIF): both are watched.
+  // close of a file written in place (a GIF): both are watched, and so are deletions.
   function watchFileSystem() {
     const rename = FS.rename;
     FS.rename = (from, to) => {
       rename(from, to);
       touch(to);
+    };
+    // A journal the program deletes (its edits given up, or nothing in it) goes from the
+    // browser's storage too.
+    const unlink = FS.unlink;
+    FS.unlink = (path) => {
+      unlink(path);
+      if (quiet === 0 && path.startsWith(JOURNALS + '/')) page.journalRemove(path.substring(JOURNALS.length + 1));
     };
     const close = FS.close;
     FS.close = (stream) => {
