@@ -137,6 +137,8 @@ test('a library opens from the file input, walks, takes a move, saves, and its e
       assert.match(shown.question, /1/, 'one edit is offered back');
       assert.ok(await tab.evaluate('FS.analyzePath("/files/Allrenjuopenings.lib").exists'),
         'the file the edit belongs to is back, as a recent file');
+      const options = JSON.parse(await tab.evaluate('FS.readFile("/settings/morvane_options.json", { encoding: "utf8" })'));
+      assert.deepEqual(options.recent_files, ['/files/Allrenjuopenings.lib'], 'the options came back from the browser\'s storage');
     } finally {
       await browser.close();
       await server.close();

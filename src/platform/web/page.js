@@ -238,8 +238,23 @@ var MorvanePage = (function () {
     return /\/\.[^/]*\.tmp/.test(path) || /\.morvane-/.test(path);
   }
 
+  function keepSettings(path, name) {
+    try {
+      localStorage.setItem(STORAGE_PREFIX + name, FS.readFile(path, { encoding: 'utf8' }));
+    } catch (e) {
+      console.warn('Morvane: cannot keep ' + name + ':', e);
+    }
+  }
+
   function touch(path) {
     if (quiet > 0 || !path) return;
+    const name = path.substring(path.lastIndexOf('/') + 1);
+    // The settings go at once: they are saved last when the page is left, and a page being
+    // left runs no timer any more.
+    if (path === SETTINGS + '/' + name && SETTINGS_FILES.includes(name)) {
+      if (exists(path)) keepSettings(path, name);
+      return;
+    }
     touched.add(path);
     if (!settleScheduled) {
       settleScheduled = true;
@@ -265,13 +280,7 @@ var MorvanePage = (function () {
       if (!exists(path) || isTemporary(path)) continue;
       const folder = path.substring(0, path.lastIndexOf('/'));
       const name = path.substring(path.lastIndexOf('/') + 1);
-      if (folder === SETTINGS && SETTINGS_FILES.includes(name)) {
-        try {
-          localStorage.setItem(STORAGE_PREFIX + name, FS.readFile(path, { encoding: 'utf8' }));
-        } catch (e) {
-          console.warn('Morvane: cannot keep ' + name + ':', e);
-        }
-      } else if (folder === DOWNLOADS) {
+      if (folder === DOWNLOADS) {
         download(name, FS.readFile(path));
         FS.unlink(path);
       } else if (folder === FILES) {
