@@ -1,6 +1,6 @@
 // The web page's size and speed in headless Chromium with software WebGL, by hand:
 //
-//   node --experimental-websocket bench/web_page_bench.mjs [LIBRARY ...]
+//   node bench/web_page_bench.mjs [LIBRARY ...]
 //
 // Prints the compressed size of the page's script and program, how long the board takes to
 // show on a cold first visit, how long each library takes from the file input to its marks

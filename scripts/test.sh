@@ -45,7 +45,7 @@ if [ -f ../shared/engines/rapfi/CMakeLists.txt ]; then web_engine=(--engine ../s
 if web_dist=$(scripts/build-web.sh -DMORVANE_WERROR=ON "${web_engine[@]}" | tail -n 1); then
   echo "== web tests (headless chromium)"
   if ! MORVANE_WEB_DIST=$PWD/$web_dist MORVANE_CLI=$PWD/build/release/morvane-cli \
-      node --experimental-websocket --test tests/web/; then status=1; fi
+      node --test tests/web/; then status=1; fi
 else
   status=1
 fi

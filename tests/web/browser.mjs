@@ -1,10 +1,12 @@
 // A small client of Chromium's DevTools protocol for the page's tests: starts Debian's
 // chromium headless (software WebGL through SwiftShader) with an empty profile, serves a
 // folder on 127.0.0.1, and drives one tab: navigate, evaluate, input, screenshots,
-// downloads. Node's own WebSocket (node --experimental-websocket) carries the protocol.
+// downloads. The protocol travels over a WebSocket of its own below (text frames only, as
+// the protocol needs), so any Node.js from 18 on runs it without flags.
 
 import { spawn } from 'node:child_process';
-import { createServer } from 'node:http';
+import { createHash, randomBytes } from 'node:crypto';
+import { createServer, request } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
@@ -33,6 +35,86 @@ export function serve(folder, extra = {}) {
     close: () => new Promise((done) => server.close(done)),
   })));
 }
+
+// [SECTION] A WebSocket client: the opening handshake, masked text frames out, frames in.
+class ProtocolSocket {
+  constructor(address) {
+    this.onmessage = null;
+    this.onclose = null;
+    this.pending = Buffer.alloc(0);
+    this.parts = [];
+    this.opened = new Promise((resolve, reject) => {
+      const key = randomBytes(16).toString('base64');
+      const call = request(address.replace(/^ws:/, 'http:'), {
+        headers: { Connection: 'Upgrade', Upgrade: 'websocket', 'Sec-WebSocket-Key': key, 'Sec-WebSocket-Version': '13' },
+      });
+      call.on('upgrade', (response, socket, head) => {
+        const accept = createHash('sha1').update(key + '258EAFA5-E914-47DA-95CA-C5AB0DC85B11').digest('base64');
+        if (response.headers['sec-websocket-accept'] !== accept) {
+          reject(new Error('not a WebSocket answer'));
+          return;
+        }
+        this.socket = socket;
+        socket.on('data', (data) => this.receive(data));
+        socket.on('close', () => { if (this.onclose) this.onclose(); });
+        if (head.length) this.receive(head);
+        resolve();
+      });
+      call.on('error', reject);
+      call.end();
+    });
+  }
+
+  send(text) {
+    const payload = Buffer.from(text);
+    const length = payload.length;
+    const header = length < 126 ? Buffer.from([0x81, 0x80 | length])
+      : length < 65536 ? Buffer.from([0x81, 0x80 | 126, length >> 8, length & 0xff])
+        : Buffer.concat([Buffer.from([0x81, 0x80 | 127]), (() => { const b = Buffer.alloc(8); b.writeBigUInt64BE(BigInt(length)); return b; })()]);
+    const mask = randomBytes(4);
+    for (let i = 0; i < length; i++) payload[i] ^= mask[i & 3];
+    this.socket.write(Buffer.concat([header, mask, payload]));
+  }
+
+  receive(data) {
+    this.pending = Buffer.concat([this.pending, data]);
+    for (;;) {
+      if (this.pending.length < 2) return;
+      const opcode = this.pending[0] & 0x0f;
+      const final = (this.pending[0] & 0x80) !== 0;
+      let length = this.pending[1] & 0x7f;
+      let at = 2;
+      if (length === 126) {
+        if (this.pending.length < 4) return;
+        length = this.pending.readUInt16BE(2);
+        at = 4;
+      } else if (length === 127) {
+        if (this.pending.length < 10) return;
+        length = Number(this.pending.readBigUInt64BE(2));
+        at = 10;
+      }
+      if (this.pending.length < at + length) return;
+      const payload = this.pending.subarray(at, at + length);
+      this.pending = this.pending.subarray(at + length);
+      if (opcode === 0x9) {
+        this.socket.write(Buffer.concat([Buffer.from([0x8a, 0x80 | payload.length]), Buffer.alloc(4), payload]));
+      } else if (opcode === 0x1 || opcode === 0x0) {
+        this.parts.push(Buffer.from(payload));
+        if (final) {
+          const text = Buffer.concat(this.parts).toString('utf8');
+          this.parts = [];
+          if (this.onmessage) this.onmessage({ data: text });
+        }
+      }
+    }
+  }
+
+  close() {
+    if (this.socket) this.socket.destroy();
+  }
+}
+
+// [SECTION] Chromium and its tabs
 
 export const CHROMIUM = process.env.MORVANE_CHROMIUM || '/usr/bin/chromium';
 
@@ -74,7 +156,12 @@ class Browser {
   }
 
   connect(address) {
-    this.socket = new WebSocket(address);
+    this.socket = new ProtocolSocket(address);
+    // A browser that has gone answers nothing more.
+    this.socket.onclose = () => {
+      for (const { reject } of this.waiting.values()) reject(new Error('the browser has gone'));
+      this.waiting.clear();
+    };
     this.socket.onmessage = (event) => {
       const message = JSON.parse(event.data);
       if (message.id && this.waiting.has(message.id)) {
@@ -85,10 +172,7 @@ class Browser {
         for (const listener of this.listeners) listener(message);
       }
     };
-    return new Promise((resolve, reject) => {
-      this.socket.onopen = resolve;
-      this.socket.onerror = reject;
-    });
+    return this.socket.opened;
   }
 
   send(method, params = {}, sessionId = undefined) {
@@ -113,6 +197,7 @@ class Browser {
 
   async close() {
     try { await this.send('Browser.close'); } catch (e) { /* already going */ }
+    this.socket.close();
     await new Promise((resolve) => {
       if (this.child.exitCode !== null) resolve(); else this.child.on('exit', resolve);
       setTimeout(() => { this.child.kill('SIGKILL'); resolve(); }, 5000);

@@ -2,7 +2,7 @@
 // dist/morvane-web on 127.0.0.1 as any static host would serve it. The page's words for
 // assistive technology (the live region page.js keeps) say what the canvas shows.
 //
-//   node --experimental-websocket --test tests/web/
+//   node --test tests/web/
 // MORVANE_WEB_DIST names another build; MORVANE_CLI the morvane-cli that reads the
 // downloaded file (build/release's by default); MORVANE_SAMPLES the sample files.
 
