@@ -423,13 +423,28 @@ var MorvanePage = (function () {
 
   // The program's shortcuts are not the browser's: Ctrl+O, Ctrl+S, Ctrl+F and F1 stay in
   // the page, and the keys that walk the record do not scroll it.
+  // A key event as the program's keyboard reads it (by its old key code).
+  function keyEvent(type, keyCode, key) {
+    const event = new KeyboardEvent(type, { key, bubbles: true });
+    Object.defineProperty(event, 'keyCode', { get: () => keyCode });
+    Object.defineProperty(event, 'which', { get: () => keyCode });
+    return event;
+  }
+
+  // On a Mac the commands are Cmd's: the program hears Cmd as Ctrl.
+  const onMac = /Mac|iPhone|iPad/.test(navigator.platform || navigator.userAgent);
+
   function watchKeys() {
     window.addEventListener('keydown', (event) => {
+      if (onMac && event.key === 'Meta' && event.isTrusted) window.dispatchEvent(keyEvent('keydown', 17, 'Control'));
       if (event.target === typing) return;
       const key = event.key.length === 1 ? event.key.toLowerCase() : event.key;
       const command = (event.ctrlKey || event.metaKey) && ['o', 's', 'f', 'a'].includes(key);
       const walking = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown', 'Home', 'End', 'F1'];
       if (command || walking.includes(key)) event.preventDefault();
+    }, true);
+    window.addEventListener('keyup', (event) => {
+      if (onMac && event.key === 'Meta' && event.isTrusted) window.dispatchEvent(keyEvent('keyup', 17, 'Control'));
     }, true);
   }
 
@@ -551,12 +566,12 @@ var MorvanePage = (function () {
       if (typing.value) call('morvane_typed', ['string'], [typing.value]);
       typing.value = '';
     });
-    typing.addEventListener('keydown', (event) => {
-      // Keys without text (Backspace, Enter, arrows) go to the program as keys.
-      if (event.key.length > 1) {
-        window.dispatchEvent(new KeyboardEvent('keydown', event));
-        setTimeout(() => window.dispatchEvent(new KeyboardEvent('keyup', event)), 0);
-        event.preventDefault();
+    // Keys without text (Backspace, Enter, arrows) reach the program as keys through the
+    // window on their own; a phone's keyboard may only say that it deleted.
+    typing.addEventListener('beforeinput', (event) => {
+      if (event.inputType === 'deleteContentBackward' && event.isTrusted) {
+        window.dispatchEvent(keyEvent('keydown', 8, 'Backspace'));
+        window.dispatchEvent(keyEvent('keyup', 8, 'Backspace'));
       }
     });
   }
