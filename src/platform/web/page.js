@@ -86,7 +86,8 @@ var MorvanePage = (function () {
     }
   }
 
-  // Journals other tabs hold stay theirs; every other journal is offered back here.
+  // Journals other tabs hold stay theirs; every other journal is offered back here. All of
+  // them come back as bytes, so that no file one of them belongs to is forgotten.
   async function loadJournals() {
     let heldElsewhere = new Set();
     if (navigator.locks && navigator.locks.query) {
@@ -104,7 +105,6 @@ var MorvanePage = (function () {
     });
     const loaded = [];
     for (const [name, parts] of byName) {
-      if (heldElsewhere.has(lockName(name))) continue;
       parts.sort((a, b) => a[0] - b[0]);
       const size = parts.reduce((sum, part) => sum + part[1].byteLength, 0);
       const bytes = new Uint8Array(size);
@@ -113,7 +113,7 @@ var MorvanePage = (function () {
         bytes.set(new Uint8Array(part[1]), at);
         at += part[1].byteLength;
       }
-      writeQuietly(JOURNALS + '/' + name, bytes);
+      if (!heldElsewhere.has(lockName(name))) writeQuietly(JOURNALS + '/' + name, bytes);
       loaded.push(bytes);
     }
     return loaded;
@@ -166,7 +166,6 @@ var MorvanePage = (function () {
     const response = await fetch(INTERFACE_FONT);
     if (response.ok) writeQuietly(FONTS + '/interface.otf', new Uint8Array(await response.arrayBuffer()));
   }
-
 
   async function loadStorage() {
     [SETTINGS, JOURNALS, FILES, DOWNLOADS, FONTS].forEach(ensureFolder);
