@@ -378,6 +378,18 @@ void loop() {
   p.lazy_fonts.follow(p.fonts);
 }
 
+}  // namespace
+
+// The page runs frames at once, inside the handler of a click, a tap or a key, so that what
+// the frame asks for in answer (a file picker) is asked while the browser still counts the
+// user's own gesture: some browsers open a picker for nothing else.
+extern "C" EMSCRIPTEN_KEEPALIVE void morvane_frames_now(int count) {
+  if (page == nullptr) return;
+  for (int i = 0; i < count; ++i) loop();
+}
+
+namespace {
+
 int start() {
   if (!glfwInit()) return 1;
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

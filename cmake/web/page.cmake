@@ -12,7 +12,8 @@ target_link_libraries(morvane PRIVATE morvane_ui morvane_version morvane_warning
 set_target_properties(morvane PROPERTIES SUFFIX ".js")
 # What page.js calls: the program's answers to the page's events.
 set(exported_functions _main _malloc _free _morvane_file_arrived _morvane_touch _morvane_typed _morvane_pasted
-    _morvane_font_arrived _morvane_page_hidden _morvane_write_back_failed _morvane_engine_output _morvane_engine_ended)
+    _morvane_font_arrived _morvane_page_hidden _morvane_write_back_failed
+    _morvane_frames_now _morvane_engine_output _morvane_engine_ended)
 foreach(library ${web_libraries})
   target_link_options(morvane PRIVATE "SHELL:--js-library ${library}")
   set_property(TARGET morvane APPEND PROPERTY LINK_DEPENDS ${library})

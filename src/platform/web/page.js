@@ -422,6 +422,12 @@ var MorvanePage = (function () {
 
   // The program's shortcuts are not the browser's: Ctrl+O, Ctrl+S, Ctrl+F and F1 stay in
   // the page, and the keys that walk the record do not scroll it.
+  // The frames that answer a click, a tap or a key, run inside its handler (see
+  // morvane_frames_now).
+  function framesNow(count) {
+    if (Module.calledRun) call('morvane_frames_now', ['number'], [count]);
+  }
+
   // A key event as the program's keyboard reads it (by its old key code).
   function keyEvent(type, keyCode, key) {
     const event = new KeyboardEvent(type, { key, bubbles: true });
@@ -445,6 +451,9 @@ var MorvanePage = (function () {
     window.addEventListener('keyup', (event) => {
       if (onMac && event.key === 'Meta' && event.isTrusted) window.dispatchEvent(keyEvent('keyup', 17, 'Control'));
     }, true);
+    // After the program's own handlers, which listen while the event goes down.
+    window.addEventListener('keydown', (event) => { if (event.isTrusted && (event.ctrlKey || event.metaKey)) framesNow(1); });
+    window.addEventListener('mouseup', (event) => { if (event.isTrusted) framesNow(1); });
   }
 
   const TAP_DISTANCE = 10;    // CSS pixels a finger may move and still tap
@@ -524,6 +533,7 @@ var MorvanePage = (function () {
       if (!start.moved) {
         focusTypingIfWanted();
         gesture(Gesture.Tap, origin);
+        framesNow(3);  // a tap plays out over three frames
       } else if (quick && Math.abs(dx) > 3 * TAP_DISTANCE && Math.abs(dx) > 2 * Math.abs(dy)) {
         gesture(Gesture.Swipe, origin, dx > 0 ? 1 : -1);
       }
