@@ -156,7 +156,8 @@ void EngineConnection::Impl::start_worker(const Request& target) {
   applied.reset();
   reader = EngineReader{};
   start_deadline = emscripten_get_now() + target.settings.start_answer_ms;
-  page_engine_send(worker, engine_start_command().c_str());
+  // ABOUT only for the engine's name: a worker's engine reads every command in turn.
+  page_engine_send(worker, (engine_start_command() + engine_about_command()).c_str());
 }
 
 void EngineConnection::Impl::end_worker() {
