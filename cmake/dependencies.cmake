@@ -1,11 +1,12 @@
 # The libraries the program links, under names of our own, so the rest of the build reads
 # the same on every platform: morvane_dep_lz4, morvane_dep_gif, morvane_dep_stb,
 # morvane_dep_json, and GTest::gtest / GTest::gtest_main for the tests.
-# Linux links Debian's binary packages; the Windows build compiles Debian's source packages.
+# Linux links Debian's binary packages; the Windows and web builds compile Debian's source
+# packages.
 
 find_package(Threads REQUIRED)
 
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/windows/dependencies.cmake)
   return()
 endif()

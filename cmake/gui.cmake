@@ -1,10 +1,14 @@
 # The windowed program: Dear ImGui built from source with its GLFW and OpenGL3 backends; on
 # Linux GTK 3 for the native file dialogs and fontconfig for the installed fonts, on Windows
-# the system's own dialogs, registry and shell.
+# the system's own dialogs, registry and shell; in a web page emscripten's GLFW over WebGL 2
+# and the browser's file picker, downloads and clipboard (cmake/web/page.cmake).
 
 add_library(morvane_glfw INTERFACE)
 add_library(morvane_desktop_deps INTERFACE)
-if(WIN32)
+if(EMSCRIPTEN)
+  target_link_options(morvane_glfw INTERFACE -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+  add_library(OpenGL::GL INTERFACE IMPORTED)
+elseif(WIN32)
   target_link_libraries(morvane_glfw INTERFACE glfw)
   add_library(OpenGL::GL INTERFACE IMPORTED)
   target_link_libraries(OpenGL::GL INTERFACE opengl32)
@@ -54,6 +58,12 @@ add_library(morvane_assets STATIC ${embedded_sources})
 
 # [SECTION] The desktop services: dialogs, clipboard, links, installed fonts
 file(GLOB desktop_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/platform/desktop/*.cpp)
+# The page's dialogs, clipboard and links are the browser's; the desktop's are the system's.
+if(EMSCRIPTEN)
+  list(FILTER desktop_sources EXCLUDE REGEX "/native_desktop\\.cpp$")
+else()
+  list(FILTER desktop_sources EXCLUDE REGEX "/web_desktop\\.cpp$")
+endif()
 add_library(morvane_desktop STATIC ${desktop_sources})
 target_include_directories(morvane_desktop PUBLIC ${PROJECT_SOURCE_DIR}/src)
 # GLFW for the clipboard and the window the dialogs belong to.
@@ -68,6 +78,11 @@ target_include_directories(morvane_ui PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_link_libraries(morvane_ui
   PUBLIC morvane_app morvane_desktop morvane_assets morvane_imgui morvane_dep_stb
   PRIVATE morvane_version morvane_warnings)
+
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/web/page.cmake)
+  return()
+endif()
 
 add_executable(morvane ${PROJECT_SOURCE_DIR}/src/main.cpp)
 target_link_libraries(morvane PRIVATE morvane_ui morvane_version morvane_warnings)

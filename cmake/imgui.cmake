@@ -17,6 +17,10 @@ add_library(morvane_imgui STATIC
 target_include_directories(morvane_imgui SYSTEM PUBLIC ${imgui_dir} ${imgui_dir}/misc/cpp)
 target_include_directories(morvane_imgui PUBLIC ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(morvane_imgui PUBLIC IMGUI_USER_CONFIG="ui/imgui_config.h")
+# WebGL 2 is OpenGL ES 3 ("#version 300 es"); the backend would take a page for ES 2.
+if(EMSCRIPTEN)
+  target_compile_definitions(morvane_imgui PUBLIC IMGUI_IMPL_OPENGL_ES3)
+endif()
 target_link_libraries(morvane_imgui PUBLIC morvane_glfw OpenGL::GL ${CMAKE_DL_LIBS})
 # Third-party code: its warnings are not ours to fix.
 target_compile_options(morvane_imgui PRIVATE -w)

@@ -14,6 +14,7 @@ packages=(
   xvfb xauth libgl1-mesa-dri libglx-mesa0 x11-utils
   fonts-noto-cjk fonts-symbola python3 python3-fonttools
   lintian xdg-utils shared-mime-info desktop-file-utils
+  emscripten nodejs chromium
 )
 # The Windows build: the cross compiler, Wine to run its tests, NSIS for its installer.
 windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 nsis)

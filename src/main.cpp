@@ -43,9 +43,9 @@
 #include "platform/utf8_path.h"
 #include "ui/content_scale.h"
 #include "ui/export_screenshot.h"
-#include "ui/export_selection.h"
 #include "ui/font_stack.h"
 #include "ui/ui_context.h"
+#include "ui/window_frame.h"
 #include "ui/windows.h"
 
 namespace morvane::assets {
@@ -134,52 +134,6 @@ GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
   return window;
 }
 
-// Input that arrived since the last frame; the window system's callbacks fill it.
-struct InputWatch {
-  FrameKeys keys;
-  int frames_to_draw = 3;
-  std::vector<std::filesystem::path> dropped_files;
-};
-InputWatch input_watch;
-
-void keep_drawing() { input_watch.frames_to_draw = 3; }
-
-void watch_key(GLFWwindow*, int key, int, int action, int mods) {
-  keep_drawing();
-  if (action == GLFW_RELEASE || key == GLFW_KEY_UNKNOWN) return;
-  input_watch.keys.presses.push_back({key, (mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0});
-  if (action != GLFW_PRESS) return;
-  if (key == GLFW_KEY_DELETE) ++input_watch.keys.delete_presses;
-  if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER) ++input_watch.keys.enter_presses;
-  if (key == GLFW_KEY_ESCAPE) ++input_watch.keys.escape_presses;
-}
-
-// Installed before the ImGui backend, which calls them before its own handlers.
-void install_input_watch(GLFWwindow* window) {
-  glfwSetKeyCallback(window, watch_key);
-  glfwSetCharCallback(window, [](GLFWwindow*, unsigned int) { keep_drawing(); });
-  glfwSetMouseButtonCallback(window, [](GLFWwindow*, int, int, int) { keep_drawing(); });
-  glfwSetScrollCallback(window, [](GLFWwindow*, double, double) { keep_drawing(); });
-  glfwSetCursorEnterCallback(window, [](GLFWwindow*, int) { keep_drawing(); });
-  glfwSetWindowFocusCallback(window, [](GLFWwindow*, int) { keep_drawing(); });
-  glfwSetCursorPosCallback(window, [](GLFWwindow*, double, double) { keep_drawing(); });
-  glfwSetFramebufferSizeCallback(window, [](GLFWwindow*, int, int) { keep_drawing(); });
-  glfwSetWindowRefreshCallback(window, [](GLFWwindow*) { keep_drawing(); });
-  glfwSetWindowContentScaleCallback(window, [](GLFWwindow*, float, float) { keep_drawing(); });
-  glfwSetDropCallback(window, [](GLFWwindow*, int count, const char** paths) {
-    keep_drawing();
-    for (int i = 0; i < count; ++i) input_watch.dropped_files.push_back(path_from_utf8(paths[i]));
-  });
-}
-
-// Files dropped since the last frame open between frames, as a file dialog's would.
-void open_dropped(ViewerApp& app) {
-  if (input_watch.dropped_files.empty()) return;
-  const std::vector<std::filesystem::path> dropped = std::move(input_watch.dropped_files);
-  input_watch.dropped_files.clear();
-  (void)open_dropped_files(app, dropped);
-}
-
 // The close button, or the window manager's close, asks first when edits are unsaved;
 // the window stays until an answer lets it go.
 bool window_may_close(GLFWwindow* window, ViewerApp& app) {
@@ -233,15 +187,6 @@ std::filesystem::path path_from_argument(const std::string& argument) {
 
 // [SECTION] The loop
 
-// Asked every frame rather than only when told: a scale can change before the first frame,
-// and the question costs nothing.
-void follow_content_scale(GLFWwindow* window, UiContext& ui) {
-  float scale_x = 1.0f;
-  float scale_y = 1.0f;
-  glfwGetWindowContentScale(window, &scale_x, &scale_y);
-  apply_content_scale(ui, scale_x);
-}
-
 // The title follows the open file and its unsaved mark; the window system hears of it only
 // when it changes.
 void follow_title(GLFWwindow* window, const ViewerApp& app, std::string& shown) {
@@ -251,39 +196,11 @@ void follow_title(GLFWwindow* window, const ViewerApp& app, std::string& shown) 
   shown = std::move(title);
 }
 
-void run_frame(GLFWwindow* window, ViewerApp& app, UiContext& ui) {
-  ImGuiIO& io = ImGui::GetIO();
-  follow_content_scale(window, ui);
-  for (ImWchar typed : io.InputQueueCharacters) ui.fonts.note(typed);
-  if (ui.fonts.needs_rebuild()) {
-    ui.fonts.rebuild(*io.Fonts);
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-  }
-
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplGlfw_NewFrame();
-  ImGui::NewFrame();
-  ui.fonts.begin_frame();
-  ui.keys = input_watch.keys;
-  input_watch.keys = {};
-  draw_frame(app, ui);
-  apply_pointer_shape(window);
-  ImGui::Render();
-
-  int width = 0;
-  int height = 0;
-  glfwGetFramebufferSize(window, &width, &height);
-  glViewport(0, 0, width, height);
-  glClearColor(0.10f, 0.10f, 0.11f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (ui.screenshots != nullptr) ui.screenshots->after_render(width, height);
-  glfwSwapBuffers(window);
-
-  // A dialog may have loaded a file the window has not shown yet.
-  if (!ui.between_frames.empty()) keep_drawing();
-  ui.run_between_frames();
+float window_content_scale(GLFWwindow* window) {
+  float scale_x = 1.0f;
+  float scale_y = 1.0f;
+  glfwGetWindowContentScale(window, &scale_x, &scale_y);
+  return scale_x;
 }
 
 const char* const kUsage =
@@ -383,7 +300,7 @@ int run(int argc, char** argv) {
       if (input_watch.frames_to_draw > 0) --input_watch.frames_to_draw;
       if (end_requested) break;
       open_dropped(app);
-      run_frame(window, app, ui);
+      run_frame(window, app, ui, window_content_scale(window));
       follow_title(window, app, shown_title);
       options_keeper.keep(app.options);
     }

@@ -10,7 +10,9 @@ and the windowed program (src/main.cpp) include them; main.cpp may include anyth
 the command-line tool. A kind of file is asked what it does through its row of the kinds
 table (formats/file_kinds.h), never told apart by name elsewhere: each such branch is a
 place a new kind would have to find. A room's state that only its own files may touch
-(OWN_STATE) is touched nowhere else.
+(OWN_STATE) is touched nowhere else. The web page's platform (platform/web) is for the web
+forms of the services, the web desktop services and the page's entry point
+(src/main_web.cpp) only.
 
 A record tree is made by a RecordTreeBuilder, which hands the arena to whoever makes the
 tree: only the core and the readers name it. A finished tree changes only by a TreeChange,
@@ -27,16 +29,21 @@ import sys
 BELOW = {
     "core": {"core"},
     "platform": {"core", "platform"},
-    "platform/desktop": {"core", "platform", "platform/desktop"},
+    "platform/web": {"core", "platform", "platform/web"},
+    "platform/desktop": {"core", "platform", "platform/desktop", "platform/web"},
     "formats": {"core", "platform", "formats"},
     "app": {"core", "platform", "formats", "app"},
     "ui": {"core", "platform", "platform/desktop", "formats", "app", "ui"},
     "cli": {"core", "platform", "formats", "cli"},
     "main.cpp": {"core", "platform", "platform/desktop", "formats", "app", "ui"},
+    "main_web.cpp": {"core", "platform", "platform/desktop", "platform/web", "formats", "app", "ui"},
 }
 IMGUI = re.compile(r"^(imgui[a-z_]*\.h|backends/imgui_impl_\w+\.h)$")
 def layer_of(path: str) -> str:
-    return "platform/desktop" if path.startswith("platform/desktop/") else path.split("/")[0]
+    for sublayer in ("platform/desktop", "platform/web"):
+        if path.startswith(sublayer + "/"):
+            return sublayer
+    return path.split("/")[0]
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -101,11 +108,11 @@ def problems(src: pathlib.Path):
             quote, target = match.groups()
             where = f"src/{relative}:{number}"
             if quote == "<":
-                if IMGUI.match(target) and layer not in {"ui", "main.cpp"}:
+                if IMGUI.match(target) and layer not in {"ui", "main.cpp", "main_web.cpp"}:
                     yield f"{where}: Dear ImGui outside ui/: {target}"
                 continue
             target_layer = layer_of(target)
-            if target_layer not in BELOW or target_layer == "main.cpp":
+            if target_layer not in BELOW or target_layer in {"main.cpp", "main_web.cpp"}:
                 yield f"{where}: not a path from src/: {target}"
             elif target_layer not in allowed:
                 yield f"{where}: {layer} may not include {target}"

@@ -1,6 +1,6 @@
-# Windows: Debian's source packages (unpacked by scripts/deps.sh) compiled with the cross
-# compiler, so the program links statically and ships as one file. Header-only libraries
-# come from the build machine's Debian packages.
+# Windows and the web page: Debian's source packages (unpacked by scripts/deps.sh) compiled
+# with the cross compiler (MinGW-w64 or emscripten), so the program links statically and
+# ships as one file. Header-only libraries come from the build machine's Debian packages.
 
 foreach(package LZ4 GIFLIB GLFW)
   set(MORVANE_${package}_SOURCE "" CACHE PATH "Unpacked Debian source package (scripts/deps.sh)")
@@ -41,7 +41,7 @@ target_link_libraries(morvane_dep_stb INTERFACE morvane_stb)
 add_library(morvane_dep_json INTERFACE)
 target_include_directories(morvane_dep_json SYSTEM INTERFACE ${host_headers})
 
-if(MORVANE_GUI)
+if(MORVANE_GUI AND NOT EMSCRIPTEN)  # a page draws through emscripten's own GLFW
   if(NOT EXISTS "${MORVANE_GLFW_SOURCE}/CMakeLists.txt")
     message(FATAL_ERROR "GLFW sources missing: build through scripts/build-windows.sh")
   endif()

@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "app/export_image.h"
+#include "platform/background_work.h"
 #include "platform/output_file.h"
 #include "platform/system_error.h"
 
@@ -89,8 +90,7 @@ std::optional<IndexedFrame> exact_palette(const CapturedImage& frame) {
   return out;
 }
 
-IndexedFrame neuquant_frame(const CapturedImage& frame) {
-  const NeuQuant quantizer(frame.rgba, 1);
+IndexedFrame indexed_with(const NeuQuant& quantizer, const CapturedImage& frame) {
   IndexedFrame out;
   out.width = frame.width;
   out.height = frame.height;
@@ -115,7 +115,7 @@ IndexedFrame neuquant_frame(const CapturedImage& frame) {
 
 IndexedFrame quantize_frame(const CapturedImage& frame) {
   if (auto exact = exact_palette(frame)) return std::move(*exact);
-  return neuquant_frame(frame);
+  return indexed_with(NeuQuant(frame.rgba, 1), frame);
 }
 
 // [SECTION] The file
@@ -233,14 +233,9 @@ GifHandle create_file(const std::filesystem::path& path, int& system_error) {
   return GifHandle(gif);
 }
 
-}  // namespace
-
-Status write_gif(GifJob job, unsigned workers) {
-  int system_error = 0;
-  GifHandle gif = create_file(job.path, system_error);
-  if (!gif) return error_from_errno(system_error, "cannot create the file");
-  const std::size_t n = job.frames.size();
-  std::vector<std::optional<IndexedFrame>> indexed = quantize_all(job.frames, workers);
+// The quantised frames into the open file; frames left empty are left out.
+Status put_frames(GifHandle gif, std::vector<std::optional<IndexedFrame>>& indexed, const GifTiming& timing) {
+  const std::size_t n = indexed.size();
   errno = 0;  // giflib keeps no reason of its own for a failed write; the system's stays here
 
   bool started = false;
@@ -252,7 +247,7 @@ Status write_gif(GifJob job, unsigned workers) {
       started = true;
     }
     // A frame that fails is dropped; the next one is still tried.
-    if (!put_frame(gif.get(), *indexed[i], delay_hundredths(frame_delay_ms(i, n, job.timing)))) all_written = false;
+    if (!put_frame(gif.get(), *indexed[i], delay_hundredths(frame_delay_ms(i, n, timing)))) all_written = false;
     indexed[i].reset();
   }
   int error = 0;
@@ -261,6 +256,24 @@ Status write_gif(GifJob job, unsigned workers) {
     return errno != 0 ? error_from_errno(errno, "write failed") : IoError{ErrorKind::Io, "write failed"};
   }
   return success();
+}
+
+Status create_and_put(const std::filesystem::path& path, std::vector<std::optional<IndexedFrame>>& indexed,
+                      const GifTiming& timing) {
+  int system_error = 0;
+  GifHandle gif = create_file(path, system_error);
+  if (!gif) return error_from_errno(system_error, "cannot create the file");
+  return put_frames(std::move(gif), indexed, timing);
+}
+
+}  // namespace
+
+Status write_gif(GifJob job, unsigned workers) {
+  int system_error = 0;
+  GifHandle gif = create_file(job.path, system_error);
+  if (!gif) return error_from_errno(system_error, "cannot create the file");
+  std::vector<std::optional<IndexedFrame>> indexed = quantize_all(job.frames, workers);
+  return put_frames(std::move(gif), indexed, job.timing);
 }
 
 // [SECTION] Writer threads
@@ -274,6 +287,7 @@ struct WriterRegistry {
   std::condition_variable finished;
   int running = 0;
   std::vector<GifWritten> ended;  // not yet taken
+  std::vector<std::unique_ptr<BackgroundWork>> sliced;  // jobs taken in slices
 };
 
 WriterRegistry& registry() {
@@ -283,6 +297,14 @@ WriterRegistry& registry() {
 
 unsigned core_count() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
+void job_ended(GifWritten written) {
+  WriterRegistry& writers = registry();
+  std::lock_guard lock(writers.mutex);
+  writers.ended.push_back(std::move(written));
+  --writers.running;
+  writers.finished.notify_all();
+}
+
 void run_job(GifJob job) {
   GifWritten written{job.path, std::nullopt};
   try {
@@ -291,11 +313,70 @@ void run_job(GifJob job) {
   } catch (...) {
     written.error = IoError{ErrorKind::Io, "write failed"};
   }
+  job_ended(std::move(written));
+}
+
+// Where no thread can be started (a web page has none), the job is background work taken
+// in slices between frames: a frame's colours are learnt a few thousand pixels at a time,
+// and the file is written once every frame is quantised. The file is the one a thread
+// would write.
+constexpr std::size_t kSamplesPerSlice = 4096;
+
+class SlicedJob {
+ public:
+  explicit SlicedJob(GifJob job) : job_(std::move(job)), indexed_(job_.frames.size()) {}
+
+  bool step() {
+    try {
+      if (next_ < job_.frames.size()) {
+        quantize_some(job_.frames[next_]);
+        return true;
+      }
+      Status status = create_and_put(job_.path, indexed_, job_.timing);
+      job_ended(GifWritten{job_.path, status ? std::nullopt : std::optional<IoError>(status.error())});
+    } catch (...) {
+      job_ended(GifWritten{job_.path, IoError{ErrorKind::Io, "write failed"}});
+    }
+    return false;
+  }
+
+ private:
+  void quantize_some(CapturedImage& frame) {
+    try {
+      if (!learning_) {
+        if (!fits_in_gif(frame)) return frame_done(frame);
+        if (auto exact = exact_palette(frame)) {
+          indexed_[next_] = std::move(*exact);
+          return frame_done(frame);
+        }
+        learning_.emplace(frame.rgba, 1);
+      }
+      if (learning_->learn(kSamplesPerSlice)) return;
+      indexed_[next_] = indexed_with(NeuQuant(*learning_), frame);
+    } catch (const std::bad_alloc&) {
+      indexed_[next_].reset();  // a frame without memory to quantise it is left out
+    }
+    frame_done(frame);
+  }
+
+  void frame_done(CapturedImage& frame) {
+    learning_.reset();
+    frame = CapturedImage{};
+    ++next_;
+  }
+
+  GifJob job_;
+  std::vector<std::optional<IndexedFrame>> indexed_;
+  std::size_t next_ = 0;
+  std::optional<NeuQuantLearning> learning_;
+};
+
+void start_sliced_job(GifJob job) {
+  auto sliced = std::make_shared<SlicedJob>(std::move(job));
+  auto work = std::make_unique<BackgroundWork>([sliced] { return sliced->step(); });
   WriterRegistry& writers = registry();
   std::lock_guard lock(writers.mutex);
-  writers.ended.push_back(std::move(written));
-  --writers.running;
-  writers.finished.notify_all();
+  writers.sliced.push_back(std::move(work));
 }
 
 }  // namespace
@@ -311,13 +392,16 @@ void start_gif_writer(GifJob job) {
   try {
     std::thread([owned]() mutable { run_job(std::move(*owned)); }).detach();
   } catch (const std::system_error&) {
-    run_job(std::move(*owned));
+    start_sliced_job(std::move(*owned));
   }
 }
 
 std::vector<GifWritten> take_ended_gif_writers() {
   WriterRegistry& writers = registry();
+  std::vector<std::unique_ptr<BackgroundWork>> finished_work;
   std::lock_guard lock(writers.mutex);
+  // Sliced work that has ended goes with its outcome; none of it is under way then.
+  if (writers.running == 0) finished_work = std::exchange(writers.sliced, {});
   return std::exchange(writers.ended, {});
 }
 
@@ -329,6 +413,12 @@ bool gif_writers_running() {
 
 void wait_for_gif_writers() {
   WriterRegistry& writers = registry();
+  std::vector<std::unique_ptr<BackgroundWork>> sliced;
+  {
+    std::lock_guard lock(writers.mutex);
+    sliced = std::exchange(writers.sliced, {});
+  }
+  for (const auto& work : sliced) work->wait();
   std::unique_lock lock(writers.mutex);
   writers.finished.wait(lock, [&] { return writers.running == 0; });
 }

@@ -1,8 +1,9 @@
 // Writing the captured frames as an animated GIF: each frame quantised to its own palette,
 // the animation looping forever, with a hold on the first and the last frame.
 //
-// A finished capture hands its frames to a writer job on a thread of its own, so the
-// window stays responsive while the colours are quantised. The job owns everything it
+// A finished capture hands its frames to a writer job on a thread of its own (or, where no
+// thread can be started, as background work in slices), so the window stays responsive
+// while the colours are quantised. The job owns everything it
 // needs, and leaves its outcome to be taken (take_ended_gif_writers). Before the program
 // exits it waits for every job (wait_for_gif_writers), so a file that was started is a
 // file finished.
@@ -59,7 +60,8 @@ IndexedFrame quantize_frame(const CapturedImage& frame);
 // The file is the same whatever the number of workers.
 Status write_gif(GifJob job, unsigned workers);
 
-// Starts the job on its own thread (on the calling thread if no thread can be started).
+// Starts the job on its own thread (as background work in slices if no thread can be
+// started).
 void start_gif_writer(GifJob job);
 
 // How a job ended.

@@ -135,47 +135,30 @@ void move_neighbours(Network& net, const RadPower& radpower, int rad, int i, int
   }
 }
 
-void learn(Network& net, std::span<const std::uint8_t> rgba, int sample_factor) {
-  const std::size_t pixels = rgba.size() / 4;
-  if (pixels == 0) return;
-  const int alpha_dec = 30 + (sample_factor - 1) / 3;
-  const std::size_t samples = pixels / static_cast<std::size_t>(sample_factor);
-  const std::size_t delta = std::max<std::size_t>(samples / kCycles, 1);
-  const std::size_t stride = static_cast<std::size_t>(stride_for(pixels));
-
-  int alpha = kInitAlpha;
-  int radius = kInitRadius;
-  int rad = radius >> kRadiusBiasShift;
-  if (rad <= 1) rad = 0;
-  RadPower radpower{};
-  fill_radpower(radpower, rad, alpha);
-
-  std::size_t pixel = 0;
-  for (std::size_t i = 1; i <= samples; ++i) {
-    const std::uint8_t* p = rgba.data() + pixel * 4;
-    const int r = p[0] << kNetBiasShift;
-    const int g = p[1] << kNetBiasShift;
-    const int b = p[2] << kNetBiasShift;
-    const int winner = contest(net, r, g, b);
-    move_towards(net, winner, alpha, kInitAlpha, r, g, b);
-    if (rad != 0) move_neighbours(net, radpower, rad, winner, r, g, b);
-
-    pixel += stride;
-    if (pixel >= pixels) pixel -= pixels;
-    if (i % delta == 0) {
-      alpha -= alpha / alpha_dec;
-      radius -= radius / kRadiusDec;
-      rad = radius >> kRadiusBiasShift;
-      if (rad <= 1) rad = 0;
-      fill_radpower(radpower, rad, alpha);
-    }
-  }
-}
-
 }  // namespace
 
-NeuQuant::NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor) {
+// The loop of the learning with everything it carries from one pixel to the next, so that
+// it can stop after any pixel and go on later.
+struct NeuQuantLearning::State {
   Network net;
+  std::span<const std::uint8_t> rgba;
+  std::size_t pixels = 0;
+  std::size_t samples = 0;
+  std::size_t delta = 1;
+  std::size_t stride = 1;
+  int alpha_dec = 30;
+  int alpha = kInitAlpha;
+  int radius = kInitRadius;
+  int rad = 0;
+  RadPower radpower{};
+  std::size_t pixel = 0;
+  std::size_t done = 0;  // samples learnt
+};
+
+NeuQuantLearning::NeuQuantLearning(std::span<const std::uint8_t> rgba, int sample_factor)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  Network& net = s.net;
   for (int i = 0; i < kNetSize; ++i) {
     // Start on the grey diagonal, every neuron equally likely to win.
     const int grey = (i << (kNetBiasShift + 8)) / kNetSize;
@@ -183,7 +166,58 @@ NeuQuant::NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor) {
     net.freq[i] = kIntBias / kNetSize;
     net.bias[i] = 0;
   }
-  learn(net, rgba, std::clamp(sample_factor, 1, 30));
+  sample_factor = std::clamp(sample_factor, 1, 30);
+  s.rgba = rgba;
+  s.pixels = rgba.size() / 4;
+  if (s.pixels == 0) return;
+  s.alpha_dec = 30 + (sample_factor - 1) / 3;
+  s.samples = s.pixels / static_cast<std::size_t>(sample_factor);
+  s.delta = std::max<std::size_t>(s.samples / kCycles, 1);
+  s.stride = static_cast<std::size_t>(stride_for(s.pixels));
+  s.rad = s.radius >> kRadiusBiasShift;
+  if (s.rad <= 1) s.rad = 0;
+  fill_radpower(s.radpower, s.rad, s.alpha);
+}
+
+NeuQuantLearning::~NeuQuantLearning() = default;
+NeuQuantLearning::NeuQuantLearning(NeuQuantLearning&&) noexcept = default;
+NeuQuantLearning& NeuQuantLearning::operator=(NeuQuantLearning&&) noexcept = default;
+
+bool NeuQuantLearning::learn(std::size_t samples) {
+  State& s = *state_;
+  Network& net = s.net;
+  for (; samples > 0 && s.done < s.samples; --samples) {
+    const std::size_t i = ++s.done;
+    const std::uint8_t* p = s.rgba.data() + s.pixel * 4;
+    const int r = p[0] << kNetBiasShift;
+    const int g = p[1] << kNetBiasShift;
+    const int b = p[2] << kNetBiasShift;
+    const int winner = contest(net, r, g, b);
+    move_towards(net, winner, s.alpha, kInitAlpha, r, g, b);
+    if (s.rad != 0) move_neighbours(net, s.radpower, s.rad, winner, r, g, b);
+
+    s.pixel += s.stride;
+    if (s.pixel >= s.pixels) s.pixel -= s.pixels;
+    if (i % s.delta == 0) {
+      s.alpha -= s.alpha / s.alpha_dec;
+      s.radius -= s.radius / kRadiusDec;
+      s.rad = s.radius >> kRadiusBiasShift;
+      if (s.rad <= 1) s.rad = 0;
+      fill_radpower(s.radpower, s.rad, s.alpha);
+    }
+  }
+  return s.done < s.samples;
+}
+
+NeuQuant::NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor) {
+  NeuQuantLearning learning(rgba, sample_factor);
+  while (learning.learn(std::size_t{1} << 20)) {
+  }
+  *this = NeuQuant(learning);
+}
+
+NeuQuant::NeuQuant(const NeuQuantLearning& learnt) {
+  const Network& net = learnt.state_->net;
   for (int i = 0; i < kNetSize; ++i) {
     const auto unbias = [](int v) {
       return static_cast<std::uint8_t>(std::clamp((v + (1 << (kNetBiasShift - 1))) >> kNetBiasShift, 0, 255));

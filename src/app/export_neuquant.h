@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace morvane {
@@ -19,6 +21,8 @@ struct PaletteColor {
   friend bool operator==(const PaletteColor&, const PaletteColor&) = default;
 };
 
+class NeuQuantLearning;
+
 class NeuQuant {
  public:
   static constexpr int kNetSize = 256;
@@ -26,6 +30,8 @@ class NeuQuant {
   // Learns from RGBA pixels (alpha is ignored). `sample_factor` 1 visits every pixel, the
   // slowest and best setting; up to 30 visits every 30th.
   NeuQuant(std::span<const std::uint8_t> rgba, int sample_factor);
+  // The palette a learning in steps has learnt (all of its steps taken).
+  explicit NeuQuant(const NeuQuantLearning& learnt);
 
   const std::array<PaletteColor, kNetSize>& palette() const { return palette_; }
   // The palette entry closest to the colour (sum of channel differences).
@@ -38,6 +44,26 @@ class NeuQuant {
   // Palette entries sorted by green, and where each green value starts in that order.
   std::array<std::uint8_t, kNetSize> by_green_{};
   std::array<int, 256> green_start_{};
+};
+
+// The same learning taken a few pixels at a time, for a caller that must not wait for all
+// of it at once (a web page, which has no threads, quantises between frames). The palette
+// is the one NeuQuant's own constructor learns.
+class NeuQuantLearning {
+ public:
+  NeuQuantLearning(std::span<const std::uint8_t> rgba, int sample_factor);
+  ~NeuQuantLearning();
+  NeuQuantLearning(NeuQuantLearning&&) noexcept;
+  NeuQuantLearning& operator=(NeuQuantLearning&&) noexcept;
+
+  // Learns from up to `samples` more pixels; false once every sample is learnt.
+  bool learn(std::size_t samples);
+
+  struct State;
+
+ private:
+  friend class NeuQuant;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace morvane

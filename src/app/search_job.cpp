@@ -7,19 +7,20 @@ namespace morvane {
 
 namespace {
 
-// Small enough that a cancel or a progress step shows within a few milliseconds, large
-// enough that checking costs nothing next to the scan.
-constexpr std::size_t kNodesPerStep = 1 << 18;
+// Small enough that a cancel or a progress step shows within a few milliseconds (and that
+// a page without threads draws between steps), large enough that checking costs nothing
+// next to the scan.
+constexpr std::size_t kNodesPerStep = 1 << 16;
 
 }  // namespace
 
 SearchJob::SearchJob(const RecordTree& tree, std::string query, TextEncoding encoding)
     : tree_(tree), query_(query), encoding_(encoding), node_count_(tree.node_count()),
-      thread_([this] { run(); }) {}
+      work_([this] { return step(); }) {}
 
 SearchJob::~SearchJob() {
   cancel();
-  if (thread_.joinable()) thread_.join();
+  work_.wait();
 }
 
 double SearchJob::progress() const {
@@ -28,21 +29,22 @@ double SearchJob::progress() const {
 }
 
 HitList SearchJob::take_hits() {
-  if (thread_.joinable()) thread_.join();
+  work_.wait();
   return std::move(hits_);
 }
 
-void SearchJob::run() {
-  const MatchingTexts texts(tree_.text_pool(), query_, encoding_);
-  if (texts.count() > 0) {
-    for (std::size_t first = 0; first < node_count_ && !cancelled(); first += kNodesPerStep) {
-      const std::size_t end = std::min(node_count_, first + kNodesPerStep);
-      collect_hits(tree_.nodes(), first, end, texts, hits_);
-      nodes_done_.store(end, std::memory_order_relaxed);
-    }
+bool SearchJob::step() {
+  if (!texts_) texts_.emplace(tree_.text_pool(), query_, encoding_);
+  if (texts_->count() > 0 && next_node_ < node_count_ && !cancelled()) {
+    const std::size_t end = std::min(node_count_, next_node_ + kNodesPerStep);
+    collect_hits(tree_.nodes(), next_node_, end, *texts_, hits_);
+    next_node_ = end;
+    nodes_done_.store(end, std::memory_order_relaxed);
+    if (end < node_count_) return true;
   }
   nodes_done_.store(node_count_, std::memory_order_relaxed);
   finished_.store(true, std::memory_order_release);
+  return false;
 }
 
 }  // namespace morvane

@@ -348,6 +348,9 @@ enum class Text : std::uint16_t {
   OutcomeJournalDiscarded,    // {file}, {count}
   OutcomeJournalKept,         // {file}
 
+  // [SECTION] The web page (src/main_web.cpp)
+  OutcomeWriteBackFailed,     // {file}: the browser would not let it be saved where it was picked
+
   Count
 };
 

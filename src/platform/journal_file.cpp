@@ -20,8 +20,6 @@ namespace morvane {
 
 namespace {
 
-constexpr std::string_view kExtension = ".journal";
-
 #ifdef _WIN32
 // The lock covers one byte far past any journal's end, so reading the data is never
 // blocked by it.
@@ -96,7 +94,7 @@ Result<std::unique_ptr<JournalFile>> JournalFile::create(const std::filesystem::
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::filesystem::path candidate =
         folder / (std::to_string(current_process_id()) + "-" + std::to_string(wall_clock_nanoseconds()) + "-" +
-                  std::to_string(attempt) + std::string(kExtension));
+                  std::to_string(attempt) + std::string(kJournalExtension));
 #ifdef _WIN32
     journal->handle_ = open_locked(candidate, true);
     const bool opened = journal->handle_ != nullptr;
@@ -218,16 +216,6 @@ void JournalFile::close_handle() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 #endif
-}
-
-std::vector<std::filesystem::path> journal_files(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> files;
-  std::error_code error;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-    if (it->path().extension() == kExtension && it->is_regular_file(error)) files.push_back(it->path());
-  }
-  std::sort(files.begin(), files.end());
-  return files;
 }
 
 bool journal_is_held(const std::filesystem::path& file) {

@@ -73,6 +73,8 @@ class JournalFile {
   std::thread writer_;
 };
 
+inline constexpr std::string_view kJournalExtension = ".journal";
+
 // The journal files in the folder, oldest name first.
 std::vector<std::filesystem::path> journal_files(const std::filesystem::path& folder);
 

@@ -85,6 +85,11 @@ std::filesystem::path user_settings_directory() {
 }
 
 std::filesystem::path settings_directory() {
+#ifdef __EMSCRIPTEN__
+  // A web page's files are the browser's storage, which the page mirrors into this folder
+  // of its file system in memory (platform/web/web_page.h).
+  return "/settings";
+#endif
   static const std::filesystem::path chosen = settings_directory_for(program_directory(), user_settings_directory());
   return chosen;
 }

@@ -77,7 +77,8 @@ void save_as_through_dialog(ViewerApp& app, UiContext& ui) {
 void open_file_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters(app);
-    if (auto path = ui.desktop.choose_file_to_open(filters, document_folder(app))) (void)request_open(app, *path);
+    ui.desktop.choose_file_to_open_then(filters, document_folder(app),
+                                        [&app](const std::filesystem::path& path) { (void)request_open(app, path); });
   });
 }
 
@@ -88,9 +89,8 @@ void open_recent_file(ViewerApp& app, UiContext& ui, const std::filesystem::path
 void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {
     const auto filters = open_filters(app);
-    if (auto path = ui.desktop.choose_file_to_open(filters, document_folder(app))) {
-      (void)request_merge(app, *path);
-    }
+    ui.desktop.choose_file_to_open_then(filters, document_folder(app),
+                                        [&app](const std::filesystem::path& path) { (void)request_merge(app, path); });
   });
 }
 

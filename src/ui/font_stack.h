@@ -34,6 +34,9 @@ class FontStack {
   // Puts the font file in front of every size from the next rebuild on. A file that
   // can't be read changes nothing and gives false.
   bool install(const std::string& path);
+  // A fallback that could not be read may be there now (a web page fetches its large
+  // fonts when a text first needs them): the next rebuild looks again.
+  void fallbacks_changed() { dirty_ = true; }
   bool has_custom_font() const { return custom_font_ != nullptr; }
 
   // The text as ImGui must receive it (glyph_map.h), with its characters noted. The

@@ -35,10 +35,38 @@ void hover_with_keys(const char* hover, const char* keys, UiContext& ui) {
   hover_text(both.c_str(), ui);
 }
 
+// A button's size: as its label makes it, or at least the size the settings give a
+// finger (UiContext::toolbar_button_size).
+ImVec2 button_size(const char* imgui_label, UiContext& ui) {
+  const ImVec2 text = ImGui::CalcTextSize(imgui_label, nullptr, true);
+  const ImVec2 natural(text.x + 2.0f * ImGui::GetStyle().FramePadding.x, ImGui::GetFrameHeight());
+  if (ui.toolbar_button_size <= 0.0f) return natural;
+  const float side = ui.px(ui.toolbar_button_size);
+  return ImVec2(std::max(side, natural.x), std::max(side, natural.y));
+}
+
+// Before an item of that width: a row with no room left for it ends, and the item starts
+// the next one, so a phone still shows every button. Only with buttons sized for fingers:
+// the desktop's row stays one row, as wide as the window lets it.
+void keep_in_row(float width, const UiContext& ui) {
+  if (ui.toolbar_button_size <= 0.0f) return;
+  const float right = ImGui::GetWindowContentRegionMax().x;
+  if (ImGui::GetCursorPosX() > ImGui::GetStyle().WindowPadding.x && ImGui::GetCursorPosX() + width > right) {
+    ImGui::NewLine();
+  }
+}
+
+// A toolbar button of that label, in its row; true when clicked.
+bool row_button(const char* imgui_label, UiContext& ui) {
+  const ImVec2 size = button_size(imgui_label, ui);
+  keep_in_row(size.x, ui);
+  return ImGui::Button(imgui_label, ui.toolbar_button_size > 0.0f ? size : ImVec2(0.0f, 0.0f));
+}
+
 // Every toolbar control has a hover text of its own, and a name for tests.
 bool toolbar_button(const char* label, const char* hover, const char* name, UiContext& ui,
                     const char* keys = nullptr) {
-  const bool clicked = ImGui::Button(labelled(label, name, ui));
+  const bool clicked = row_button(labelled(label, name, ui), ui);
   hover_with_keys(hover, keys, ui);
   name_control(name, ui, hover);
   ImGui::SameLine();
@@ -52,7 +80,7 @@ void toolbar_separator() {
 
 // A button that opens a drop-down below itself; true while the drop-down is open.
 bool begin_menu_button(const char* label, const char* name, const char* popup_id, const char* hover, UiContext& ui) {
-  if (ImGui::Button(labelled(label, name, ui))) ImGui::OpenPopup(popup_id);
+  if (row_button(labelled(label, name, ui), ui)) ImGui::OpenPopup(popup_id);
   hover_text(hover, ui);
   name_control(name, ui, hover);
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
@@ -112,7 +140,8 @@ void draw_save_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
 // newest first, those no longer on disk greyed out.
 void draw_recent_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::SameLine(0.0f, ui.px(2.0f));
-  if (ImGui::ArrowButton("##recent_files", ImGuiDir_Down)) ImGui::OpenPopup("##recent_menu");
+  const float height = button_size("", ui).y;
+  if (ImGui::ArrowButtonEx("##recent_files", ImGuiDir_Down, ImVec2(height, height))) ImGui::OpenPopup("##recent_menu");
   hover_text(text(Text::ToolbarRecentFilesHover), ui);
   name_control("recent_files", ui, text(Text::ToolbarRecentFilesHover));
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
@@ -149,8 +178,17 @@ void draw_image_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   end_menu_button();
 }
 
+// A toggle as high as the buttons beside it when they are sized for fingers.
+ImVec2 toggle_size(const char* shown, UiContext& ui) {
+  const ImVec2 text = ImGui::CalcTextSize(shown);
+  if (ui.toolbar_button_size <= 0.0f) return text;
+  const ImVec2 button = button_size(shown, ui);
+  return ImVec2(std::max(text.x, button.x), button.y - 2.0f * ImGui::GetStyle().FramePadding.y);
+}
+
 void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
-  const ImVec2 size = ImGui::CalcTextSize(ui.fonts.text(text(Text::ToolbarTextEdit)));
+  const ImVec2 size = toggle_size(ui.fonts.text(text(Text::ToolbarTextEdit)), ui);
+  keep_in_row(size.x, ui);
   // Level with the buttons around it.
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
   if (ImGui::Selectable(labelled(text(Text::ToolbarTextEdit), "text_edit_mode", ui), app.text_edit.mode, 0,
@@ -164,7 +202,8 @@ void draw_text_edit_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
 
 // Lit while the engine judges the board; A does the same.
 void draw_analysis_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
-  const ImVec2 size = ImGui::CalcTextSize(ui.fonts.text(text(Text::ToolbarAnalysis)));
+  const ImVec2 size = toggle_size(ui.fonts.text(text(Text::ToolbarAnalysis)), ui);
+  keep_in_row(size.x, ui);
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ImGui::GetStyle().FramePadding.y);
   if (ImGui::Selectable(labelled(text(Text::ToolbarAnalysis), "analysis_mode", ui), analysis_on(app.analysis), 0, size)) {
     toggle_analysis(app);

@@ -61,6 +61,9 @@ struct UiContext {
   // and stays sharp there, since ImGui itself works in pixels.
   float scale = 1.0f;
   float px(float points) const { return points * scale; }
+  // The height (and least width) of the toolbar's buttons, in points; 0: as their labels
+  // make them. A web page sets it from the settings' wasm_button_size, for fingers.
+  float toolbar_button_size = 0.0f;
   std::vector<std::function<void()>> between_frames;
   // Where a test looks up the controls it clicks, by names that are the same in every
   // language: each named control's last rectangle, and the words it last showed (its

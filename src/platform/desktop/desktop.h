@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -37,6 +38,14 @@ class Desktop {
   virtual std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
                                                         std::string_view default_name,
                                                         const std::filesystem::path& folder) = 0;
+
+  // The open dialog where the system cannot wait for the answer (a web page's file picker
+  // answers later): `chosen` runs with the path once the user has chosen, between frames,
+  // and never when they cancel. Elsewhere it runs at once, from the modal dialog.
+  virtual void choose_file_to_open_then(std::span<const FileFilter> filters, const std::filesystem::path& folder,
+                                        std::function<void(const std::filesystem::path&)> chosen) {
+    if (auto path = choose_file_to_open(filters, folder)) chosen(*path);
+  }
 
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& text) = 0;

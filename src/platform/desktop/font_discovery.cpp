@@ -11,7 +11,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
 
@@ -183,6 +183,24 @@ std::vector<std::string> fallback_interface_font_paths() {
   if (paths.empty()) paths.push_back(default_interface_font_path());
   return paths;
 }
+
+#elif defined(__EMSCRIPTEN__)
+
+// [SECTION] A web page: the fonts it ships
+
+// A page has no installed fonts: it ships the interface font (a cut of the Japanese face
+// with the interface's characters) and fetches the whole collection, which draws every
+// Japanese, Chinese and Korean text, once a text needs it (main_web.cpp).
+namespace {
+constexpr const char* kPageInterfaceFont = "/fonts/interface.otf";
+constexpr const char* kPageFullFont = "/fonts/NotoSansCJK-Regular.ttc";
+}  // namespace
+
+std::vector<FontEntry> discover_installed_fonts() { return {{kPageInterfaceFont, "Noto Sans CJK JP"}}; }
+
+std::string default_interface_font_path() { return kPageInterfaceFont; }
+
+std::vector<std::string> fallback_interface_font_paths() { return {kPageInterfaceFont, kPageFullFont}; }
 
 #else
 
