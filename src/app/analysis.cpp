@@ -414,6 +414,9 @@ void update_analysis(ViewerApp& app, double now) {
   if (!analysis_on(analysis)) return;
   // The tree may have changed under the branch since the last frame.
   if (running_branch(analysis) != nullptr) advance_branch(app);
+  // The word first: a branch's next position is asked about in the frame its last ended.
+  if (analysis.engine) take_engine_word(app, analysis.engine->snapshot(), now);
+  watch_branch_time(app, now);
   if (std::optional<AnalysisTarget> target = position_to_ask(app)) {
     if (!analysis.engine) {
       analysis.engine = std::make_unique<EngineConnection>([wake = analysis.wake] {
@@ -426,8 +429,6 @@ void update_analysis(ViewerApp& app, double now) {
     const std::uint64_t request = analysis.engine->analyse(target->moves, settings);
     note_asked(app, std::move(*target), request, now);
   }
-  if (analysis.engine) take_engine_word(app, analysis.engine->snapshot(), now);
-  watch_branch_time(app, now);
 }
 
 std::optional<double> analysis_wake_in(const ViewerApp& app, double now) {

@@ -176,11 +176,14 @@ void lines_table(ViewerApp& app, const EngineVerdict& verdict, const Texts& text
     name_control("analysis_add_line" + std::to_string(i), ui, text(Text::AnalysisAddLineHover));
     hover_text(text(Text::AnalysisAddLineHover), ui);
     ImGui::PopID();
+    const std::string number = std::to_string(i);
     ImGui::TableSetColumnIndex(EvalColumn);
     ImGui::TextUnformatted(ui.fonts.text(row.eval));
+    name_control("analysis_eval" + number, ui);
     if (line_column > DepthColumn) {
       ImGui::TableSetColumnIndex(DepthColumn);
       ImGui::TextUnformatted(row.depth.c_str());
+      name_control("analysis_depth" + number, ui);
     }
     if (line_column > SpeedColumn) {
       ImGui::TableSetColumnIndex(SpeedColumn);
@@ -188,6 +191,7 @@ void lines_table(ViewerApp& app, const EngineVerdict& verdict, const Texts& text
     }
     ImGui::TableSetColumnIndex(line_column);
     ImGui::TextUnformatted(row.line.c_str());
+    name_control("analysis_pv" + number, ui);
   }
   ImGui::EndTable();
   preview_line(app, hovered);
