@@ -131,17 +131,19 @@ void resume_analysis(ViewerApp& app); // Start: asks again about the same positi
 bool analysis_resting(const ViewerApp& app);
 
 // [SECTION] Once a frame
-// update_analysis does it all with the real engine: when position_to_ask has something,
-// it asks the connection and records the question with note_asked, then hands the
-// connection's snapshot to take_engine_word.
+// update_analysis does it all with the real engine: it hands the connection's snapshot to
+// take_engine_word and lets watch_branch_time look at the clock; then, when
+// position_to_ask has something, it asks the connection and records the question with
+// note_asked, so that a branch's next position is asked about in the frame the last ended.
 
 std::optional<AnalysisTarget> analysis_target(const ViewerApp& app);
 // The target, when the engine has not been asked about it yet.
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app);
 void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now);
 // The engine's latest word: ignored unless it answers the last question; a failure is
-// reported and ends the mode; a final word of the branch analysis is stored and the next
-// position follows.
+// reported and ends the mode, but in a branch skips the position unless no engine of that
+// program can be used; a final word of the branch analysis is stored and the next position
+// follows.
 void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, double now);
 // A branch's engine that overran its time on a position is told to stop, and one that
 // does not answer even then is ended and the position skipped.
