@@ -318,7 +318,9 @@ std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app) {
   std::optional<AnalysisTarget> target = analysis_target(app);
   const EngineAsked* asked = engine_asked(app.analysis);
-  if (!target || (asked != nullptr && asked->target == *target)) return std::nullopt;
+  if (!target || (asked != nullptr && asked->target == *target && asked->program == app.options.engine.path)) {
+    return std::nullopt;
+  }
   return target;
 }
 
@@ -326,7 +328,12 @@ void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, do
   Analysis& analysis = app.analysis;
   EngineAsked asked;
   asked.target = std::move(target);
+  asked.program = app.options.engine.path;
   asked.request = request;
+  // Another program names itself anew.
+  if (const EngineAsked* before = engine_asked(analysis); before != nullptr && before->program != asked.program) {
+    analysis.engine_name.clear();
+  }
   if (states::Branch* branch = branch_of(analysis)) {
     if (asked.target.node) {
       branch->position_started = now;
@@ -457,7 +464,9 @@ const EngineVerdict* verdict_on_board(const ViewerApp& app) {
 }
 
 std::string engine_display_name(const ViewerApp& app) {
-  return app.analysis.engine_name.empty() ? engine_file_name(app) : app.analysis.engine_name;
+  const EngineAsked* asked = engine_asked(app.analysis);
+  const bool chosen = asked == nullptr || asked->program == app.options.engine.path;
+  return chosen && !app.analysis.engine_name.empty() ? app.analysis.engine_name : engine_file_name(app);
 }
 
 std::string no_line_reason(const ViewerApp& app) {

@@ -57,6 +57,7 @@ struct AnalysisTarget {
 // nothing: the word, its refresh and the previewed line are about this position only.
 struct EngineAsked {
   AnalysisTarget target;
+  std::string program;                 // the engine asked, as the options named it then
   std::uint64_t request = 0;           // the connection's number for the question
   EngineConnection::Snapshot word;     // the engine's word on `target`, as shown
   double word_time = -1.0;             // seconds, when `word` was last shown; below 0: none yet
@@ -137,7 +138,8 @@ bool analysis_resting(const ViewerApp& app);
 // note_asked, so that a branch's next position is asked about in the frame the last ended.
 
 std::optional<AnalysisTarget> analysis_target(const ViewerApp& app);
-// The target, when the engine has not been asked about it yet.
+// The target, when the engine has not been asked about it yet (or another engine is chosen
+// since).
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app);
 void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now);
 // The engine's latest word: ignored unless it answers the last question; a failure is
@@ -157,7 +159,8 @@ std::optional<double> analysis_wake_in(const ViewerApp& app, double now);
 
 // The engine's word when it is about the position on the board, else none.
 const EngineVerdict* verdict_on_board(const ViewerApp& app);
-// The engine's name for the panel: as it answered ABOUT, else its program's file name.
+// The engine's name for the panel: as it answered ABOUT, else (before it answers, or when
+// another program is chosen meanwhile) the chosen program's file name.
 std::string engine_display_name(const ViewerApp& app);
 // Why the panel has no line to show for the board's position: the game is over there, or
 // the engine named its move at once without telling one (as engines play the empty board).

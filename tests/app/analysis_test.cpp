@@ -610,6 +610,14 @@ TEST(Analysis, ThePanelNamesTheEngineAndSaysWhyThereIsNoLine) {
   played.verdict.played = Point::at(7, 7);
   take_engine_word(app, played, 0.0);
   EXPECT_EQ(engine_display_name(app), "Rapfi 0.43.02");
+  // Another program chosen: it is asked in turn, and named by its file until it answers.
+  app.options.engine.path = "/opt/other/pbrain-embryo";
+  EXPECT_EQ(engine_display_name(app), "pbrain-embryo");
+  ask(app, 9);
+  EXPECT_EQ(engine_display_name(app), "pbrain-embryo");
+  app.options.engine.path = "/opt/エンジン dir/pbrain-test";
+  ask(app, 1);
+  take_engine_word(app, played, 0.0);
   EXPECT_EQ(no_line_reason(app), "On the empty board the engine plays h8 at once, without searching: there is no line to show");
 
   go_to(app, {{7, 7}, {0, 0}, {8, 7}, {0, 1}, {9, 7}, {0, 2}, {10, 7}, {0, 3}, {11, 7}});
