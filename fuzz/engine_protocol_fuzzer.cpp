@@ -1,7 +1,7 @@
 // Whatever an engine writes, however the pipe cuts it, the reader may not crash, and what
 // it makes of it must not depend on the cuts: the same bytes fed whole and in pieces give
 // the same events and the same verdict, and every line of the verdict is one a window can
-// draw (a move on the board that starts its line, a chance within 0..100).
+// draw (a move on the board that starts its line, a chance within 0..100), best first.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -22,6 +22,10 @@ void check(const morvane::EngineVerdict& verdict) {
     require(line.eval.percent >= 0 && line.eval.percent <= 100);
     require(line.eval.moves >= 0);
     for (const morvane::Point p : line.pv) require(p.index < morvane::kPointCount);
+  }
+  // Best first, by evaluation.
+  for (std::size_t i = 1; i < verdict.lines.size(); ++i) {
+    require(!morvane::better_for_side_to_move(verdict.lines[i].eval, verdict.lines[i - 1].eval));
   }
 }
 

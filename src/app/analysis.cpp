@@ -1,10 +1,17 @@
+// [SECTION] Reports
+// [SECTION] States
+// [SECTION] The branch
+// [SECTION] Turning on and off
+// [SECTION] Once a frame
+// [SECTION] What the board and the panel show
+// [SECTION] Walking and adding a line
+// [SECTION] Storing
 #include "app/analysis.h"
 
 #include <algorithm>
 #include <span>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
 #include <utility>
 
 #include "app/document.h"
@@ -13,13 +20,17 @@
 #include "app/texts.h"
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
+#include "core/renju_rules.h"
 #include "formats/engine_store.h"
+#include "formats/line_text.h"
 #include "formats/node_line.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
 
 namespace {
+
+namespace states = analysis_states;
 
 // Made as the tree's own small edits, not as one opaque edit, so that the journal keeps a
 // few bytes of each instead of comparing the whole tree before and after.
@@ -28,39 +39,67 @@ bool store_in_tree(ViewerApp& app, NodeIndex node, const EngineVerdict& verdict)
                        [&app](const TreeChange& change) { return change_tree(app, change); });
 }
 
+// [SECTION] Reports
+
 std::string engine_file_name(const ViewerApp& app) {
   return utf8_from_path(path_from_utf8(app.options.engine.path).filename());
 }
 
-void report_text(ViewerApp& app, Text id, bool failure) { report(app, text(id, app.settings.ui_language), failure); }
+const char* words(const ViewerApp& app, Text id) { return text(id, app.settings.ui_language); }
+
+void report_text(ViewerApp& app, Text id, bool failure) { report(app, words(app, id), failure); }
 
 void report_count(ViewerApp& app, Text id, std::uint64_t count, bool failure = false) {
-  report(app, fill_number(text(id, app.settings.ui_language), "count", count), failure);
+  report(app, fill_number(words(app, id), "count", count), failure);
 }
 
-void report_engine_problem(ViewerApp& app, const std::optional<EngineProblem>& problem) {
+// A failure of the engine's: reported, and kept to be taken back once an engine answers.
+void report_problem(ViewerApp& app, std::string message) {
+  report(app, std::move(message), true);
+  app.analysis.problem = app.status.message;
+}
+
+std::string engine_problem_text(const ViewerApp& app, const std::optional<EngineProblem>& problem) {
   const UiLanguage language = app.settings.ui_language;
   const EngineFailure failure = problem ? problem->failure : EngineFailure::Exited;
-  Text words = Text::OutcomeEngineExited;
+  Text id = Text::OutcomeEngineExited;
   std::string reason;
   switch (failure) {
     case EngineFailure::CannotStart:
-      words = Text::OutcomeEngineCannotStart;
+      id = Text::OutcomeEngineCannotStart;
       reason = text(reason_text(problem && problem->error ? problem->error->kind : ErrorKind::Other), language);
       break;
-    case EngineFailure::NoAnswer: words = Text::OutcomeEngineNoAnswer; break;
-    case EngineFailure::Exited: words = Text::OutcomeEngineExited; break;
-    case EngineFailure::Garbled: words = Text::OutcomeEngineGarbled; break;
+    case EngineFailure::NoAnswer: id = Text::OutcomeEngineNoAnswer; break;
+    case EngineFailure::Exited: id = Text::OutcomeEngineExited; break;
+    case EngineFailure::Garbled: id = Text::OutcomeEngineGarbled; break;
     case EngineFailure::Refused:
-      words = Text::OutcomeEngineRefused;
+      id = Text::OutcomeEngineRefused;
       reason = problem ? problem->detail : std::string();
       break;
   }
-  const std::string with_file = fill_text(text(words, language), "file", engine_file_name(app));
-  report(app, fill_text(with_file.c_str(), "reason", reason), true);
+  const std::string with_file = fill_text(text(id, language), "file", engine_file_name(app));
+  return fill_text(with_file.c_str(), "reason", reason);
 }
 
-namespace states = analysis_states;
+// Why a branch's position was skipped; none: the engine overran its time.
+std::string skip_reason(const ViewerApp& app, const std::optional<EngineProblem>& problem) {
+  if (!problem) return words(app, Text::AnalysisSkipTimeout);
+  switch (problem->failure) {
+    case EngineFailure::Garbled: return words(app, Text::AnalysisSkipGarbled);
+    case EngineFailure::Refused: return fill_text(words(app, Text::AnalysisSkipRefused), "reason", problem->detail);
+    case EngineFailure::CannotStart:
+    case EngineFailure::NoAnswer:
+    case EngineFailure::Exited: break;
+  }
+  return words(app, Text::AnalysisSkipExited);
+}
+
+std::string position_text(const ViewerApp& app, NodeIndex node) {
+  const std::vector<Point> moves = judgeable_moves(app.document.tree, node).value_or(std::vector<Point>{});
+  return moves.empty() ? std::string(words(app, Text::AnalysisTheEmptyBoard)) : spaced_notation(moves);
+}
+
+// [SECTION] States
 
 // Where the state keeps the engine's last question; none while off.
 const std::optional<EngineAsked>* asked_in(const AnalysisState& state) {
@@ -80,6 +119,8 @@ std::optional<EngineAsked>* asked_in(AnalysisState& state) {
 
 EngineAsked* asked_of(Analysis& analysis) { return const_cast<EngineAsked*>(engine_asked(analysis)); }
 
+states::Branch* branch_of(Analysis& analysis) { return std::get_if<states::Branch>(&analysis.state); }
+
 // Off, whoever turns it off: the engine stops (a failed one has nothing left to stop), a
 // branch ends where it stood with what it stored, and the engine's word goes.
 void turn_off(Analysis& analysis) {
@@ -88,30 +129,87 @@ void turn_off(Analysis& analysis) {
 }
 
 // The branch ends; the mode watches the board again.
-std::size_t end_branch(Analysis& analysis) {
+void end_branch(Analysis& analysis) {
   states::Branch& branch = std::get<states::Branch>(analysis.state);
-  const std::size_t stored = branch.stored;
   states::Watching watching{std::move(branch.asked)};
   analysis.state = std::move(watching);
-  return stored;
 }
 
-// Whether a node of a branch is worth the engine's time: still in the tree, and not judged.
-bool wants_judging(const RecordTree& tree, NodeIndex node) {
-  return tree.contains(node) && reaches_root(tree, node) && !has_evaluation(tree, node);
+// [SECTION] The branch
+
+// The position to ask about: the batch's current one, passing those that no longer want a
+// verdict, as batch_position would move on to it.
+std::optional<NodeIndex> branch_position(const RecordTree& tree, const EngineBatch& batch) {
+  for (std::size_t at = batch.next; at < batch.queue.size(); ++at) {
+    if (wants_verdict(tree, batch.queue[at])) return batch.queue[at];
+  }
+  return std::nullopt;
 }
 
-// On to the next position that still has no evaluation; the branch ends after the last.
+// "h8 i9 j10, the empty board, …": the skipped positions, the first few of them.
+std::string skipped_text(const ViewerApp& app, const EngineBatch& batch) {
+  constexpr std::size_t kNamed = 3;
+  std::string out;
+  for (std::size_t i = 0; i < batch.skipped.size() && i < kNamed; ++i) {
+    if (i > 0) out += ", ";
+    out += position_text(app, batch.skipped[i].node);
+  }
+  if (batch.skipped.size() > kNamed) out += ", …";
+  return out;
+}
+
+// How far the branch got, for a message that fills {done}, {total} and {count}.
+std::string with_progress(const char* words, const EngineBatch& batch) {
+  std::string out = fill_number(words, "done", std::min(batch.next, batch.queue.size()));
+  out = fill_number(out.c_str(), "total", batch.queue.size());
+  return fill_number(out.c_str(), "count", batch.stored);
+}
+
+// On to the next position that wants a verdict; after the last the branch ends, saying
+// what it did.
 void advance_branch(ViewerApp& app) {
   states::Branch& branch = std::get<states::Branch>(app.analysis.state);
-  const RecordTree& tree = app.document.tree;
-  while (branch.next < branch.queue.size() && !wants_judging(tree, branch.queue[branch.next])) ++branch.next;
-  if (branch.next == branch.queue.size()) report_count(app, Text::OutcomeBranchAnalysed, end_branch(app.analysis));
+  if (batch_position(app.document.tree, branch.batch)) return;
+  const EngineBatch& batch = branch.batch;
+  if (batch.skipped.empty()) {
+    report_count(app, Text::OutcomeBranchAnalysed, batch.stored);
+  } else {
+    std::string message = fill_number(words(app, Text::OutcomeBranchAnalysedSkipping), "count", batch.stored);
+    message = fill_number(message.c_str(), "skipped", batch.skipped.size());
+    report(app, fill_text(message.c_str(), "lines", skipped_text(app, batch)), false);
+  }
+  end_branch(app.analysis);
 }
 
-// A database stores each position once, in whichever of the eight orientations it was
-// first met; the board may show it turned or mirrored. The symmetry that takes the
-// board's points to the stored ones.
+// The position under way is done with, one way or another.
+void position_done(states::Branch& branch, double now) {
+  branch.seconds_spent += std::max(now - branch.position_started, 0.0);
+  branch.position_started = now;  // the next one's time runs from here until it is asked
+  branch.stop_sent.reset();
+}
+
+// The engine failed on the branch's position under way (`problem`; none: it overran its
+// time). The position is skipped and the next one goes to a new engine, unless no engine
+// of this program can be used at all: then the mode ends, saying how far the branch got.
+void branch_failed(ViewerApp& app, const std::optional<EngineProblem>& problem, double now) {
+  states::Branch& branch = std::get<states::Branch>(app.analysis.state);
+  const std::optional<NodeIndex> node = batch_position(app.document.tree, branch.batch);
+  const std::optional<EngineFailure> failure = problem ? std::optional(problem->failure) : std::nullopt;
+  if (!node || !batch_skip(branch.batch, failure)) {
+    const std::string stopped = with_progress(words(app, Text::OutcomeBranchStopped), branch.batch);
+    report_problem(app, fill_text(stopped.c_str(), "reason", engine_problem_text(app, problem)));
+    turn_off(app.analysis);
+    return;
+  }
+  position_done(branch, now);
+  std::string message = fill_text(words(app, Text::OutcomeBranchSkipped), "line", position_text(app, *node));
+  report(app, fill_text(message.c_str(), "reason", skip_reason(app, problem)), true);
+  advance_branch(app);
+}
+
+// Symmetry that takes the board's points to those the tree stores the node's position
+// with. A database stores each position once, in whichever of the eight orientations it
+// was first met; the board may show it turned or mirrored.
 Symmetry stored_orientation(const RecordTree& tree, NodeIndex node, std::span<const Point> board) {
   const SymmetricKeys on_board = position_keys(board);
   const std::vector<Point> stored_line = line_points(tree, node);
@@ -122,15 +220,16 @@ Symmetry stored_orientation(const RecordTree& tree, NodeIndex node, std::span<co
   return 0;
 }
 
+Point turned(Point p, Symmetry t) {
+  const Coord c = transform(t, p.x(), p.y());
+  return Point::at(c.x, c.y);
+}
+
 EngineVerdict turned(EngineVerdict verdict, Symmetry t) {
   if (t == 0) return verdict;
-  const auto turn = [t](Point& p) {
-    const Coord c = transform(t, p.x(), p.y());
-    p = Point::at(c.x, c.y);
-  };
   for (EngineLine& line : verdict.lines) {
-    turn(line.move);
-    for (Point& p : line.pv) turn(p);
+    line.move = turned(line.move, t);
+    for (Point& p : line.pv) p = turned(p, t);
   }
   return verdict;
 }
@@ -138,7 +237,16 @@ EngineVerdict turned(EngineVerdict verdict, Symmetry t) {
 // The engine's word when it answers the question last asked.
 bool word_answers(const EngineAsked& asked) { return asked.word.request == asked.request && asked.word_time >= 0.0; }
 
+// An engine answered: whatever failure was reported before is over.
+void engine_works(ViewerApp& app) {
+  if (!app.analysis.problem) return;
+  withdraw_message(app.status, *app.analysis.problem);
+  app.analysis.problem.reset();
+}
+
 }  // namespace
+
+// [SECTION] Turning on and off
 
 bool analysis_on(const Analysis& analysis) { return !std::holds_alternative<states::Off>(analysis.state); }
 
@@ -162,10 +270,12 @@ void toggle_analysis(ViewerApp& app) {
     return;
   }
   if (app.options.engine.path.empty()) {
-    report_text(app, Text::OutcomeEngineNotChosen, true);
+    report_problem(app, words(app, Text::OutcomeEngineNotChosen));
     app.windows.settings = true;  // where the engine is chosen
     return;
   }
+  // An engine is chosen now, whatever happens when it starts.
+  if (analysis.problem && analysis.problem->text == words(app, Text::OutcomeEngineNotChosen)) engine_works(app);
   analysis.state = states::Watching{};
 }
 
@@ -196,9 +306,10 @@ std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
   const Analysis& analysis = app.analysis;
   if (!analysis_on(analysis)) return std::nullopt;
   if (const states::Branch* branch = running_branch(analysis)) {
-    if (branch->next >= branch->queue.size()) return std::nullopt;
-    const NodeIndex node = branch->queue[branch->next];
-    return AnalysisTarget{line_points(app.document.tree, node), node};
+    const RecordTree& tree = app.document.tree;
+    const std::optional<NodeIndex> node = branch_position(tree, branch->batch);
+    if (!node) return std::nullopt;
+    return AnalysisTarget{judgeable_moves(tree, *node).value_or(std::vector<Point>{}), *node};
   }
   const auto& moves = app.nav.board.moves();
   return AnalysisTarget{{moves.begin(), moves.end()}, std::nullopt};
@@ -207,7 +318,9 @@ std::optional<AnalysisTarget> analysis_target(const ViewerApp& app) {
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app) {
   std::optional<AnalysisTarget> target = analysis_target(app);
   const EngineAsked* asked = engine_asked(app.analysis);
-  if (!target || (asked != nullptr && asked->target == *target)) return std::nullopt;
+  if (!target || (asked != nullptr && asked->target == *target && asked->program == app.options.engine.path)) {
+    return std::nullopt;
+  }
   return target;
 }
 
@@ -215,9 +328,17 @@ void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, do
   Analysis& analysis = app.analysis;
   EngineAsked asked;
   asked.target = std::move(target);
+  asked.program = app.options.engine.path;
   asked.request = request;
-  if (states::Branch* branch = std::get_if<states::Branch>(&analysis.state)) {
-    if (asked.target.node) branch->position_started = now;
+  // Another program names itself anew.
+  if (const EngineAsked* before = engine_asked(analysis); before != nullptr && before->program != asked.program) {
+    analysis.engine_name.clear();
+  }
+  if (states::Branch* branch = branch_of(analysis)) {
+    if (asked.target.node) {
+      branch->position_started = now;
+      branch->stop_sent.reset();
+    }
     branch->asked = std::move(asked);
   } else if (analysis_on(analysis)) {
     // Another position ends a stop: the engine works on it.
@@ -229,14 +350,28 @@ void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, do
   Analysis& analysis = app.analysis;
   EngineAsked* asked = asked_of(analysis);
   if (asked == nullptr || word.request != asked->request) return;
+  analysis.engine_name = word.engine_name;
+  states::Branch* branch = branch_of(analysis);
+  const std::optional<NodeIndex> target = asked->target.node;
   if (word.phase == EngineConnection::Phase::Failed) {
-    report_engine_problem(app, word.problem);
+    const EngineProblem problem = word.problem.value_or(EngineProblem{});
+    if (branch != nullptr && target) {
+      if (branch_position(app.document.tree, branch->batch) == target) {
+        branch_failed(app, problem, now);
+        return;
+      }
+      // A position the branch no longer wants, since the tree changed: the next one goes
+      // to a new engine, if this program can be started at all.
+      if (!failure_ends_batch(problem.failure)) return;
+    }
+    report_problem(app, engine_problem_text(app, problem));
     // Whatever the branch stored stays; nothing more is asked of this engine.
     turn_off(analysis);
     return;
   }
   const EngineConnection::Snapshot& shown = asked->word;
   const bool first = !word_answers(*asked);
+  if (word.phase == EngineConnection::Phase::Thinking || word.phase == EngineConnection::Phase::Done) engine_works(app);
   if (!first && word.phase == shown.phase && word.verdict == shown.verdict && word.engine_name == shown.engine_name) {
     asked->held_back = false;
     return;
@@ -251,19 +386,44 @@ void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, do
   asked->held_back = false;
 
   const bool ended = word.verdict.final || word.phase == EngineConnection::Phase::Done;
-  if (running_branch(analysis) == nullptr || !asked->target.node || !ended) return;
-  const NodeIndex node = *asked->target.node;
-  if (wants_judging(app.document.tree, node) && store_in_tree(app, node, word.verdict)) {
-    ++std::get<states::Branch>(analysis.state).stored;
-    search_again(app.search);
-  }
-  ++std::get<states::Branch>(analysis.state).next;
+  if (branch == nullptr || !target || !ended) return;
+  // The tree may have changed since the question: the answer counts only for the position
+  // the branch still wants it for; otherwise the next frame asks about that one.
+  if (batch_position(app.document.tree, branch->batch) != target) return;
+  const bool stored = store_in_tree(app, *target, word.verdict);
+  if (stored) search_again(app.search);
+  batch_judged(branch->batch, stored);
+  position_done(*branch, now);
   advance_branch(app);
+}
+
+void watch_branch_time(ViewerApp& app, double now) {
+  Analysis& analysis = app.analysis;
+  states::Branch* branch = branch_of(analysis);
+  if (branch == nullptr || !branch->asked || !branch->asked->target.node) return;
+  if (branch_position(app.document.tree, branch->batch) != branch->asked->target.node) return;
+  const double allowed = branch->time_ms / 1000.0 + kBranchGraceSeconds;
+  if (!branch->stop_sent) {
+    if (now - branch->position_started <= allowed) return;
+    // Told to stop, an engine names its move with what it found so far.
+    if (analysis.engine) analysis.engine->stop();
+    branch->stop_sent = now;
+    return;
+  }
+  if (now - *branch->stop_sent <= kBranchStopGraceSeconds) return;
+  // Deaf to the stop: ended, and the next position gets a new engine.
+  analysis.engine.reset();
+  branch_failed(app, std::nullopt, now);
 }
 
 void update_analysis(ViewerApp& app, double now) {
   Analysis& analysis = app.analysis;
   if (!analysis_on(analysis)) return;
+  // The tree may have changed under the branch since the last frame.
+  if (running_branch(analysis) != nullptr) advance_branch(app);
+  // The word first: a branch's next position is asked about in the frame its last ended.
+  if (analysis.engine) take_engine_word(app, analysis.engine->snapshot(), now);
+  watch_branch_time(app, now);
   if (std::optional<AnalysisTarget> target = position_to_ask(app)) {
     if (!analysis.engine) {
       analysis.engine = std::make_unique<EngineConnection>([wake = analysis.wake] {
@@ -276,7 +436,6 @@ void update_analysis(ViewerApp& app, double now) {
     const std::uint64_t request = analysis.engine->analyse(target->moves, settings);
     note_asked(app, std::move(*target), request, now);
   }
-  if (analysis.engine) take_engine_word(app, analysis.engine->snapshot(), now);
 }
 
 std::optional<double> analysis_wake_in(const ViewerApp& app, double now) {
@@ -287,7 +446,7 @@ std::optional<double> analysis_wake_in(const ViewerApp& app, double now) {
   if (asked != nullptr && asked->held_back) {
     wait = std::max(0.0, asked->word_time + kAnalysisRefreshSeconds - now);
   }
-  // The time left counts down by the second.
+  // The time left counts down by the second, and an engine past its time is looked at.
   if (running_branch(analysis) != nullptr) wait = std::min(wait.value_or(1.0), 1.0);
   return wait;
 }
@@ -304,6 +463,21 @@ const EngineVerdict* verdict_on_board(const ViewerApp& app) {
   return &asked->word.verdict;
 }
 
+std::string engine_display_name(const ViewerApp& app) {
+  const EngineAsked* asked = engine_asked(app.analysis);
+  const bool chosen = asked == nullptr || asked->program == app.options.engine.path;
+  return chosen && !app.analysis.engine_name.empty() ? app.analysis.engine_name : engine_file_name(app);
+}
+
+std::string no_line_reason(const ViewerApp& app) {
+  if (find_winner(app.nav.board)) return words(app, Text::AnalysisNoLineGameOver);
+  const EngineVerdict* verdict = verdict_on_board(app);
+  if (verdict == nullptr || !verdict->lines.empty() || !verdict->played) return {};
+  const std::string move = export_notation(std::span<const Point>(&*verdict->played, 1));
+  const Text id = app.nav.board.moves().empty() ? Text::AnalysisNoLineEmptyBoard : Text::AnalysisNoLine;
+  return fill_text(words(app, id), "move", move);
+}
+
 void preview_line(ViewerApp& app, std::optional<std::size_t> line) {
   if (EngineAsked* asked = asked_of(app.analysis)) asked->preview = line;
 }
@@ -313,12 +487,68 @@ std::optional<std::size_t> previewed_line(const Analysis& analysis) {
   return asked != nullptr ? asked->preview : std::nullopt;
 }
 
-void play_line(ViewerApp& app, std::size_t line) {
+// [SECTION] Walking and adding a line
+
+void walk_line(ViewerApp& app, std::size_t line) {
   const EngineVerdict* verdict = verdict_on_board(app);
   if (verdict == nullptr || line >= verdict->lines.size()) return;
   const std::vector<Point> pv = verdict->lines[line].pv;
   preview_line(app, std::nullopt);
-  for (const Point p : pv) play_move(app, p.x(), p.y());
+  const std::size_t walked = follow_line(app, pv);
+  if (walked == pv.size()) {
+    report_text(app, Text::OutcomeLineWalked, false);
+  } else if (walked == 0) {
+    report_text(app, Text::OutcomeLineNotInLibrary, false);
+  } else {
+    const std::string message = fill_number(words(app, Text::OutcomeLinePartWalked), "count", walked);
+    report(app, fill_number(message.c_str(), "total", pv.size()), false);
+  }
+}
+
+void add_line_to_library(ViewerApp& app, std::size_t line) {
+  const EngineVerdict* verdict = verdict_on_board(app);
+  if (verdict == nullptr || line >= verdict->lines.size()) return;
+  const std::vector<Point> pv = verdict->lines[line].pv;
+  std::optional<NodeIndex> at = shown_node(app);
+  if (!at || !app.document.tree.contains(*at)) {
+    report_text(app, Text::OutcomeVerdictNoNode, true);
+    return;
+  }
+  const bool by_position = record_shape(app.document) == RecordShape::Positions;
+  std::vector<Point> board = app.nav.board.moves();
+  std::size_t added = 0;
+  for (const Point p : pv) {
+    if (std::find(board.begin(), board.end(), p) != board.end()) break;
+    board.push_back(p);
+    const PositionKey key = canonical_key(board);
+    const RecordTree& tree = app.document.tree;
+    // A database keeps a position once, wherever it was met first, in its orientation.
+    if (by_position) {
+      if (const std::optional<NodeIndex> stored = tree.lookup_position(key)) {
+        at = stored;
+        continue;
+      }
+    }
+    const std::span<const Point> before = std::span<const Point>(board).first(board.size() - 1);
+    const Point move = by_position ? turned(p, stored_orientation(tree, *at, before)) : p;
+    std::optional<NodeIndex> child = tree.find_child(*at, move.x(), move.y());
+    if (!child) {
+      if (!change_tree(app, AddMoveChange{*at, static_cast<std::uint8_t>(move.x()), static_cast<std::uint8_t>(move.y()), key})) {
+        break;
+      }
+      ++added;
+      child = app.document.tree.find_child(*at, move.x(), move.y());
+      if (!child) break;
+    }
+    at = child;
+  }
+  if (added == 0) {
+    report_text(app, Text::OutcomeLineKnown, false);
+    return;
+  }
+  search_again(app.search);
+  const std::string message = fill_number(words(app, Text::OutcomeLineAdded), "count", added);
+  report(app, fill_number(message.c_str(), "total", pv.size()), false);
 }
 
 // [SECTION] Storing
@@ -363,16 +593,8 @@ void start_branch_analysis(ViewerApp& app, double now) {
   if (!analysis_on(analysis)) toggle_analysis(app);
   if (!analysis_on(analysis)) return;
   states::Branch branch;
-  std::vector<NodeIndex> line = tree.ancestors(*node);
-  std::reverse(line.begin(), line.end());
-  std::vector<NodeIndex> below = tree.collect_subtree(*node);
-  if (std::find(below.begin(), below.end(), *node) == below.end()) line.push_back(*node);
-  line.insert(line.end(), below.begin(), below.end());
-  std::unordered_set<NodeIndex> seen;
-  for (const NodeIndex n : line) {
-    if (seen.insert(n).second && wants_judging(tree, n)) branch.queue.push_back(n);
-  }
-  if (branch.queue.empty()) {
+  branch.batch = plan_engine_batch(tree, *node);
+  if (!batch_position(tree, branch.batch)) {
     report_text(app, Text::OutcomeBranchNothing, false);
     return;
   }
@@ -385,14 +607,16 @@ void start_branch_analysis(ViewerApp& app, double now) {
 
 void cancel_branch_analysis(ViewerApp& app) {
   Analysis& analysis = app.analysis;
-  if (running_branch(analysis) == nullptr) return;
-  const std::size_t stored = end_branch(analysis);
+  const states::Branch* branch = running_branch(analysis);
+  if (branch == nullptr) return;
+  const std::string message = with_progress(words(app, Text::OutcomeBranchCancelled), branch->batch);
+  end_branch(analysis);
   if (analysis.engine) analysis.engine->stop();
-  report_count(app, Text::OutcomeBranchCancelled, stored);
+  report(app, message, false);
 }
 
 void forget_branch_analysis(Analysis& analysis) {
-  if (running_branch(analysis) != nullptr) (void)end_branch(analysis);
+  if (running_branch(analysis) != nullptr) end_branch(analysis);
   std::optional<EngineAsked>* asked = asked_in(analysis.state);
   if (asked != nullptr && *asked && (*asked)->target.node) asked->reset();
 }
@@ -400,12 +624,17 @@ void forget_branch_analysis(Analysis& analysis) {
 std::optional<BranchProgress> branch_progress(const ViewerApp& app, double now) {
   const states::Branch* branch = running_branch(app.analysis);
   if (branch == nullptr) return std::nullopt;
+  const EngineBatch& batch = branch->batch;
   BranchProgress progress;
-  progress.done = branch->next;
-  progress.total = branch->queue.size();
+  progress.done = std::min(batch.next, batch.queue.size());
+  progress.total = batch.queue.size();
+  progress.skipped = batch.skipped.size();
   const double per_position = branch->time_ms / 1000.0;
-  const double this_one = std::clamp(now - branch->position_started, 0.0, per_position);
-  progress.seconds_left = static_cast<double>(progress.total - progress.done) * per_position - this_one;
+  // Each position left takes as long as those so far did on average, at most its time;
+  // the one under way has had some of it already.
+  const double left = batch_seconds_left(batch, branch->seconds_spent, per_position);
+  const double each = progress.done < progress.total ? left / static_cast<double>(progress.total - progress.done) : 0.0;
+  progress.seconds_left = std::max(left - std::clamp(now - branch->position_started, 0.0, each), 0.0);
   return progress;
 }
 

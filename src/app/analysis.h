@@ -10,7 +10,14 @@
 // a word about another position never reaches the board or the library.
 //
 // A failing engine (it can't start, does not answer, crashes, writes garbage) is reported
-// in the status line and ends the mode; nothing in the library changes.
+// in the status line and ends the mode; nothing in the library changes. In a branch, a
+// position the engine dies on or overruns its time on is skipped and named instead, and a
+// new engine goes on with the next (formats/engine_batch decides which positions, in which
+// order, and which failures end the batch). The report of a failure goes from the status
+// line once an engine answers again.
+//
+// Only the panel's explicit commands write into the library: Store, Analyse branch and
+// Add line to library. Clicking a line walks it as far as the library holds it.
 //
 // The mode is one state at a time (AnalysisState): off, watching the board, stopped on a
 // position, or analysing a branch; each holds only what it needs, and turning off is one
@@ -22,13 +29,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "app/options.h"
+#include "app/status_line.h"
 #include "core/engine_protocol.h"
 #include "core/point.h"
 #include "core/record_tree.h"
+#include "formats/engine_batch.h"
 #include "platform/engine_connection.h"
 
 namespace morvane {
@@ -47,6 +57,7 @@ struct AnalysisTarget {
 // nothing: the word, its refresh and the previewed line are about this position only.
 struct EngineAsked {
   AnalysisTarget target;
+  std::string program;                 // the engine asked, as the options named it then
   std::uint64_t request = 0;           // the connection's number for the question
   EngineConnection::Snapshot word;     // the engine's word on `target`, as shown
   double word_time = -1.0;             // seconds, when `word` was last shown; below 0: none yet
@@ -66,14 +77,14 @@ struct Watching {
 struct Stopped {
   std::optional<EngineAsked> asked;
 };
-// Every position of a branch without an evaluation, judged one after the other for the
-// set time and stored as each verdict comes in.
+// Every position of a branch without a verdict, judged one after the other for the set
+// time and stored as each verdict comes in.
 struct Branch {
-  std::vector<NodeIndex> queue;  // the line from the root, then the subtree, in order
-  std::size_t next = 0;          // the one being judged
-  std::size_t stored = 0;        // positions whose verdict went into the tree
-  double position_started = 0.0; // seconds, when the engine was asked about queue[next]
+  EngineBatch batch;              // which positions, the one under way, what came of them
   int time_ms = 0;
+  double position_started = 0.0;  // seconds, when the engine was asked about the one under way
+  double seconds_spent = 0.0;     // on the positions before it
+  std::optional<double> stop_sent;  // when the engine, past its time there, was told to stop
   std::optional<EngineAsked> asked;
 };
 
@@ -87,6 +98,8 @@ struct Analysis {
   // The window's: wakes its loop from the connection's thread. Empty in tests.
   std::function<void()> wake;
   std::unique_ptr<EngineConnection> engine;  // from the first question on, kept while off
+  std::string engine_name;                   // as the running engine answered ABOUT
+  std::optional<StatusMessage> problem;      // the last failure reported, until its cause is gone
 };
 
 // Whether the mode is on, in whichever state.
@@ -101,6 +114,11 @@ const EngineAsked* engine_asked(const Analysis& analysis);
 inline constexpr double kAnalysisRefreshSeconds = 0.25;
 // The branch analysis needs a time per position; "until stopped" gives this one.
 inline constexpr int kBranchDefaultTimeMs = 2000;
+// A branch's engine may take this long beyond its time on a position (starting included)
+// before it is told to stop, and then this long to answer, before the position is skipped
+// and the engine replaced.
+inline constexpr double kBranchGraceSeconds = 20.0;
+inline constexpr double kBranchStopGraceSeconds = 5.0;
 
 // How the connection is told to run the engine, from the options.
 EngineSettings engine_settings(const EngineOptions& options);
@@ -114,18 +132,24 @@ void resume_analysis(ViewerApp& app); // Start: asks again about the same positi
 bool analysis_resting(const ViewerApp& app);
 
 // [SECTION] Once a frame
-// update_analysis does it all with the real engine: when position_to_ask has something,
-// it asks the connection and records the question with note_asked, then hands the
-// connection's snapshot to take_engine_word.
+// update_analysis does it all with the real engine: it hands the connection's snapshot to
+// take_engine_word and lets watch_branch_time look at the clock; then, when
+// position_to_ask has something, it asks the connection and records the question with
+// note_asked, so that a branch's next position is asked about in the frame the last ended.
 
 std::optional<AnalysisTarget> analysis_target(const ViewerApp& app);
-// The target, when the engine has not been asked about it yet.
+// The target, when the engine has not been asked about it yet (or another engine is chosen
+// since).
 std::optional<AnalysisTarget> position_to_ask(const ViewerApp& app);
 void note_asked(ViewerApp& app, AnalysisTarget target, std::uint64_t request, double now);
 // The engine's latest word: ignored unless it answers the last question; a failure is
-// reported and ends the mode; a final word of the branch analysis is stored and the next
-// position follows.
+// reported and ends the mode, but in a branch skips the position unless no engine of that
+// program can be used; a final word of the branch analysis is stored and the next position
+// follows.
 void take_engine_word(ViewerApp& app, const EngineConnection::Snapshot& word, double now);
+// A branch's engine that overran its time on a position is told to stop, and one that
+// does not answer even then is ended and the position skipped.
+void watch_branch_time(ViewerApp& app, double now);
 void update_analysis(ViewerApp& app, double now);
 // When the window has to draw again without news from the engine (a word held back, the
 // branch's time left counting down), in seconds from `now`; none: only on news.
@@ -135,12 +159,23 @@ std::optional<double> analysis_wake_in(const ViewerApp& app, double now);
 
 // The engine's word when it is about the position on the board, else none.
 const EngineVerdict* verdict_on_board(const ViewerApp& app);
+// The engine's name for the panel: as it answered ABOUT, else (before it answers, or when
+// another program is chosen meanwhile) the chosen program's file name.
+std::string engine_display_name(const ViewerApp& app);
+// Why the panel has no line to show for the board's position: the game is over there, or
+// the engine named its move at once without telling one (as engines play the empty board).
+// Empty while there are lines, or the engine has not ended.
+std::string no_line_reason(const ViewerApp& app);
 // The panel's hover: the board shows that line's moves over the position.
 void preview_line(ViewerApp& app, std::optional<std::size_t> line);
 std::optional<std::size_t> previewed_line(const Analysis& analysis);
-// Plays the line's moves on the board, as clicks on the board would (in tree mode they
-// become nodes where missing).
-void play_line(ViewerApp& app, std::size_t line);
+// The panel's click on a line: the board walks its moves as far as the library holds them
+// (in database mode, where the board moves alone, all of them) and adds none; the status
+// line says how far it went.
+void walk_line(ViewerApp& app, std::size_t line);
+// The line's Add line to library: its moves go into the library below the board's
+// position where they are missing; the board stays where it is.
+void add_line_to_library(ViewerApp& app, std::size_t line);
 
 // [SECTION] Storing
 
@@ -157,8 +192,9 @@ void cancel_branch_analysis(ViewerApp& app);
 // A new tree: the queue names nodes of the old one.
 void forget_branch_analysis(Analysis& analysis);
 struct BranchProgress {
-  std::size_t done = 0;
+  std::size_t done = 0;     // positions passed: judged, skipped, or judged meanwhile
   std::size_t total = 0;
+  std::size_t skipped = 0;
   double seconds_left = 0.0;
 };
 std::optional<BranchProgress> branch_progress(const ViewerApp& app, double now);

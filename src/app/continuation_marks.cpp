@@ -37,13 +37,16 @@ class MarkScanner {
     ContinuationMark mark;
     mark.x = static_cast<std::uint8_t>(x);
     mark.y = static_cast<std::uint8_t>(y);
+    // The shown node's own continuation of this position: its move here, or a mirror image.
+    const std::optional<NodeIndex> own = direct ? direct : child_reaching(key);
     if (head != kNoNode) {
       mark.node = node_of_chain(head, mv, direct);
       mark.count = chain_below(head);
-    } else if (direct) {
-      mark.node = *direct;
-    } else if (auto symmetric = child_reaching(key)) {
-      mark.node = *symmetric;
+      // What was written on this line (an evaluation just stored) shows, whatever other
+      // lines to the position carry.
+      if (own && board_text_half(tree_.nodes()[*own].texts) != kNoText16) mark.node = *own;
+    } else if (own) {
+      mark.node = *own;
     } else {
       return std::nullopt;
     }

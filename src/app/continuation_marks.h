@@ -4,7 +4,9 @@
 //
 // Continuations are found three ways: the shown node's own children; any node of the same
 // position up to the eight symmetries (transpositions, mirrored duplicates); and, in
-// database mode, a one-reply look-ahead that raises the count.
+// database mode, a one-reply look-ahead that raises the count. The label is the board text
+// of the shown node's own child of that position when it has one, else the earliest one
+// any node of the position carries.
 #pragma once
 
 #include <array>

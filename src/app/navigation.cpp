@@ -431,6 +431,21 @@ void redo_all(ViewerApp& app) {
 
 void play_move(ViewerApp& app, int x, int y) { walk(app).play_move(app, x, y); }
 
+std::size_t follow_line(ViewerApp& app, std::span<const Point> points) {
+  const bool along_tree = record_shape(app.document) == RecordShape::Tree;
+  std::size_t played = 0;
+  for (const Point p : points) {
+    if (!app.nav.board.is_empty(p.x(), p.y())) break;
+    if (along_tree) {
+      const std::optional<NodeIndex> here = app.nav.current_node;
+      if (!here || !app.document.tree.find_child(*here, p.x(), p.y())) break;
+    }
+    play_move(app, p.x(), p.y());
+    ++played;
+  }
+  return played;
+}
+
 void request_delete(ViewerApp& app) {
   if (first_waiting<DeleteQuestion>(app.questions) != nullptr || app.text_edit.open) return;
   const std::optional<NodeIndex> node = shown_node(app);

@@ -61,6 +61,11 @@ void step_forward_by(ViewerApp& app, int steps);
 // Follows the continuation with that move, or adds one (tree mode); database mode only
 // places the stone.
 void play_move(ViewerApp& app, int x, int y);
+// Plays the points in turn as far as the tree holds them, adding nothing: in tree mode
+// up to the first that is no child of the node reached, in database mode (where the board
+// moves alone) all of them; a point that holds a stone ends it either way. Returns how
+// many were played.
+std::size_t follow_line(ViewerApp& app, std::span<const Point> points);
 
 // Asks to delete the shown node with everything below it; never the root, and not while
 // a deletion is asked already or the board-text window is open. The answers take the

@@ -47,4 +47,8 @@ void forget_success_message(StatusLine& status) {
   if (status.message && !status.message->failure) status.message.reset();
 }
 
+void withdraw_message(StatusLine& status, const StatusMessage& message) {
+  if (status.message == message) status.message.reset();
+}
+
 }  // namespace morvane

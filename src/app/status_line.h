@@ -40,5 +40,8 @@ void report(ViewerApp& app, std::string text, bool failure);
 
 // The tree changed: a success no longer describes it.
 void forget_success_message(StatusLine& status);
+// What `message` said is over (a failure whose cause went away): it goes, if it is still
+// the one shown.
+void withdraw_message(StatusLine& status, const StatusMessage& message);
 
 }  // namespace morvane

@@ -311,8 +311,27 @@ enum class Text : std::uint16_t {
   OutcomeVerdictEmpty,
   OutcomeVerdictNoNode,
   OutcomeBranchAnalysed,     // {count}
-  OutcomeBranchCancelled,    // {count}
+  OutcomeBranchCancelled,    // {done} of {total}, {count} stored
   OutcomeBranchNothing,
+  AnalysisAddLine,           // the button of a line that adds its moves to the library
+  AnalysisAddLineHover,
+  AnalysisSkipped,           // {count}: positions of the branch the engine failed on
+  AnalysisTheEmptyBoard,     // a position named in a message
+  AnalysisNoLine,            // {move}: the engine named it without telling a line
+  AnalysisNoLineEmptyBoard,  // {move}
+  AnalysisNoLineGameOver,
+  OutcomeLineWalked,
+  OutcomeLinePartWalked,     // {count} of {total}
+  OutcomeLineNotInLibrary,
+  OutcomeLineAdded,          // {count} of {total} new
+  OutcomeLineKnown,
+  OutcomeBranchSkipped,      // {line}, {reason}: one of the four below
+  AnalysisSkipExited,
+  AnalysisSkipGarbled,
+  AnalysisSkipRefused,       // {reason}: its own words
+  AnalysisSkipTimeout,
+  OutcomeBranchAnalysedSkipping,  // {count} stored, {skipped}, {lines}
+  OutcomeBranchStopped,      // {done} of {total}, {count} stored, {reason}: the engine's failure
   SettingsEngine,            // the settings window's engine section
   SettingsEnginePath,
   SettingsEngineBrowse,

@@ -111,7 +111,52 @@ bool has_control_bytes(std::string_view line) {
   });
 }
 
+// The value of `key="..."` (or of an unquoted `key=...` up to the next comma) in an ABOUT
+// answer; none when the line has no such key.
+std::optional<std::string_view> about_value(std::string_view line, std::string_view key) {
+  for (std::size_t at = line.find(key); at != std::string_view::npos; at = line.find(key, at + 1)) {
+    const bool word_start = at == 0 || line[at - 1] == ' ' || line[at - 1] == ',' || line[at - 1] == '\t';
+    if (!word_start || line.substr(at + key.size(), 1) != "=") continue;
+    std::string_view value = line.substr(at + key.size() + 1);
+    if (value.starts_with('"')) {
+      value.remove_prefix(1);
+      return value.substr(0, value.find('"'));
+    }
+    return trimmed(value.substr(0, value.find(',')));
+  }
+  return std::nullopt;
+}
+
+// "Rapfi 0.43.02": the name, and the version's first word (engines add their compiler and
+// processor to it).
+std::string about_name(std::string_view line) {
+  std::string name(trimmed(about_value(line, "name").value_or("")));
+  std::string_view version = about_value(line, "version").value_or("");
+  const std::string_view first = next_word(version);
+  if (!first.empty()) name.append(name.empty() ? "" : " ").append(first);
+  return name;
+}
+
+int eval_order(const EngineEval& eval) {
+  switch (eval.kind) {
+    case EngineEval::Kind::Win: return 2;
+    case EngineEval::Kind::Chance: return 1;
+    case EngineEval::Kind::Loss: break;
+  }
+  return 0;
+}
+
 }  // namespace
+
+bool better_for_side_to_move(const EngineEval& a, const EngineEval& b) {
+  if (eval_order(a) != eval_order(b)) return eval_order(a) > eval_order(b);
+  switch (a.kind) {
+    case EngineEval::Kind::Win: return a.moves < b.moves;
+    case EngineEval::Kind::Loss: return a.moves > b.moves;
+    case EngineEval::Kind::Chance: break;
+  }
+  return a.percent > b.percent;
+}
 
 // [SECTION] Small readers: numbers, moves, evaluations
 
@@ -213,13 +258,13 @@ void EngineReader::read_line(std::string_view line, std::vector<EngineEvent>& ev
     // A move answer: anything that looks like one but is off the board is not the protocol.
     if (const auto move = parse_engine_move(line)) {
       verdict_.final = true;
+      verdict_.played = *move;
       events.push_back({Kind::Move, *move, {}});
     } else {
       events.push_back({Kind::Garbled, {}, std::string(line.substr(0, 80))});
     }
-  } else if (const std::size_t name = line.find("name=\""); name != std::string_view::npos) {
-    const std::string_view after = line.substr(name + 6);
-    events.push_back({Kind::About, {}, std::string(after.substr(0, after.find('"')))});
+  } else if (about_value(line, "name")) {
+    events.push_back({Kind::About, {}, about_name(line)});
   }
   // DEBUG, FORBID, SWAP and banners say nothing we use.
   if (changed) events.push_back({Kind::Verdict, {}, {}});
@@ -244,6 +289,8 @@ void EngineReader::publish() {
   for (const auto& rank : ranks_) {
     if (rank) verdict_.lines.push_back(*rank);
   }
+  std::stable_sort(verdict_.lines.begin(), verdict_.lines.end(),
+                   [](const EngineLine& a, const EngineLine& b) { return better_for_side_to_move(a.eval, b.eval); });
 }
 
 // [SECTION] INFO blocks

@@ -33,10 +33,18 @@ struct EngineLine {
   friend bool operator==(const EngineLine&, const EngineLine&) = default;
 };
 
-// The engine's current word on a position: its best moves, best first.
+// Whether `a` is better than `b` for the side to move: a win, the sooner the better, then
+// the higher winning chance, then a loss, the later the better.
+bool better_for_side_to_move(const EngineEval& a, const EngineEval& b);
+
+// The engine's current word on a position: its best moves, best first by their evaluation
+// (as better_for_side_to_move has it; equal ones in the engine's order). While it searches,
+// the engine tells its lines one at a time, some from the depth before, so its own ranks
+// need not follow their evaluations.
 struct EngineVerdict {
   std::vector<EngineLine> lines;
-  bool final = false;  // the engine has ended its search and named its move
+  bool final = false;          // the engine has ended its search and named its move
+  std::optional<Point> played;  // that move
   friend bool operator==(const EngineVerdict&, const EngineVerdict&) = default;
 };
 
@@ -56,7 +64,7 @@ struct EngineEvent {
     Move,     // "x,y": it ended its search and names its move (`move`)
     Error,    // "ERROR <words>" (`text`)
     Unknown,  // "UNKNOWN <words>": it does not know a command (`text`)
-    About,    // an answer to ABOUT, `text` the name it gives
+    About,    // an answer to ABOUT, `text` the name it gives and its version's first word
     Verdict,  // the verdict changed
     Garbled,  // not the protocol: control bytes, a line beyond reason, a move off the board
   };

@@ -73,8 +73,12 @@ void batch_judged(EngineBatch& batch, bool stored) {
   ++batch.next;
 }
 
+bool failure_ends_batch(std::optional<EngineFailure> failure) {
+  return failure == EngineFailure::CannotStart || failure == EngineFailure::NoAnswer;
+}
+
 bool batch_skip(EngineBatch& batch, std::optional<EngineFailure> failure) {
-  if (failure == EngineFailure::CannotStart || failure == EngineFailure::NoAnswer) return false;
+  if (failure_ends_batch(failure)) return false;
   if (batch.next >= batch.queue.size()) return false;
   batch.skipped.push_back({batch.queue[batch.next], failure});
   ++batch.next;

@@ -50,10 +50,11 @@ EngineBatch plan_engine_batch(const RecordTree& tree, NodeIndex top);
 std::optional<NodeIndex> batch_position(const RecordTree& tree, EngineBatch& batch);
 // The engine's verdict on the current position came; `stored`: it changed the tree.
 void batch_judged(EngineBatch& batch, bool stored);
+// Whether no engine of that program can be used at all after this failure: one that can't
+// be started or does not answer START would fail every position alike.
+bool failure_ends_batch(std::optional<EngineFailure> failure);
 // The engine failed on the current position. It is skipped, and the batch goes on with a
-// new engine (true), unless no engine of that program can be used at all: one that can't
-// be started or does not answer START would fail every position alike (false, the batch
-// ends there).
+// new engine (true), unless the failure ends the batch (false, the batch ends there).
 bool batch_skip(EngineBatch& batch, std::optional<EngineFailure> failure);
 // How long the positions not judged yet take, about: each as long as those so far took on
 // average (`seconds_so_far` over the positions before the current one), but no longer than

@@ -16,8 +16,10 @@ namespace morvane {
 // plays the move), one that the database round trip keeps unchanged.
 std::string engine_eval_label(const EngineEval& eval);
 
-// Each line's move becomes a child of `node` if it is not one; a child without a board
-// text gets the label. Returns whether the tree changed.
+// Each line's move becomes a child of `node` unless the node has a child of that position
+// already (the move itself, or its mirror image or turn), which the label then goes onto:
+// a child without a board text gets it, and so does one labelled with an older evaluation;
+// a text of the user's own stays. Returns whether the tree changed.
 bool store_verdict(RecordTree& tree, NodeIndex node, const EngineVerdict& verdict);
 // The same as a sequence of the tree's own edits, each handed to `apply` (which makes it,
 // and says whether it did), so that an editor can keep a record of every one. `tree` is

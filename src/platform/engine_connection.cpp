@@ -226,6 +226,7 @@ void EngineConnection::Impl::start_child(const Request& target) {
     s.request = target.id;
     s.verdict = {};
     s.problem.reset();
+    s.engine_name.clear();  // another program, or the same started again: it names itself anew
   }, true);
   auto started = ChildProcess::start(target.settings.executable, {}, std::move(handlers));
   if (!started) {

@@ -31,7 +31,6 @@
 #include "app/text_edit.h"
 #include "ui/board_geometry.h"
 #include "ui/export_selection.h"
-#include "ui/export_selection.h"
 #include "ui/status_line.h"
 #include "ui/windows.h"
 
@@ -70,6 +69,8 @@ constexpr float kWinningRingWidthShare = 0.08f;
 constexpr float kEngineMarkShare = 0.5f;        // half the diamond's diagonal
 constexpr float kEngineRankTextShare = 0.28f;
 constexpr float kEngineEvalTextShare = 0.32f;
+constexpr float kEngineOutlineWidthShare = 0.08f;  // the diamond under a continuation mark
+constexpr float kEngineTagTextShare = 0.24f;       // its rank and evaluation on its corners
 constexpr float kMarkedSignShare = 0.22f;       // the sides of a marked move's corner triangle
 constexpr float kMarkedSignInsetShare = 0.46f;  // how far its corner lies from the centre
 
@@ -283,8 +284,9 @@ void draw_stones(const Painter& p, const ViewerApp& app, std::size_t count) {
 
 // [SECTION] Drawing the rules
 
+using PointSet = std::bitset<kPointCount>;
 // The forbidden points still waiting for their cross in this frame.
-using ForbiddenSet = std::bitset<kPointCount>;
+using ForbiddenSet = PointSet;
 
 ForbiddenSet forbidden_set(const std::vector<Point>& points) {
   ForbiddenSet set;
@@ -353,8 +355,8 @@ void draw_marked_sign(const Painter& p, ImVec2 centre) {
 // A forbidden point's cross goes under its mark, so the label and the count (red when
 // highlighted, like the cross) stay readable; its tips reach past the disc to show red
 // all the same. The point is then taken out of `forbidden`.
-void draw_marks(const Painter& p, ViewerApp& app, std::size_t count, ForbiddenSet& forbidden) {
-  const ContinuationMarks marks = compute_continuation_marks(app, count);
+void draw_marks(const Painter& p, const ViewerApp& app, const ContinuationMarks& marks, std::size_t count,
+                ForbiddenSet& forbidden) {
   const SettingsData& settings = app.settings;
   const float c = p.cell();
   const float radius = kStoneRadiusShare * c;
@@ -397,21 +399,55 @@ std::string engine_mark_text(const EngineEval& eval, UiLanguage language) {
   return fill_number(text(Text::AnalysisChance, language), "count", eval.percent);
 }
 
-// A blue diamond, unlike the round continuation marks, with the rank above and the
-// evaluation below; the best one is darker. Drawn over a continuation mark of the point.
-void draw_engine_marks(const Painter& p, const ViewerApp& app, const EngineVerdict& verdict) {
+std::array<ImVec2, 4> diamond_corners(ImVec2 centre, float half) {
+  return {ImVec2(centre.x, centre.y - half), ImVec2(centre.x + half, centre.y), ImVec2(centre.x, centre.y + half),
+          ImVec2(centre.x - half, centre.y)};
+}
+
+ImU32 engine_fill(std::size_t rank) { return rank == 0 ? kEngineBestMarkFill : kEngineMarkFill; }
+
+// On a point the library marks too, the engine's diamond goes under the mark as an outline,
+// showing around its disc and through it, so that the mark's label and count read as ever.
+void draw_engine_outlines(const Painter& p, const EngineVerdict& verdict, const PointSet& marked) {
   const float c = p.cell();
-  const float half = kEngineMarkShare * c;
+  for (std::size_t rank = verdict.lines.size(); rank-- > 0;) {
+    const Point move = verdict.lines[rank].move;
+    if (!marked.test(move.index)) continue;
+    const std::array<ImVec2, 4> corners = diamond_corners(p.centre(move.x(), move.y()), kEngineMarkShare * c);
+    p.list.AddPolyline(corners.data(), 4, engine_fill(rank), ImDrawFlags_Closed,
+                       std::max(kEngineOutlineWidthShare * c, p.line_width()));
+  }
+}
+
+// A blue diamond, unlike the round continuation marks, with the rank above and the
+// evaluation below; the best one is darker. Over a continuation mark (whose outline
+// draw_engine_outlines drew) the rank and the evaluation sit as tags on the diamond's top
+// and bottom corners, clear of the mark's label and count.
+void draw_engine_marks(const Painter& p, const ViewerApp& app, const EngineVerdict& verdict, const PointSet& marked) {
+  const float c = p.cell();
+  const auto tag = [&](const std::string& shown, ImVec2 at, ImU32 fill) {
+    const float size = kEngineTagTextShare * c;
+    ImFont* font = p.ui.fonts.font(size);
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, shown.c_str());
+    const ImVec2 low(at.x - 0.5f * extent.x - 0.05f * c, at.y - 0.5f * extent.y);
+    const ImVec2 high(at.x + 0.5f * extent.x + 0.05f * c, at.y + 0.5f * extent.y);
+    p.list.AddRectFilled(low, high, fill, 0.5f * (high.y - low.y));
+    p.text_centred(shown.c_str(), size, at, kWhite);
+  };
   for (std::size_t rank = verdict.lines.size(); rank-- > 0;) {
     const Point move = verdict.lines[rank].move;
     const ImVec2 centre = p.centre(move.x(), move.y());
-    const ImVec2 corners[4] = {ImVec2(centre.x, centre.y - half), ImVec2(centre.x + half, centre.y),
-                               ImVec2(centre.x, centre.y + half), ImVec2(centre.x - half, centre.y)};
-    p.list.AddConvexPolyFilled(corners, 4, rank == 0 ? kEngineBestMarkFill : kEngineMarkFill);
-    p.list.AddPolyline(corners, 4, kEngineMarkEdge, ImDrawFlags_Closed, p.line_width());
+    const std::array<ImVec2, 4> corners = diamond_corners(centre, kEngineMarkShare * c);
     const std::string number = std::to_string(rank + 1);
-    p.text_centred(number.c_str(), kEngineRankTextShare * c, ImVec2(centre.x, centre.y - 0.19f * c), kWhite);
     const std::string eval = engine_mark_text(verdict.lines[rank].eval, app.settings.ui_language);
+    if (marked.test(move.index)) {
+      tag(number, corners[0], engine_fill(rank));
+      tag(eval, corners[2], engine_fill(rank));
+      continue;
+    }
+    p.list.AddConvexPolyFilled(corners.data(), 4, engine_fill(rank));
+    p.list.AddPolyline(corners.data(), 4, kEngineMarkEdge, ImDrawFlags_Closed, p.line_width());
+    p.text_centred(number.c_str(), kEngineRankTextShare * c, ImVec2(centre.x, centre.y - 0.19f * c), kWhite);
     p.text_centred(eval.c_str(), kEngineEvalTextShare * c, ImVec2(centre.x, centre.y + 0.12f * c), kWhite);
   }
 }
@@ -437,15 +473,26 @@ void draw_previewed_line(const Painter& p, const ViewerApp& app, const EngineLin
   }
 }
 
-void draw_engine_word(const Painter& p, const ViewerApp& app) {
+// The engine's word as the board shows it: its best moves, or the line the panel's pointer
+// is on. Neither while a GIF frame is captured.
+struct EngineOnBoard {
+  const EngineVerdict* verdict = nullptr;
+  const EngineLine* previewed = nullptr;
+  PointSet marked;  // points with a continuation mark
+};
+
+EngineOnBoard engine_on_board(const ViewerApp& app, const ContinuationMarks& marks) {
+  EngineOnBoard shown;
   const EngineVerdict* verdict = verdict_on_board(app);
-  if (verdict == nullptr) return;
+  if (verdict == nullptr || is_gif_capturing(app.exports.state)) return shown;
   const std::optional<std::size_t> preview = previewed_line(app.analysis);
   if (preview && *preview < verdict->lines.size()) {
-    draw_previewed_line(p, app, verdict->lines[*preview]);
-  } else {
-    draw_engine_marks(p, app, *verdict);
+    shown.previewed = &verdict->lines[*preview];
+    return shown;
   }
+  shown.verdict = verdict;
+  for (const ContinuationMark& mark : marks.marks) shown.marked.set(Point::at(mark.x, mark.y).index);
+  return shown;
 }
 
 // [SECTION] Capture step and status line
@@ -489,9 +536,15 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   draw_coordinates(painter);
   draw_stones(painter, app, count);
   draw_winning_stones(painter, rules.winning_stones);
-  if (app.settings.show_branches && !is_gif_capturing(app.exports.state)) draw_marks(painter, app, count, forbidden);
+  const ContinuationMarks marks = app.settings.show_branches && !is_gif_capturing(app.exports.state)
+                                      ? compute_continuation_marks(app, count)
+                                      : ContinuationMarks{};
+  const EngineOnBoard engine = engine_on_board(app, marks);
+  if (engine.verdict != nullptr) draw_engine_outlines(painter, *engine.verdict, engine.marked);
+  draw_marks(painter, app, marks, count, forbidden);
   draw_remaining_crosses(painter, forbidden);
-  if (!is_gif_capturing(app.exports.state)) draw_engine_word(painter, app);
+  if (engine.verdict != nullptr) draw_engine_marks(painter, app, *engine.verdict, engine.marked);
+  if (engine.previewed != nullptr) draw_previewed_line(painter, app, *engine.previewed);
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);

@@ -120,6 +120,21 @@ TEST(ContinuationMarks, EarliestBoardTextOfThePositionWinsWhateverTheOrder) {
   }
 }
 
+// What was written on the line shown (an evaluation stored from here) shows on its mark,
+// whatever an older node of the position elsewhere carries; without one, the earliest text.
+TEST(ContinuationMarks, TheShownLinesOwnTextWinsOverTheSamePositionElsewhere) {
+  ViewerApp app;
+  const NodeIndex elsewhere = add_line(app, {{7, 7}, {0, 0}, {6, 6}, {1, 1}, {5, 5}}).back();
+  const NodeIndex own = add_line(app, {{6, 6}, {0, 0}, {5, 5}, {1, 1}, {7, 7}}).back();
+  set_board_text(app, elsewhere, "old");
+  go_to(app, {{6, 6}, {0, 0}, {5, 5}, {1, 1}});
+  EXPECT_EQ(mark_at(marks_of(app), 7, 7)->label, "old");
+  set_board_text(app, own, "new");
+  EXPECT_EQ(mark_at(marks_of(app), 7, 7)->label, "new");
+  go_to(app, {{7, 7}, {0, 0}, {6, 6}, {1, 1}});
+  EXPECT_EQ(mark_at(marks_of(app), 5, 5)->label, "old") << "that line's own";
+}
+
 TEST(ContinuationMarks, WithoutTextsTheNodeWhoseOwnMoveIsThePointIsChosen) {
   ViewerApp app;
   const NodeIndex own = add_line(app, {{7, 7}, {0, 0}, {6, 6}}).back();

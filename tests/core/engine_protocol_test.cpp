@@ -88,9 +88,10 @@ TEST(EngineReader, RecordedTranscriptsReadTheSameInPiecesOfAnySize) {
       {"the same told in MESSAGE lines only",
        without_info_lines(multipv),
        {Kind::Ok, Kind::About, Kind::Move},
-       // The last "Depth" line is the best line's latest word; "Speed" ends the search.
-       {{Point::at(7, 9), {EvalKind::Chance, 0, 36}, 11, 26000, 213000, 2},
-        {Point::at(6, 7), {EvalKind::Chance, 0, 38}, 11, 26000, 213000, 15}},
+       // The last "Depth" line is the first rank's latest word, lower than the second's:
+       // the lines come by their evaluation. "Speed" ends the search.
+       {{Point::at(6, 7), {EvalKind::Chance, 0, 38}, 11, 26000, 213000, 15},
+        {Point::at(7, 9), {EvalKind::Chance, 0, 36}, 11, 26000, 213000, 2}},
        true},
       {"a win in three plies, twice",
        win,
@@ -144,7 +145,11 @@ TEST(EngineReader, WhatEachLineIs) {
       {"  7,9  \n", {{Kind::Move, Point::at(7, 9), {}}}},
       {"ERROR Coord is not valid or empty.\n", {{Kind::Error, {}, "Coord is not valid or empty."}}},
       {"UNKNOWN YXFOO\n", {{Kind::Unknown, {}, "YXFOO"}}},
-      {"name=\"Rapfi\", version=\"0.43\"\n", {{Kind::About, {}, "Rapfi"}}},
+      // The name with the first word of the version (engines add their compiler to it).
+      {"name=\"Rapfi\", version=\"0.43.02 (g++ 12.2.0 on Linux AVX2)\", author=\"x\"\n", {{Kind::About, {}, "Rapfi 0.43.02"}}},
+      {"name=\"Embryo\"\n", {{Kind::About, {}, "Embryo"}}},
+      {"name=pbrain-x, version=2\n", {{Kind::About, {}, "pbrain-x 2"}}},
+      {"author=\"A rename=\", country=\"B\"\n", {}},
       // Words the protocol allows and we have no use for.
       {"MESSAGE REALTIME BEST 7,7\nMESSAGE Transposition table cleared.\nDEBUG x\nFORBID 0707.\nhello\n\n", {}},
       {"INFO MAX_THREAD_NUM 256\nINFO DEPTH 3\nINFO PV DONE\n", {}},
@@ -177,6 +182,37 @@ TEST(EngineReader, ANewSearchForgetsTheLastAndFewerLinesThanBeforeAreKeptSo) {
   // The half-told block of the last search does not count in the new one.
   reader.feed("INFO EVAL 10\nINFO BESTLINE 7,7\nINFO PV DONE\n");
   EXPECT_TRUE(reader.verdict().lines.empty());
+}
+
+// While it searches, an engine tells its ranks one at a time, some still from the depth
+// before: the verdict lists them by evaluation all the same, and the move it ends with is kept.
+TEST(EngineReader, TheLinesComeByTheirEvaluationWhateverTheEnginesRanks) {
+  EngineReader reader;
+  reader.feed("MESSAGE (1) -134 | 7-12 | J6 H10\nMESSAGE (2) -31 | 7-10 | G9 J8\nMESSAGE (3) -M4 | 7-8 | H10 J8\n");
+  std::vector<Point> moves;
+  for (const EngineLine& line : reader.verdict().lines) moves.push_back(line.move);
+  EXPECT_EQ(moves, (std::vector<Point>{Point::at(6, 8), Point::at(9, 5), Point::at(7, 9)}));
+  reader.feed("MESSAGE (2) +M5 | 8-8 | G9 J8\n");
+  EXPECT_EQ(reader.verdict().lines.front().move, Point::at(6, 8));
+  EXPECT_EQ(reader.verdict().lines.front().eval.kind, EvalKind::Win);
+  EXPECT_FALSE(reader.verdict().played.has_value());
+  reader.feed("6,8\n");
+  EXPECT_EQ(reader.verdict().played, Point::at(6, 8));
+  EXPECT_TRUE(reader.verdict().final);
+}
+
+TEST(EngineEval, BetterForTheSideToMove) {
+  // Best first: a win, the sooner the better; then the winning chance; then a loss, the later the better.
+  const std::vector<EngineEval> order = {
+      {EvalKind::Win, 2, 100},  {EvalKind::Win, 9, 100},  {EvalKind::Chance, 0, 97}, {EvalKind::Chance, 0, 50},
+      {EvalKind::Chance, 0, 3}, {EvalKind::Loss, 12, 0}, {EvalKind::Loss, 1, 0},
+  };
+  for (std::size_t a = 0; a < order.size(); ++a) {
+    for (std::size_t b = 0; b < order.size(); ++b) {
+      SCOPED_TRACE(std::to_string(a) + " against " + std::to_string(b));
+      EXPECT_EQ(better_for_side_to_move(order[a], order[b]), a < b);
+    }
+  }
 }
 
 TEST(EngineEvalText, ReadsAsTheSideToMoveSeesIt) {

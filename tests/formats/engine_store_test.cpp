@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,45 @@ TEST(EngineStore, ChildrenAreAddedAndTheirOwnTextsKept) {
   EXPECT_EQ(tree.nodes()[*added].key, canonical_key(std::vector<Point>{Point::at(7, 7), Point::at(9, 9)}));
   EXPECT_TRUE(has_evaluation(tree, node));
   EXPECT_FALSE(store_verdict(tree, node, verdict));  // all stored already
+}
+
+// The engine's move may be a mirror image (or turn) of a child the position has: the label
+// goes onto that child, never onto a twin, and an older evaluation there gives way.
+TEST(EngineStore, APositionTheNodeHasUnderAnotherMoveIsLabelledNotTwinned) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;  // the child's board text
+    std::vector<EngineLine> lines;
+    bool changed;
+    std::string after;
+  };
+  // 6,6 and 8,6 are mirror images of 8,8 about h8.
+  const EngineLine win = line_at(Point::at(6, 6), {EvalKind::Win, 3, 100});
+  const EngineLine even = line_at(Point::at(8, 6), {EvalKind::Chance, 0, 52});
+  const std::vector<Case> cases = {
+      {"no text yet", std::nullopt, {win}, true, "W"},
+      {"an older evaluation", "40%", {win}, true, "W"},
+      {"the same evaluation", "W", {win}, false, "W"},
+      {"a text of the user's own", "A", {win}, false, "A"},
+      {"two lines to the position: the better", std::nullopt, {win, even}, true, "W"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordTree tree = RecordTree::root_only();
+    const NodeIndex node = play_line(tree, {Point::at(7, 7)});
+    const NodeIndex child = play_line(tree, {Point::at(7, 7), Point::at(8, 8)});
+    if (c.before) {
+      make_more(tree, [&](RecordTreeBuilder& made) {
+        made.set_board_text(child, node_text_id(made.text_pool().intern(*c.before)));
+      });
+    }
+    const std::size_t count = tree.node_count();
+    EngineVerdict verdict;
+    verdict.lines = c.lines;
+    EXPECT_EQ(store_verdict(tree, node, verdict), c.changed);
+    EXPECT_EQ(tree.node_count(), count);
+    EXPECT_EQ(board_text(tree, child), c.after);
+  }
 }
 
 }  // namespace

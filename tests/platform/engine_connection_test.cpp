@@ -82,7 +82,7 @@ TEST(EngineConnection, TheRealEngineFindsTheWin) {
   ASSERT_FALSE(s.verdict.lines.empty());
   EXPECT_TRUE(s.verdict.final);
   EXPECT_EQ(s.verdict.lines.front().eval.kind, EngineEval::Kind::Win);
-  EXPECT_EQ(s.engine_name, "Rapfi");
+  EXPECT_EQ(s.engine_name.rfind("Rapfi ", 0), 0u) << s.engine_name;  // and its version
 }
 
 TEST(EngineConnection, AnotherPositionStopsTheSearchAndStartsAnew) {
@@ -195,7 +195,7 @@ TEST(EngineConnection, TheStandInInAFolderWithSpacesAndCjkInItsName) {
     ASSERT_EQ(s.verdict.lines.size(), 2u);
     EXPECT_EQ(s.verdict.lines[0].move, Point::at(7, 6));  // the nearest empty points to the centre
     EXPECT_EQ(s.verdict.lines[1].move, Point::at(6, 7));
-    EXPECT_EQ(s.engine_name, "stand-in");
+    EXPECT_EQ(s.engine_name, "stand-in 1");
   }
   std::filesystem::remove_all(folder);
 }
