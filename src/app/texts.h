@@ -125,6 +125,7 @@ enum class Text : std::uint16_t {
 
   // [SECTION] Adding a library
   MergeReport,                // {nodes}, {texts}
+  MergeUnencodable,           // {count}, {encoding}, {characters}: follows the report
 
   // [SECTION] The rules on the board
   RulesHeading,
@@ -333,6 +334,17 @@ enum class Text : std::uint16_t {
   OutcomeJournalPartly,       // {file}, {count} of {total}
   OutcomeJournalDiscarded,    // {file}, {count}
   OutcomeJournalKept,         // {file}
+
+  // [SECTION] Characters a library's encoding cannot hold (app/document.h)
+  UnencodableNotice,          // {encoding}, {characters}: beside the field
+  UnencodableKeepUtf8,
+  UnencodableSaveDatabase,
+  UnencodableTakeOut,
+  SaveCheckUnencodableTitle,
+  SaveCheckUnencodableQuestion,  // {file}, {count}, {encoding}, {characters}
+  OutcomeTextsKeptUtf8,
+  OutcomeUnencodableTakenOut,  // {encoding}, {count}
+  OutcomeBoardTextsLeftOut,    // {count}: follows the saved report
 
   Count
 };

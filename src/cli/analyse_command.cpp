@@ -9,6 +9,8 @@
 //   "Every position" is every node reached from the root, leaves included (their verdict
 //   opens the line), except positions already won and those whose moves make no position
 //   (a stone played twice). A position reached by two lines is asked about once per line.
+//   Texts written re-encoded (OUT a database) must read well in their decoding, as convert
+//   asks: else it refuses with exit status 2 before asking the engine anything.
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -142,6 +144,12 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, s
   std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
   RecordTree& tree = loaded->tree;
+  // As convert: a database OUT re-encodes the texts, which must read well first; refused
+  // before any analysis, so no engine time is spent on a file that can't be saved.
+  const TextsEncoding read_as = texts_encoding_of(*loaded, given);
+  if (file_kind(kind_of_path(path_from_utf8(out))).declares_encoding && !may_recode_or_report(in, tree, read_as)) {
+    return kExitUsage;
+  }
   // The nodes as they are now: the children a verdict adds are not asked about in turn.
   std::vector<NodeIndex> nodes = tree.collect_subtree(kRootNode);
   std::vector<std::pair<NodeIndex, std::vector<Point>>> todo;
@@ -173,7 +181,7 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, s
   }
   std::fprintf(stderr, "\ranalysed %zu of %zu positions, %zu verdicts stored\n", done, todo.size(), stored);
   // What was analysed before a failure is kept.
-  if (!save_or_report(out, tree, texts_encoding_of(*loaded, given).encoding)) return kExitError;
+  if (!save_or_report(out, tree, read_as.encoding)) return kExitError;
   if (failed) return fail(*failed + "; " + out + " holds the verdicts stored before");
   return 0;
 }

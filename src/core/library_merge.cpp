@@ -10,7 +10,7 @@ Result<MergeCounts> merge_library(RecordTree& tree, TextEncoding tree_encoding, 
   other.position_index.clear();
   recode_texts(other, other_encoding, tree_encoding);
   MergeCounts counts;
-  if (!merge_tree(tree, other, counts)) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
+  if (!merge_tree(tree, other, counts, tree_encoding)) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
   return counts;
 }
 

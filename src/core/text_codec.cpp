@@ -2,6 +2,7 @@
 // [SECTION] Decoders: UTF-16, Shift_JIS, gb18030, Big5, EUC-KR (UTF-8's is core/utf8.h)
 // [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR
 // [SECTION] Stored texts
+// [SECTION] Texts the encoding cannot hold
 //
 // The decoders see the whole input at once, so the standard's "restore the byte to the
 // stream" is simply not stepping past it; at the end of the input an unfinished sequence
@@ -336,45 +337,39 @@ std::uint16_t bmp_pointer(const std::uint16_t* page_of, const std::uint16_t* cel
   return cells[page * tables::kEncodePageSize + (cp & (tables::kEncodePageSize - 1))];
 }
 
-void put_byte(std::string& out, unsigned byte) { out.push_back(static_cast<char>(byte)); }
-
-// HTML error mode: what the encoding cannot hold is written as "&#<decimal>;".
-void put_character_reference(std::string& out, char32_t cp) {
-  char digits[8];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + cp % 10);
-    cp /= 10;
-  } while (cp != 0);
-  out += "&#";
-  while (count > 0) out.push_back(digits[--count]);
-  out.push_back(';');
+bool put_byte(std::string& out, unsigned byte) {
+  out.push_back(static_cast<char>(byte));
+  return true;
 }
 
-void put_shift_jis(char32_t cp, std::string& out) {
+// Each encoder appends the character and returns true, or appends nothing and returns
+// false when the encoding cannot hold it.
+bool put_shift_jis(char32_t cp, std::string& out) {
   if (cp <= 0x80) return put_byte(out, cp);
   if (cp == 0xA5) return put_byte(out, 0x5C);
   if (cp == 0x203E) return put_byte(out, 0x7E);
   if (in_range(cp, 0xFF61, 0xFF9F)) return put_byte(out, cp - 0xFF61 + 0xA1);
   if (cp == 0x2212) cp = 0xFF0D;
   const unsigned pointer = bmp_pointer(tables::kShiftJisEncodePage, tables::kShiftJisEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned lead = pointer / 188;
   const unsigned trail = pointer % 188;
   put_byte(out, lead + (lead < 0x1F ? 0x81 : 0xC1));
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+  return true;
 }
 
 // GBK: gb18030's two-byte index, the euro sign as one byte, and no four-byte sequences.
-void put_gbk(char32_t cp, std::string& out) {
+bool put_gbk(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
-  if (cp == 0xE5E5) return put_character_reference(out, cp);
+  if (cp == 0xE5E5) return false;
   if (cp == 0x20AC) return put_byte(out, 0x80);
   const unsigned pointer = bmp_pointer(tables::kGbkEncodePage, tables::kGbkEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned trail = pointer % 190;
   put_byte(out, pointer / 190 + 0x81);
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+  return true;
 }
 
 unsigned big5_pointer(char32_t cp) {
@@ -386,30 +381,49 @@ unsigned big5_pointer(char32_t cp) {
   return tables::kBig5AstralPointers[found - begin];
 }
 
-void put_big5(char32_t cp, std::string& out) {
+bool put_big5(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   const unsigned pointer = big5_pointer(cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned trail = pointer % 157;
   put_byte(out, pointer / 157 + 0x81);
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x62));
+  return true;
 }
 
-void put_euc_kr(char32_t cp, std::string& out) {
+bool put_euc_kr(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   const unsigned pointer = bmp_pointer(tables::kEucKrEncodePage, tables::kEucKrEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   put_byte(out, pointer / 190 + 0x81);
   put_byte(out, pointer % 190 + 0x41);
+  return true;
 }
 
-template <class EncodeOne>
-std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
-  std::string out;
-  out.reserve(utf8.size());
-  for_each_code_point(utf8, [&](char32_t cp) { encode_one(cp, out); });
-  return out;
+using PutCharacter = bool (*)(char32_t, std::string&);
+
+PutCharacter encoder_of(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::ShiftJIS: return put_shift_jis;
+    case TextEncoding::GBK: return put_gbk;
+    case TextEncoding::Big5: return put_big5;
+    case TextEncoding::EucKR: return put_euc_kr;
+    case TextEncoding::UTF8: break;
+  }
+  return nullptr;
 }
+
+// Calls `unheld(cp)` for each character the encoder cannot hold; the rest is appended to
+// `out`.
+template <class Unheld>
+void encode_each(std::string_view utf8, PutCharacter put, std::string& out, Unheld&& unheld) {
+  out.reserve(out.size() + utf8.size());
+  for_each_code_point(utf8, [&](char32_t cp) {
+    if (!put(cp, out)) unheld(cp);
+  });
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -450,21 +464,61 @@ std::string decode(std::string_view bytes, Charset charset) {
 // [SECTION] Stored texts
 
 std::string decode_stored_text(std::string_view bytes, TextEncoding encoding) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return decode(bytes.substr(3), Charset::Utf8);
+  if (bytes.starts_with(kUtf8Mark)) return decode(bytes.substr(kUtf8Mark.size()), Charset::Utf8);
   if (bytes.starts_with("\xFF\xFE")) return decode(bytes.substr(2), Charset::Utf16Le);
   if (bytes.starts_with("\xFE\xFF")) return decode(bytes.substr(2), Charset::Utf16Be);
   return decode(bytes, charset_of(encoding));
 }
 
+bool has_byte_order_mark(std::string_view bytes) {
+  return bytes.starts_with(kUtf8Mark) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// [SECTION] Texts the encoding cannot hold
+
 std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::UTF8: return std::string(utf8);
-    case TextEncoding::ShiftJIS: return encode_each(utf8, put_shift_jis);
-    case TextEncoding::GBK: return encode_each(utf8, put_gbk);
-    case TextEncoding::Big5: return encode_each(utf8, put_big5);
-    case TextEncoding::EucKR: return encode_each(utf8, put_euc_kr);
-  }
-  return std::string(utf8);
+  const PutCharacter put = encoder_of(encoding);
+  if (put == nullptr) return std::string(utf8);
+  std::string out;
+  bool held = true;
+  encode_each(utf8, put, out, [&](char32_t) { held = false; });
+  // Legacy bytes that begin like a byte-order mark ("锘" is EF BB in GBK) would be read
+  // as UTF-8; kept marked, the text reads back as typed.
+  if (held && !has_byte_order_mark(out)) return out;
+  out.assign(kUtf8Mark);
+  append_replacing_malformed(out, utf8);
+  return out;
+}
+
+std::string unencodable_characters(std::string_view utf8, TextEncoding encoding) {
+  const PutCharacter put = encoder_of(encoding);
+  std::string characters;
+  if (put == nullptr) return characters;
+  std::u32string seen;
+  std::string ignored;
+  encode_each(utf8, put, ignored, [&](char32_t cp) {
+    if (seen.find(cp) != std::u32string::npos) return;
+    seen.push_back(cp);
+    append_utf8(characters, cp);
+  });
+  return characters;
+}
+
+std::string without_unencodable(std::string_view utf8, TextEncoding encoding) {
+  const PutCharacter put = encoder_of(encoding);
+  if (put == nullptr) return std::string(utf8);
+  std::string kept;
+  std::string ignored;
+  for_each_code_point(utf8, [&](char32_t cp) {
+    if (put(cp, ignored)) append_utf8(kept, cp);
+  });
+  return kept;
+}
+
+bool held_beyond_encoding(std::string_view stored, TextEncoding encoding) {
+  if (encoder_of(encoding) == nullptr || !stored.starts_with(kUtf8Mark)) return false;
+  const std::string text = decode(stored.substr(kUtf8Mark.size()), Charset::Utf8);
+  return !unencodable_characters(text, encoding).empty();
 }
 
 }  // namespace morvane

@@ -26,8 +26,8 @@ struct Pending {
 
 class TreeMerger {
  public:
-  TreeMerger(RecordTree& tree, const RecordTree& other)
-      : tree_(tree), other_(other), text_ids_(other.text_pool.size(), kUnmapped) {}
+  TreeMerger(RecordTree& tree, const RecordTree& other, TextEncoding encoding)
+      : tree_(tree), other_(other), encoding_(encoding), text_ids_(other.text_pool.size(), kUnmapped) {}
 
   // Nodes the merge would add, at most: a line that leaves this tree is new from there on.
   std::size_t count_new_nodes() const {
@@ -170,26 +170,34 @@ class TreeMerger {
   }
 
   void join_comments(NodeIndex node, std::uint16_t ours, std::uint16_t theirs) {
-    std::string joined(tree_.text_pool.raw_bytes(ours));
-    joined.push_back('\n');
-    joined.append(other_.text_pool.raw_bytes(theirs));
+    const std::string_view our_bytes = tree_.text_pool.raw_bytes(ours);
+    const std::string_view their_bytes = other_.text_pool.raw_bytes(theirs);
+    std::string joined;
+    if (has_byte_order_mark(our_bytes) || has_byte_order_mark(their_bytes)) {
+      joined = encode_for_storage(decode_stored_text(our_bytes, encoding_) + '\n' +
+                                      decode_stored_text(their_bytes, encoding_),
+                                  encoding_);
+    } else {
+      joined.append(our_bytes).append(1, '\n').append(their_bytes);
+    }
     const std::uint16_t id = node_text_id(tree_.text_pool.intern(joined));
     if (id != kNoText16) set_text(node, TextHalf::Comment, id);  // else keep ours rather than lose both
   }
 
   RecordTree& tree_;
   const RecordTree& other_;
+  TextEncoding encoding_;
   std::vector<TextId> text_ids_;  // the other pool's ids as interned here
   MergeCounts counts_;
 };
 
 }  // namespace
 
-bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts) {
+bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts, TextEncoding encoding) {
   counts = {};
   if (tree.nodes.empty()) return false;
   if (other.nodes.empty()) return true;
-  TreeMerger merger(tree, other);
+  TreeMerger merger(tree, other, encoding);
   const std::size_t added = merger.count_new_nodes();
   if (tree.nodes.size() + added >= kNoNode) return false;
   // Room for everything at once: growing by doubling would, for a large merge, copy the

@@ -10,7 +10,10 @@
 //
 // Texts stay raw bytes. A node without a comment or board text takes the other's; where
 // both have a comment and they differ, the two are joined (this tree's first, a line feed,
-// then the other's); a board text already here stays.
+// then the other's); a board text already here stays. Both trees' texts are stored in
+// `encoding`: a joined text that one of them holds as marked UTF-8 (or UTF-16) is joined
+// as characters and stored as typed text is, since bytes after a mark's place would be
+// read in the other's encoding.
 #pragma once
 
 #include <cstdint>
@@ -28,12 +31,13 @@ struct MergeCounts {
 // Nodes of `other` reachable from its root are merged; its deleted and unreachable ones
 // are not. Fails (changing nothing) only when the merged arena would not fit 32-bit
 // indices.
-bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts);
+bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts,
+                TextEncoding encoding = TextEncoding::ShiftJIS);
 
 // Re-encodes every text a node names from one encoding into another, for a tree about to
 // be merged into one whose texts are stored otherwise: merged raw, its texts would show
-// as mojibake. What the target encoding cannot hold becomes a numeric character
-// reference, as typed text does. Texts no node can name are dropped.
+// as mojibake. A text the target encoding cannot hold is kept as marked UTF-8, as typed
+// text is (text_codec.h). Texts no node can name are dropped.
 void recode_texts(RecordTree& tree, TextEncoding from, TextEncoding to);
 
 }  // namespace morvane

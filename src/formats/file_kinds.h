@@ -64,6 +64,7 @@ struct TreeToWrite {
   TextEncoding encoding;  // the texts' encoding in the pool
   std::span<const UnlinkedPosition> unlinked;
   const WorkProgress& progress;
+  TextsLeftOut* left_out = nullptr;  // learns what the kind could not hold, when given
 };
 
 using RecordReader = Result<RecordTree> (*)(std::span<const std::uint8_t> bytes, const ReadOptions& options,

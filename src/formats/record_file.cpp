@@ -69,17 +69,18 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
 
 bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out, const WorkProgress& progress) {
+                       ByteSink& out, const WorkProgress& progress, TextsLeftOut* left_out) {
   const RecordWriter write = file_kind(kind).write;
-  return write && write(TreeToWrite{nodes, pool, encoding, unlinked, progress}, form_written(kind, form), out);
+  return write &&
+         write(TreeToWrite{nodes, pool, encoding, unlinked, progress, left_out}, form_written(kind, form), out);
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                        DatabaseForm form, const WorkProgress& progress) {
+                        DatabaseForm form, const WorkProgress& progress, TextsLeftOut* left_out) {
   const FileKind kind = kind_of_path(path);
   Status saved = write_file_atomically(path, [&](ByteSink& out) {
-    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, progress);
+    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, progress, left_out);
   });
   if (!saved && progress.stop_asked()) return IoError::stopped();
   return saved;

@@ -255,7 +255,7 @@ TEST_F(Cli, TextsAreNotReencodedThroughAGuessedDecoding) {
   } cases[] = {
       {"convert " + gbk + " " + out_db, 2, "--encoding GBK"},
       {"convert --lz4 " + gbk + " " + out_db, 2, "--encoding GBK"},
-      {"merge " + d4 + " " + gbk + " " + out_db, 2, "--encoding GBK"},
+      {"merge " + d4 + " " + gbk + " " + out_db, 2, "--encoding-b GBK"},
       {"convert " + gbk + " " + out_lib, 0, ""},
       {"convert --encoding ShiftJIS " + gbk + " " + out_db, 0, ""},
       {"convert --encoding GBK " + gbk + " " + out_db, 0, ""},

@@ -136,12 +136,13 @@ TEST(TreeMerge, RecodedTextsSayTheSameInTheOtherEncoding) {
   EXPECT_EQ(board_bytes(tree, line[1]), "必");
   EXPECT_EQ(tree.nodes[line[2]].texts, untouched);
 
-  // What Shift_JIS can't hold is written as typed text would be.
+  // A text Shift_JIS can't hold is kept as typed text would be: whole, as marked UTF-8.
   set_texts(tree, line[2], "白们");
   recode_texts(tree, TextEncoding::UTF8, TextEncoding::ShiftJIS);
-  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\xEF\xBB\xBF白们");
+  EXPECT_EQ(comment_bytes(tree, line[0]), "\x94\x92\x8A\xFB");  // 白棋 fits
   recode_texts(tree, TextEncoding::ShiftJIS, TextEncoding::ShiftJIS);  // nothing to do
-  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\xEF\xBB\xBF白们");
 }
 
 TEST(TreeMerge, TheRootsTextsAndNewNodesTextsComeAcross) {
