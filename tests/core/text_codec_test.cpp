@@ -304,6 +304,40 @@ TEST(TextCodecEncode, StorageBytesKeepWhatTheEncodingCannotHoldAsMarkedUtf8) {
   }
 }
 
+// What the notice names, what "take them out" keeps, and which stored texts wait for the
+// user: marked UTF-8 with a character the encoding can't hold.
+TEST(TextCodecEncode, TheCharactersAnEncodingCannotHold) {
+  struct Case {
+    std::string text;
+    TextEncoding encoding;
+    std::string unheld;  // each once, in order
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"黒番 한국어 한", TextEncoding::ShiftJIS, "한국어", "黒番  "},
+      {"测试a测", TextEncoding::ShiftJIS, "测试", "a"},
+      {"测试", TextEncoding::GBK, "", "测试"},
+      {"한국어😀", TextEncoding::EucKR, "😀", "한국어"},
+      {"한국어😀", TextEncoding::UTF8, "", "한국어😀"},
+      {"", TextEncoding::Big5, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(unencodable_characters(c.text, c.encoding), c.unheld);
+    EXPECT_EQ(without_unencodable(c.text, c.encoding), c.kept);
+    const std::string stored = encode_for_storage(c.text, c.encoding);
+    EXPECT_EQ(held_beyond_encoding(stored, c.encoding), !c.unheld.empty());
+    EXPECT_EQ(decode_stored_text(stored, c.encoding), c.text);
+  }
+  // A file's own marked text that the encoding holds is no such text, nor one in UTF-8.
+  EXPECT_FALSE(held_beyond_encoding("\xEF\xBB\xBF黒", TextEncoding::ShiftJIS));
+  EXPECT_FALSE(held_beyond_encoding("\xEF\xBB\xBF한", TextEncoding::UTF8));
+  // GBK bytes that would begin like a UTF-8 mark ("锘" is EF BB, "夸" BF E4) stay readable.
+  const std::string like_a_mark = "锘夸";
+  ASSERT_EQ(decode(hex("EF BB BF E4"), Charset::Gb18030), like_a_mark);
+  EXPECT_EQ(decode_stored_text(encode_for_storage(like_a_mark, TextEncoding::GBK), TextEncoding::GBK), like_a_mark);
+}
+
 TEST(TextCodecEncode, Gb18030FourByteSequences) {
   struct Case {
     char32_t cp;

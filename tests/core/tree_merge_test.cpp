@@ -101,6 +101,10 @@ TEST(TreeMerge, TextsAreTakenOrJoinedAndTheBoardTextHereStays) {
       {"ours", "theirs", "A", "B", "ours\ntheirs", "A", 1},
       {"", "\x8D\x95", "", "", "\x8D\x95", std::nullopt, 1},  // raw bytes, not decoded
       {"\x82\xA0", "\x82\xA2", "", "\xFF", "\x82\xA0\n\x82\xA2", "\xFF", 2},
+      // A marked text decides how the whole is read: joined as characters, in the
+      // encoding (Shift_JIS) where it fits, else marked.
+      {"\x82\xA0", "\xEF\xBB\xBF한", "", "", "\xEF\xBB\xBFあ\n한", std::nullopt, 1},
+      {"\xEF\xBB\xBFあ", "\x82\xA2", "", "", "\x82\xA0\n\x82\xA2", std::nullopt, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ours_comment) + " + " + c.theirs_comment);
