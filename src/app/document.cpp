@@ -194,6 +194,7 @@ void take_written_texts(ViewerApp& app, WrittenTexts& texts) {
   document.tree.text_pool = std::move(*texts.recoded);
   document.declared_encoding.reset();
   document.chosen_encoding = TextEncoding::UTF8;
+  document.looks_like_encoding = likely_texts_encoding(document.tree);  // no offer of what they were
   document.keep_texts_utf8 = false;
   document.texts_from_file = static_cast<TextId>(document.tree.text_pool.size());
 }

@@ -269,6 +269,7 @@ TEST_F(SaveCheckTest, HangulTypedIntoAShiftJisLibraryStaysAsTypedAndTheSaveAsksW
     EXPECT_EQ(remembered_file_encoding(app.options, copy), c.remembered);
     EXPECT_EQ(shown_comment(app), c.comment);
     EXPECT_EQ(comment_unencodable(app), "");
+    EXPECT_EQ(offered_encoding(app), std::nullopt);  // nothing to switch back to
     EXPECT_FALSE(app.document.unsaved);
     ViewerApp reader;
     reader.options = app.options;
