@@ -189,22 +189,23 @@ RequestOutcome answer_keep_decoding(ViewerApp& app) {
   return go_on(app, question->request);
 }
 
-RequestOutcome answer_keep_texts_utf8(ViewerApp& app) {
+namespace {
+
+// What the library can't hold is answered: the choice made, the save goes on.
+RequestOutcome go_on_choosing(ViewerApp& app, void (*choose)(ViewerApp&)) {
   std::optional<SaveQuestion> question = take_question(app);
   if (!question) return RequestOutcome::Failed;
-  keep_texts_in_utf8(app);
-  // Re-encoding them all now, the texts' decoding is checked again.
+  choose(app);
   question->request.unencodable_checked = true;
   return go_on(app, question->request);
 }
 
-RequestOutcome answer_take_out_unencodable(ViewerApp& app) {
-  std::optional<SaveQuestion> question = take_question(app);
-  if (!question) return RequestOutcome::Failed;
-  take_out_unencodable(app);
-  question->request.unencodable_checked = true;
-  return go_on(app, question->request);
-}
+}  // namespace
+
+// Re-encoding every text now, the save checks their decoding as it goes on.
+RequestOutcome answer_keep_texts_utf8(ViewerApp& app) { return go_on_choosing(app, keep_texts_in_utf8); }
+
+RequestOutcome answer_take_out_unencodable(ViewerApp& app) { return go_on_choosing(app, take_out_unencodable); }
 
 void answer_cancel_save(ViewerApp& app) {
   const std::optional<SaveQuestion> question = take_question(app);

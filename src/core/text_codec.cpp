@@ -400,23 +400,24 @@ bool put_euc_kr(char32_t cp, std::string& out) {
   return true;
 }
 
-using PutCharacter = bool (*)(char32_t, std::string&);
-
-PutCharacter encoder_of(TextEncoding encoding) {
+// Calls visit(put) with the encoding's encoder, a lambda of a type of its own so that each
+// use is compiled for that encoder; false (nothing called) for UTF-8, which needs none.
+template <class Visit>
+bool visit_encoder(TextEncoding encoding, Visit&& visit) {
   switch (encoding) {
-    case TextEncoding::ShiftJIS: return put_shift_jis;
-    case TextEncoding::GBK: return put_gbk;
-    case TextEncoding::Big5: return put_big5;
-    case TextEncoding::EucKR: return put_euc_kr;
+    case TextEncoding::ShiftJIS: visit([](char32_t cp, std::string& out) { return put_shift_jis(cp, out); }); return true;
+    case TextEncoding::GBK: visit([](char32_t cp, std::string& out) { return put_gbk(cp, out); }); return true;
+    case TextEncoding::Big5: visit([](char32_t cp, std::string& out) { return put_big5(cp, out); }); return true;
+    case TextEncoding::EucKR: visit([](char32_t cp, std::string& out) { return put_euc_kr(cp, out); }); return true;
     case TextEncoding::UTF8: break;
   }
-  return nullptr;
+  return false;
 }
 
 // Calls `unheld(cp)` for each character the encoder cannot hold; the rest is appended to
 // `out`.
-template <class Unheld>
-void encode_each(std::string_view utf8, PutCharacter put, std::string& out, Unheld&& unheld) {
+template <class Put, class Unheld>
+void encode_each(std::string_view utf8, Put put, std::string& out, Unheld&& unheld) {
   out.reserve(out.size() + utf8.size());
   for_each_code_point(utf8, [&](char32_t cp) {
     if (!put(cp, out)) unheld(cp);
@@ -477,11 +478,10 @@ bool has_byte_order_mark(std::string_view bytes) {
 // [SECTION] Texts the encoding cannot hold
 
 std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
-  const PutCharacter put = encoder_of(encoding);
-  if (put == nullptr) return std::string(utf8);
   std::string out;
   bool held = true;
-  encode_each(utf8, put, out, [&](char32_t) { held = false; });
+  const auto encode = [&](auto put) { encode_each(utf8, put, out, [&](char32_t) { held = false; }); };
+  if (!visit_encoder(encoding, encode)) return std::string(utf8);
   // Legacy bytes that begin like a byte-order mark ("锘" is EF BB in GBK) would be read
   // as UTF-8; kept marked, the text reads back as typed.
   if (held && !has_byte_order_mark(out)) return out;
@@ -491,32 +491,32 @@ std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
 }
 
 std::string unencodable_characters(std::string_view utf8, TextEncoding encoding) {
-  const PutCharacter put = encoder_of(encoding);
   std::string characters;
-  if (put == nullptr) return characters;
   std::u32string seen;
   std::string ignored;
-  encode_each(utf8, put, ignored, [&](char32_t cp) {
-    if (seen.find(cp) != std::u32string::npos) return;
-    seen.push_back(cp);
-    append_utf8(characters, cp);
+  visit_encoder(encoding, [&](auto put) {
+    encode_each(utf8, put, ignored, [&](char32_t cp) {
+      if (seen.find(cp) != std::u32string::npos) return;
+      seen.push_back(cp);
+      append_utf8(characters, cp);
+    });
   });
   return characters;
 }
 
 std::string without_unencodable(std::string_view utf8, TextEncoding encoding) {
-  const PutCharacter put = encoder_of(encoding);
-  if (put == nullptr) return std::string(utf8);
   std::string kept;
-  std::string ignored;
-  for_each_code_point(utf8, [&](char32_t cp) {
-    if (put(cp, ignored)) append_utf8(kept, cp);
+  const bool legacy = visit_encoder(encoding, [&](auto put) {
+    std::string ignored;
+    for_each_code_point(utf8, [&](char32_t cp) {
+      if (put(cp, ignored)) append_utf8(kept, cp);
+    });
   });
-  return kept;
+  return legacy ? kept : std::string(utf8);
 }
 
 bool held_beyond_encoding(std::string_view stored, TextEncoding encoding) {
-  if (encoder_of(encoding) == nullptr || !stored.starts_with(kUtf8Mark)) return false;
+  if (encoding == TextEncoding::UTF8 || !stored.starts_with(kUtf8Mark)) return false;
   const std::string text = decode(stored.substr(kUtf8Mark.size()), Charset::Utf8);
   return !unencodable_characters(text, encoding).empty();
 }

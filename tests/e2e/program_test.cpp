@@ -505,22 +505,6 @@ std::vector<KeyCode> map_spare_keys(Display* display, std::initializer_list<char
   return codes;
 }
 
-void type_keycode(Display* display, Window window, KeyCode code) {
-  for (const int type : {KeyPress, KeyRelease}) {
-    XEvent event{};
-    event.xkey.type = type;
-    event.xkey.display = display;
-    event.xkey.window = window;
-    event.xkey.root = DefaultRootWindow(display);
-    event.xkey.time = next_event_time();
-    event.xkey.keycode = code;
-    event.xkey.same_screen = True;
-    XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-  }
-  XFlush(display);
-  std::this_thread::sleep_for(200ms);
-}
-
 // Pixels in the orange of the notice beside a field.
 std::size_t notice_orange(const Screenshot& shot) {
   std::size_t count = 0;
@@ -556,7 +540,7 @@ TEST(Program, AHangulCommentTypedIntoAShiftJisLibraryIsNeverSavedAsCodes) {
   // The comment box, near the top of the panel right of the board.
   click_at(display, window, first.width * 3 / 4, first.height * 18 / 100);
   settled(display, window);
-  for (const KeyCode code : hangul) type_keycode(display, window, code);
+  for (const KeyCode code : hangul) send_keycode(display, window, code);
   EXPECT_EQ(wait_for_title(display, window, "hangul.lib • — Morvane", 30s), "hangul.lib • — Morvane");
   const Screenshot typed = settled(display, window);
   EXPECT_GT(notice_orange(typed), notice_orange(before) + 200) << "no notice beside the comment";
