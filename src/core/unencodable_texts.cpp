@@ -10,15 +10,13 @@ namespace morvane {
 
 namespace {
 
-// Which of the texts from `first` on the encoding cannot hold, by pool id.
-std::vector<bool> unheld_ids(const TextPool& pool, TextEncoding encoding, TextId first, bool& any) {
+// Which of the texts from `first` on the encoding cannot hold, by pool id; empty when none.
+std::vector<bool> unheld_ids(const TextPool& pool, TextEncoding encoding, TextId first) {
   std::vector<bool> unheld;
-  any = false;
   for (TextId id = first; id < pool.size() && id < kNoText16; ++id) {
     if (!held_beyond_encoding(pool.raw_bytes(id), encoding)) continue;
     if (unheld.empty()) unheld.resize(std::min<std::size_t>(pool.size(), kNoText16), false);
     unheld[id] = true;
-    any = true;
   }
   return unheld;
 }
@@ -39,10 +37,9 @@ void for_each_unheld_half(const RecordTree& tree, const std::vector<bool>& unhel
 }  // namespace
 
 UnencodableTexts unencodable_texts(const RecordTree& tree, TextEncoding encoding, TextId first) {
-  bool any = false;
-  std::vector<bool> unheld = unheld_ids(tree.text_pool, encoding, first, any);
+  const std::vector<bool> unheld = unheld_ids(tree.text_pool, encoding, first);
   UnencodableTexts found;
-  if (!any) return found;
+  if (unheld.empty()) return found;
   std::vector<bool> counted(unheld.size(), false);
   std::size_t shown = 0;
   for_each_unheld_half(tree, unheld, [&](NodeIndex, bool, std::uint16_t id) {
@@ -66,10 +63,9 @@ UnencodableTexts unencodable_texts(const RecordTree& tree, TextEncoding encoding
 }
 
 std::vector<SetTextChange> unencodable_taken_out(const RecordTree& tree, TextEncoding encoding, TextId first) {
-  bool any = false;
-  std::vector<bool> unheld = unheld_ids(tree.text_pool, encoding, first, any);
+  const std::vector<bool> unheld = unheld_ids(tree.text_pool, encoding, first);
   std::vector<SetTextChange> changes;
-  if (!any) return changes;
+  if (unheld.empty()) return changes;
   // In the order the nodes first name them: the same edits each time.
   std::map<std::pair<std::uint16_t, bool>, std::size_t> change_of;
   for_each_unheld_half(tree, unheld, [&](NodeIndex n, bool board_text, std::uint16_t id) {
