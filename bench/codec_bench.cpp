@@ -44,14 +44,20 @@ std::string index_text(const CodePoint* index, std::size_t size) {
   return text;
 }
 
+// Without the few characters of an index that its encoder does not write (GBK's U+E5E5,
+// Big5's Hong Kong extensions): a text with one would be stored whole as marked UTF-8.
+std::string held_text(const std::string& text, TextEncoding encoding) {
+  return morvane::without_unencodable(text, encoding);
+}
+
 std::string utf8_text_for(TextEncoding encoding) {
   switch (encoding) {
-    case TextEncoding::ShiftJIS: return index_text(tables::kJis0208, tables::kJis0208Size);
-    case TextEncoding::GBK: return index_text(tables::kGb18030, tables::kGb18030Size);
-    case TextEncoding::Big5: return index_text(tables::kBig5, tables::kBig5Size);
-    case TextEncoding::EucKR: return index_text(tables::kEucKr, tables::kEucKrSize);
-    case TextEncoding::Windows1251: return index_text(tables::kWindows1251, 128);
-    case TextEncoding::Windows1252: return index_text(tables::kWindows1252, 128);
+    case TextEncoding::ShiftJIS: return held_text(index_text(tables::kJis0208, tables::kJis0208Size), encoding);
+    case TextEncoding::GBK: return held_text(index_text(tables::kGb18030, tables::kGb18030Size), encoding);
+    case TextEncoding::Big5: return held_text(index_text(tables::kBig5, tables::kBig5Size), encoding);
+    case TextEncoding::EucKR: return held_text(index_text(tables::kEucKr, tables::kEucKrSize), encoding);
+    case TextEncoding::Windows1251: return held_text(index_text(tables::kWindows1251, 128), encoding);
+    case TextEncoding::Windows1252: return held_text(index_text(tables::kWindows1252, 128), encoding);
     case TextEncoding::UTF8: break;
   }
   return "Renju 連珠 " + index_text(tables::kJis0208, tables::kJis0208Size);
@@ -108,8 +114,11 @@ BENCHMARK(BM_DecodeUtf16Le)->Unit(benchmark::kMillisecond);
 
 void BM_EncodeForStorage(benchmark::State& state) {
   const auto encoding = static_cast<TextEncoding>(state.range(0));
-  const std::string text = repeat_to_size(utf8_text_for(encoding) + " ");
-  // repeat_to_size may cut a character; the encoder reads the cut as U+FFFD, which is fine.
+  std::string text = repeat_to_size(utf8_text_for(encoding) + " ");
+  // repeat_to_size may cut a character, which would read as U+FFFD, a character no legacy
+  // encoding holds: the text ends before it.
+  while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.pop_back();
+  if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.pop_back();
   for (auto _ : state) {
     std::string bytes = morvane::encode_for_storage(text, encoding);
     benchmark::DoNotOptimize(bytes.data());

@@ -35,21 +35,35 @@ bool changes_on_purpose(TextEncoding encoding, std::string_view character) {
   return encoding == TextEncoding::ShiftJIS && (character == "¥" || character == "‾" || character == "−");
 }
 
+// Every character reads back as it was typed: in the encoding, or kept as marked UTF-8
+// (never as a numeric reference); and the whole text too.
 void check_encoder(std::string_view text, TextEncoding encoding) {
   const Charset charset = morvane::charset_of(encoding);
+  bool changed = false;
   for_each_character(text, [&](std::string_view character) {
     const std::string bytes = morvane::encode_for_storage(character, encoding);
-    if (character != "&" && bytes.starts_with("&#")) return;  // a numeric reference
-    if (changes_on_purpose(encoding, character)) return;
+    if (changes_on_purpose(encoding, character)) {
+      changed = true;
+      return;
+    }
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+      require(bytes.substr(3) == character && morvane::unencodable_characters(character, encoding) == character);
+      require(morvane::held_beyond_encoding(bytes, encoding));
+      return;
+    }
     require(morvane::decode(bytes, charset) == character);
   });
+  if (!changed) require(morvane::decode_stored_text(morvane::encode_for_storage(text, encoding), encoding) == text);
+  const std::string kept = morvane::without_unencodable(text, encoding);
+  require(morvane::unencodable_characters(kept, encoding).empty());
+  require(!morvane::held_beyond_encoding(morvane::encode_for_storage(kept, encoding), encoding));
 }
 
 void check_gb18030_encoder(std::string_view text) {
   for_each_character(text, [&](std::string_view character) {
     const std::string bytes = morvane::encode_gb18030(character);
-    if (character == "\xEE\x97\xA5") {  // U+E5E5 is never written
-      require(bytes == "&#58853;");
+    if (character == "\xEE\x97\xA5") {  // U+E5E5 is never written in GB18030 bytes
+      require(bytes == "\xEF\xBB\xBF\xEE\x97\xA5");
       return;
     }
     require(morvane::decode(bytes, Charset::Gb18030) == character);

@@ -88,6 +88,8 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.looks_like_encoding = likely_texts_encoding(document.tree);
   document.declared_encoding = declared_encoding(document.tree);
   document.stamp = document.path ? file_stamp(*document.path) : std::nullopt;
+  document.texts_from_file = static_cast<TextId>(document.tree.text_pool().size());
+  document.keep_texts_utf8 = false;
   if (!document.declared_encoding && document.path) {
     document.chosen_encoding = remembered_file_encoding(app.options, *document.path);
   }
@@ -144,17 +146,52 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
 
 namespace {
 
-Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
+// The texts as a file written at `path` holds them: the tree's own, or, for a library whose
+// texts the user keeps in UTF-8, the same ids re-encoded.
+struct WrittenTexts {
+  std::optional<TextPool> recoded;
+  TextEncoding encoding = TextEncoding::UTF8;
+};
+
+WrittenTexts written_texts(const ViewerApp& app, const std::filesystem::path& path) {
+  const TextEncoding encoding = document_encoding(app);
+  if (!app.document.keep_texts_utf8 || encoding == TextEncoding::UTF8 ||
+      file_kind(kind_of_path(path)).declares_encoding) {
+    return {std::nullopt, encoding};
+  }
+  return {app.document.tree.text_pool().recoded(encoding, TextEncoding::UTF8), TextEncoding::UTF8};
+}
+
+const TextPool& pool_of(const ViewerApp& app, const WrittenTexts& texts) {
+  return texts.recoded ? *texts.recoded : app.document.tree.text_pool();
+}
+
+Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form,
+                        const WrittenTexts& texts, TextsLeftOut& left_out) {
   const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes(), tree.text_pool(), document_encoding(app), tree.unlinked_positions(), form,
-                          app.document.lib_version);
+  return save_record_file(path, tree.nodes(), pool_of(app, texts), texts.encoding, tree.unlinked_positions(), form,
+                          app.document.lib_version, {}, &left_out);
+}
+
+// The document's own file holds its texts in UTF-8 now: so does the tree, which reads
+// them so from here on. Ids stay, so no node changes.
+void take_written_texts(ViewerApp& app, WrittenTexts& texts) {
+  if (!texts.recoded) return;
+  settle_search(app);  // a running search reads the pool
+  Document& document = app.document;
+  document.tree = with_text_pool(std::move(document.tree), std::move(*texts.recoded));
+  document.declared_encoding.reset();
+  document.chosen_encoding = TextEncoding::UTF8;
+  document.looks_like_encoding = likely_texts_encoding(document.tree);  // no offer of what they were
+  document.keep_texts_utf8 = false;
+  document.texts_from_file = static_cast<TextId>(document.tree.text_pool().size());
 }
 
 // A written database declares its texts as UTF-8; a library can't, so the encoding its
 // texts were written in is remembered when the setting would read them otherwise.
-void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path) {
+void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path, TextEncoding written) {
   if (file_kind(kind_of_path(path)).declares_encoding) return;
-  const std::optional<TextEncoding> choice = choice_to_read_as(document_encoding(app), app.settings.text_encoding);
+  const std::optional<TextEncoding> choice = choice_to_read_as(written, app.settings.text_encoding);
   if (choice) {
     remember_file_encoding(app.options, path, *choice);
   } else {
@@ -162,12 +199,23 @@ void remember_written_encoding(ViewerApp& app, const std::filesystem::path& path
   }
 }
 
+// The save's outcome, and what the file's kind could not hold.
+void report_written(ViewerApp& app, Text done, std::string_view file, std::uint64_t nodes,
+                    const TextsLeftOut& left_out) {
+  report_done(app, done, file, nodes);
+  if (left_out.board_texts == 0 || !app.status.message) return;
+  const char* left = text(Text::OutcomeBoardTextsLeftOut, app.settings.ui_language);
+  report(app, app.status.message->text + fill_number(left, "count", left_out.board_texts), false);
+}
+
 }  // namespace
 
 SaveOutcome save(ViewerApp& app) {
   Document& document = app.document;
   if (!document.path) return SaveOutcome::NeedsSaveAs;
-  const Status written = write_whole_tree(app, *document.path, document.form);
+  WrittenTexts texts = written_texts(app, *document.path);
+  TextsLeftOut left_out;
+  const Status written = write_whole_tree(app, *document.path, document.form, texts, left_out);
   const std::string file = display_name_of(*document.path);
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, file, written.error());
@@ -175,22 +223,26 @@ SaveOutcome save(ViewerApp& app) {
     const ErrorKind kind = written.error().kind;
     return kind == ErrorKind::ReadOnly || kind == ErrorKind::NotAFile ? SaveOutcome::NeedsSaveAs : SaveOutcome::Failed;
   }
-  remember_written_encoding(app, *document.path);
+  take_written_texts(app, texts);
+  remember_written_encoding(app, *document.path, texts.encoding);
   document.stamp = file_stamp(*document.path);
   document.unsaved = false;
   drop_journal(app);
-  report_done(app, Text::OutcomeSaved, file, document.tree.node_count());
+  report_written(app, Text::OutcomeSaved, file, document.tree.node_count(), left_out);
   return SaveOutcome::Saved;
 }
 
 Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
-  Status written = write_whole_tree(app, path, form);
+  WrittenTexts texts = written_texts(app, path);
+  TextsLeftOut left_out;
+  Status written = write_whole_tree(app, path, form, texts, left_out);
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
     return written;
   }
-  remember_written_encoding(app, path);
-  report_done(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count());
+  take_written_texts(app, texts);
+  remember_written_encoding(app, path, texts.encoding);
+  report_written(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count(), left_out);
   Document& document = app.document;
   document.path = path;
   document.name = display_name_of(path);
@@ -217,20 +269,22 @@ Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path
   // The marks change the moves of the live arena, which a running search reads. They are
   // put back when they go out of scope, so the tree is as it was after.
   settle_search(app);
+  const WrittenTexts texts = written_texts(app, path);
+  TextsLeftOut left_out;
   Status written = success();
   {
     const BranchMarks marks(tree, branch);
-    written = save_record_file(path, tree.nodes(), tree.text_pool(), document_encoding(app), {}, form,
-                               app.document.lib_version);
+    written = save_record_file(path, tree.nodes(), pool_of(app, texts), texts.encoding, {}, form,
+                               app.document.lib_version, {}, &left_out);
   }
   if (!written) {
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
     return written;
   }
-  remember_written_encoding(app, path);
+  remember_written_encoding(app, path, texts.encoding);
   // The root and the line to the node, the node and what is below it.
   const std::uint64_t nodes = tree.ancestors(branch).size() + 1 + tree.below(branch);
-  report_done(app, Text::OutcomeBranchSaved, display_name_of(path), nodes);
+  report_written(app, Text::OutcomeBranchSaved, display_name_of(path), nodes, left_out);
   return written;
 }
 
@@ -313,6 +367,41 @@ void accept_offered_encoding(ViewerApp& app) {
 
 std::string encoding_offer_text(TextEncoding offered, UiLanguage language) {
   return fill_text(text(Text::EncodingOffer, language), "encoding", text(encoding_short_text(offered), language));
+}
+
+// [SECTION] Characters the encoding cannot hold
+
+std::optional<TextEncoding> library_texts_encoding(const ViewerApp& app) {
+  const TextEncoding encoding = document_encoding(app);
+  if (encoding == TextEncoding::UTF8 || app.document.keep_texts_utf8) return std::nullopt;
+  return encoding;
+}
+
+UnencodableTexts document_unencodable_texts(const ViewerApp& app) {
+  const std::optional<TextEncoding> encoding = library_texts_encoding(app);
+  if (!encoding) return {};
+  return unencodable_texts(app.document.tree, *encoding, app.document.texts_from_file);
+}
+
+void keep_texts_in_utf8(ViewerApp& app) {
+  app.document.keep_texts_utf8 = true;
+  report(app, text(Text::OutcomeTextsKeptUtf8, app.settings.ui_language), false);
+}
+
+void take_out_unencodable(ViewerApp& app) {
+  const std::optional<TextEncoding> encoding = library_texts_encoding(app);
+  if (!encoding) return;
+  const UnencodableTexts found = document_unencodable_texts(app);
+  for (const SetTextChange& change : unencodable_taken_out(app.document.tree, *encoding, app.document.texts_from_file)) {
+    change_tree(app, change);
+  }
+  report(app, taken_out_text(*encoding, found.texts, app.settings.ui_language), false);
+}
+
+std::string taken_out_text(TextEncoding encoding, std::uint64_t texts, UiLanguage language) {
+  const std::string said = fill_text(text(Text::OutcomeUnencodableTakenOut, language), "encoding",
+                                     text(encoding_short_text(encoding), language));
+  return fill_number(said.c_str(), "count", texts);
 }
 
 }  // namespace morvane

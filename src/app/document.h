@@ -22,6 +22,7 @@
 #include "core/text_codec.h"
 #include "core/texts_encoding.h"
 #include "core/tree_change.h"
+#include "core/unencodable_texts.h"
 #include "formats/record_file.h"
 #include "platform/file_stamp.h"
 
@@ -42,6 +43,8 @@ struct Document {
   std::optional<TextEncoding> declared_encoding;    // the file's own word on it (a database's charset)
   std::optional<TextEncoding> chosen_encoding;      // accepted for the file from the offer, remembered
   std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
+  TextId texts_from_file = 0;  // pool ids below it came with the file; later ones were typed or merged here
+  bool keep_texts_utf8 = false;  // chosen: a library written holds its texts in UTF-8 (see below)
 };
 
 // How the tree's records hang together, as the kind of the file last loaded has them; the
@@ -169,5 +172,34 @@ void accept_offered_encoding(ViewerApp& app);
 
 // "Texts look like GBK: use it", the encoding named as its own standard names it.
 std::string encoding_offer_text(TextEncoding offered, UiLanguage language);
+
+// [SECTION] Characters the encoding cannot hold
+// A text typed or merged here that holds characters the document's encoding cannot hold
+// is kept as marked UTF-8 (core/text_codec.h): it shows as typed, and nothing is ever
+// written as a code standing for a character. A database written holds such texts anyway
+// (it declares UTF-8); a library can't say its texts are UTF-8, so the user chooses, beside
+// the field where they were typed or when a library is written (save_check.h):
+//  - keep this library's texts in UTF-8 from now on: a library written then holds every
+//    text in UTF-8 (the tree takes those texts once its own file is written), and the
+//    file is remembered as UTF-8 in the options, as an accepted offer is;
+//  - save it as a database;
+//  - take the characters out.
+// Texts that came so with the file are its own and written back as they are.
+
+// The encoding a library written from the document has to hold its texts in; none when
+// every text fits: the texts are UTF-8, or the user chose to keep them in UTF-8.
+std::optional<TextEncoding> library_texts_encoding(const ViewerApp& app);
+
+// The texts typed or merged here that a library written from the document can't hold.
+UnencodableTexts document_unencodable_texts(const ViewerApp& app);
+
+// The user's choice: this library's texts in UTF-8 from now on. The status line says so.
+void keep_texts_in_utf8(ViewerApp& app);
+
+// Takes what the encoding cannot hold out of every text typed or merged here; the status
+// line says of how many texts.
+void take_out_unencodable(ViewerApp& app);
+// "Took what Shift_JIS cannot hold out of 3 texts".
+std::string taken_out_text(TextEncoding encoding, std::uint64_t texts, UiLanguage language);
 
 }  // namespace morvane

@@ -221,13 +221,28 @@ Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path
   }
 }
 
+// What the report adds when merged texts hold characters this library's encoding can't hold.
+std::string unencodable_merged_text(const UnencodableTexts& texts, TextEncoding encoding, UiLanguage language) {
+  std::string said = fill_number(text(Text::MergeUnencodable, language), "count", texts.texts);
+  said = fill_text(said.c_str(), "encoding", text(encoding_short_text(encoding), language));
+  return fill_text(said.c_str(), "characters", texts.characters);
+}
+
 }  // namespace
 
 Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path,
                                       std::optional<TextEncoding> read_as) {
+  const auto texts_before = static_cast<TextId>(app.document.tree.text_pool().size());
   Result<MergeCounts> merged = merge_file(app, path, read_as);
   if (merged) {
-    report(app, merge_report(merged.value(), app.settings.ui_language), false);
+    std::string said = merge_report(merged.value(), app.settings.ui_language);
+    // Added texts that this library's encoding can't hold wait, as typed ones do, for the
+    // user to choose when a library is written (document.h).
+    if (const std::optional<TextEncoding> encoding = library_texts_encoding(app)) {
+      const UnencodableTexts unheld = unencodable_texts(app.document.tree, *encoding, texts_before);
+      if (unheld.texts > 0) said += unencodable_merged_text(unheld, *encoding, app.settings.ui_language);
+    }
+    report(app, said, false);
   } else {
     report_failure(app, Text::OutcomeMergeFailed, display_name_of(path), merged.error());
   }

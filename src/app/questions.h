@@ -8,7 +8,8 @@
 //   DeleteQuestion   a move and everything below it goes (navigation.h)
 //   UnsavedQuestion  save the unsaved edits before another file opens or the window closes (open_flow.h)
 //   NotLibraryQuestion  open a .lib that does not start like a RenLib library anyway (open_flow.h)
-//   SaveQuestion     a file changed on disk, or texts about to be re-encoded (save_check.h)
+//   SaveQuestion     a file changed on disk, texts about to be re-encoded, or a library
+//                    asked to hold what its encoding cannot (save_check.h)
 //   JournalOffer     edits a crashed run left, offered back at start (journal.h)
 //
 // Order: a question waits behind those asked before it, except one that an answer asks on

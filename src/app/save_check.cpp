@@ -28,7 +28,7 @@ FileKind target_kind(const ViewerApp& app, const WriteRequest& request) {
 // What may be wrong with the request's texts; none when nothing is.
 std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest& request) {
   if (request.recoding_checked) return std::nullopt;
-  SaveQuestion question{SaveQuestionAbout::Recoding, request, file_of(app, request), document_encoding(app), {}};
+  SaveQuestion question{SaveQuestionAbout::Recoding, request, file_of(app, request), document_encoding(app), {}, {}};
   if (request.kind == WriteRequestKind::Merge) {
     // The merged texts are re-encoded into the tree's encoding when theirs differs. A
     // declared encoding counts as given, so a file whose texts would not be doubted if it
@@ -47,12 +47,24 @@ std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest
     question.doubt = *doubt;
     return question;
   }
-  // Only a kind that re-encodes the texts it writes can ruin them.
-  if (!file_kind(target_kind(app, request)).declares_encoding || document_texts_encoding(app).given) return std::nullopt;
+  // Only a kind that re-encodes the texts it writes can ruin them (a library does when its
+  // texts are kept in UTF-8).
+  const bool recoded = file_kind(target_kind(app, request)).declares_encoding ||
+                       (app.document.keep_texts_utf8 && document_encoding(app) != TextEncoding::UTF8);
+  if (!recoded || document_texts_encoding(app).given) return std::nullopt;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(app.document.tree.text_pool(), question.decoding);
   if (!doubt) return std::nullopt;
   question.doubt = *doubt;
   return question;
+}
+
+// Texts typed or merged here that a library written can't hold; none when nothing is.
+std::optional<SaveQuestion> unencodable_question(ViewerApp& app, const WriteRequest& request) {
+  if (request.unencodable_checked || request.kind == WriteRequestKind::Merge) return std::nullopt;
+  if (file_kind(target_kind(app, request)).declares_encoding) return std::nullopt;
+  const UnencodableTexts unheld = document_unencodable_texts(app);
+  if (unheld.texts == 0) return std::nullopt;
+  return SaveQuestion{SaveQuestionAbout::Unencodable, request, file_of(app, request), document_encoding(app), {}, unheld};
 }
 
 RequestOutcome outcome_of(const Status& status) { return status ? RequestOutcome::Done : RequestOutcome::Failed; }
@@ -70,12 +82,16 @@ RequestOutcome go(ViewerApp& app, WriteRequest request, QuestionTurn turn,
     if (!app.document.path) return RequestOutcome::NeedsSaveAs;
     if (!request.disk_checked && changed_on_disk(app.document)) {
       ask(app.questions,
-          SaveQuestion{SaveQuestionAbout::ChangedOnDisk, request, file_of(app, request), document_encoding(app), {}},
+          SaveQuestion{SaveQuestionAbout::ChangedOnDisk, request, file_of(app, request), document_encoding(app), {}, {}},
           turn);
       return RequestOutcome::Asking;
     }
   }
   if (std::optional<SaveQuestion> question = recoding_question(app, request)) {
+    ask(app.questions, std::move(*question), turn);
+    return RequestOutcome::Asking;
+  }
+  if (std::optional<SaveQuestion> question = unencodable_question(app, request)) {
     ask(app.questions, std::move(*question), turn);
     return RequestOutcome::Asking;
   }
@@ -172,6 +188,24 @@ RequestOutcome answer_keep_decoding(ViewerApp& app) {
   question->request.recoding_checked = true;
   return go_on(app, question->request);
 }
+
+namespace {
+
+// What the library can't hold is answered: the choice made, the save goes on.
+RequestOutcome go_on_choosing(ViewerApp& app, void (*choose)(ViewerApp&)) {
+  std::optional<SaveQuestion> question = take_question(app);
+  if (!question) return RequestOutcome::Failed;
+  choose(app);
+  question->request.unencodable_checked = true;
+  return go_on(app, question->request);
+}
+
+}  // namespace
+
+// Re-encoding every text now, the save checks their decoding as it goes on.
+RequestOutcome answer_keep_texts_utf8(ViewerApp& app) { return go_on_choosing(app, keep_texts_in_utf8); }
+
+RequestOutcome answer_take_out_unencodable(ViewerApp& app) { return go_on_choosing(app, take_out_unencodable); }
 
 void answer_cancel_save(ViewerApp& app) {
   const std::optional<SaveQuestion> question = take_question(app);

@@ -1,14 +1,17 @@
 // Asking before a save (or a merge) would destroy something: the file on disk changed
-// since it was loaded or saved, or texts would be re-encoded through a decoding they do
-// not read well in (see core/recoding_doubt.h).
+// since it was loaded or saved, texts would be re-encoded through a decoding they do not
+// read well in (see core/recoding_doubt.h), or a library would have to hold texts typed or
+// merged here that its encoding cannot hold (document.h).
 //
 // The window's file commands go through the requests here, not straight to document.h:
 // each checks, then either does the save now or asks (questions.h), the question holding
 // the request back: the file, the form, and for Save Branch the node it was asked for.
 // Save checks the file on disk first, then the texts; Save As and Save Branch to a
-// database, and a merge whose texts are re-encoded, check the texts. An encoding that was
-// given counts as right: a database's declared charset, one accepted for the file from
-// the offer, or one chosen for the file earlier. Answering does what waited.
+// database, a library whose texts the user keeps in UTF-8, and a merge whose texts are
+// re-encoded, check the texts. An encoding that was given counts as right: a database's
+// declared charset, one accepted for the file from the offer, or one chosen for the file
+// earlier. Last, every write of a library checks that its encoding holds the texts typed
+// or merged here (Save Branch checks the whole tree's). Answering does what waited.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +20,7 @@
 #include "core/recoding_doubt.h"
 #include "core/record_tree.h"
 #include "core/text_codec.h"
+#include "core/unencodable_texts.h"
 #include "formats/record_file.h"
 
 namespace morvane {
@@ -38,9 +42,10 @@ struct WriteRequest {
   NodeIndex branch = kNoNode;    // Save Branch: the node whose branch is written
   bool disk_checked = false;     // the answer to "changed on disk" let it go on
   bool recoding_checked = false; // the answer to the texts' question let it go on
+  bool unencodable_checked = false;  // the answer to "can't hold these characters" let it go on
 };
 
-enum class SaveQuestionAbout { ChangedOnDisk, Recoding };
+enum class SaveQuestionAbout { ChangedOnDisk, Recoding, Unencodable };
 
 struct SaveQuestion {
   SaveQuestionAbout about = SaveQuestionAbout::ChangedOnDisk;
@@ -48,6 +53,7 @@ struct SaveQuestion {
   std::string file;             // the file the question is about, as the status line names it
   TextEncoding decoding = TextEncoding::ShiftJIS;  // the texts' decoding in use
   RecodingDoubt doubt;
+  UnencodableTexts unencodable;  // what the library's encoding (`decoding`) cannot hold
 };
 
 // [SECTION] Requests
@@ -77,6 +83,11 @@ RequestOutcome answer_save_elsewhere(ViewerApp& app, const std::optional<std::fi
 // file as an accepted offer would), or keep the decoding in use.
 RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding);
 RequestOutcome answer_keep_decoding(ViewerApp& app);
+// What the library's encoding can't hold: keep this library's texts in UTF-8 from now on,
+// or take the characters out, and write. (Or save it as a database: the window asks for
+// the file and hands it to answer_save_elsewhere.)
+RequestOutcome answer_keep_texts_utf8(ViewerApp& app);
+RequestOutcome answer_take_out_unencodable(ViewerApp& app);
 // Nothing is written; the status line says so.
 void answer_cancel_save(ViewerApp& app);
 

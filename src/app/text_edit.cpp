@@ -143,6 +143,52 @@ void open_board_text_editor(ViewerApp& app, int x, int y) {
 
 void close_board_text_editor(ViewerApp& app) { app.text_edit.open = false; }
 
+// [SECTION] The notice beside the fields
+
+namespace {
+
+// The encoding a notice is about: none while the document would be written as a database,
+// which holds any text, or every text fits.
+std::optional<TextEncoding> limiting_encoding(const ViewerApp& app) {
+  if (file_kind(document_file_type(app.document).kind).declares_encoding) return std::nullopt;
+  return library_texts_encoding(app);
+}
+
+}  // namespace
+
+std::string comment_unencodable(const ViewerApp& app) {
+  const std::optional<TextEncoding> encoding = limiting_encoding(app);
+  const std::optional<NodeIndex> node = shown_node(app);
+  const RecordTree& tree = app.document.tree;
+  if (!encoding || !node || !tree.contains(*node)) return {};
+  const std::uint16_t id = comment_half(tree.nodes()[*node].texts);
+  // A text the file came with is the file's own, written back as it is.
+  if (id == kNoText16 || id < app.document.texts_from_file || !tree.text_pool().contains(id)) return {};
+  const std::string_view stored = tree.text_pool().raw_bytes(id);
+  if (!held_beyond_encoding(stored, *encoding)) return {};
+  return unencodable_characters(decode_stored_text(stored, *encoding), *encoding);
+}
+
+std::string board_text_unencodable(const ViewerApp& app) {
+  const std::optional<TextEncoding> encoding = limiting_encoding(app);
+  if (!encoding) return {};
+  return unencodable_characters(app.text_edit.buffer, *encoding);
+}
+
+bool take_unencodable_out_of_comment(ViewerApp& app) {
+  const std::optional<TextEncoding> encoding = limiting_encoding(app);
+  if (!encoding || comment_unencodable(app).empty()) return false;
+  if (!edit_comment(app, without_unencodable(shown_comment(app), *encoding))) return false;
+  report(app, taken_out_text(*encoding, 1, app.settings.ui_language), false);
+  return true;
+}
+
+void take_unencodable_out_of_board_text(ViewerApp& app) {
+  if (const std::optional<TextEncoding> encoding = limiting_encoding(app)) {
+    app.text_edit.buffer = without_unencodable(app.text_edit.buffer, *encoding);
+  }
+}
+
 bool apply_board_text(ViewerApp& app) {
   const int x = app.text_edit.point.x;
   const int y = app.text_edit.point.y;

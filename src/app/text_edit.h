@@ -6,6 +6,10 @@
 // same position, so transpositions show the same texts. Ids are 16 bits with 0xFFFF for
 // none; once the pool has no id left, an edit changes nothing rather than storing an id
 // that would name no text.
+//
+// A typed text is stored in the document's encoding, or, holding a character that the
+// encoding cannot hold, as it was typed (document.h, "Characters the encoding cannot
+// hold"): the field keeps the user's text, and a notice beside it says so at once.
 #pragma once
 
 #include <cstddef>
@@ -59,5 +63,17 @@ void open_board_text_editor(ViewerApp& app, int x, int y);
 // stone nothing changes. False when nothing was stored (no text id left).
 bool apply_board_text(ViewerApp& app);
 void close_board_text_editor(ViewerApp& app);
+
+// [SECTION] The notice beside the fields
+// What the notice beside the comment field and the board-text window's field names: the
+// characters of the text there that a library written from the document can't hold, while
+// the document is a library's and the user has not chosen UTF-8; empty otherwise.
+std::string comment_unencodable(const ViewerApp& app);
+std::string board_text_unencodable(const ViewerApp& app);
+
+// "Take them out": out of the shown comment (stored at once, as every keystroke is; the
+// status line says so), or out of the board-text window's text before it is applied.
+bool take_unencodable_out_of_comment(ViewerApp& app);
+void take_unencodable_out_of_board_text(ViewerApp& app);
 
 }  // namespace morvane

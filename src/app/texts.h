@@ -132,6 +132,7 @@ enum class Text : std::uint16_t {
 
   // [SECTION] Adding a library
   MergeReport,                // {nodes}, {texts}
+  MergeUnencodable,           // {count}, {encoding}, {characters}: follows the report
 
   // [SECTION] The rules on the board
   RulesHeading,
@@ -369,6 +370,16 @@ enum class Text : std::uint16_t {
 
   // [SECTION] The web page (src/main_web.cpp)
   OutcomeWriteBackFailed,     // {file}: the browser would not let it be saved where it was picked
+  // [SECTION] Characters a library's encoding cannot hold (app/document.h)
+  UnencodableNotice,          // {encoding}, {characters}: beside the field
+  UnencodableKeepUtf8,
+  UnencodableSaveDatabase,
+  UnencodableTakeOut,
+  SaveCheckUnencodableTitle,
+  SaveCheckUnencodableQuestion,  // {file}, {count}, {encoding}, {characters}
+  OutcomeTextsKeptUtf8,
+  OutcomeUnencodableTakenOut,  // {encoding}, {count}
+  OutcomeBoardTextsLeftOut,    // {count}: follows the saved report
 
   Count
 };

@@ -12,6 +12,8 @@
 //   Which positions, in which order, and how a second run over OUT goes on where the first
 //   stopped: formats/engine_batch. A position the engine fails on is skipped and named, and
 //   a new engine takes the next; Ctrl+C ends the run, and OUT keeps what was stored.
+//   Texts written re-encoded (OUT a database) must read well in their decoding, as convert
+//   asks: else it refuses with exit status 2 before asking the engine anything.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -208,6 +210,12 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, s
   std::optional<LoadedRecord> loaded = load_or_report(in, given);
   if (!loaded) return kExitError;
   RecordTree& tree = loaded->tree;
+  // As convert: a database OUT re-encodes the texts, which must read well first; refused
+  // before any analysis, so no engine time is spent on a file that can't be saved.
+  const TextsEncoding read_as = texts_encoding_of(*loaded, given);
+  if (file_kind(kind_of_path(path_from_utf8(out))).declares_encoding && !may_recode_or_report(in, tree, read_as)) {
+    return kExitUsage;
+  }
   // From here on Ctrl+C keeps what was stored: loading had nothing to keep.
   const InterruptWatch watch([&analyst] { analyst.interrupt(); });
   // Planned once: the children a verdict adds are not asked about in turn.
@@ -256,7 +264,7 @@ int store_all(Analyst& analyst, const std::string& in, const std::string& out, s
   if (!batch.skipped.empty()) summary += ", " + std::to_string(batch.skipped.size()) + " skipped";
   progress.line(summary);
   // What was analysed before a failure or Ctrl+C is kept.
-  if (!save_or_report(out, tree, texts_encoding_of(*loaded, given).encoding, DatabaseForm::Plain,
+  if (!save_or_report(out, tree, read_as.encoding, DatabaseForm::Plain,
                       loaded->lib_version)) {
     return kExitError;
   }

@@ -24,7 +24,10 @@ const char* const kUsage =
     "                                             the text of a line\n"
     "  rules [POINT ...]                          side to move, winner, opening, Black's forbidden points\n"
     "  search [--decode ENC] FILE TEXT            every comment and board text containing TEXT, any case\n"
-    "  merge [--encoding ENC] A B OUT             A with B's lines and texts added, saved as OUT\n"
+    "  merge [--encoding ENC] [--encoding-b ENC] [--utf8] A B OUT\n"
+    "                                             A with B's lines and texts added, saved as OUT;\n"
+    "                                             --encoding for A's texts, --encoding-b for B's;\n"
+    "                                             --utf8: a library OUT holds its texts in UTF-8\n"
     "  import [--encoding ENC] OUT FILE|FOLDER... played games merged into OUT (made when missing)\n"
     "  games [--encoding ENC] FILE|FOLDER... [--] [POINT ...]\n"
     "                                             how the games went on from the position the points make\n"
@@ -42,7 +45,8 @@ const char* const kUsage =
     "Game files are .rif, .bdt, .psq, .pos, .sgf and .txt (in any letter case); a FOLDER stands\n"
     "for every game file below it, in the byte order of the whole path.\n"
     "Texts written re-encoded (into a database, or merged into a file read in another\n"
-    "encoding) need ENC given when they do not read well in ShiftJIS.\n"
+    "encoding) need ENC given when they do not read well in ShiftJIS. No character is\n"
+    "ever written as a code: what a library's encoding cannot hold is refused, naming it.\n"
     "POINT is x,y (x the column from the left, y the row from the top, both 0..14) or the\n"
     "board's name for it, a1..o15 (h8 is 7,7); one argument may hold a whole line in board\n"
     "names, \"h8 h9 j10\" (as search and analyse write a line) or h8h9j10; rules answers\n"
@@ -317,20 +321,24 @@ TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEn
   return texts_encoding(loaded.tree, given, kDefaultTextEncoding);
 }
 
-bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as) {
+std::string encoding_name(TextEncoding encoding) { return std::string(encoding_spelling(encoding)); }
+
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as,
+                          std::string_view option) {
   if (read_as.given) return true;
   const TextEncoding decoding = read_as.encoding;
   const std::optional<RecodingDoubt> doubt = recoding_doubt(tree.text_pool(), decoding);
   if (!doubt) return true;
-  const auto name = [](TextEncoding encoding) { return std::string(encoding_spelling(encoding)); };
+  const auto name = encoding_name;
+  const std::string given(option);
   std::string message = path + ": ";
   if (doubt->likely) {
-    message += "texts look like " + name(*doubt->likely) + ", not " + name(decoding) +
-               "; re-encoding them as " + name(decoding) + " would ruin them: give --encoding " + name(*doubt->likely) +
-               " (or --encoding " + name(decoding) + " to keep that)";
+    message += "texts look like " + name(*doubt->likely) + ", not " + name(decoding) + "; re-encoding them as " +
+               name(decoding) + " would ruin them: give " + given + " " + name(*doubt->likely) + " (or " + given +
+               " " + name(decoding) + " to keep that)";
   } else {
-    message += "some texts are not valid " + name(decoding) +
-               "; re-encoding them would ruin them: name their encoding with --encoding";
+    message += "some texts are not valid " + name(decoding) + "; re-encoding them would ruin them: name their encoding with " +
+               given;
   }
   std::fprintf(stderr, "error: %s\n", message.c_str());
   return false;
@@ -338,13 +346,23 @@ bool may_recode_or_report(const std::string& path, const RecordTree& tree, Texts
 
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding, DatabaseForm form,
                     LibVersion lib_version) {
+  TextsLeftOut left_out;
   const Status saved = [&] {
     const TerminalProgress shown("writing " + path);
     return save_record_file(path_from_utf8(path), tree.nodes(), tree.text_pool(), encoding, tree.unlinked_positions(), form,
-                            lib_version, shown.progress());
+                            lib_version, shown.progress(), &left_out);
   }();
-  if (!saved) fail(path + ": " + saved.error().message);
-  return saved.ok();
+  if (!saved) {
+    fail(path + ": " + saved.error().message);
+    return false;
+  }
+  if (left_out.board_texts > 0) {
+    std::fprintf(stderr,
+                 "warning: %s: %llu board texts left out: another node of the same position had its own on the same "
+                 "point, and a database record holds one (the later is kept)\n",
+                 path.c_str(), static_cast<unsigned long long>(left_out.board_texts));
+  }
+  return true;
 }
 
 void put_output(std::string_view bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }

@@ -143,12 +143,16 @@ std::optional<LoadedRecord> load_or_report(const std::string& path, std::optiona
 TextsEncoding texts_encoding_of(const LoadedRecord& loaded, std::optional<TextEncoding> given);
 // Whether texts of `path` read as `read_as` may be re-encoded: they may when that encoding
 // was given (declared by the file, or ENC), or when nothing in them says it is wrong.
-// Otherwise prints "error: <path>: ..." naming what the texts look like and --encoding,
-// and returns false.
-bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as);
+// Otherwise prints "error: <path>: ..." naming what the texts look like and `option`, the
+// option that gives this file's ENC, and returns false.
+bool may_recode_or_report(const std::string& path, const RecordTree& tree, TextsEncoding read_as,
+                          std::string_view option = "--encoding");
+// The encoding's name as ENC spells it: "ShiftJIS".
+std::string encoding_name(TextEncoding encoding);
 // Saves the tree through the viewer's safe save, its progress on a terminal; false after
 // "error: <path>: <message>". A library is written with `lib_version` in its header (the
-// version of the file read).
+// version of the file read). What the file's kind could not hold is said on standard
+// error ("warning: <path>: 2 board texts left out ...").
 bool save_or_report(const std::string& path, const RecordTree& tree, TextEncoding encoding,
                     DatabaseForm form = DatabaseForm::Plain, LibVersion lib_version = {});
 // Writes bytes to standard output unbuffered by us; after the last, finish_output says

@@ -9,17 +9,8 @@
 namespace morvane {
 namespace {
 
-// How often "&#" stands in a text: the legacy encoders write what they cannot hold as a
-// numeric character reference, so an encoding holds a text when encoding adds none.
-std::size_t references_in(std::string_view text) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) ++count;
-  return count;
-}
-
 bool holds(std::string_view utf8, TextEncoding encoding) {
-  if (encoding == TextEncoding::UTF8) return true;
-  return references_in(encode_for_storage(utf8, encoding)) == references_in(utf8);
+  return unencodable_characters(utf8, encoding).empty();
 }
 
 // Calls f(move, text) for every text a game puts on its moves.

@@ -18,7 +18,7 @@ Result<LibraryMerge> plan_library_merge(const RecordTree& tree, TextEncoding tre
                                         TextEncoding other_encoding) {
   LibraryMerge merge;
   std::optional<MergeChange> change =
-      merge_change(tree, ready_to_merge(std::move(other), other_encoding, tree_encoding), merge.counts);
+      merge_change(tree, ready_to_merge(std::move(other), other_encoding, tree_encoding), merge.counts, tree_encoding);
   if (!change) return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
   merge.change = std::move(*change);
   return merge;
@@ -27,7 +27,7 @@ Result<LibraryMerge> plan_library_merge(const RecordTree& tree, TextEncoding tre
 Result<MergeCounts> merge_library(RecordTree& tree, TextEncoding tree_encoding, RecordTree other,
                                   TextEncoding other_encoding) {
   MergeCounts counts;
-  if (!merge_tree(tree, ready_to_merge(std::move(other), other_encoding, tree_encoding), counts)) {
+  if (!merge_tree(tree, ready_to_merge(std::move(other), other_encoding, tree_encoding), counts, tree_encoding)) {
     return IoError{ErrorKind::NodeLimit, "NODE_LIMIT_REACHED"};
   }
   return counts;

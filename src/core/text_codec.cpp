@@ -3,6 +3,7 @@
 // [SECTION] Single-byte code pages: Windows-1251, Windows-1252
 // [SECTION] Encoders: Shift_JIS, GBK, Big5, EUC-KR, the single-byte code pages
 // [SECTION] Stored texts
+// [SECTION] Texts the encoding cannot hold
 //
 // The decoders see the whole input at once, so the standard's "restore the byte to the
 // stream" is simply not stepping past it; at the end of the input an unfinished sequence
@@ -358,45 +359,39 @@ std::uint16_t bmp_pointer(const std::uint16_t* page_of, const std::uint16_t* cel
   return cells[page * tables::kEncodePageSize + (cp & (tables::kEncodePageSize - 1))];
 }
 
-void put_byte(std::string& out, unsigned byte) { out.push_back(static_cast<char>(byte)); }
-
-// HTML error mode: what the encoding cannot hold is written as "&#<decimal>;".
-void put_character_reference(std::string& out, char32_t cp) {
-  char digits[8];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + cp % 10);
-    cp /= 10;
-  } while (cp != 0);
-  out += "&#";
-  while (count > 0) out.push_back(digits[--count]);
-  out.push_back(';');
+bool put_byte(std::string& out, unsigned byte) {
+  out.push_back(static_cast<char>(byte));
+  return true;
 }
 
-void put_shift_jis(char32_t cp, std::string& out) {
+// Each encoder appends the character and returns true, or appends nothing and returns
+// false when the encoding cannot hold it.
+bool put_shift_jis(char32_t cp, std::string& out) {
   if (cp <= 0x80) return put_byte(out, cp);
   if (cp == 0xA5) return put_byte(out, 0x5C);
   if (cp == 0x203E) return put_byte(out, 0x7E);
   if (in_range(cp, 0xFF61, 0xFF9F)) return put_byte(out, cp - 0xFF61 + 0xA1);
   if (cp == 0x2212) cp = 0xFF0D;
   const unsigned pointer = bmp_pointer(tables::kShiftJisEncodePage, tables::kShiftJisEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned lead = pointer / 188;
   const unsigned trail = pointer % 188;
   put_byte(out, lead + (lead < 0x1F ? 0x81 : 0xC1));
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+  return true;
 }
 
 // GBK: gb18030's two-byte index, the euro sign as one byte, and no four-byte sequences.
-void put_gbk(char32_t cp, std::string& out) {
+bool put_gbk(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
-  if (cp == 0xE5E5) return put_character_reference(out, cp);
+  if (cp == 0xE5E5) return false;
   if (cp == 0x20AC) return put_byte(out, 0x80);
   const unsigned pointer = bmp_pointer(tables::kGbkEncodePage, tables::kGbkEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned trail = pointer % 190;
   put_byte(out, pointer / 190 + 0x81);
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x41));
+  return true;
 }
 
 unsigned big5_pointer(char32_t cp) {
@@ -408,21 +403,23 @@ unsigned big5_pointer(char32_t cp) {
   return tables::kBig5AstralPointers[found - begin];
 }
 
-void put_big5(char32_t cp, std::string& out) {
+bool put_big5(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   const unsigned pointer = big5_pointer(cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   const unsigned trail = pointer % 157;
   put_byte(out, pointer / 157 + 0x81);
   put_byte(out, trail + (trail < 0x3F ? 0x40 : 0x62));
+  return true;
 }
 
-void put_euc_kr(char32_t cp, std::string& out) {
+bool put_euc_kr(char32_t cp, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   const unsigned pointer = bmp_pointer(tables::kEucKrEncodePage, tables::kEucKrEncodeCells, cp);
-  if (pointer == tables::kNoPointer) return put_character_reference(out, cp);
+  if (pointer == tables::kNoPointer) return false;
   put_byte(out, pointer / 190 + 0x81);
   put_byte(out, pointer % 190 + 0x41);
+  return true;
 }
 
 // Windows-1251 and Windows-1252: a binary search in the code page's 128 code points.
@@ -432,12 +429,13 @@ struct SingleByteEncodeTable {
   std::size_t size;
 };
 
-void put_single_byte(char32_t cp, const SingleByteEncodeTable& table, std::string& out) {
+bool put_single_byte(char32_t cp, const SingleByteEncodeTable& table, std::string& out) {
   if (is_ascii(cp)) return put_byte(out, cp);
   const std::uint16_t* end = table.code_points + table.size;
   const std::uint16_t* found = std::lower_bound(table.code_points, end, cp);
-  if (found == end || *found != cp) return put_character_reference(out, cp);
+  if (found == end || *found != cp) return false;
   put_byte(out, table.bytes[found - table.code_points]);
+  return true;
 }
 
 constexpr SingleByteEncodeTable kWindows1251Encode = {tables::kWindows1251EncodeCodePoints,
@@ -445,13 +443,37 @@ constexpr SingleByteEncodeTable kWindows1251Encode = {tables::kWindows1251Encode
 constexpr SingleByteEncodeTable kWindows1252Encode = {tables::kWindows1252EncodeCodePoints,
                                                        tables::kWindows1252EncodeBytes, tables::kWindows1252EncodeSize};
 
-template <class EncodeOne>
-std::string encode_each(std::string_view utf8, EncodeOne&& encode_one) {
-  std::string out;
-  out.reserve(utf8.size());
-  for_each_code_point(utf8, [&](char32_t cp) { encode_one(cp, out); });
-  return out;
+// Calls visit(put) with the encoding's encoder, a lambda of a type of its own so that each
+// use is compiled for that encoder; false (nothing called) for UTF-8, which needs none.
+template <class Visit>
+bool visit_encoder(TextEncoding encoding, Visit&& visit) {
+  switch (encoding) {
+    case TextEncoding::ShiftJIS: visit([](char32_t cp, std::string& out) { return put_shift_jis(cp, out); }); return true;
+    case TextEncoding::GBK: visit([](char32_t cp, std::string& out) { return put_gbk(cp, out); }); return true;
+    case TextEncoding::Big5: visit([](char32_t cp, std::string& out) { return put_big5(cp, out); }); return true;
+    case TextEncoding::EucKR: visit([](char32_t cp, std::string& out) { return put_euc_kr(cp, out); }); return true;
+    case TextEncoding::Windows1251:
+      visit([](char32_t cp, std::string& out) { return put_single_byte(cp, kWindows1251Encode, out); });
+      return true;
+    case TextEncoding::Windows1252:
+      visit([](char32_t cp, std::string& out) { return put_single_byte(cp, kWindows1252Encode, out); });
+      return true;
+    case TextEncoding::UTF8: break;
+  }
+  return false;
 }
+
+// Calls `unheld(cp)` for each character the encoder cannot hold; the rest is appended to
+// `out`.
+template <class Put, class Unheld>
+void encode_each(std::string_view utf8, Put put, std::string& out, Unheld&& unheld) {
+  out.reserve(out.size() + utf8.size());
+  for_each_code_point(utf8, [&](char32_t cp) {
+    if (!put(cp, out)) unheld(cp);
+  });
+}
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 }  // namespace
 
@@ -496,25 +518,60 @@ std::string decode(std::string_view bytes, Charset charset) {
 // [SECTION] Stored texts
 
 std::string decode_stored_text(std::string_view bytes, TextEncoding encoding) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return decode(bytes.substr(3), Charset::Utf8);
+  if (bytes.starts_with(kUtf8Mark)) return decode(bytes.substr(kUtf8Mark.size()), Charset::Utf8);
   if (bytes.starts_with("\xFF\xFE")) return decode(bytes.substr(2), Charset::Utf16Le);
   if (bytes.starts_with("\xFE\xFF")) return decode(bytes.substr(2), Charset::Utf16Be);
   return decode(bytes, charset_of(encoding));
 }
 
+bool has_byte_order_mark(std::string_view bytes) {
+  return bytes.starts_with(kUtf8Mark) || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// [SECTION] Texts the encoding cannot hold
+
 std::string encode_for_storage(std::string_view utf8, TextEncoding encoding) {
-  switch (encoding) {
-    case TextEncoding::UTF8: return std::string(utf8);
-    case TextEncoding::ShiftJIS: return encode_each(utf8, put_shift_jis);
-    case TextEncoding::GBK: return encode_each(utf8, put_gbk);
-    case TextEncoding::Big5: return encode_each(utf8, put_big5);
-    case TextEncoding::EucKR: return encode_each(utf8, put_euc_kr);
-    case TextEncoding::Windows1251:
-      return encode_each(utf8, [](char32_t cp, std::string& out) { put_single_byte(cp, kWindows1251Encode, out); });
-    case TextEncoding::Windows1252:
-      return encode_each(utf8, [](char32_t cp, std::string& out) { put_single_byte(cp, kWindows1252Encode, out); });
-  }
-  return std::string(utf8);
+  std::string out;
+  bool held = true;
+  const auto encode = [&](auto put) { encode_each(utf8, put, out, [&](char32_t) { held = false; }); };
+  if (!visit_encoder(encoding, encode)) return std::string(utf8);
+  // Legacy bytes that begin like a byte-order mark ("锘" is EF BB in GBK) would be read
+  // as UTF-8; kept marked, the text reads back as typed.
+  if (held && !has_byte_order_mark(out)) return out;
+  out.assign(kUtf8Mark);
+  append_replacing_malformed(out, utf8);
+  return out;
+}
+
+std::string unencodable_characters(std::string_view utf8, TextEncoding encoding) {
+  std::string characters;
+  std::u32string seen;
+  std::string ignored;
+  visit_encoder(encoding, [&](auto put) {
+    encode_each(utf8, put, ignored, [&](char32_t cp) {
+      if (seen.find(cp) != std::u32string::npos) return;
+      seen.push_back(cp);
+      append_utf8(characters, cp);
+    });
+  });
+  return characters;
+}
+
+std::string without_unencodable(std::string_view utf8, TextEncoding encoding) {
+  std::string kept;
+  const bool legacy = visit_encoder(encoding, [&](auto put) {
+    std::string ignored;
+    for_each_code_point(utf8, [&](char32_t cp) {
+      if (put(cp, ignored)) append_utf8(kept, cp);
+    });
+  });
+  return legacy ? kept : std::string(utf8);
+}
+
+bool held_beyond_encoding(std::string_view stored, TextEncoding encoding) {
+  if (encoding == TextEncoding::UTF8 || !stored.starts_with(kUtf8Mark)) return false;
+  const std::string text = decode(stored.substr(kUtf8Mark.size()), Charset::Utf8);
+  return !unencodable_characters(text, encoding).empty();
 }
 
 }  // namespace morvane

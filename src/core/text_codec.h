@@ -34,10 +34,32 @@ std::string decode(std::string_view bytes, Charset charset);
 // A stored text as the program shows it: a UTF-8 or UTF-16 byte-order mark wins over the
 // selected encoding.
 std::string decode_stored_text(std::string_view bytes, TextEncoding encoding);
+// Whether a stored text begins with a mark that decides how it is read.
+bool has_byte_order_mark(std::string_view bytes);
 
-// How typed UTF-8 text becomes stored bytes: the legacy encoders write what they cannot
-// hold as a decimal numeric character reference ("&#8364;"); UTF8 stores the text as is.
+// [SECTION] Texts the encoding cannot hold
+// No character is ever written as a code that stands for it ("&#54620;"): that would put
+// the code in the user's text for good. A text that holds a character the encoding cannot
+// hold is stored as its UTF-8 behind a UTF-8 byte-order mark instead, which every decoding
+// reads as UTF-8 (decode_stored_text), so it shows as typed. A library can't say which
+// encoding its texts are in, so such a text waits there until the user decides: the
+// library's texts in UTF-8 from now on, a database (which declares UTF-8), or the
+// characters taken out (held_beyond_encoding finds it).
+
+// How typed, merged or recoded UTF-8 text becomes stored bytes: in the encoding when it
+// holds every character, else marked UTF-8 as above; UTF8 stores the text as is. No
+// byte-order mark is written where the encoding holds the text, unless its bytes would
+// begin like one. Either way decode_stored_text reads the text back as it was typed.
 std::string encode_for_storage(std::string_view utf8, TextEncoding encoding);
 
+// The characters of a UTF-8 text that `encoding` cannot hold, each once, in the order
+// they first come, as UTF-8; empty when it holds them all.
+std::string unencodable_characters(std::string_view utf8, TextEncoding encoding);
+
+// The UTF-8 text without the characters `encoding` cannot hold.
+std::string without_unencodable(std::string_view utf8, TextEncoding encoding);
+
+// Whether a stored text is one that `encoding` cannot hold, kept as marked UTF-8.
+bool held_beyond_encoding(std::string_view stored, TextEncoding encoding);
 
 }  // namespace morvane

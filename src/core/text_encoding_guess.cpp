@@ -118,10 +118,6 @@ bool is_common(char32_t cp, std::size_t candidate) {
 
 // [SECTION] Collecting the texts
 
-bool has_byte_order_mark(std::string_view text) {
-  return text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF");
-}
-
 bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }

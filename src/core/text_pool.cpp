@@ -38,6 +38,10 @@ TextId TextPool::intern(std::string_view text) {
       if (raw_bytes(id) == text) return id;
     }
   }
+  return append(text, hash, newest);
+}
+
+TextId TextPool::append(std::string_view text, std::uint64_t hash, std::uint32_t newest) {
   // Spans hold 32-bit offsets. A text that would end beyond them is handed back as no text
   // rather than stored under a span that points at the wrong bytes.
   if (text.size() > kNone - bytes_.size()) return kNone;
@@ -57,6 +61,20 @@ std::optional<TextId> TextPool::find(std::string_view bytes) const {
     if (raw_bytes(id) == bytes) return id;
   }
   return std::nullopt;
+}
+
+TextPool TextPool::recoded(TextEncoding from, TextEncoding to) const {
+  TextPool pool;
+  pool.reserve(bytes_.size() + bytes_.size() / 2, spans_.size());
+  for (TextId id = 0; id < spans_.size(); ++id) {
+    std::string text = encode_for_storage(decode_stored_text(raw_bytes(id), from), to);
+    // A text too large for the pool's offsets keeps its id, empty.
+    if (text.size() > kNone - pool.bytes_.size()) text.clear();
+    const std::uint64_t hash = content_hash(text);
+    const std::uint32_t* newest = pool.hash_index_.find(hash);
+    pool.append(text, hash, newest != nullptr ? *newest : kNone);
+  }
+  return pool;
 }
 
 std::string_view TextPool::raw_bytes(TextId id) const {

@@ -40,6 +40,11 @@ class TextPool {
   bool contains(TextId id) const { return id < spans_.size(); }
   void reserve(std::size_t text_bytes, std::size_t text_count);
 
+  // The same texts under the same ids, each read as `from` reads it and stored for `to`
+  // as typed text is (encode_for_storage): the pool of the tree written in `to`, whose
+  // nodes need no change. Texts that become equal keep their own ids.
+  TextPool recoded(TextEncoding from, TextEncoding to) const;
+
   // Decoded for display; none when the half is 0xFFFF or names no text.
   std::optional<std::string> comment_text(std::uint32_t texts, TextEncoding encoding) const;
   std::optional<std::string> board_text(std::uint32_t texts, TextEncoding encoding) const;
@@ -51,6 +56,10 @@ class TextPool {
     std::uint32_t length;
   };
   static constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+  // A new id for the text, whatever the pool holds, `newest` the id that held its hash;
+  // kNone when the pool can't hold more bytes.
+  TextId append(std::string_view text, std::uint64_t hash, std::uint32_t newest);
 
   std::string bytes_;
   std::vector<Span> spans_;

@@ -31,9 +31,10 @@ struct Pending {
 // pool are kept aside, where the rest of the merge reads them back, and become the change.
 class MergePlanner {
  public:
-  MergePlanner(const RecordTree& tree, const RecordTree& other)
+  MergePlanner(const RecordTree& tree, const RecordTree& other, TextEncoding encoding)
       : tree_(tree),
         other_(other),
+        encoding_(encoding),
         arena_(tree.nodes().data()),
         arena_size_(static_cast<NodeIndex>(tree.node_count())),
         pool_size_(static_cast<TextId>(tree.text_pool().size())),
@@ -256,15 +257,23 @@ class MergePlanner {
   }
 
   void join_comments(NodeIndex n, std::uint16_t ours, std::uint16_t theirs) {
-    std::string joined(text_bytes(ours));
-    joined.push_back('\n');
-    joined.append(other_.text_pool().raw_bytes(theirs));
+    const std::string_view our_bytes = text_bytes(ours);
+    const std::string_view their_bytes = other_.text_pool().raw_bytes(theirs);
+    std::string joined;
+    if (has_byte_order_mark(our_bytes) || has_byte_order_mark(their_bytes)) {
+      joined = encode_for_storage(decode_stored_text(our_bytes, encoding_) + '\n' +
+                                      decode_stored_text(their_bytes, encoding_),
+                                  encoding_);
+    } else {
+      joined.append(our_bytes).append(1, '\n').append(their_bytes);
+    }
     const std::uint16_t id = node_text_id(intern(joined));
     if (id != kNoText16) set_text(n, TextHalf::Comment, id);  // else keep ours rather than lose both
   }
 
   const RecordTree& tree_;
   const RecordTree& other_;
+  TextEncoding encoding_;
   const RecordNode* arena_;
   NodeIndex arena_size_;
   TextId pool_size_;
@@ -281,18 +290,19 @@ class MergePlanner {
 
 }  // namespace
 
-std::optional<MergeChange> merge_change(const RecordTree& tree, const RecordTree& other, MergeCounts& counts) {
+std::optional<MergeChange> merge_change(const RecordTree& tree, const RecordTree& other, MergeCounts& counts,
+                                        TextEncoding encoding) {
   counts = {};
   if (tree.node_count() == 0) return std::nullopt;
   if (other.node_count() == 0) return MergeChange{};
-  MergePlanner planner(tree, other);
+  MergePlanner planner(tree, other, encoding);
   const std::size_t added = planner.count_new_nodes();
   if (tree.node_count() + added >= kNoNode) return std::nullopt;
   return planner.plan(added, counts);
 }
 
-bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts) {
-  const std::optional<MergeChange> change = merge_change(tree, other, counts);
+bool merge_tree(RecordTree& tree, const RecordTree& other, MergeCounts& counts, TextEncoding encoding) {
+  const std::optional<MergeChange> change = merge_change(tree, other, counts, encoding);
   return change && apply_tree_change(tree, *change);
 }
 
@@ -312,6 +322,12 @@ RecordTree recode_texts(RecordTree tree, TextEncoding from, TextEncoding to) {
     node.texts = pack_texts(recoded_id(comment_half(node.texts)), recoded_id(board_text_half(node.texts)));
   }
   builder.text_pool() = std::move(recoded);
+  return std::move(builder).finish();
+}
+
+RecordTree with_text_pool(RecordTree tree, TextPool pool) {
+  RecordTreeBuilder builder(std::move(tree));
+  builder.text_pool() = std::move(pool);
   return std::move(builder).finish();
 }
 

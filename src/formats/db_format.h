@@ -42,12 +42,23 @@ struct DbRecordCount {
 Result<RecordTree> read_db(std::span<const std::uint8_t> bytes, std::uint64_t max_nodes, TextEncoding encoding,
                            DbRecordCount* records = nullptr, const WorkProgress& progress = {});
 
+// What a database could not hold of a tree and so left out, for the caller to say.
+struct TextsLeftOut {
+  // Board texts on a point where another node of the same position (a transposition or a
+  // mirror image, all one record) had a board text of its own on that point: a record has
+  // one label per point, and the later node's is kept.
+  std::uint64_t board_texts = 0;
+  friend bool operator==(const TextsLeftOut&, const TextsLeftOut&) = default;
+};
+
 // Writes every position reachable from the root, then every unreached position of
 // `unlinked`, merging positions that are equal up to symmetry into one record. The bytes
 // are streamed to `out` as they are made; false when `out` refused some (writing stops).
 // `progress` hears how far writing got; a stop asked through it ends writing (false).
+// `left_out`, when given, learns what the records could not hold.
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress = {});
+              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress = {},
+              TextsLeftOut* left_out = nullptr);
 
 // The comment a record text stands for: without carriage returns and NUL bytes, then cut
 // before "charset="; none when nothing is left.

@@ -169,6 +169,7 @@ class PositionRecords {
   const ListPosition& list(std::uint32_t i) const { return lists_[i]; }
   const MergedTexts& merged(std::uint32_t i) const { return merged_[i]; }
   std::uint32_t node_texts(NodeIndex node) const { return nodes_[node].texts; }
+  std::uint64_t left_out_board_texts() const { return left_out_board_texts_; }
 
   // The labels a node's record shows: its children's board texts that are no evaluation,
   // in sibling order, at the child's point in orientation t.
@@ -269,6 +270,7 @@ class PositionRecords {
         return l.point.x == label.point.x && l.point.y == label.point.y;
       });
       if (same_point != texts.labels.end()) {
+        if (same_point->text != label.text) ++left_out_board_texts_;
         same_point->text = label.text;
       } else {
         texts.labels.push_back({label.point, std::string(label.text)});
@@ -318,6 +320,7 @@ class PositionRecords {
   std::deque<ListPosition> lists_;    // stable addresses: the index views their keys
   FlatMap<std::string_view, std::uint32_t, PositionBytesHash> list_index_;
   std::deque<MergedTexts> merged_;
+  std::uint64_t left_out_board_texts_ = 0;
 };
 
 // [SECTION] Walking the tree
@@ -645,7 +648,8 @@ class RecordStream {
 }  // namespace
 
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
-              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress) {
+              std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress,
+              TextsLeftOut* left_out) {
   if (nodes.empty()) {
     std::string count;
     put_u32(count, 0);
@@ -662,6 +666,7 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
   if (!collector.walk_from_root()) return false;
   collector.unreached(unlinked);
   records.add_pending();
+  if (left_out != nullptr) left_out->board_texts = records.left_out_board_texts();
   return RecordStream(records, texts, out, progress.stage(0.8, 1.0)).write_all();
 }
 

@@ -43,10 +43,10 @@ Result<RecordTree> read_database(std::span<const std::uint8_t> bytes, const Read
 
 bool write_database(const TreeToWrite& tree, DatabaseForm form, ByteSink& out) {
   if (form == DatabaseForm::Plain) {
-    return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, out, tree.progress);
+    return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, out, tree.progress, tree.left_out);
   }
   Lz4FrameSink compressed(out);
-  return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, compressed, tree.progress) &&
+  return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, compressed, tree.progress, tree.left_out) &&
          compressed.finish();
 }
 

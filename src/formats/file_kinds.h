@@ -68,6 +68,7 @@ struct TreeToWrite {
   std::span<const UnlinkedPosition> unlinked;
   LibVersion lib_version;  // what a library's header says
   const WorkProgress& progress;
+  TextsLeftOut* left_out = nullptr;  // learns what the kind could not hold, when given
 };
 
 using RecordReader = Result<RecordTree> (*)(std::span<const std::uint8_t> bytes, const ReadOptions& options,

@@ -48,8 +48,9 @@ std::string document_file_name(const ViewerApp& app) {
 // The save dialog, offering the document's own type first (see save_target). None when
 // it was cancelled.
 std::optional<SaveTarget> choose_save_target(const ViewerApp& app, UiContext& ui, std::string name,
-                                             std::filesystem::path folder) {
-  FileType offered = document_file_type(app.document);
+                                             std::filesystem::path folder,
+                                             std::optional<FileType> offered_first = std::nullopt) {
+  FileType offered = offered_first.value_or(document_file_type(app.document));
   for (;;) {
     const std::vector<FileType> types = types_offering(offered);
     const std::optional<SaveChoice> chosen = ui.desktop.choose_file_to_save(save_filters(app, types), name, folder);
@@ -125,7 +126,33 @@ void answer_save_as_through_dialog(ViewerApp& app, UiContext& ui) {
   }
 }
 
+constexpr FileType kDatabase{FileKind::Database, DatabaseForm::Plain};
+
+// The document's name as a database's: "定石.lib" is offered as "定石.db".
+std::string database_file_name(const ViewerApp& app) {
+  if (!app.document.path) return {};
+  return utf8_from_path(path_named_as(app.document.path->filename(), FileKind::Database));
+}
+
 }  // namespace
+
+void save_as_database_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    if (auto target = choose_save_target(app, ui, database_file_name(app), document_folder(app), kDatabase)) {
+      (void)request_save_as(app, target->path, target->form);
+    }
+  });
+}
+
+void save_database_elsewhere_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    if (auto target = choose_save_target(app, ui, database_file_name(app), document_folder(app), kDatabase)) {
+      (void)answer_save_elsewhere(app, target->path, target->form);
+    } else {
+      (void)answer_save_elsewhere(app, std::nullopt);
+    }
+  });
+}
 
 void answer_save_with_dialog(ViewerApp& app, UiContext& ui) {
   ui.between_frames.push_back([&app, &ui] {

@@ -106,6 +106,20 @@ void comment_field(ViewerApp& app, UiContext& ui) {
   if (edited) edit_comment(app, comment);
 }
 
+// Characters the library's encoding can't hold, in the comment: told at once, under it.
+void comment_notice(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const std::string characters = comment_unencodable(app);
+  if (characters.empty()) return;
+  const std::vector<Answer> choices{
+      {text(Text::UnencodableKeepUtf8), "comment_keep_utf8", AnswerKey::None, [&app] { keep_texts_in_utf8(app); }},
+      {text(Text::UnencodableSaveDatabase), "comment_save_database", AnswerKey::None,
+       [&app, &ui] { save_as_database_with_dialog(app, ui); }},
+      {text(Text::UnencodableTakeOut), "comment_take_out", AnswerKey::None,
+       [&app] { take_unencodable_out_of_comment(app); }},
+  };
+  notice_beside_field(unencodable_notice_words(app, characters), choices, ui);
+}
+
 // The field the user is typing in keeps the user's text; the others follow the board.
 void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSection& section) {
   std::string& field = line_field_text(app, section.field);
@@ -135,6 +149,7 @@ void record_panel(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui.px(kFieldMargins.x), ui.px(kFieldMargins.y)));
   heading(text(Text::RecordComment), ui);
   comment_field(app, ui);
+  comment_notice(app, text, ui);
   for (const LineSection& section : kLineSections) {
     ImGui::Separator();
     line_section(app, text, ui, section);

@@ -3,6 +3,7 @@
 // like OK, Escape closes like Cancel.
 
 #include <string>
+#include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
@@ -34,6 +35,19 @@ std::string coordinate_label(BoardCoord point, const Texts& text) {
   return label;
 }
 
+// Characters the library's encoding can't hold, in the text being typed: told at once,
+// under the field. Saving as a database waits for the text to be applied; the save asks.
+void board_text_notice(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const std::string characters = board_text_unencodable(app);
+  if (characters.empty()) return;
+  const std::vector<Answer> choices{
+      {text(Text::UnencodableKeepUtf8), "board_text_keep_utf8", AnswerKey::None, [&app] { keep_texts_in_utf8(app); }},
+      {text(Text::UnencodableTakeOut), "board_text_take_out", AnswerKey::None,
+       [&app] { take_unencodable_out_of_board_text(app); }},
+  };
+  notice_beside_field(unencodable_notice_words(app, characters), choices, ui, ui.px(320.0f));
+}
+
 }  // namespace
 
 void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
@@ -55,6 +69,7 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
     }
     ImGui::InputText("##board_text", &edit.buffer, ImGuiInputTextFlags_CallbackEdit, cut_while_typing);
     ui.fonts.note(edit.buffer);
+    board_text_notice(app, text, ui);
     ok = named_button(text(Text::TextEditOk), "board_text_ok", ui);
     ImGui::SameLine();
     cancel = named_button(text(Text::TextEditCancel), "board_text_cancel", ui);

@@ -3,6 +3,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/text_with_numbers.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -78,5 +79,33 @@ bool enter_pressed(const UiContext& ui) {
 }
 
 bool escape_pressed(const UiContext& ui) { return key_pressed(ui.keys.escape_presses, ImGuiKey_Escape); }
+
+std::string unencodable_notice_words(const ViewerApp& app, const std::string& characters) {
+  const Texts text{app.settings.ui_language};
+  const std::string said =
+      fill_text(text(Text::UnencodableNotice), "encoding", text(encoding_short_text(document_encoding(app))));
+  return fill_text(said.c_str(), "characters", characters);
+}
+
+void notice_beside_field(const std::string& words, std::span<const Answer> choices, UiContext& ui, float width) {
+  const float right = width > 0.0f ? ImGui::GetCursorPosX() + width : ImGui::GetWindowContentRegionMax().x;
+  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(176, 88, 0, 255));
+  ImGui::PushTextWrapPos(width > 0.0f ? right : 0.0f);
+  ImGui::TextUnformatted(ui.fonts.text(words));
+  ImGui::PopTextWrapPos();
+  ImGui::PopStyleColor();
+  const Answer* given = nullptr;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    const char* label = labelled(choices[i].label, choices[i].name, ui);
+    if (i > 0) {
+      ImGui::SameLine();
+      const float width = ImGui::CalcTextSize(label, nullptr, true).x + 2.0f * ImGui::GetStyle().FramePadding.x;
+      if (ImGui::GetCursorPosX() + width > right) ImGui::NewLine();
+    }
+    if (ImGui::Button(label) && given == nullptr) given = &choices[i];
+    name_control(choices[i].name, ui, choices[i].label);
+  }
+  if (given != nullptr) given->give();
+}
 
 }  // namespace morvane

@@ -52,6 +52,10 @@ void answer_save_as_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Save As" for a file changed on disk: the save dialog, then the answer (save_check.h).
 void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
+// "Save as database" for texts a library can't hold: the save dialog offering a database
+// under the document's name, then Save As, or the answer to the save's question.
+void save_as_database_with_dialog(ViewerApp& app, UiContext& ui);
+void save_database_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Add library": the open dialog, then the chosen file merged into the open tree.
 void add_library_with_dialog(ViewerApp& app, UiContext& ui);
@@ -79,6 +83,7 @@ void question_window(const ViewerApp& app, const char* title, const char* name, 
 // A question's words, wrapped at a width a dialog keeps readable.
 void wrapped_text(const std::string& words, UiContext& ui);
 
+
 // [SECTION] Small helpers the windows share (widgets.cpp)
 
 // A window centred on the main window that can't be moved, resized or collapsed and has
@@ -103,5 +108,14 @@ bool key_pressed(int raw_presses, ImGuiKey key);
 // Either Enter key, or Escape, pressed in this frame.
 bool enter_pressed(const UiContext& ui);
 bool escape_pressed(const UiContext& ui);
+
+// What the notice beside a text field says of characters the library's encoding can't
+// hold (app/text_edit.h).
+std::string unencodable_notice_words(const ViewerApp& app, const std::string& characters);
+// The notice under the field: its words wrapped to `width` (0: the window's) in the colour
+// of a warning, then its choices as buttons, on as few rows as fit. A choice is given once
+// the notice is drawn.
+void notice_beside_field(const std::string& words, std::span<const Answer> choices, UiContext& ui,
+                         float width = 0.0f);
 
 }  // namespace morvane

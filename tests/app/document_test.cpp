@@ -17,6 +17,7 @@
 #include "platform/utf8_path.h"
 #include "samples.h"
 #include "tests/app/test_questions.h"
+#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -321,6 +322,30 @@ TEST_F(RecordCommands, SaveBranchWritesTheLineAndItsSubtreeOnly) {
   EXPECT_FALSE(can_save_branch(app));
   EXPECT_FALSE(save_branch(app, shown_node(app).value_or(kNoNode), path("nothing.lib")).ok());
   EXPECT_FALSE(fs::exists(path("nothing.lib")));
+}
+
+// A database record holds one board text per point; the status line says what went.
+TEST_F(RecordCommands, ADatabaseSavedSaysHowManyBoardTextsItLeftOut) {
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  // i7 and g9 after h8 are mirror images: one record, whose j6 and f10 are one point. An
+  // edit gives every node of a position one text; a file read or merged may hold two.
+  for (const auto& [line, board_text] : {std::pair{Line{{7, 7}, {8, 8}, {9, 9}}, "x"}, {Line{{7, 7}, {6, 6}, {5, 5}}, "y"}}) {
+    add_line(app, line);
+    for (const auto& [x, y] : line) play_move(app, x, y);
+    const NodeIndex shown = *shown_node(app);
+    make_more(app.document.tree, [&](RecordTreeBuilder& made) {
+      made.set_board_text(shown, node_text_id(made.text_pool().intern(board_text)));
+    });
+    undo_all(app);
+  }
+  ASSERT_TRUE(save_as(app, path("mirrored.db")).ok());
+  ASSERT_TRUE(app.status.message);
+  EXPECT_EQ(app.status.message->text,
+            "Saved mirrored.db: 6 nodes; 1 board texts left out: a database record holds one per point, and another "
+            "node of the same position had its own there");
+  ASSERT_TRUE(save_as(app, path("mirrored.lib")).ok());
+  EXPECT_EQ(app.status.message->text, "Saved mirrored.lib: 6 nodes");
 }
 
 TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {

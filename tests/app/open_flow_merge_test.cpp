@@ -8,6 +8,8 @@
 
 #include "app/continuation_marks.h"
 #include "app/document.h"
+#include "app/save_check.h"
+#include "app/text_edit.h"
 #include "app/search.h"
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
@@ -171,6 +173,30 @@ TEST_F(MergeCommand, ANewSearchSeesTheMergedTexts) {
   update_search(app);
   settle_search(app);
   EXPECT_EQ(app.search.results.count, 1u);
+}
+
+// A database's texts merged into a Shift_JIS library: what Shift_JIS can't hold shows as
+// it reads, the report says so, and a library written asks what becomes of it.
+TEST_F(MergeCommand, TextsTheLibrarysEncodingCannotHoldWaitForTheUsersChoice) {
+  ViewerApp source;
+  source.settings.text_encoding = TextEncoding::UTF8;
+  play_move(source, 7, 7);
+  ASSERT_TRUE(edit_comment(source, "标记 한국어"));
+  ASSERT_TRUE(save_as(source, dir_ / "other.db").ok());
+
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  add_line(app, {{7, 7}});
+  ASSERT_TRUE(merge_record_file(app, dir_ / "other.db"));
+  ASSERT_TRUE(app.status.message);
+  EXPECT_EQ(app.status.message->text,
+            "Added 0 nodes and 1 texts; 1 texts hold characters Shift_JIS cannot hold (标记한국어): saving as a "
+            "library will ask");
+  go_to(app, {{7, 7}});
+  EXPECT_EQ(shown_comment(app), "标记 한국어");
+  EXPECT_EQ(comment_unencodable(app), "标记한국어");
+  EXPECT_EQ(request_save_as(app, dir_ / "merged.lib", DatabaseForm::Plain), RequestOutcome::Asking);
+  EXPECT_FALSE(fs::exists(dir_ / "merged.lib"));
 }
 
 TEST(MergeReport, NamesBothCountsInEveryLanguage) {

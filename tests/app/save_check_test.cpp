@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <variant>
 
@@ -212,6 +213,113 @@ TEST_F(SaveCheckTest, AMergeIntoADatabaseAsksBeforeReencodingTheAddedTexts) {
   undo_all(app);
   play_move(app, 7, 7);
   EXPECT_NE(shown_comment(app).find(decode_stored_text(kGbkComment, TextEncoding::GBK)), std::string::npos);
+}
+
+// [SECTION] Characters the library's encoding cannot hold
+
+std::string file_bytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// "黒番" in Shift_JIS, the default: Hangul typed after it is beyond Shift_JIS.
+constexpr std::string_view kShiftJisComment = "\x8D\x95\x94\xD4";
+const std::string kTyped = "黒番 한국어";
+
+TEST_F(SaveCheckTest, HangulTypedIntoAShiftJisLibraryStaysAsTypedAndTheSaveAsksWhatBecomesOfIt) {
+  const fs::path file = write_library("open.lib", kShiftJisComment);
+  const std::string on_disk = file_bytes(file);
+  struct Case {
+    const char* name;
+    std::function<RequestOutcome(ViewerApp&)> answer;
+    std::string comment;        // h8's comment as the written file reads (UTF-8 once remembered so)
+    std::string written_bytes;  // in the written file
+    std::optional<TextEncoding> remembered;
+  };
+  const Case cases[] = {
+      {"keep the library's texts in UTF-8", answer_keep_texts_utf8, kTyped, kTyped, TextEncoding::UTF8},
+      {"take the characters out", answer_take_out_unencodable, "黒番 ", std::string(kShiftJisComment) + " ",
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path copy = path(std::string(c.name) + ".lib");
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+    ViewerApp app;
+    app.settings.ui_language = UiLanguage::English;
+    ASSERT_TRUE(open_record_file(app, copy).ok());
+    play_move(app, 7, 7);
+    ASSERT_TRUE(edit_comment(app, kTyped));
+    // The text stays as typed, and the notice beside the field names what can't be held.
+    EXPECT_EQ(shown_comment(app), kTyped);
+    EXPECT_EQ(comment_unencodable(app), "한국어");
+
+    ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+    const SaveQuestion* question = first_waiting<SaveQuestion>(app.questions);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->about, SaveQuestionAbout::Unencodable);
+    EXPECT_EQ(question->decoding, TextEncoding::ShiftJIS);
+    EXPECT_EQ(question->unencodable, (UnencodableTexts{1, "한국어"}));
+    EXPECT_EQ(file_bytes(copy), on_disk) << "written before the answer";
+
+    EXPECT_EQ(c.answer(app), RequestOutcome::Done);
+    const std::string written = file_bytes(copy);
+    EXPECT_NE(written.find(c.written_bytes), std::string::npos);
+    EXPECT_EQ(written.find("&#"), std::string::npos);
+    EXPECT_EQ(remembered_file_encoding(app.options, copy), c.remembered);
+    EXPECT_EQ(shown_comment(app), c.comment);
+    EXPECT_EQ(comment_unencodable(app), "");
+    EXPECT_EQ(offered_encoding(app), std::nullopt);  // nothing to switch back to
+    EXPECT_FALSE(app.document.unsaved);
+    ViewerApp reader;
+    reader.options = app.options;
+    ASSERT_TRUE(open_record_file(reader, copy).ok());
+    play_move(reader, 7, 7);
+    EXPECT_EQ(shown_comment(reader), c.comment);
+  }
+
+  // Saved as a database, which declares UTF-8; the library stays as it was.
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, file).ok());
+  play_move(app, 7, 7);
+  ASSERT_TRUE(edit_comment(app, kTyped));
+  ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+  EXPECT_EQ(answer_save_elsewhere(app, path("open.db")), RequestOutcome::Done);
+  EXPECT_EQ(comment_on_h8(path("open.db")), kTyped);
+  EXPECT_EQ(file_bytes(file), on_disk);
+  // Cancelled, nothing is written; chosen beside the field before, the save asks nothing.
+  ViewerApp chosen;
+  ASSERT_TRUE(open_record_file(chosen, file).ok());
+  play_move(chosen, 7, 7);
+  ASSERT_TRUE(edit_comment(chosen, kTyped));
+  ASSERT_EQ(request_save(chosen), RequestOutcome::Asking);
+  answer_cancel_save(chosen);
+  EXPECT_EQ(file_bytes(file), on_disk);
+  keep_texts_in_utf8(chosen);
+  EXPECT_EQ(comment_unencodable(chosen), "");
+  EXPECT_EQ(request_save(chosen), RequestOutcome::Done);
+  EXPECT_NE(file_bytes(file).find(kTyped), std::string::npos);
+}
+
+// The board-text window tells at once too; a text the file came with is its own.
+TEST_F(SaveCheckTest, OnlyTextsTypedOrMergedHereAreAskedAbout) {
+  ViewerApp app;
+  ASSERT_TRUE(open_record_file(app, write_library("marked.lib", "\xEF\xBB\xBF한")).ok());
+  play_move(app, 7, 7);
+  EXPECT_EQ(shown_comment(app), "한");
+  EXPECT_EQ(comment_unencodable(app), "");
+  open_board_text_editor(app, 3, 3);
+  app.text_edit.buffer = "a한";
+  EXPECT_EQ(board_text_unencodable(app), "한");
+  take_unencodable_out_of_board_text(app);
+  EXPECT_EQ(app.text_edit.buffer, "a");
+  app.text_edit.buffer = "국";
+  ASSERT_TRUE(apply_board_text(app));
+  ASSERT_EQ(request_save(app), RequestOutcome::Asking);
+  EXPECT_EQ(first_waiting<SaveQuestion>(app.questions)->unencodable, (UnencodableTexts{1, "국"}));
+  EXPECT_EQ(answer_take_out_unencodable(app), RequestOutcome::Done);
+  // The comment the file came with is written back as it was.
+  EXPECT_EQ(comment_on_h8(path("marked.lib")), "한");
 }
 
 }  // namespace

@@ -346,7 +346,7 @@ TEST_F(Cli, TextsAreNotReencodedThroughAGuessedDecoding) {
   } cases[] = {
       {"convert " + gbk + " " + out_db, 2, "--encoding GBK"},
       {"convert --lz4 " + gbk + " " + out_db, 2, "--encoding GBK"},
-      {"merge " + d4 + " " + gbk + " " + out_db, 2, "--encoding GBK"},
+      {"merge " + d4 + " " + gbk + " " + out_db, 2, "--encoding-b GBK"},
       {"convert " + gbk + " " + out_lib, 0, ""},
       {"convert --encoding ShiftJIS " + gbk + " " + out_db, 0, ""},
       {"convert --encoding GBK " + gbk + " " + out_db, 0, ""},
@@ -370,6 +370,84 @@ TEST_F(Cli, TextsAreNotReencodedThroughAGuessedDecoding) {
   for (const std::string& text : read) EXPECT_NE(written.find(text), std::string::npos) << text;
   // A database declares its charset, which counts as given.
   EXPECT_EQ(run("convert " + out_db + " " + (folder_ / "again.db").string()).status, 0);
+}
+
+// Three small files built from bytes, each in its own encoding: a Shift_JIS library, a
+// GBK one, and a database (UTF-8, which it declares) made from a UTF-8 library.
+TEST_F(Cli, EachInputIsReadInItsOwnEncodingAndNothingIsWrittenAsCodes) {
+  const std::string sjis = write("sjis.lib", test::LibBytes()
+                                                 .record(0x78, kLibFlagNoChild | kLibFlagComment, "\x8D\x95\x94\xD4")  // 黒番
+                                                 .str())
+                               .string();
+  const std::string gbk = write("gbk.lib", test::LibBytes()
+                                               .record(0x78, kLibFlagComment, "\xC6\xE5\xC6\xD7\xBA\xDA\xCF\xC8")  // 棋谱黑先
+                                               .record(0x89, kLibFlagNoChild | kLibFlagComment,
+                                                       "\xB0\xD7\xC6\xE5\xB1\xD8\xCA\xA4")  // 白棋必胜
+                                               .str())
+                              .string();
+  const std::string utf8_lib =
+      write("utf8.lib", test::LibBytes().record(0x78, kLibFlagNoChild | kLibFlagComment, "标记 한국어").str()).string();
+  const std::string db = (folder_ / "utf8.db").string();
+  ASSERT_EQ(run("convert --encoding UTF8 " + utf8_lib + " " + db).status, 0);
+  const auto out = [&](const std::string& name) { return (folder_ / name).string(); };
+
+  const struct {
+    std::string arguments;
+    int status;
+    std::vector<std::string> said;  // on standard error
+    std::string written;            // the file written, when one is
+    std::string decode;             // how its texts read
+    std::vector<std::string> texts;
+  } cases[] = {
+      // A UTF-8 database into a Shift_JIS library: what Shift_JIS can't hold is refused.
+      {"merge " + sjis + " " + db + " " + out("a.lib"), 2, {"(标记한국어)", ".db", "--utf8"}, "", "", {}},
+      {"merge " + sjis + " " + db + " " + out("b.db"), 0, {}, out("b.db"), "UTF8", {"黒番\n标记 한국어"}},
+      {"merge --utf8 " + sjis + " " + db + " " + out("c.lib"), 0, {}, out("c.lib"), "UTF8", {"黒番\n标记 한국어"}},
+      // Two libraries: each decoding has to read its own texts well, or be given.
+      {"merge " + sjis + " " + gbk + " " + out("d.lib"), 2, {"--encoding-b GBK"}, "", "", {}},
+      {"merge --encoding-b GBK " + sjis + " " + gbk + " " + out("e.lib"), 2, {"胜"}, "", "", {}},
+      {"merge " + gbk + " " + sjis + " " + out("f.lib"), 2, {"--encoding GBK"}, "", "", {}},
+      {"merge --encoding GBK " + gbk + " " + sjis + " " + out("g.lib"), 0, {}, out("g.lib"), "GBK",
+       {"棋谱黑先\n黒番", "白棋必胜"}},
+      // analyse --store refuses as convert does, before it asks the engine anything.
+      {"analyse --engine " + out("no_engine") + " --store " + gbk + " " + out("h.db"), 2, {"--encoding GBK"}, "", "",
+       {}},
+      {"analyse --engine " + out("no_engine") + " --encoding GBK --store " + gbk + " " + out("i.db"), 1,
+       {"could not be started"}, out("i.db"), "UTF8", {"棋谱黑先", "白棋必胜"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const CliRun ran = run(c.arguments);
+    EXPECT_EQ(ran.status, c.status) << ran.err;
+    for (const std::string& said : c.said) EXPECT_NE(ran.err.find(said), std::string::npos) << ran.err;
+    if (c.written.empty()) continue;
+    const std::vector<std::uint8_t> bytes = test::file_bytes(c.written);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("&#"), std::string::npos);
+    const std::set<std::string> texts = dumped_texts(run("dump --decode " + c.decode + " " + c.written).out);
+    EXPECT_EQ(texts, std::set<std::string>(c.texts.begin(), c.texts.end()));
+  }
+  for (const char* refused : {"a.lib", "d.lib", "e.lib", "f.lib", "h.db"}) EXPECT_FALSE(fs::exists(out(refused)));
+  // The Shift_JIS bytes did not go into the GBK library raw.
+  const std::vector<std::uint8_t> g = test::file_bytes(out("g.lib"));
+  EXPECT_EQ(std::string(g.begin(), g.end()).find("\x8D\x95\x94\xD4"), std::string::npos);
+}
+
+// A database record holds one board text per point: one that has to go is counted.
+TEST_F(Cli, ADatabaseSaysWhichBoardTextsItCouldNotHold) {
+  // h8, then i7 and g9 (mirror images of one position), with j6 and f10 below them (one
+  // point of that position), carrying two board texts.
+  const fs::path library = write("mirrored.lib", test::LibBytes()
+                                                     .record(0x78, 0x00)
+                                                     .record(0x89, kLibFlagSibling)
+                                                     .record(0x9A, kLibFlagNoChild | kLibFlagBoardText, "", "x")
+                                                     .record(0x67, 0x00)
+                                                     .record(0x56, kLibFlagNoChild | kLibFlagBoardText, "", "y")
+                                                     .str());
+  const CliRun ran = run("convert " + library.string() + " " + (folder_ / "mirrored.db").string());
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("mirrored.db: 1 board texts left out"), std::string::npos) << ran.err;
+  const CliRun again = run("convert " + library.string() + " " + (folder_ / "copy.lib").string());
+  EXPECT_EQ(again.err, "");  // a library holds them all
 }
 
 }  // namespace

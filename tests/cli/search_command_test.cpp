@@ -121,7 +121,7 @@ TEST_F(SearchAndMergeCommands, ADatabaseIsReadAsItDeclares) {
   const std::string gbk = write("gbk.lib", test::LibBytes().record(0x78, kLibFlagNoChild | kLibFlagComment,
                                                                    "\xB0\xD7\xC6\xE5\xB1\xD8\xCA\xA4")  // 白棋必胜
                                                .str());
-  ASSERT_EQ(run_cli("merge --encoding GBK " + database + " " + gbk + " " + in_folder("merged.lib")).status, 0);
+  ASSERT_EQ(run_cli("merge --encoding-b GBK " + database + " " + gbk + " " + in_folder("merged.lib")).status, 0);
   const CliRun merged = run_cli("search --decode UTF8 " + in_folder("merged.lib") + " 白棋必胜");
   EXPECT_NE(merged.out.find(" h8 comment "), std::string::npos) << merged.out;
 }

@@ -31,6 +31,9 @@ TEST(LibraryMerge, TheOtherFilesTextsJoinInThisTreesEncoding) {
   const Case cases[] = {
       {"GBK into UTF-8", TextEncoding::UTF8, TextEncoding::GBK, "\xB0\xD7\xC6\xE5", "白棋"},
       {"UTF-8 into Shift_JIS", TextEncoding::ShiftJIS, TextEncoding::UTF8, "白", "\x94\x92"},
+      // Never as codes: a text Shift_JIS can't hold is kept as it reads, marked UTF-8.
+      {"UTF-8 beyond Shift_JIS", TextEncoding::ShiftJIS, TextEncoding::UTF8, "白한", "\xEF\xBB\xBF白한"},
+      {"Shift_JIS into GBK", TextEncoding::GBK, TextEncoding::ShiftJIS, "\x82\xF0", "\xA4\xF2"},  // を
       // In one encoding the bytes are not decoded at all: even ones that decode in none.
       {"the same encoding keeps the bytes", TextEncoding::GBK, TextEncoding::GBK, "\xFF\xB0", "\xFF\xB0"},
   };

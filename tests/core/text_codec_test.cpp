@@ -73,7 +73,8 @@ char32_t only_code_point(const std::string& text) {
   }
 }
 
-std::string reference(char32_t cp) { return "&#" + std::to_string(cp) + ";"; }
+// A text the encoding cannot hold, as it is stored: its UTF-8 behind a UTF-8 mark.
+std::string marked(const std::string& utf8) { return "\xEF\xBB\xBF" + utf8; }
 
 struct DecodeCase {
   const char* what;
@@ -170,8 +171,8 @@ TEST(TextCodecDecode, SingleByteCodePages) {
   EXPECT_EQ(decode_stored_text("\xEF\xBB\xBF\xC3\xA9", TextEncoding::Windows1252), "é");  // a mark still wins
   EXPECT_EQ(encode_for_storage("Иван Ёё №", TextEncoding::Windows1251), "\xC8\xE2\xE0\xED \xA8\xB8 \xB9");
   EXPECT_EQ(encode_for_storage("José €", TextEncoding::Windows1252), "Jos\xE9 \x80");
-  EXPECT_EQ(encode_for_storage("é 黒", TextEncoding::Windows1251), "&#233; &#40658;");
-  EXPECT_EQ(encode_for_storage("Ж", TextEncoding::Windows1252), "&#1046;");
+  EXPECT_EQ(encode_for_storage("é 黒", TextEncoding::Windows1251), "\xEF\xBB\xBF" "é 黒");
+  EXPECT_EQ(encode_for_storage("Ж", TextEncoding::Windows1252), "\xEF\xBB\xBF" "Ж");
   for (int byte = 0; byte < 256; ++byte) {
     const std::string one(1, static_cast<char>(byte));
     for (const TextEncoding e : {TextEncoding::Windows1251, TextEncoding::Windows1252}) {
@@ -274,7 +275,7 @@ TEST(TextCodecStored, ByteOrderMarksWinOverTheSelection) {
   }
 }
 
-TEST(TextCodecEncode, StorageBytesWithNumericReferences) {
+TEST(TextCodecEncode, StorageBytesKeepWhatTheEncodingCannotHoldAsMarkedUtf8) {
   struct Case {
     const char* what;
     TextEncoding encoding;
@@ -287,29 +288,30 @@ TEST(TextCodecEncode, StorageBytesWithNumericReferences) {
   const TextEncoding kr = TextEncoding::EucKR;
   const std::vector<Case> cases = {
       {"Shift_JIS text", sj, "あA日", hex("82 A0 41 93 FA")},
-      {"Shift_JIS has no euro", sj, "€", "&#8364;"},
-      {"Shift_JIS emoji", sj, "a😀b", "a&#128512;b"},
+      {"Shift_JIS has no euro", sj, "€", marked("€")},
+      {"Shift_JIS emoji: the whole text is kept", sj, "a😀b", marked("a😀b")},
       {"Shift_JIS U+0080", sj, utf8(0x80), hex("80")},
       {"Shift_JIS yen and overline", sj, "¥‾", hex("5C 7E")},
       {"Shift_JIS half-width katakana", sj, utf8(0xFF61) + utf8(0xFF9F), hex("A1 DF")},
       {"Shift_JIS minus sign", sj, utf8(0x2212), hex("81 7C")},
       {"Shift_JIS skips the NEC copy of IBM extensions", sj, utf8(0x2170), hex("FA 40")},
-      {"Shift_JIS user-defined area", sj, utf8(0xE000), "&#57344;"},
-      {"Shift_JIS invalid input text", sj, hex("FF"), "&#65533;"},
+      {"Shift_JIS user-defined area", sj, utf8(0xE000), marked(utf8(0xE000))},
+      {"Shift_JIS invalid input text", sj, hex("FF"), marked(utf8(0xFFFD))},
       {"GBK text", gbk, "中文", hex("D6 D0 CE C4")},
       {"GBK euro is one byte", gbk, "€", hex("80")},
-      {"GBK U+0080 needs four bytes", gbk, utf8(0x80), "&#128;"},
-      {"GBK U+E5E5", gbk, utf8(0xE5E5), "&#58853;"},
+      {"GBK U+0080 needs four bytes", gbk, utf8(0x80), marked(utf8(0x80))},
+      {"GBK U+E5E5", gbk, utf8(0xE5E5), marked(utf8(0xE5E5))},
       {"GBK ideographic space", gbk, utf8(0x3000), hex("A1 A1")},
-      {"GBK emoji", gbk, "😀", "&#128512;"},
+      {"GBK emoji", gbk, "😀", marked("😀")},
       {"Big5 text", big5, "一€", hex("A4 40 A3 E1")},
       {"Big5 last pointer for U+2550", big5, utf8(0x2550), hex("F9 F9")},
       {"Big5 last pointer for U+5341", big5, utf8(0x5341), hex("A4 51")},
-      {"Big5 skips Hong Kong extensions", big5, utf8(0xCA) + utf8(0x304), "&#202;&#772;"},
+      {"Big5 skips Hong Kong extensions", big5, utf8(0xCA) + utf8(0x304), marked(utf8(0xCA) + utf8(0x304))},
       {"Big5 supplementary character", big5, utf8(0x200CC), hex("C8 7A")},
       {"EUC-KR text", kr, "가" + utf8(0xAC02), hex("B0 A1 81 41")},
       {"EUC-KR euro", kr, "€", hex("A2 E6")},
-      {"EUC-KR emoji", kr, "😀", "&#128512;"},
+      {"EUC-KR emoji", kr, "😀", marked("😀")},
+      {"a reference typed is text like any other", sj, "&#54620;", "&#54620;"},
       {"UTF8 stores the bytes", TextEncoding::UTF8, "€😀", "€😀"},
       {"UTF8 keeps even invalid bytes", TextEncoding::UTF8, hex("FF 41"), hex("FF 41")},
       {"no byte-order mark is written", TextEncoding::UTF8, "", ""},
@@ -320,6 +322,40 @@ TEST(TextCodecEncode, StorageBytesWithNumericReferences) {
   }
 }
 
+// What the notice names, what "take them out" keeps, and which stored texts wait for the
+// user: marked UTF-8 with a character the encoding can't hold.
+TEST(TextCodecEncode, TheCharactersAnEncodingCannotHold) {
+  struct Case {
+    std::string text;
+    TextEncoding encoding;
+    std::string unheld;  // each once, in order
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"黒番 한국어 한", TextEncoding::ShiftJIS, "한국어", "黒番  "},
+      {"测试a测", TextEncoding::ShiftJIS, "测试", "a"},
+      {"测试", TextEncoding::GBK, "", "测试"},
+      {"한국어😀", TextEncoding::EucKR, "😀", "한국어"},
+      {"한국어😀", TextEncoding::UTF8, "", "한국어😀"},
+      {"", TextEncoding::Big5, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(unencodable_characters(c.text, c.encoding), c.unheld);
+    EXPECT_EQ(without_unencodable(c.text, c.encoding), c.kept);
+    const std::string stored = encode_for_storage(c.text, c.encoding);
+    EXPECT_EQ(held_beyond_encoding(stored, c.encoding), !c.unheld.empty());
+    EXPECT_EQ(decode_stored_text(stored, c.encoding), c.text);
+  }
+  // A file's own marked text that the encoding holds is no such text, nor one in UTF-8.
+  EXPECT_FALSE(held_beyond_encoding("\xEF\xBB\xBF黒", TextEncoding::ShiftJIS));
+  EXPECT_FALSE(held_beyond_encoding("\xEF\xBB\xBF한", TextEncoding::UTF8));
+  // GBK bytes that would begin like a UTF-8 mark ("锘" is EF BB, "夸" BF E4) stay readable.
+  const std::string like_a_mark = "锘夸";
+  ASSERT_EQ(decode(hex("EF BB BF E4"), Charset::Gb18030), like_a_mark);
+  EXPECT_EQ(decode_stored_text(encode_for_storage(like_a_mark, TextEncoding::GBK), TextEncoding::GBK), like_a_mark);
+}
+
 TEST(TextCodecEncode, Gb18030FourByteSequences) {
   struct Case {
     char32_t cp;
@@ -328,7 +364,7 @@ TEST(TextCodecEncode, Gb18030FourByteSequences) {
   const std::vector<Case> cases = {
       {0x80, hex("81 30 81 30")},      {0xE7C7, hex("81 35 F4 37")},   {0xFFFF, hex("84 31 A4 39")},
       {0x10000, hex("90 30 81 30")},   {0x10FFFF, hex("E3 32 9A 35")}, {0x20AC, hex("A2 E3")},
-      {0xE5E5, reference(0xE5E5)},     {0x4E2D, hex("D6 D0")},
+      {0xE5E5, marked(utf8(0xE5E5))},     {0x4E2D, hex("D6 D0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<std::uint32_t>(c.cp));
@@ -417,7 +453,7 @@ TEST(TextCodecIndex, EveryEntryDecodesAndEncodesByTheEncodersRules) {
       if (codec.encoded_by_rule(cp)) continue;
       const std::string encoded = encode_for_storage(utf8(cp), codec.encoding);
       const auto it = chosen.find(cp);
-      const std::string expected = it == chosen.end() ? reference(cp) : codec.bytes_of(it->second);
+      const std::string expected = it == chosen.end() ? marked(utf8(cp)) : codec.bytes_of(it->second);
       if (encoded != expected) ADD_FAILURE() << "U+" << std::hex << static_cast<std::uint32_t>(cp) << " encodes wrong";
       if (it != chosen.end() && decode(encoded, charset) == utf8(cp)) ++round_trips;
     }

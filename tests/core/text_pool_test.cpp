@@ -37,6 +37,24 @@ TEST(TextPool, InternKeepsOneCopyAndNumbersByFirstAppearance) {
   EXPECT_EQ(pool.size(), 8u);
 }
 
+// A library whose texts are kept in UTF-8: the same ids, so no node changes.
+TEST(TextPool, RecodedKeepsEveryIdWhereItsTextIs) {
+  TextPool pool;
+  const std::vector<std::string> texts = {kShiftJisA, "a", "\xEF\xBB\xBFあ", "\xEF\xBB\xBF한", ""};
+  for (const std::string& text : texts) pool.intern(text);
+  const TextPool utf8 = pool.recoded(TextEncoding::ShiftJIS, TextEncoding::UTF8);
+  const std::vector<std::string> expected = {"あ", "a", "あ", "한", ""};
+  ASSERT_EQ(utf8.size(), expected.size());
+  for (TextId id = 0; id < expected.size(); ++id) EXPECT_EQ(utf8.raw_bytes(id), expected[id]) << id;
+  // Two ids now hold "あ"; interning it finds one of them rather than adding a third.
+  TextPool again = utf8;
+  const TextId found = again.intern("あ");
+  EXPECT_TRUE(found == 0 || found == 2) << found;
+  EXPECT_EQ(again.size(), expected.size());
+  // Back into Shift_JIS, what it can't hold stays marked.
+  EXPECT_EQ(utf8.recoded(TextEncoding::UTF8, TextEncoding::ShiftJIS).raw_bytes(3), "\xEF\xBB\xBF한");
+}
+
 TEST(TextPool, ManyTextsStayDistinctAndFindable) {
   TextPool pool;
   constexpr int kCount = 70000;

@@ -102,6 +102,10 @@ TEST(TreeMerge, TextsAreTakenOrJoinedAndTheBoardTextHereStays) {
       {"ours", "theirs", "A", "B", "ours\ntheirs", "A", 1},
       {"", "\x8D\x95", "", "", "\x8D\x95", std::nullopt, 1},  // raw bytes, not decoded
       {"\x82\xA0", "\x82\xA2", "", "\xFF", "\x82\xA0\n\x82\xA2", "\xFF", 2},
+      // A marked text decides how the whole is read: joined as characters, in the
+      // encoding (Shift_JIS) where it fits, else marked.
+      {"\x82\xA0", "\xEF\xBB\xBF한", "", "", "\xEF\xBB\xBFあ\n한", std::nullopt, 1},
+      {"\xEF\xBB\xBFあ", "\x82\xA2", "", "", "\x82\xA0\n\x82\xA2", std::nullopt, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.ours_comment) + " + " + c.theirs_comment);
@@ -137,12 +141,13 @@ TEST(TreeMerge, RecodedTextsSayTheSameInTheOtherEncoding) {
   EXPECT_EQ(board_bytes(tree, line[1]), "必");
   EXPECT_EQ(tree.nodes()[line[2]].texts, untouched);
 
-  // What Shift_JIS can't hold is written as typed text would be.
+  // A text Shift_JIS can't hold is kept as typed text would be: whole, as marked UTF-8.
   set_texts(tree, line[2], "白们");
   tree = recode_texts(std::move(tree), TextEncoding::UTF8, TextEncoding::ShiftJIS);
-  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\xEF\xBB\xBF白们");
+  EXPECT_EQ(comment_bytes(tree, line[0]), "\x94\x92\x8A\xFB");  // 白棋 fits
   tree = recode_texts(std::move(tree), TextEncoding::ShiftJIS, TextEncoding::ShiftJIS);  // nothing to do
-  EXPECT_EQ(comment_bytes(tree, line[2]), "\x94\x92&#20204;");
+  EXPECT_EQ(comment_bytes(tree, line[2]), "\xEF\xBB\xBF白们");
 }
 
 TEST(TreeMerge, TheRootsTextsAndNewNodesTextsComeAcross) {

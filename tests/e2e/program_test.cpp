@@ -518,6 +518,95 @@ TEST(Program, ASmallWindowShowsTheWholeStatusArea) {
   XCloseDisplay(display);
 }
 
+// [SECTION] Characters the library's encoding cannot hold
+
+// Spare keycodes made to type these characters, as a Korean keyboard would. Mapped before
+// the program starts (it reads the keyboard then), on a connection the test keeps open:
+// the server forgets the mapping when its last client leaves.
+std::vector<KeyCode> map_spare_keys(Display* display, std::initializer_list<char32_t> characters) {
+  int min = 0, max = 0;
+  XDisplayKeycodes(display, &min, &max);
+  std::vector<KeyCode> codes;
+  auto character = characters.begin();
+  for (int code = max; code >= min && character != characters.end(); --code) {
+    int per_code = 0;
+    KeySym* symbols = XGetKeyboardMapping(display, static_cast<KeyCode>(code), 1, &per_code);
+    bool spare = true;
+    for (int i = 0; i < per_code; ++i) spare = spare && symbols[i] == NoSymbol;
+    XFree(symbols);
+    if (!spare) continue;
+    KeySym unicode = 0x1000000 | *character++;  // the keysym of a Unicode character
+    XChangeKeyboardMapping(display, code, 1, &unicode, 1);
+    codes.push_back(static_cast<KeyCode>(code));
+  }
+  XSync(display, False);
+  return codes;
+}
+
+// Pixels in the orange of the notice beside a field.
+std::size_t notice_orange(const Screenshot& shot) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i + 2 < shot.rgb.size(); i += 3) {
+    const int r = shot.rgb[i], g = shot.rgb[i + 1], b = shot.rgb[i + 2];
+    if (r > 120 && g > r / 3 && g < r * 2 / 3 && b < 40) ++count;
+  }
+  return count;
+}
+
+// Hangul typed into the comment of a Shift_JIS library (the default) shows as typed with
+// the notice under the field; the save asks, and nothing is ever written as "&#...;"
+// codes: Enter keeps the library's texts in UTF-8.
+TEST(Program, AHangulCommentTypedIntoAShiftJisLibraryIsNeverSavedAsCodes) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const std::vector<KeyCode> hangul = map_spare_keys(display, {U'한', U'국', U'어'});
+  ASSERT_EQ(hangul.size(), 3u);
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path library = copy.folder / "hangul.lib";
+  const std::string header = std::string("\xFFRenLib\xFF\x03\x00", 10) + std::string(10, '\xFF');
+  std::ofstream(library, std::ios::binary) << header << std::string("\x78\x08\x8D\x95\x94\xD4\x00\x00\x89\x40", 10);  // h8 "黒番", i9
+  const std::string on_disk = read_file(library);
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  const auto [window, first] = wait_for_window(display, "hangul.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u);
+
+  send_key(display, window, XK_Right);  // h8, with its comment
+  const Screenshot before = settled(display, window);
+  // The comment box, near the top of the panel right of the board.
+  click_at(display, window, first.width * 3 / 4, first.height * 18 / 100);
+  settled(display, window);
+  for (const KeyCode code : hangul) send_keycode(display, window, code);
+  EXPECT_EQ(wait_for_title(display, window, "hangul.lib • — Morvane", 30s), "hangul.lib • — Morvane");
+  const Screenshot typed = settled(display, window);
+  EXPECT_GT(notice_orange(typed), notice_orange(before) + 200) << "no notice beside the comment";
+
+  // Out of the field (a click beside the board), Ctrl+S asks before anything is written.
+  click_at(display, window, 8, first.height - 8);
+  const Screenshot left = settled(display, window);
+  send_key(display, window, XK_s, ControlMask);
+  const Screenshot asked = changed_from(display, window, left);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr && asked.width > 0) {
+    stbi_write_png(keep, asked.width, asked.height, 3, asked.rgb.data(), asked.width * 3);
+  }
+  EXPECT_EQ(read_file(library), on_disk);
+
+  send_key(display, window, XK_Return);  // this library's texts in UTF-8 from now on
+  EXPECT_EQ(wait_for_title(display, window, "hangul.lib — Morvane", 30s), "hangul.lib — Morvane");
+  const std::string saved = read_file(library);
+  EXPECT_EQ(saved.find("&#"), std::string::npos) << "written as codes";
+  EXPECT_NE(saved.find("한국어"), std::string::npos) << "the Hangul is not in the file as UTF-8";
+  EXPECT_NE(saved.find("黒番"), std::string::npos) << "the library's own text is not UTF-8 too";
+
+  kill(child, SIGTERM);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  // The file is read as UTF-8 from now on.
+  EXPECT_NE(read_file(copy.folder / "morvane_options.json").find("UTF8"), std::string::npos);
+  XCloseDisplay(display);
+}
+
 // [SECTION] Engine analysis
 
 // The children of a process, by /proc.

@@ -229,7 +229,7 @@ inline Time next_event_time() {
   return time += 50;
 }
 
-inline void send_key(Display* display, Window window, KeySym key, unsigned modifiers = 0) {
+inline void send_keycode(Display* display, Window window, KeyCode code, unsigned modifiers = 0) {
   for (const int type : {KeyPress, KeyRelease}) {
     XEvent event{};
     event.xkey.type = type;
@@ -238,11 +238,15 @@ inline void send_key(Display* display, Window window, KeySym key, unsigned modif
     event.xkey.root = DefaultRootWindow(display);
     event.xkey.time = next_event_time();
     event.xkey.state = modifiers;
-    event.xkey.keycode = XKeysymToKeycode(display, key);
+    event.xkey.keycode = code;
     event.xkey.same_screen = True;
     XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
   }
   XFlush(display);
+}
+
+inline void send_key(Display* display, Window window, KeySym key, unsigned modifiers = 0) {
+  send_keycode(display, window, XKeysymToKeycode(display, key), modifiers);
 }
 
 // Moves the real pointer there (the toolkit asks the server where it is), gives the window

@@ -13,6 +13,7 @@
 #include "tests/formats/db_test_bytes.h"
 #include "tests/support/db_bytes.h"
 #include "tests/support/make_more.h"
+#include "tests/support/string_sink.h"
 #include "samples.h"
 
 namespace morvane {
@@ -262,7 +263,11 @@ TEST(WriteDb, LaterRecordsOfAPositionMergeResultEvaluationAndLabels) {
     set_board_text(tree, append_child(tree, a, 0, 0), "p");
     set_board_text(tree, append_child(tree, b, 0, 0), "q");
     set_board_text(tree, append_child(tree, b, 14, 14), "r");
-    const RecordTree back = read_back(write(tree));
+    StringSink written;
+    TextsLeftOut left_out;
+    ASSERT_TRUE(write_db(tree.nodes(), tree.text_pool(), TextEncoding::UTF8, {}, written, {}, &left_out));
+    EXPECT_EQ(left_out.board_texts, 1u);  // "p", said so
+    const RecordTree back = read_back(written.text);
     EXPECT_EQ(board_text(back, single_node(back, {{7, 7}, {9, 9}}, {{8, 8}})), c.merged);
     EXPECT_EQ(board_text(back, single_node(back, {{7, 7}, {9, 9}}, {{8, 8}, {0, 0}})), "q");
     EXPECT_EQ(board_text(back, single_node(back, {{7, 7}, {9, 9}}, {{8, 8}, {14, 14}})), "r");

@@ -41,7 +41,8 @@ std::string encode_gb18030(std::string_view utf8) {
       continue;
     }
     const std::string gbk = encode_for_storage(utf8_of(std::u32string_view(&cp, 1)), TextEncoding::GBK);
-    const bool held = cp == U'&' || cp == 0xE5E5 || !gbk.starts_with("&#");
+    // GBK keeps what it can't hold as marked UTF-8; U+E5E5 gb18030 never writes either.
+    const bool held = cp == 0xE5E5 || !gbk.starts_with("\xEF\xBB\xBF");
     if (held) {
       out += gbk;
     } else {

@@ -156,6 +156,43 @@ TEST(RecordPanel, CharactersBeyondTheBasicPlaneSurviveAnEdit) {
   EXPECT_TRUE(ui.fonts.glyphs().contains(0x2000B)) << "the character is baked like any other";
 }
 
+// Hangul typed into a Shift_JIS library (the default) stays as typed, the caret where the
+// user left it, and the notice under the field offers the choices at once.
+TEST(RecordPanel, CharactersTheEncodingCannotHoldStayAsTypedAndAreToldOfAtOnce) {
+  UiHarness ui;
+  ui.frames(2);  // the layout settles
+  ViewerApp& app = ui.app;
+  play_line(app, {{7, 7}});
+  ui.frame();
+  ui.click("##comment");
+  ui.type("黒");
+  EXPECT_FALSE(ui.controls.contains("comment_take_out")) << "Shift_JIS holds 黒";
+  ui.type("한");
+  ui.type("국");
+  EXPECT_EQ(shown_comment(app), "黒한국");
+  const ImGuiInputTextState* state = ImGui::GetInputTextState(ImGui::GetActiveID());
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->Stb.cursor, 3) << "the caret moved";
+  ui.frame();
+  ASSERT_TRUE(ui.controls.contains("comment_keep_utf8"));
+  ASSERT_TRUE(ui.controls.contains("comment_save_database"));
+  ui.click("comment_take_out");
+  EXPECT_EQ(shown_comment(app), "黒");
+  EXPECT_EQ(comment_unencodable(app), "");  // the notice goes
+
+  // The board-text window tells while the text is typed, before it is applied.
+  open_board_text_editor(app, 3, 3);
+  ui.frames(2);
+  ui.type("한");
+  ui.frame();
+  ASSERT_TRUE(ui.controls.contains("board_text_take_out"));
+  EXPECT_FALSE(ui.controls.contains("board_text_save_database"));
+  ui.click("board_text_keep_utf8");
+  EXPECT_TRUE(app.document.keep_texts_utf8);
+  EXPECT_EQ(board_text_unencodable(app), "");
+  EXPECT_EQ(app.text_edit.buffer, "한");
+}
+
 // Until it is clicked, the comment is shown wrapped to the panel's width.
 TEST(RecordPanel, ALongCommentWrapsInsideThePanel) {
   UiHarness ui;

@@ -107,6 +107,42 @@ TEST(SaveCheckWindow, TextsThatLookLikeAnotherEncodingAreSavedAsItWithEnter) {
   EXPECT_EQ(shown_comment(reader), "黑先必胜");
 }
 
+// Hangul typed into a Shift_JIS library: the save asks, Enter keeps the library's texts in
+// UTF-8, "Save as database" offers the database under the library's name.
+TEST(SaveCheckWindow, TextsTheLibraryCannotHoldAreAskedAboutAndKeptInUtf8WithEnter) {
+  for (const bool enter : {true, false}) {
+    SCOPED_TRACE(enter ? "Enter" : "Save as database");
+    UiHarness ui;
+    const fs::path file = write_library(ui.settings_dir / "open.lib", "\x8D\x95");  // 黒
+    ASSERT_TRUE(open_record_file(ui.app, file).ok());
+    play_move(ui.app, 7, 7);
+    ASSERT_TRUE(edit_comment(ui.app, "黒한"));
+    ui.click("save_menu");
+    ui.click("save");
+    ui.frame();
+    ASSERT_TRUE(ui.window_visible(kQuestion));
+    EXPECT_EQ(nodes_on_disk(file), 2u);
+    if (enter) {
+      ui.press(ImGuiKey_Enter);
+    } else {
+      ui.desktop.answers.push_back(ui.settings_dir / "open.db");
+      ui.click("save_check_save_database");
+    }
+    ui.frames(2);
+    EXPECT_FALSE(ui.window_visible(kQuestion));
+    const fs::path written = enter ? file : ui.settings_dir / "open.db";
+    ViewerApp reader;
+    reader.options = ui.app.options;
+    ASSERT_TRUE(open_record_file(reader, written).ok());
+    play_move(reader, 7, 7);
+    EXPECT_EQ(shown_comment(reader), "黒한");
+    if (!enter) {
+      ASSERT_FALSE(ui.desktop.requests.empty());
+      EXPECT_EQ(ui.desktop.requests.back().default_name, "open.db");
+    }
+  }
+}
+
 // While the question waits the keys and the board wait too, and the answer saves the
 // branch the user asked for.
 TEST(SaveCheckWindow, SaveBranchSavesTheNodeItAskedForWhileTheKeysAndTheBoardWait) {
