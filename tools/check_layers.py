@@ -20,6 +20,9 @@ and the open one only through the document (app/document.cpp): no other file of 
 program's state or interface applies a change, merges at once, marks a branch on the
 arena, stores a verdict past the document, or replaces the document's tree.
 
+Tests and fuzz targets include nothing from bench/: what they share with the benchmarks
+lives in tests/support.
+
 Prints one line per problem and exits 1 when there is any; run by ctest as layers_check.
 """
 import pathlib
@@ -152,9 +155,22 @@ def foreign_state(src: pathlib.Path):
                     yield f"src/{relative}:{number}: another room's state, not through its commands: {pattern.pattern}"
 
 
+def shared_code_problems(root: pathlib.Path):
+    """Tests and fuzz targets share code through tests/support, never through bench/."""
+    for folder in ("tests", "fuzz"):
+        for path in sorted((root / folder).rglob("*")):
+            if path.suffix not in {".h", ".cpp"}:
+                continue
+            for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+                match = INCLUDE.match(line)
+                if match and match.group(2).startswith("bench/"):
+                    yield f"{path.relative_to(root)}:{number}: includes {match.group(2)}; share it in tests/support"
+
+
 def main() -> int:
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    found = list(problems(root / "src")) + list(kind_branches(root / "src")) + list(foreign_state(root / "src"))
+    found = (list(problems(root / "src")) + list(kind_branches(root / "src")) + list(foreign_state(root / "src")) +
+             list(shared_code_problems(root)))
     for problem in found:
         print(problem)
     return 1 if found else 0

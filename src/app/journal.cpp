@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <utility>
 
 #include "app/options.h"
@@ -140,9 +141,11 @@ void restore_journal_offer(ViewerApp& app) {
   } else {
     install_empty_record(app);
   }
+  // The board goes where the last entry left it, once, after the replay.
+  const std::function<void()> board_stays;
   std::size_t applied = 0;
   for (const JournalEntry& entry : contents.entries) {
-    if (!change_tree(app, entry.change, {}, Journaling::Off)) break;
+    if (!change_tree(app, entry.change, board_stays, Journaling::Off)) break;
     ++applied;
   }
   const std::string file = offer_file_name(offer, app.settings.ui_language);

@@ -44,7 +44,9 @@ bool links_within(const RecordNode& node, std::size_t size) {
 
 }  // namespace
 
-bool RecordTree::apply(const MergeChange& change) {
+// Out of line: inlined into the dispatch below, its registers cost every small edit a few
+// instructions.
+[[gnu::noinline]] bool RecordTree::apply(const MergeChange& change) {
   if (nodes_.size() + change.added_nodes.size() >= kNoNode) return false;
   const std::size_t size = nodes_.size() + change.added_nodes.size();
   for (const RecordNode& node : change.added_nodes) {
