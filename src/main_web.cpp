@@ -225,9 +225,8 @@ std::string page_words(ViewerApp& app) {
     marks.push_back({{"point", point_name(mark.x, mark.y)}, {"label", mark.label.value_or("")}, {"count", mark.count}});
   }
   words["marks"] = std::move(marks);
-  words["question"] = app.journal.offers.empty()
-                          ? std::string()
-                          : journal_offer_text(app.journal.offers.front(), app.settings.ui_language);
+  const JournalOffer* offer = first_waiting<JournalOffer>(app.questions);
+  words["question"] = offer == nullptr ? std::string() : journal_offer_text(*offer, app.settings.ui_language);
   nlohmann::json best = nlohmann::json::array();
   if (const EngineVerdict* verdict = verdict_on_board(app)) {
     for (const EngineLine& line : verdict->lines) {
