@@ -273,7 +273,7 @@ int run(int argc, char** argv) {
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
     // The engine's thread has news: a frame shows it, and otherwise the loop sleeps.
-    app.analysis.wake = [] { glfwPostEmptyEvent(); };
+    wake_analysis_with(app.analysis, [] { glfwPostEmptyEvent(); });
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
     OptionsKeeper options_keeper(options_file, app.options);

@@ -261,7 +261,7 @@ struct Page {
         desktop(make_web_desktop()),
         ui(*desktop, fonts, settings_file) {
     fonts.install(app.settings.font_path);
-    app.analysis.wake = [] { keep_drawing(); };
+    wake_analysis_with(app.analysis, [] { keep_drawing(); });
     app.options = load_options(options_file);
     // The engine the page was built with, unless the user named another.
     if (app.options.engine.path.empty()) app.options.engine.path = bundled_engine();

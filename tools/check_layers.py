@@ -10,7 +10,8 @@ and the windowed program (src/main.cpp) include them; main.cpp may include anyth
 the command-line tool. A kind of file is asked what it does through its row of the kinds
 table (formats/file_kinds.h), never told apart by name elsewhere: each such branch is a
 place a new kind would have to find. A room's state that only its own files may touch
-(OWN_STATE) is touched nowhere else. The web page's platform (platform/web) is for the web
+(OWN_STATE) is touched nowhere else, and a room of the application's state is written only
+by its own files (ROOM_FILES). The web page's platform (platform/web) is for the web
 forms of the services, the web desktop services and the page's entry point
 (src/main_web.cpp) only.
 
@@ -141,6 +142,42 @@ OWN_STATE = {
 }
 
 
+# Each room of ViewerApp (app/viewer_app.h) and the files that may write it: its own state
+# and commands in app/, its window in ui/. Any other file changes it through its commands.
+# The settings and options are the user's: the settings window and the commands that
+# follow a choice write them.
+ROOM_FILES = {
+    "document": ("app/document.",),
+    "nav": ("app/navigation.",),
+    "line_fields": ("app/line_fields.",),
+    "text_edit": ("app/text_edit.", "ui/text_edit_window."),
+    "open_flow": ("app/open_flow.",),
+    "exports": ("app/export_", "ui/export_"),
+    "windows": ("app/window_flags.",),
+    "status": ("app/status_line.",),
+    "analysis": ("app/analysis.",),
+    "journal": ("app/journal.",),
+    "search": ("app/search", "ui/search_window."),
+    "questions": ("app/questions.",),
+}
+ROOM_WRITE = re.compile(
+    r"\bapp\.(\w+)\.[\w.]+(?:\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\+\+|--|"
+    r"\.(?:reset|clear|push_back|emplace_back|emplace|insert|erase|pop_back|swap|assign)\()")
+
+
+def room_writes(src: pathlib.Path):
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in {".h", ".cpp"}:
+            continue
+        relative = path.relative_to(src).as_posix()
+        code = COMMENT.sub("", path.read_text(encoding="utf-8"))
+        for number, line in enumerate(code.splitlines(), 1):
+            for match in ROOM_WRITE.finditer(line):
+                owners = ROOM_FILES.get(match.group(1))
+                if owners and not relative.startswith(owners):
+                    yield f"src/{relative}:{number}: writes the {match.group(1)} room past its commands"
+
+
 def foreign_state(src: pathlib.Path):
     for path in sorted(src.rglob("*")):
         if path.suffix not in {".h", ".cpp"}:
@@ -170,6 +207,7 @@ def shared_code_problems(root: pathlib.Path):
 def main() -> int:
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
     found = (list(problems(root / "src")) + list(kind_branches(root / "src")) + list(foreign_state(root / "src")) +
+             list(room_writes(root / "src")) +
              list(shared_code_problems(root)))
     for problem in found:
         print(problem)

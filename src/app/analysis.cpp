@@ -19,6 +19,7 @@
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
+#include "app/window_flags.h"
 #include "core/position_keys.h"
 #include "core/renju_rules.h"
 #include "formats/engine_store.h"
@@ -271,7 +272,7 @@ void toggle_analysis(ViewerApp& app) {
   }
   if (app.options.engine.path.empty()) {
     report_problem(app, words(app, Text::OutcomeEngineNotChosen));
-    app.windows.settings = true;  // where the engine is chosen
+    open_settings_window(app.windows);  // where the engine is chosen
     return;
   }
   // An engine is chosen now, whatever happens when it starts.

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,9 @@ struct Analysis {
   std::string engine_name;                   // as the running engine answered ABOUT
   std::optional<StatusMessage> problem;      // the last failure reported, until its cause is gone
 };
+
+// The window's loop, woken from the connection's thread whenever the engine has news.
+inline void wake_analysis_with(Analysis& analysis, std::function<void()> wake) { analysis.wake = std::move(wake); }
 
 // Whether the mode is on, in whichever state.
 bool analysis_on(const Analysis& analysis);

@@ -15,6 +15,7 @@ struct WindowFlags {
 };
 
 inline void toggle_settings_window(WindowFlags& windows) { windows.settings = !windows.settings; }
+inline void open_settings_window(WindowFlags& windows) { windows.settings = true; }
 inline void open_about_window(WindowFlags& windows) { windows.about = true; }
 
 // "💾 Save" of the settings window: the settings file, then our options beside it; the
