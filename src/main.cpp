@@ -38,6 +38,7 @@
 #include "app/settings.h"
 #include "app/viewer_app.h"
 #include "platform/command_line.h"
+#include "platform/system_locale.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
 #include "platform/utf8_path.h"
@@ -245,7 +246,7 @@ void follow_content_scale(GLFWwindow* window, UiContext& ui) {
 // The title follows the open file and its unsaved mark; the window system hears of it only
 // when it changes.
 void follow_title(GLFWwindow* window, const ViewerApp& app, std::string& shown) {
-  std::string title = window_title(app.document);
+  std::string title = window_title(app.document, app.settings.ui_language);
   if (title == shown) return;
   glfwSetWindowTitle(window, title.c_str());
   shown = std::move(title);
@@ -328,10 +329,13 @@ int run(int argc, char** argv) {
     std::vector<FontEntry> installed = discover_installed_fonts();
     const std::string default_font = default_interface_font_path();
     const std::filesystem::path settings_file = settings_file_path();
-    SettingsData settings = load_settings(settings_file, std::move(installed), default_settings(default_font));
+    // A first start speaks the system's language.
+    SettingsData settings =
+        load_settings(settings_file, std::move(installed), default_settings(default_font, system_locale_name()));
     FontStack fonts(assets::icon_font_ttf(), fallback_interface_font_paths());
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
+    keep_interface_language_readable(app, fonts);
     // The engine's thread has news: a frame shows it, and otherwise the loop sleeps.
     app.analysis.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();

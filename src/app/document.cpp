@@ -20,9 +20,9 @@ RecordTree start_tree() {
   return tree;
 }
 
-std::string window_title(const Document& document) {
-  if (!document.name) return "Morvane";
-  std::string title = *document.name;
+std::string window_title(const Document& document, UiLanguage language) {
+  if (!document.name && !document.unsaved) return "Morvane";
+  std::string title = document.name ? *document.name : text(Text::TitleUntitled, language);
   if (document.unsaved) title += " •";
   return title + " — Morvane";
 }

@@ -52,7 +52,19 @@ void start_region_gif(ViewerApp& app) {
 
 void open_gif_settings(ViewerApp& app) {
   app.exports.gif.gif_last_move = moves_on_board(app);
+  app.exports.gif.followed_moves = moves_on_board(app);
   app.exports.gif_window = true;
+}
+
+void follow_shown_line(ViewerApp& app) {
+  GifSettings& gif = app.exports.gif;
+  const std::uint64_t moves = moves_on_board(app);
+  if (moves != gif.followed_moves) {
+    gif.gif_last_move = moves;
+    gif.followed_moves = moves;
+  }
+  gif.gif_last_move = std::min(gif.gif_last_move, moves);
+  gif.gif_first_move = std::min(gif.gif_first_move, gif.gif_last_move);
 }
 
 void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }

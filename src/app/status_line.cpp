@@ -45,4 +45,8 @@ void forget_success_message(StatusLine& status) {
   if (status.message && !status.message->failure) status.message.reset();
 }
 
+void show_notice(StatusLine& status, std::string text) { status.notice = std::move(text); }
+
+void clear_notice(StatusLine& status) { status.notice.reset(); }
+
 }  // namespace morvane

@@ -26,6 +26,9 @@ struct StatusMessage {
 
 struct StatusLine {
   std::optional<StatusMessage> message;
+  // A standing word about the interface itself (no font draws its language), shown with
+  // the failures after the message for as long as its cause lasts.
+  std::optional<std::string> notice;
 };
 
 // What a failure's reason is called; `picture` words bad data as a picture's, not a
@@ -40,5 +43,8 @@ void report(ViewerApp& app, std::string text, bool failure);
 
 // The tree changed: a success no longer describes it.
 void forget_success_message(StatusLine& status);
+
+void show_notice(StatusLine& status, std::string text);
+void clear_notice(StatusLine& status);
 
 }  // namespace morvane

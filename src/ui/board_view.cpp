@@ -93,6 +93,7 @@ AllocatedSquare allocate_square(UiContext& ui) {
   const bool clicked =
       ImGui::InvisibleButton("##board_square", ImVec2(square.side, square.side), ImGuiButtonFlags_MouseButtonLeft);
   name_control("##board_square", ui);
+  ui.panels.board = ImRect(square.left, square.top, square.right(), square.bottom());
   return {square, clicked};
 }
 
@@ -486,7 +487,10 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
   if (app.status.message) status_message(*app.status.message, app.document.name.has_value(), ui);
-  if (!rules.status.empty()) rules_status_line(rules.status, ui);
+  // The rules' line keeps its room while it is empty, so the board stays where it is as an
+  // opening's name comes and goes.
+  rules_status_line(rules.status, ui);
+  if (app.status.notice) status_notice(*app.status.notice, ui);
   ImGui::PopTextWrapPos();
   ui.panels.status_height = ImGui::GetCursorScreenPos().y - status_top;
 }
