@@ -70,8 +70,9 @@ void follow_shown_line(ViewerApp& app) {
 void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }
 
 bool exports_want_frames(const Exports& exports) {
-  // A GIF being written says so in the status line when it ends.
-  return capture_needs_frames(exports.state) || gif_writers_running();
+  // A GIF being written needs no frames until it ends (its writer wakes the window then),
+  // but one that ended says so at once.
+  return capture_needs_frames(exports.state) || gif_writers_to_report();
 }
 
 // [SECTION] Region selection

@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -274,6 +275,7 @@ struct WriterRegistry {
   std::condition_variable finished;
   int running = 0;
   std::vector<GifWritten> ended;  // not yet taken
+  std::function<void()> wake;     // the window's loop, told of each end
 };
 
 WriterRegistry& registry() {
@@ -292,10 +294,15 @@ void run_job(GifJob job) {
     written.error = IoError{ErrorKind::Io, "write failed"};
   }
   WriterRegistry& writers = registry();
-  std::lock_guard lock(writers.mutex);
-  writers.ended.push_back(std::move(written));
-  --writers.running;
-  writers.finished.notify_all();
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(writers.mutex);
+    writers.ended.push_back(std::move(written));
+    --writers.running;
+    wake = writers.wake;
+    writers.finished.notify_all();
+  }
+  if (wake) wake();
 }
 
 }  // namespace
@@ -321,11 +328,18 @@ std::vector<GifWritten> take_ended_gif_writers() {
   return std::exchange(writers.ended, {});
 }
 
-bool gif_writers_running() {
+void wake_on_gif_writer_end(std::function<void()> wake) {
   WriterRegistry& writers = registry();
   std::lock_guard lock(writers.mutex);
-  return writers.running > 0;
+  writers.wake = std::move(wake);
 }
+
+bool gif_writers_to_report() {
+  WriterRegistry& writers = registry();
+  std::lock_guard lock(writers.mutex);
+  return !writers.ended.empty();
+}
+
 
 void wait_for_gif_writers() {
   WriterRegistry& writers = registry();
