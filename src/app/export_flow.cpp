@@ -59,12 +59,9 @@ void open_gif_settings(ViewerApp& app) {
 void follow_shown_line(ViewerApp& app) {
   GifSettings& gif = app.exports.gif;
   const std::uint64_t moves = moves_on_board(app);
-  if (moves != gif.followed_moves) {
-    gif.gif_last_move = moves;
-    gif.followed_moves = moves;
-  }
-  gif.gif_last_move = std::min(gif.gif_last_move, moves);
-  gif.gif_first_move = std::min(gif.gif_first_move, gif.gif_last_move);
+  if (moves == gif.followed_moves) return;
+  gif.gif_last_move = moves;
+  gif.followed_moves = moves;
 }
 
 void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }

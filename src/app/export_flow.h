@@ -70,8 +70,8 @@ void start_region_gif(ViewerApp& app);
 void open_gif_settings(ViewerApp& app);
 void close_gif_settings(ViewerApp& app);
 // While the GIF window is open, its last move follows the line the board shows: a move
-// played or taken back makes the board's last move the animation's, and the first stays
-// within the line. Run once a frame by the window.
+// played or taken back makes the board's last move the animation's (the window keeps the
+// first within the line). Run once a frame by the window.
 void follow_shown_line(ViewerApp& app);
 
 // [SECTION] Once per frame

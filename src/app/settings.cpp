@@ -460,6 +460,19 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
 
 // [SECTION] Writing
 
+namespace {
+
+template <class Type>
+const Type& written_value(const SettingsData&, const Type& value) {
+  return value;
+}
+
+UiLanguage written_value(const SettingsData& settings, UiLanguage shown) {
+  return settings.language_without_font.value_or(shown);
+}
+
+}  // namespace
+
 std::string serialize_settings(const SettingsData& s) {
   std::string out = "{";
   std::string_view separator = "\n";
@@ -468,7 +481,7 @@ std::string serialize_settings(const SettingsData& s) {
   out += "  ";                                             \
   append_string(out, #key);                                \
   out += ": ";                                             \
-  append_value(out, s.key);                                \
+  append_value(out, written_value(s, s.key));              \
   separator = ",\n";
   MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_MEMBER)
 #undef MORVANE_SETTINGS_MEMBER

@@ -56,6 +56,10 @@ struct SettingsData {
 
   // Never written.
   std::vector<FontEntry> font_list;
+  // The language set while the interface shows English for want of a font that draws it:
+  // what the file keeps in `ui_language`, so that a copy carried to a machine without
+  // that font speaks it again where the font is.
+  std::optional<UiLanguage> language_without_font;
 };
 
 inline constexpr std::string_view kSettingsFileName = "renju_settings.json";

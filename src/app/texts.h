@@ -233,7 +233,7 @@ enum class Text : std::uint16_t {
   OutcomeGifFailed,           // {file}, {reason}
   OutcomeSettingsSaved,
   OutcomeSettingsFailed,      // {file}, {reason}
-  FontsLackLanguageAtStart,   // shown in English: the language set is one no font draws
+  FontsLackLanguageAtStart,   // shown in English: no font draws the language set, kept for later
   FontsLackLanguage,          // shown in English: the same, for the language just chosen
   TitleUntitled,              // the window's title names a new record so once it is edited
   ReasonNotFound,             // the reasons, one per ErrorKind

@@ -208,6 +208,7 @@ bool fonts_draw_language(UiLanguage language, FontStack& fonts) {
 
 void keep_interface_language_readable(ViewerApp& app, FontStack& fonts) {
   if (fonts_draw_language(app.settings.ui_language, fonts)) return;
+  app.settings.language_without_font = app.settings.ui_language;
   app.settings.ui_language = UiLanguage::English;
   show_notice(app.status, text(Text::FontsLackLanguageAtStart, UiLanguage::English));
 }
@@ -277,6 +278,8 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (chosen.encoding) choose_text_encoding(app, *chosen.encoding);
   // A language shows at once, and so does a font: both are choices the eye checks.
   if (chosen.language) {
+    // The user's choice, drawn or not, is the one kept.
+    app.settings.language_without_font.reset();
     if (fonts_draw_language(*chosen.language, ui.fonts)) {
       clear_notice(app.status);
     } else {

@@ -36,8 +36,9 @@ void draw_search_window(ViewerApp& app, UiContext& ui);
 // Whether some font of the stack draws every character the language's texts have beyond
 // the English ones (symbols and icons are the same in every language).
 bool fonts_draw_language(UiLanguage language, FontStack& fonts);
-// At start: an interface language that no font draws gives way to English, and the status
-// line says why, in English (settings_window.cpp).
+// At start: an interface language that no font draws gives way to English for this run
+// (the settings file keeps it), and the status line says why, in English
+// (settings_window.cpp).
 void keep_interface_language_readable(ViewerApp& app, FontStack& fonts);
 
 // What was chosen in the settings window in this frame, for the window to apply.

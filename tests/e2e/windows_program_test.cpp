@@ -126,12 +126,13 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
   std::string settings = read_file(settings_file);
   ASSERT_NE(settings.find("\"board_color\""), std::string::npos) << settings;
 
-  // Changed by hand between the runs: the second run must read it and write it back.
-  const std::string japanese = "\"ui_language\": \"Japanese\"";
+  // Changed by hand between the runs: the second run must read it and write it back, also
+  // where no font draws the language, which it then shows in English.
+  const std::string language = "\"ui_language\": \"";
   const std::string korean = "\"ui_language\": \"Korean\"";
-  const std::size_t at = settings.find(japanese);
+  const std::size_t at = settings.find(language);
   ASSERT_NE(at, std::string::npos) << settings;
-  settings.replace(at, japanese.size(), korean);
+  settings.replace(at, settings.find('"', at + language.size()) + 1 - at, korean);
   std::ofstream(settings_file, std::ios::binary) << settings;
 
   const Session second = run_until_closed(server, copy, {}, "Morvane");
@@ -150,6 +151,7 @@ TEST(WindowsProgram, AFirstStartOnAKoreanWindowSpeaksKorean) {
   FreshPrefix wine;
   wine.display = server.name();
   const fs::path locales = wine.folder() / "locales";
+  fs::create_directories(locales);
   const pid_t made = spawn({"localedef", "-i", "ko_KR", "-f", "UTF-8", (locales / "ko_KR.UTF-8").string()},
                            environment_with({}));
   if (made > 0) wait_for_exit(made, 60s);
