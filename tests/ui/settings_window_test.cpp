@@ -146,11 +146,7 @@ TEST(SettingsWindow, ALanguageNoFontDrawsGivesWayToEnglishAndSaysSo) {
     ui.click("ui_language=English");
     EXPECT_FALSE(ui.app.status.notice);
   }
-  std::vector<std::string> fallbacks;
-  for (const std::string& path : fallback_interface_font_paths()) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path_from_utf8(path), error)) fallbacks.push_back(path);
-  }
+  const std::vector<std::string> fallbacks = installed_fallback_fonts();
   if (fallbacks.empty()) GTEST_SKIP() << "no CJK font installed";
   UiHarness ui(ImVec2(1000, 800), fallbacks);
   ui.app.settings.ui_language = UiLanguage::Korean;

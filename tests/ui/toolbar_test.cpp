@@ -69,6 +69,15 @@ TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
   }
   ui.click("https://github.com/ocornut/imgui");
   EXPECT_EQ(ui.desktop.opened_urls, std::vector<std::string>{"https://github.com/ocornut/imgui"});
+  // Only the work this build is made with is credited: the Linux dialogs' and font list's
+  // libraries are not in the Windows build.
+#ifdef _WIN32
+  const bool linux_libraries = false;
+#else
+  const bool linux_libraries = true;
+#endif
+  EXPECT_EQ(ui.controls.contains("https://www.gtk.org/"), linux_libraries);
+  EXPECT_EQ(ui.controls.contains("https://www.freedesktop.org/wiki/Software/fontconfig/"), linux_libraries);
 }
 
 TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
