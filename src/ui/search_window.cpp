@@ -138,8 +138,6 @@ void draw_same_position(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::EndChild();
 }
 
-}  // namespace
-
 // The window shows beside the board where the main window has room for it, since a result
 // shown is looked at there: as wide as the room beside the board allows, down to a
 // readable width, and placed where it covers the least of the board.
@@ -156,6 +154,8 @@ void place_search_window(const char* title, UiContext& ui) {
   if (const ImGuiWindow* known = ImGui::FindWindowByName(title); known != nullptr) size = known->SizeFull;
   ImGui::SetNextWindowPos(place_beside(board, size, ui), ImGuiCond_Appearing);
 }
+
+}  // namespace
 
 void draw_search_window(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};

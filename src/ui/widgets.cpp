@@ -22,13 +22,13 @@ ImVec2 largest_window_size(const UiContext& ui) {
   return ImVec2(std::max(display.x - 2.0f * margin, 1.0f), std::max(display.y - 2.0f * margin, 1.0f));
 }
 
-void fit_next_window(UiContext& ui, ImVec2 min_size) {
+void fit_next_window(const UiContext& ui, ImVec2 min_size) {
   const ImVec2 largest = largest_window_size(ui);
   ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(min_size.x, largest.x), std::min(min_size.y, largest.y)),
                                       largest);
 }
 
-void keep_window_inside(UiContext& ui) {
+void keep_window_inside(const UiContext& ui) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float margin = ui.px(kWindowMargin);

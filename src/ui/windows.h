@@ -103,10 +103,10 @@ bool begin_dialog_window(const char* title, UiContext& ui);
 // its buttons above all, can be reached; what does not fit scrolls.
 
 // Before Begin: the window's size stays within `min_size` and the main window.
-void fit_next_window(UiContext& ui, ImVec2 min_size = ImVec2(0.0f, 0.0f));
+void fit_next_window(const UiContext& ui, ImVec2 min_size = ImVec2(0.0f, 0.0f));
 // After Begin: a window that reaches past the main window's edges (placed or dragged
 // there, or the main window made smaller) comes back inside them.
-void keep_window_inside(UiContext& ui);
+void keep_window_inside(const UiContext& ui);
 // The largest size a secondary window may take.
 ImVec2 largest_window_size(const UiContext& ui);
 // A region as large as what it held in the last frame, but no larger than `room`: beyond
