@@ -37,9 +37,11 @@
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/viewer_app.h"
+#include "app/window_placement.h"
 #include "platform/command_line.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/desktop/native_desktop.h"
+#include "platform/system_locale.h"
 #include "platform/utf8_path.h"
 #include "ui/content_scale.h"
 #include "ui/export_screenshot.h"
@@ -117,20 +119,56 @@ int points_within(int usual, int pixels, float scale) {
   return std::min(usual, static_cast<int>(static_cast<float>(pixels) * 0.9f / scale));
 }
 
-GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area) {
+// Where the user left the window, if a monitor still shows that place.
+std::optional<WindowPlacement> restored_placement(const Options& options) {
+  if (!options.window) return std::nullopt;
+  int count = 0;
+  GLFWmonitor** monitors = glfwGetMonitors(&count);
+  std::vector<ScreenArea> areas;
+  for (int i = 0; i < count; ++i) {
+    ScreenArea area;
+    glfwGetMonitorWorkarea(monitors[i], &area.x, &area.y, &area.width, &area.height);
+    areas.push_back(area);
+  }
+  return placement_on_monitors(*options.window, areas);
+}
+
+// The window as it is while neither maximised nor minimised: what the next start restores.
+WindowPlacement normal_placement;
+void remember_normal_placement(GLFWwindow* window) {
+  if (glfwGetWindowAttrib(window, GLFW_MAXIMIZED) || glfwGetWindowAttrib(window, GLFW_ICONIFIED)) return;
+  glfwGetWindowPos(window, &normal_placement.x, &normal_placement.y);
+  glfwGetWindowSize(window, &normal_placement.width, &normal_placement.height);
+}
+
+WindowPlacement left_placement(GLFWwindow* window) {
+  WindowPlacement left = normal_placement;
+  left.maximised = glfwGetWindowAttrib(window, GLFW_MAXIMIZED) != 0;
+  return left;
+}
+
+GLFWwindow* create_fitted_window(const std::optional<WorkArea>& area, const std::optional<WindowPlacement>& restored) {
   const int width = area ? points_within(kUsualWindowWidth, area->width, area->scale) : kUsualWindowWidth;
   const int height = area ? points_within(kUsualWindowHeight, area->height, area->scale) : kUsualWindowHeight;
   glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once placed, so it never jumps
   glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
   GLFWwindow* window = glfwCreateWindow(width, height, "Morvane", nullptr, nullptr);
   if (window == nullptr) return nullptr;
-  if (area) {
+  if (restored) {
+    // Moved first: a monitor of another scale resizes the window as it arrives.
+    glfwSetWindowPos(window, restored->x, restored->y);
+    glfwSetWindowSize(window, restored->width, restored->height);
+  } else if (area) {
     int pixel_width = width;
     int pixel_height = height;
     glfwGetWindowSize(window, &pixel_width, &pixel_height);
     glfwSetWindowPos(window, area->x + (area->width - pixel_width) / 2, area->y + (area->height - pixel_height) / 2);
   }
   glfwShowWindow(window);
+  remember_normal_placement(window);
+  if (restored && restored->maximised) glfwMaximizeWindow(window);
+  glfwSetWindowPosCallback(window, [](GLFWwindow* moved, int, int) { remember_normal_placement(moved); });
+  glfwSetWindowSizeCallback(window, [](GLFWwindow* resized, int, int) { remember_normal_placement(resized); });
   return window;
 }
 
@@ -190,7 +228,7 @@ std::filesystem::path path_from_argument(const std::string& argument) {
 // The title follows the open file and its unsaved mark; the window system hears of it only
 // when it changes.
 void follow_title(GLFWwindow* window, const ViewerApp& app, std::string& shown) {
-  std::string title = window_title(app.document);
+  std::string title = window_title(app.document, app.settings.ui_language);
   if (title == shown) return;
   glfwSetWindowTitle(window, title.c_str());
   shown = std::move(title);
@@ -247,7 +285,9 @@ int run(int argc, char** argv) {
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
   glfwWindowHintString(GLFW_X11_CLASS_NAME, "Morvane");
   glfwWindowHintString(GLFW_X11_INSTANCE_NAME, "morvane");
-  GLFWwindow* window = create_fitted_window(primary_work_area());
+  const std::filesystem::path options_file = options_file_path();
+  Options options = load_options(options_file);
+  GLFWwindow* window = create_fitted_window(primary_work_area(), restored_placement(options));
   if (window == nullptr) return fail_to_start();
   const GLFWimage image{icon.width, icon.height, icon.pixels.get()};
   glfwSetWindowIcon(window, 1, &image);
@@ -268,14 +308,18 @@ int run(int argc, char** argv) {
     std::vector<FontEntry> installed = discover_installed_fonts();
     const std::string default_font = default_interface_font_path();
     const std::filesystem::path settings_file = settings_file_path();
-    SettingsData settings = load_settings(settings_file, std::move(installed), default_settings(default_font));
+    // A first start speaks the system's language.
+    SettingsData settings =
+        load_settings(settings_file, std::move(installed), default_settings(default_font, system_locale_name()));
     FontStack fonts(assets::icon_font_ttf(), fallback_interface_font_paths());
     fonts.install(settings.font_path);
     ViewerApp app(std::move(settings));
+    keep_interface_language_readable(app, fonts);
     // The engine's thread has news: a frame shows it, and otherwise the loop sleeps.
     wake_analysis_with(app.analysis, [] { glfwPostEmptyEvent(); });
-    const std::filesystem::path options_file = options_file_path();
-    app.options = load_options(options_file);
+    // So does a GIF written in the background, whose end the status line tells at once.
+    wake_on_gif_writer_end([] { glfwPostEmptyEvent(); });
+    app.options = std::move(options);
     OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
@@ -306,6 +350,7 @@ int run(int argc, char** argv) {
     }
     // Nobody is left to tell of a failure: the files stay as they were.
     (void)save_settings(settings_file, app.settings);
+    app.options.window = left_placement(window);
     (void)save_options(options_file, app.options);
   }
   // A GIF that is still being written is finished before the program ends.

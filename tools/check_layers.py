@@ -153,7 +153,7 @@ ROOM_FILES = {
     "text_edit": ("app/text_edit.", "ui/text_edit_window."),
     "open_flow": ("app/open_flow.",),
     "exports": ("app/export_", "ui/export_"),
-    "windows": ("app/window_flags.",),
+    "windows": ("app/window_flags.", "ui/about_window.", "ui/settings_window."),
     "status": ("app/status_line.",),
     "analysis": ("app/analysis.",),
     "journal": ("app/journal.",),

@@ -165,13 +165,16 @@ Section "-un.Program"
 SectionEnd
 
 ; The program keeps its settings beside itself where it may write, else in the user's
-; application data: both places are cleared.
+; application data: both places are cleared, with the journal of unsaved edits kept
+; beside the settings.
 Section /o "un.$(RemoveSettings)" RemoveSettings
   Delete "$INSTDIR\renju_settings.json"
   Delete "$INSTDIR\morvane_options.json"
+  RMDir /r "$INSTDIR\morvane_journal"
   SetShellVarContext current
   Delete "$APPDATA\Morvane\renju_settings.json"
   Delete "$APPDATA\Morvane\morvane_options.json"
+  RMDir /r "$APPDATA\Morvane\morvane_journal"
   RMDir "$APPDATA\Morvane"
 SectionEnd
 

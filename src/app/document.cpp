@@ -15,9 +15,9 @@
 
 namespace morvane {
 
-std::string window_title(const Document& document) {
-  if (!document.name) return "Morvane";
-  std::string title = *document.name;
+std::string window_title(const Document& document, UiLanguage language) {
+  if (!document.name && !document.unsaved) return "Morvane";
+  std::string title = document.name ? *document.name : text(Text::TitleUntitled, language);
   if (document.unsaved) title += " •";
   return title + " — Morvane";
 }

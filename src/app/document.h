@@ -56,8 +56,9 @@ RecordShape record_shape(const Document& document);
 bool changed_on_disk(const Document& document);
 
 // The window's title: the file's name, a mark while edits are unsaved, then the program's
-// name ("定石.lib • — Morvane"); the program's name alone while no file is open.
-std::string window_title(const Document& document);
+// name ("定石.lib • — Morvane"); a new record edited is "Untitled" in the interface
+// language; the program's name alone while no file is open and nothing is edited.
+std::string window_title(const Document& document, UiLanguage language);
 
 // [SECTION] Changing the tree
 

@@ -52,14 +52,24 @@ void start_region_gif(ViewerApp& app) {
 
 void open_gif_settings(ViewerApp& app) {
   app.exports.gif.gif_last_move = moves_on_board(app);
+  app.exports.gif.followed_moves = moves_on_board(app);
   app.exports.gif_window = true;
+}
+
+void follow_shown_line(ViewerApp& app) {
+  GifSettings& gif = app.exports.gif;
+  const std::uint64_t moves = moves_on_board(app);
+  if (moves == gif.followed_moves) return;
+  gif.gif_last_move = moves;
+  gif.followed_moves = moves;
 }
 
 void close_gif_settings(ViewerApp& app) { app.exports.gif_window = false; }
 
 bool exports_want_frames(const Exports& exports) {
-  // A GIF being written says so in the status line when it ends.
-  return capture_needs_frames(exports.state) || gif_writers_running();
+  // A GIF being written needs no frames until it ends (its writer wakes the window then),
+  // but one that ended says so at once.
+  return capture_needs_frames(exports.state) || gif_writers_to_report();
 }
 
 // [SECTION] Region selection

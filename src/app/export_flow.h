@@ -37,6 +37,7 @@ struct GifSettings {
   float gif_interval = 1.0f;    // seconds
   float gif_first_hold = 2.0f;  // seconds
   float gif_last_hold = 5.0f;   // seconds
+  std::uint64_t followed_moves = 0;  // the moves on the board when the last move followed them
 };
 
 struct Exports {
@@ -68,6 +69,10 @@ void start_region_gif(ViewerApp& app);
 // "🎬": the animation ends, by default, at the last move on the board.
 void open_gif_settings(ViewerApp& app);
 void close_gif_settings(ViewerApp& app);
+// While the GIF window is open, its last move follows the line the board shows: a move
+// played or taken back makes the board's last move the animation's (the window keeps the
+// first within the line). Run once a frame by the window.
+void follow_shown_line(ViewerApp& app);
 
 // [SECTION] Once per frame
 

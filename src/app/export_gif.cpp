@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -288,6 +289,7 @@ struct WriterRegistry {
   int running = 0;
   std::vector<GifWritten> ended;  // not yet taken
   std::vector<std::unique_ptr<BackgroundWork>> sliced;  // jobs taken in slices
+  std::function<void()> wake;     // the window's loop, told of each end
 };
 
 WriterRegistry& registry() {
@@ -299,10 +301,15 @@ unsigned core_count() { return std::max(std::thread::hardware_concurrency(), 1u)
 
 void job_ended(GifWritten written) {
   WriterRegistry& writers = registry();
-  std::lock_guard lock(writers.mutex);
-  writers.ended.push_back(std::move(written));
-  --writers.running;
-  writers.finished.notify_all();
+  std::function<void()> wake;
+  {
+    std::lock_guard lock(writers.mutex);
+    writers.ended.push_back(std::move(written));
+    --writers.running;
+    wake = writers.wake;
+    writers.finished.notify_all();
+  }
+  if (wake) wake();
 }
 
 void run_job(GifJob job) {
@@ -405,11 +412,18 @@ std::vector<GifWritten> take_ended_gif_writers() {
   return std::exchange(writers.ended, {});
 }
 
-bool gif_writers_running() {
+void wake_on_gif_writer_end(std::function<void()> wake) {
   WriterRegistry& writers = registry();
   std::lock_guard lock(writers.mutex);
-  return writers.running > 0;
+  writers.wake = std::move(wake);
 }
+
+bool gif_writers_to_report() {
+  WriterRegistry& writers = registry();
+  std::lock_guard lock(writers.mutex);
+  return !writers.ended.empty();
+}
+
 
 void wait_for_gif_writers() {
   WriterRegistry& writers = registry();

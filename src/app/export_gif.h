@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -71,7 +72,11 @@ struct GifWritten {
 };
 // The jobs that ended since the last call, in the order they ended.
 std::vector<GifWritten> take_ended_gif_writers();
-bool gif_writers_running();
+// Ended jobs whose outcome has not been taken yet.
+bool gif_writers_to_report();
+// Called on a writer's thread each time a job ends, so that a window sleeping until its
+// next event wakes to say how it went; the window sets it once (none in tests).
+void wake_on_gif_writer_end(std::function<void()> wake);
 // Returns when every started job has finished.
 void wait_for_gif_writers();
 

@@ -117,6 +117,12 @@ std::string journal_offer_text(const JournalOffer& offer, UiLanguage language) {
   std::string words = fill_text(text(Text::JournalOffer, language), "file", offer_file_name(offer, language));
   words = fill_number(words.c_str(), "count", entries.size());
   words = fill_text(words.c_str(), "time", entries.empty() ? std::string() : local_time_text(entries.back().unix_seconds));
+  // Two folders may hold files of one name.
+  if (const std::optional<std::string>& file = offer.contents.header.file) {
+    const std::string folder = utf8_from_path(path_from_utf8(*file).parent_path());
+    words += '\n';
+    words += fill_text(text(Text::JournalFolder, language), "folder", folder);
+  }
   if (offer.file_changed) words += std::string("\n") + text(Text::JournalFileChanged, language);
   return words;
 }

@@ -88,6 +88,24 @@ void read_engine(const Json& object, EngineOptions& engine) {
   engine = clamped(std::move(engine));
 }
 
+// All four numbers, the size positive, or no placement at all.
+void read_window(const Json& object, std::optional<WindowPlacement>& window) {
+  const auto found = object.find("window");
+  if (found == object.end() || !found->is_object()) return;
+  WindowPlacement placement;
+  for (const auto& [key, field] : {std::pair{"x", &placement.x}, std::pair{"y", &placement.y},
+                                   std::pair{"width", &placement.width}, std::pair{"height", &placement.height}}) {
+    const auto number = found->find(key);
+    if (number == found->end() || !number->is_number_integer()) return;
+    const auto value = number->get<long long>();
+    if (value < -1000000 || value > 1000000) return;
+    *field = static_cast<int>(value);
+  }
+  if (placement.width <= 0 || placement.height <= 0) return;
+  read_flag(*found, "maximised", placement.maximised);
+  window = placement;
+}
+
 // Keys compare equal however the file was named: from the command line, relative to the
 // working folder, or by a dialog.
 std::string file_key(const std::filesystem::path& file) {
@@ -110,6 +128,7 @@ Options parse_options(std::string_view text) {
   }
   read_file_encodings(root, options.file_encodings);
   read_engine(root, options.engine);
+  read_window(root, options.window);
   return options;
 }
 
@@ -129,6 +148,13 @@ std::string serialize_options(const Options& options) {
                     {"hash_mb", engine.hash_mb},
                     {"time_ms", engine.time_ms},
                     {"nbest", engine.nbest}};
+  if (const std::optional<WindowPlacement>& window = options.window) {
+    root["window"] = {{"x", window->x},
+                      {"y", window->y},
+                      {"width", window->width},
+                      {"height", window->height},
+                      {"maximised", window->maximised}};
+  }
   // Malformed UTF-8 in a path becomes U+FFFD rather than an exception.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/window_placement.h"
 #include "core/result.h"
 #include "core/text_codec.h"
 
@@ -50,6 +51,7 @@ struct Options {
   std::string picture_folder;             // UTF-8; where the last picture or GIF was saved
   std::vector<FileEncoding> file_encodings;  // newest first, at most kFileEncodingLimit
   EngineOptions engine;
+  std::optional<WindowPlacement> window;  // as the main window was left
   friend bool operator==(const Options&, const Options&) = default;
 };
 

@@ -4,6 +4,7 @@
 // [SECTION] The file
 #include "app/settings.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -396,10 +397,40 @@ std::string_view language_name(UiLanguage language) {
   return i < kLanguageNames.size() ? kLanguageNames[i] : kLanguageNames[0];
 }
 
-SettingsData default_settings(std::string default_font_path) {
+SettingsData default_settings(std::string default_font_path, std::string_view locale_name) {
   SettingsData settings;
   if (!default_font_path.empty()) settings.font_path = std::move(default_font_path);
+  if (!locale_name.empty()) {
+    const LocaleDefaults system = locale_defaults(locale_name);
+    settings.ui_language = system.language;
+    settings.text_encoding = system.encoding;
+  }
   return settings;
+}
+
+LocaleDefaults locale_defaults(std::string_view locale_name) {
+  // The language, then the script, the region, the character set and the modifier, split
+  // at any of the separators either system uses: "zh_TW.Big5", "zh-Hant-HK", "ko_KR@x".
+  std::vector<std::string> parts(1);
+  for (const char c : locale_name) {
+    if (c == '_' || c == '-' || c == '.' || c == '@') {
+      parts.emplace_back();
+    } else {
+      parts.back() += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+  }
+  const auto has = [&](std::string_view part) {
+    return std::find(parts.begin() + 1, parts.end(), part) != parts.end();
+  };
+  const std::string& language = parts.front();
+  if (language == "ja") return {UiLanguage::Japanese, TextEncoding::ShiftJIS};
+  if (language == "ko") return {UiLanguage::Korean, TextEncoding::EucKR};
+  if (language == "zh") {
+    const bool traditional = !has("hans") && (has("hant") || has("tw") || has("hk") || has("mo"));
+    if (traditional) return {UiLanguage::ChineseTraditional, TextEncoding::Big5};
+    return {UiLanguage::ChineseSimplified, TextEncoding::GBK};
+  }
+  return {};
 }
 
 // [SECTION] Reading
@@ -429,6 +460,19 @@ SettingsData parse_settings(std::string_view text, std::vector<FontEntry> font_l
 
 // [SECTION] Writing
 
+namespace {
+
+template <class Type>
+const Type& written_value(const SettingsData&, const Type& value) {
+  return value;
+}
+
+UiLanguage written_value(const SettingsData& settings, UiLanguage shown) {
+  return settings.language_without_font.value_or(shown);
+}
+
+}  // namespace
+
 std::string serialize_settings(const SettingsData& s) {
   std::string out = "{";
   std::string_view separator = "\n";
@@ -437,7 +481,7 @@ std::string serialize_settings(const SettingsData& s) {
   out += "  ";                                             \
   append_string(out, #key);                                \
   out += ": ";                                             \
-  append_value(out, s.key);                                \
+  append_value(out, written_value(s, s.key));              \
   separator = ",\n";
   MORVANE_SETTINGS_FIELDS(MORVANE_SETTINGS_MEMBER)
 #undef MORVANE_SETTINGS_MEMBER

@@ -56,13 +56,30 @@ struct SettingsData {
 
   // Never written.
   std::vector<FontEntry> font_list;
+  // The language set while the interface shows English for want of a font that draws it:
+  // what the file keeps in `ui_language`, so that a copy carried to a machine without
+  // that font speaks it again where the font is.
+  std::optional<UiLanguage> language_without_font;
 };
 
 inline constexpr std::string_view kSettingsFileName = "renju_settings.json";
 
 // The defaults of a first start; `default_font_path` replaces the Windows font path on
-// systems where that file cannot exist (empty keeps it).
-SettingsData default_settings(std::string default_font_path = {});
+// systems where that file cannot exist (empty keeps it). Given the system's locale name
+// (platform/system_locale.h), the interface speaks the system's language and texts are
+// read in its script's encoding (locale_defaults); without one, Japanese and Shift_JIS.
+SettingsData default_settings(std::string default_font_path = {}, std::string_view locale_name = {});
+
+// The language and encoding for a locale name, "ja_JP.UTF-8" or "zh-Hant-TW" alike:
+// Japanese with Shift_JIS, Simplified Chinese with GBK, Traditional Chinese (Hant, or
+// Taiwan, Hong Kong, Macao) with Big5, Korean with EUC-KR; any other, English with
+// Shift_JIS, the encoding most libraries are written in.
+struct LocaleDefaults {
+  UiLanguage language = UiLanguage::English;
+  TextEncoding encoding = TextEncoding::ShiftJIS;
+  friend bool operator==(const LocaleDefaults&, const LocaleDefaults&) = default;
+};
+LocaleDefaults locale_defaults(std::string_view locale_name);
 
 // Parses a settings file's text: strict JSON (valid UTF-8, no byte-order mark, nothing
 // after the value), an object of the twelve keys or an array of their values in order.

@@ -51,4 +51,8 @@ void withdraw_message(StatusLine& status, const StatusMessage& message) {
   if (status.message == message) status.message.reset();
 }
 
+void show_notice(StatusLine& status, std::string text) { status.notice = std::move(text); }
+
+void clear_notice(StatusLine& status) { status.notice.reset(); }
+
 }  // namespace morvane

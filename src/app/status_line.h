@@ -26,6 +26,9 @@ struct StatusMessage {
 
 struct StatusLine {
   std::optional<StatusMessage> message;
+  // A standing word about the interface itself (no font draws its language), shown with
+  // the failures after the message for as long as its cause lasts.
+  std::optional<std::string> notice;
 };
 
 // What a failure's reason is called; `picture` words bad data as a picture's, not a
@@ -43,5 +46,8 @@ void forget_success_message(StatusLine& status);
 // What `message` said is over (a failure whose cause went away): it goes, if it is still
 // the one shown.
 void withdraw_message(StatusLine& status, const StatusMessage& message);
+
+void show_notice(StatusLine& status, std::string text);
+void clear_notice(StatusLine& status);
 
 }  // namespace morvane

@@ -246,6 +246,9 @@ enum class Text : std::uint16_t {
   OutcomeGifFailed,           // {file}, {reason}
   OutcomeSettingsSaved,
   OutcomeSettingsFailed,      // {file}, {reason}
+  FontsLackLanguageAtStart,   // shown in English: no font draws the language set, kept for later
+  FontsLackLanguage,          // shown in English: the same, for the language just chosen
+  TitleUntitled,              // the window's title names a new record so once it is edited
   ReasonNotFound,             // the reasons, one per ErrorKind
   ReasonNoPermission,
   ReasonDiskFull,
@@ -360,6 +363,7 @@ enum class Text : std::uint16_t {
   JournalTitle,
   JournalOffer,               // {file}, {count}, {time}
   JournalFileChanged,
+  JournalFolder,              // {folder}
   JournalNoFile,              // a tree without a file, named in the offer
   JournalRestore,
   JournalDiscard,

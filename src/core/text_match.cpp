@@ -12,9 +12,18 @@ namespace {
 constexpr char32_t kEllipsis = 0x2026;
 
 // An excerpt is one line of the result list.
+// Line breaks and tabs become spaces; other control characters (a backspace a program
+// once wrote into a comment) have no look of their own and are left out.
 std::u32string one_line(std::u32string_view text) {
-  std::u32string out(text);
-  std::replace_if(out.begin(), out.end(), [](char32_t c) { return c == U'\n' || c == U'\r' || c == U'\t'; }, U' ');
+  std::u32string out;
+  out.reserve(text.size());
+  for (const char32_t c : text) {
+    if (c == U'\n' || c == U'\r' || c == U'\t') {
+      out.push_back(U' ');
+    } else if (c >= 0x20 && (c < 0x7F || c > 0x9F)) {
+      out.push_back(c);
+    }
+  }
   return out;
 }
 

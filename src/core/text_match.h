@@ -32,8 +32,8 @@ class TextQuery {
   std::u32string folded_;
 };
 
-// A match with the words around it, as one line: line breaks and tabs become spaces, and
-// "…" marks where the text goes on beyond the context.
+// A match with the words around it, as one line: line breaks and tabs become spaces, other
+// control characters are left out, and "…" marks where the text goes on beyond the context.
 struct TextExcerpt {
   std::string before;
   std::string matched;  // as the text writes it, not folded

@@ -42,13 +42,56 @@ bool can_write_into(const std::filesystem::path& folder) {
   return probe.ok();
 }
 
+#ifdef _WIN32
+std::wstring lower_case(std::wstring text) {
+  if (!text.empty()) CharLowerBuffW(text.data(), static_cast<DWORD>(text.size()));
+  return text;
+}
+
+std::wstring environment_folder(const wchar_t* name) {
+  const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+  if (size == 0) return {};
+  std::wstring value(size, L'\0');
+  value.resize(GetEnvironmentVariableW(name, value.data(), size));
+  return value;
+}
+#endif
+
+// Whether `folder` is `base` or lies inside it, comparing whole names (Windows' without
+// regard to case).
+bool inside(const std::filesystem::path& folder, const std::filesystem::path& base) {
+  if (base.empty() || !base.is_absolute()) return false;
+#ifdef _WIN32
+  const std::filesystem::path a(lower_case(folder.lexically_normal().wstring()));
+  const std::filesystem::path b(lower_case(base.lexically_normal().wstring()));
+#else
+  const std::filesystem::path a = folder.lexically_normal();
+  const std::filesystem::path b = base.lexically_normal();
+#endif
+  auto at = a.begin();
+  for (auto part = b.begin(); part != b.end(); ++part, ++at) {
+    if (part->empty()) continue;  // the empty name after a trailing separator
+    if (at == a.end() || *at != *part) return false;
+  }
+  return true;
+}
+
+// The folders the system installs programs into, whoever may write there: an
+// administrator, or root, keeps their settings in their own folder all the same, and the
+// next user of the machine starts from the defaults rather than from theirs.
 bool is_system_program_folder(const std::filesystem::path& folder) {
 #ifdef _WIN32
-  (void)folder;
+  for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)", L"ProgramW6432", L"SystemRoot"}) {
+    if (inside(folder, environment_folder(name))) return true;
+  }
   return false;
 #else
-  // Even root, who may write into /usr/bin, keeps settings in a home folder.
-  return folder.filename() == "bin";
+  // Where packages and administrators put programs; a folder of one's own named "bin"
+  // (~/bin, ~/.local/bin, a USB stick's) is no such place.
+  for (const char* base : {"/usr", "/bin", "/sbin", "/opt", "/snap", "/nix/store"}) {
+    if (inside(folder, base)) return true;
+  }
+  return false;
 #endif
 }
 

@@ -13,10 +13,12 @@ std::filesystem::path program_directory();
 // for this program and this user.
 std::filesystem::path settings_directory();
 
-// The program's folder when it can be written, so a copy run from a USB stick keeps its
-// settings with it. A program installed for the system (a Unix bin folder such as /usr/bin,
-// or a folder the user may not write, such as C:\Program Files) keeps them in the user's
-// folder instead, which is created when missing; with no user folder, beside the program.
+// The program's folder when it can be written, whatever it is called, so a copy run from a
+// USB stick or a folder of one's own keeps its settings with it. A program in one of the
+// system's program folders (under /usr, /bin, /sbin, /opt, /snap or /nix/store; under
+// Program Files or the Windows folder) keeps them in the user's folder instead, even for
+// an administrator who could write there, and so does one whose folder can't be written;
+// the user's folder is created when missing. With no user folder, beside the program.
 std::filesystem::path settings_directory_for(const std::filesystem::path& program_folder,
                                              const std::filesystem::path& user_folder);
 

@@ -97,6 +97,7 @@ AllocatedSquare allocate_square(UiContext& ui) {
   const bool clicked =
       ImGui::InvisibleButton("##board_square", ImVec2(square.side, square.side), ImGuiButtonFlags_MouseButtonLeft);
   name_control("##board_square", ui);
+  ui.panels.board = ImRect(square.left, square.top, square.right(), square.bottom());
   return {square, clicked};
 }
 
@@ -186,6 +187,13 @@ struct Painter {
   float line_width() const { return ui.px(kLineWidth); }
   ImVec2 centre(int x, int y) const { return to_imvec(point_centre(square, x, y)); }
 
+  // A label's or a count's size: its share of the cell, but never below the interface's
+  // text size while that fits in half a cell (beyond it, two lines of a mark would run
+  // into the next mark's).
+  float readable(float size) const {
+    return std::max(size, std::min(ui.px(kSmallestBoardText), 0.5f * cell()));
+  }
+
   // `text` as ImGui takes it, centred on `anchor`.
   void text_centred(const char* text, float size, ImVec2 anchor, ImU32 colour) const {
     ImFont* font = ui.fonts.font(size);
@@ -210,7 +218,7 @@ void draw_background_and_grid(const Painter& p, const std::array<float, 3>& boar
 void draw_coordinates(const Painter& p) {
   const BoardSquare& s = p.square;
   const float c = p.cell();
-  const float size = kCoordinateTextShare * c;
+  const float size = p.readable(kCoordinateTextShare * c);
   for (int i = 0; i < kBoardSize; ++i) {
     char row[4];
     std::snprintf(row, sizeof row, "%d", kBoardSize - i);
@@ -323,7 +331,7 @@ void draw_winning_stones(const Painter& p, const std::vector<Point>& stones) {
 
 // A count centred on `anchor`; a highlighted one is stroked three times, half a point apart.
 void draw_count(const Painter& p, const std::string& text, ImVec2 anchor, bool highlighted) {
-  const float size = (highlighted ? kHighlightedCountTextShare : kCountTextShare) * p.cell();
+  const float size = p.readable((highlighted ? kHighlightedCountTextShare : kCountTextShare) * p.cell());
   const ImU32 colour = highlighted ? kRed : kBlack;
   ImFont* font = p.ui.fonts.font(size);
   auto extent = [&](std::string_view piece) {
@@ -376,12 +384,15 @@ void draw_marks(const Painter& p, const ViewerApp& app, const ContinuationMarks&
     const bool has_count = settings.show_branch_count && mark.count > 0;
     const bool has_label = settings.show_branch_text && mark.label.has_value();
     const bool both = has_count && has_label;
+    // Texts larger than their share of the cell keep apart by their own size.
+    const float label_size = p.readable(kLabelTextShare * c);
+    const float count_size = p.readable(kCountTextShare * c);
     if (has_label) {
-      const ImVec2 at(centre.x, both ? centre.y - 0.14f * c : centre.y);
-      p.text_centred(p.ui.fonts.text(*mark.label), kLabelTextShare * c, at, kBlack);
+      const ImVec2 at(centre.x, both ? centre.y - std::max(0.14f * c, 0.45f * label_size) : centre.y);
+      p.text_centred(p.ui.fonts.text(*mark.label), label_size, at, kBlack);
     }
     if (has_count) {
-      const ImVec2 at(centre.x, both ? centre.y + 0.16f * c : centre.y);
+      const ImVec2 at(centre.x, both ? centre.y + std::max(0.16f * c, 0.55f * count_size) : centre.y);
       draw_count(p, count_text(mark.count), at, marks.is_highlighted(i));
     }
   }
@@ -553,18 +564,32 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
   if (app.status.message) status_message(*app.status.message, app.document.name.has_value(), ui);
-  if (!rules.status.empty()) rules_status_line(rules.status, ui);
+  // The rules' line keeps its room while it is empty, so the board stays where it is as an
+  // opening's name comes and goes.
+  rules_status_line(rules.status, ui);
+  if (app.status.notice) status_notice(*app.status.notice, ui);
   ImGui::PopTextWrapPos();
   ui.panels.status_height = ImGui::GetCursorScreenPos().y - status_top;
 }
 
-float status_area_height(const UiContext& ui) {
-  const float usual = ui.px(14.0f) + 2.0f * ImGui::GetTextLineHeightWithSpacing();
-  return std::max(usual, ui.panels.status_height);
-}
+namespace {
+
+float usual_status_height(const UiContext& ui) { return ui.px(14.0f) + 2.0f * ImGui::GetTextLineHeightWithSpacing(); }
+
+}  // namespace
+
+float status_area_height(const UiContext& ui) { return std::max(usual_status_height(ui), ui.panels.status_height); }
 
 float board_room_height(float area_height, const UiContext& ui) {
-  return area_height - 2.0f * ImGui::GetStyle().WindowPadding.y - ui.px(kBoardTopSpace) - status_area_height(ui);
+  // By the usual status lines: more of them would narrow the area they wrap in and so
+  // grow again, were the panel to take the width they leave.
+  return area_height - 2.0f * ImGui::GetStyle().WindowPadding.y - ui.px(kBoardTopSpace) - usual_status_height(ui);
+}
+
+float readable_board_area_width(const UiContext& ui) {
+  // Half a cell holds the smallest size (Painter::readable): a cell of twice that.
+  const float side = 2.0f * ui.px(kSmallestBoardText) / 0.0625f;
+  return side / kBoardSideShare + 2.0f * ImGui::GetStyle().WindowPadding.x;
 }
 
 }  // namespace morvane

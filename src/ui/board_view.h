@@ -22,7 +22,16 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host);
 // when they come and go, or what they took in the last frame when there were more.
 float status_area_height(const UiContext& ui);
 
-// The height a central area of that height leaves for the board.
+// The height a central area of that height leaves for the board under the usual status
+// lines, by which the record panel is sized.
 float board_room_height(float area_height, const UiContext& ui);
+
+// In points, the interface's text size: the board's coordinates, labels and counts are
+// never drawn smaller than this while half a cell holds it.
+inline constexpr float kSmallestBoardText = 16.0f;
+// The width of a central area whose board's half cell holds that size: narrower, the
+// record panel gives way to the board (as far as the height lets the board grow) rather
+// than leave its labels and counts smaller.
+float readable_board_area_width(const UiContext& ui);
 
 }  // namespace morvane

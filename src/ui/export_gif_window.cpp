@@ -42,6 +42,8 @@ void seconds_row(const char* id, const char* label, float& value, UiContext& ui)
 
 void draw_export_gif_window(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
+  follow_shown_line(app);
+  fit_next_window(ui);
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   const bool visible = ImGui::Begin(labelled(text(Text::GifTitle), "gif_settings", ui), &app.exports.gif_window,
                                     ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
@@ -50,6 +52,8 @@ void draw_export_gif_window(ViewerApp& app, UiContext& ui) {
     ImGui::End();
     return;
   }
+  keep_window_inside(ui);
+  if (escape_closes_window(app, ui)) close_gif_settings(app);
   GifSettings& gif = app.exports.gif;
   const std::uint64_t moves = app.nav.board.moves().size();
   move_row("##gif_first_move", text(Text::GifFirstMoveLabel), gif.gif_first_move, 0, moves, ui);

@@ -51,11 +51,14 @@ void ScreenshotGrabber::after_render(int framebuffer_width, int framebuffer_heig
 
 std::optional<CapturedImage> ScreenshotGrabber::take_image() { return std::exchange(image_, std::nullopt); }
 
-SaveDialog desktop_save_dialog(Desktop& desktop, Options& options) {
-  return [&desktop, &options](const SaveDialogRequest& request) -> std::optional<std::filesystem::path> {
+SaveDialog desktop_save_dialog(Desktop& desktop, Options& options, std::filesystem::path document_folder) {
+  return [&desktop, &options, document_folder](const SaveDialogRequest& request) -> std::optional<std::filesystem::path> {
     const FileFilter filter{std::string(request.filter_name), {std::string(request.extension)}};
-    std::optional<SaveChoice> chosen = desktop.choose_file_to_save(
-        std::span<const FileFilter>(&filter, 1), request.default_name, path_from_utf8(options.picture_folder));
+    std::filesystem::path folder = path_from_utf8(options.picture_folder);
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::is_directory(folder, error)) folder = document_folder;
+    std::optional<SaveChoice> chosen =
+        desktop.choose_file_to_save(std::span<const FileFilter>(&filter, 1), request.default_name, folder);
     if (!chosen) return std::nullopt;
     options.picture_folder = utf8_from_path(chosen->path.parent_path());
     return std::move(chosen->path);
@@ -73,7 +76,8 @@ void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabb
   auto pending = std::make_shared<SaveRequest>(std::move(*save));
   Desktop& desktop = ui.desktop;
   ui.between_frames.push_back([pending, &app, &desktop] {
-    complete_save(app, std::move(*pending), desktop_save_dialog(desktop, app.options));
+    const std::filesystem::path folder = app.document.path ? app.document.path->parent_path() : std::filesystem::path();
+    complete_save(app, std::move(*pending), desktop_save_dialog(desktop, app.options, folder));
   });
 }
 

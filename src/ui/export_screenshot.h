@@ -52,7 +52,8 @@ class ScreenshotGrabber final : public CaptureHost {
 void hand_off_screenshot(ViewerApp& app, UiContext& ui, ScreenshotGrabber& grabber);
 
 // The save dialog of an export, through the desktop's native dialog. It starts in the
-// folder the last picture went to, and remembers the folder chosen.
-SaveDialog desktop_save_dialog(Desktop& desktop, Options& options);
+// folder the last picture went to, else in `document_folder` (the open file's), and
+// remembers the folder chosen.
+SaveDialog desktop_save_dialog(Desktop& desktop, Options& options, std::filesystem::path document_folder);
 
 }  // namespace morvane

@@ -11,6 +11,7 @@
 
 #include <stb_truetype.h>
 
+#include "core/utf8.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
@@ -141,6 +142,25 @@ bool FontStack::install(const std::string& path) {
   custom_font_ = std::move(bytes);
   dirty_ = true;
   return true;
+}
+
+bool FontStack::draws(std::string_view utf8) {
+  const std::string mapped = to_imgui_text(utf8);
+  std::vector<ImWchar> lacking;
+  for (std::size_t pos = 0; pos < mapped.size();) {
+    const char32_t c = next_code_point(mapped, pos);
+    if (c < 0x100 || std::find(lacking.begin(), lacking.end(), static_cast<ImWchar>(c)) != lacking.end()) continue;
+    // ImGui draws no character beyond its 16 bits.
+    if (c > 0xFFFF) return false;
+    lacking.push_back(static_cast<ImWchar>(c));
+  }
+  if (custom_font_ != nullptr) lacking = lacking_in(*custom_font_, lacking);
+  if (!icon_font_.empty()) lacking = lacking_in(icon_font_, lacking);
+  for (const std::string& path : fallback_font_paths_) {
+    if (lacking.empty()) break;
+    if (const FontBytes bytes = read_font_file(path)) lacking = lacking_in(*bytes, lacking);
+  }
+  return lacking.empty();
 }
 
 const char* FontStack::text(std::string_view utf8) {

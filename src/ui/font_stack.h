@@ -39,6 +39,11 @@ class FontStack {
   void fallbacks_changed() { dirty_ = true; }
   bool has_custom_font() const { return custom_font_ != nullptr; }
 
+  // Whether some font of the stack has a glyph for every character of the text: the
+  // installed font, ImGui's own (the first 256 code points), the icon font or a fallback.
+  // Reads the fallbacks it has to ask.
+  bool draws(std::string_view utf8);
+
   // The text as ImGui must receive it (glyph_map.h), with its characters noted. The
   // pointer stays valid until the next begin_frame.
   const char* text(std::string_view utf8);

@@ -87,10 +87,14 @@ Area draw_side_or_bottom_panel(ViewerApp& app, const Texts& text, UiContext& ui,
   const bool tall = w < 0.8f * h;  // a comparison that can't be made keeps the panel on the right
   if (!tall) {
     // The panel is as wide as the user made it, and takes the width a board sized by the
-    // height leaves beside it; a drag starts from the width shown.
+    // height leaves beside it; a drag starts from the width shown. It gives way, down to
+    // its narrowest, where it would leave the board too narrow to read: less than the
+    // height allows, and its counts smaller than the interface's text.
     float& width = ui.panels.side_width;
     const float board_area = board_room_height(below_top, ui) + 2.0f * ImGui::GetStyle().WindowPadding.x;
-    const float shown = std::floor(side_panel_width(std::max(width, w - board_area), w, ui));
+    const float wanted_board_area = std::min(board_area, readable_board_area_width(ui));
+    const float given_way = std::min(std::max(width, w - board_area), w - wanted_board_area);
+    const float shown = std::floor(side_panel_width(given_way, w, ui));
     const Area panel{ImVec2(w - shown, top), ImVec2(shown, below_top)};
     begin_panel("##side_panel", panel, kNoPanelScrolling);
     draw_record_panel_area(app, text, ui);

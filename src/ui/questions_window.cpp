@@ -6,6 +6,7 @@
 // windows stay usable); what waits is held by the app, and the keys and the board wait
 // with it (keyboard.cpp, board_view.cpp).
 
+#include <algorithm>
 #include <variant>
 
 #include <imgui.h>
@@ -48,7 +49,7 @@ void draw_question(ViewerApp& app, UiContext& ui) {
 void question_window(const ViewerApp& app, const char* title, const char* name, const std::function<void()>& words,
                      std::span<const Answer> answers, UiContext& ui) {
   const Answer* given = nullptr;
-  if (begin_dialog_window(labelled(title, name, ui))) {
+  if (begin_dialog_window(labelled(title, name, ui), ui)) {
     words();
     ImGui::Dummy(ImVec2(0.0f, ui.px(8.0f)));
     for (std::size_t i = 0; i < answers.size(); ++i) {
@@ -68,7 +69,9 @@ void question_window(const ViewerApp& app, const char* title, const char* name, 
 }
 
 void wrapped_text(const std::string& words, UiContext& ui) {
-  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + ui.px(420.0f));
+  // Narrower where the main window is: the dialog fits it, padding and all.
+  const float room = largest_window_size(ui).x - 2.0f * ImGui::GetStyle().WindowPadding.x;
+  ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + std::min(ui.px(420.0f), room));
   ImGui::TextUnformatted(ui.fonts.text(words));
   ImGui::PopTextWrapPos();
 }

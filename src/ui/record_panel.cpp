@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,11 @@ bool comment_view(const std::string& comment, ImVec2 size, UiContext& ui) {
 }
 
 // Each keystroke is stored at once: there is no comment held outside the tree.
-void comment_field(ViewerApp& app, UiContext& ui) {
+void comment_field(ViewerApp& app, UiContext& ui, float height) {
   std::string comment = shown_comment(app);
   ui.fonts.note(comment);
   const ImGuiID id = ImGui::GetID("##comment");
-  const ImVec2 size(-FLT_MIN, ui.px(kCommentHeight));
+  const ImVec2 size(-FLT_MIN, height);
   // A focus request lands in the frame after the one that makes it, so the field stays
   // for a few frames after the click to be there when it does.
   int* handing_over = ImGui::GetStateStorage()->GetIntRef(ImGui::GetID("##comment_handover"), 0);
@@ -148,12 +149,20 @@ void record_panel(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::BeginChild("##record_scroll");
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(ui.px(kFieldMargins.x), ui.px(kFieldMargins.y)));
   heading(text(Text::RecordComment), ui);
-  comment_field(app, ui);
+  // The comment takes the height the line fields leave (as they took it in the last
+  // frame), and at least its usual height, below which the panel scrolls instead.
+  const ImGuiID below_comment = ImGui::GetID("##below_comment");
+  const float below = ImGui::GetStateStorage()->GetFloat(below_comment, -1.0f);
+  const float usual = ui.px(kCommentHeight);
+  const float free_height = std::floor(ImGui::GetContentRegionAvail().y - below);
+  comment_field(app, ui, below < 0.0f ? usual : std::max(usual, free_height));
   comment_notice(app, text, ui);
+  const float comment_end = ImGui::GetCursorPosY();
   for (const LineSection& section : kLineSections) {
     ImGui::Separator();
     line_section(app, text, ui, section);
   }
+  ImGui::GetStateStorage()->SetFloat(below_comment, ImGui::GetCursorPosY() - comment_end);
   ImGui::PopStyleVar();
   ImGui::EndChild();
 }

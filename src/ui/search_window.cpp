@@ -3,9 +3,11 @@
 // selected one, Escape closes; a search that takes a while shows its progress and can be
 // cancelled. The search itself, and everything the list shows, comes from the app layer.
 
+#include <algorithm>
 #include <string>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "formats/node_line.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr ImU32 kMatchColor = IM_COL32(255, 200, 60, 255);
 constexpr float kResultsShare = 0.6f;  // of the height below the field
+constexpr float kNarrowestWidth = 360.0f;  // narrower, the results would show too little
 
 const char* field_name(TextField field, const Texts& text) {
   return field == TextField::Comment ? text(Text::SearchCommentField) : text(Text::SearchBoardTextField);
@@ -135,19 +138,38 @@ void draw_same_position(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::EndChild();
 }
 
+// The window shows beside the board where the main window has room for it, since a result
+// shown is looked at there: as wide as the room beside the board allows, down to a
+// readable width, and placed where it covers the least of the board.
+void place_search_window(const char* title, UiContext& ui) {
+  const ImRect& board = ui.panels.board;
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const ImVec2 largest = largest_window_size(ui);
+  ImVec2 size(ui.px(560.0f), ui.px(480.0f));
+  const float beside = std::max(display.x - board.Max.x, board.Min.x) - 2.0f * ui.px(8.0f);
+  if (beside >= ui.px(kNarrowestWidth)) size.x = std::min(size.x, beside);
+  size = ImVec2(std::min(size.x, largest.x), std::min(size.y, largest.y));
+  ImGui::SetNextWindowSize(size, ImGuiCond_FirstUseEver);
+  // Placed each time it opens, by the size it has by then.
+  if (const ImGuiWindow* known = ImGui::FindWindowByName(title); known != nullptr) size = known->SizeFull;
+  ImGui::SetNextWindowPos(place_beside(board, size, ui), ImGuiCond_Appearing);
+}
+
 }  // namespace
 
 void draw_search_window(ViewerApp& app, UiContext& ui) {
   const Texts text{app.settings.ui_language};
-  ImGui::SetNextWindowSize(ImVec2(ui.px(560.0f), ui.px(480.0f)), ImGuiCond_FirstUseEver);
   // The title follows the language; the id after ### keeps the window's place and size.
   const char* title = labelled(text(Text::SearchWindowTitle), "search_window", ui);
+  place_search_window(title, ui);
+  fit_next_window(ui);
   // Ctrl+F on an open window brings it forward with the field ready for a new text.
   const bool summoned = ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed('F', false);
   if (summoned) ImGui::SetNextWindowFocus();
   bool open = true;
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   const bool visible = ImGui::Begin(title, &open, ImGuiWindowFlags_NoCollapse);
+  if (visible) keep_window_inside(ui);
   if (!open) close_search(app);
   bool selection_moved = false;
   if (!visible || !open || !handle_keys(app, ui, selection_moved)) {

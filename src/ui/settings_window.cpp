@@ -1,10 +1,11 @@
-// The settings window. Controls edit SettingsData and our own Options in place, so most
-// changes show at once; "💾 Save" writes both files, and the chosen font is installed
-// before the next frame.
+// The settings window. Controls edit SettingsData and our own Options in place, so every
+// change shows at once, a font from the next frame on; "💾 Save" writes both files. The
+// settings scroll when the main window is too small for them, above the row of Save.
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,9 @@
 
 #include "app/analysis.h"
 #include "app/document.h"
+#include "app/status_line.h"
 #include "app/texts.h"
+#include "core/utf8.h"
 #include "platform/desktop/font_discovery.h"
 #include "platform/utf8_path.h"
 #include "ui/windows.h"
@@ -66,23 +69,26 @@ bool enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::strin
   return chosen;
 }
 
-void font_combo(SettingsData& settings, UiContext& ui) {
+// True in the frame another font is chosen.
+bool font_combo(SettingsData& settings, UiContext& ui) {
   ImGui::SetNextItemWidth(ui.px(200.0f));
   const bool open = ImGui::BeginCombo("##font", ui.fonts.text(current_font_name(settings.font_path, settings.font_list)));
   name_control("##font", ui);
-  if (!open) return;
+  if (!open) return false;
+  bool chosen = false;
   for (std::size_t i = 0; i < settings.font_list.size(); ++i) {
     const FontEntry& font = settings.font_list[i];
     ImGui::PushID(static_cast<int>(i));
-    // Choosing only names the font; it is installed by "💾 Save".
     if (ImGui::Selectable(ui.fonts.text(font.display_name), font.path == settings.font_path) &&
         font.path != settings.font_path) {
       settings.font_path = font.path;
+      chosen = true;
     }
     name_control(font.display_name, ui);
     ImGui::PopID();
   }
   ImGui::EndCombo();
+  return chosen;
 }
 
 void board_section(SettingsData& settings, const Texts& text, UiContext& ui) {
@@ -177,10 +183,38 @@ void section_break(const UiContext& ui) {
   ImGui::Separator();
 }
 
+// The characters of a language's texts that the English ones do not have.
+std::string characters_beyond_english(UiLanguage language) {
+  std::set<char32_t> english;
+  for (int id = 0; id < kTextCount; ++id) {
+    for_each_code_point(text(static_cast<Text>(id), UiLanguage::English), [&](char32_t c) { english.insert(c); });
+  }
+  std::set<char32_t> own;
+  for (int id = 0; id < kTextCount; ++id) {
+    for_each_code_point(text(static_cast<Text>(id), language), [&](char32_t c) {
+      if (!english.contains(c)) own.insert(c);
+    });
+  }
+  std::string characters;
+  for (const char32_t c : own) append_utf8(characters, c);
+  return characters;
+}
+
 }  // namespace
 
-bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
-                           std::optional<TextEncoding>& chosen_encoding) {
+bool fonts_draw_language(UiLanguage language, FontStack& fonts) {
+  return language == UiLanguage::English || fonts.draws(characters_beyond_english(language));
+}
+
+void keep_interface_language_readable(ViewerApp& app, FontStack& fonts) {
+  if (fonts_draw_language(app.settings.ui_language, fonts)) return;
+  app.settings.language_without_font = app.settings.ui_language;
+  app.settings.ui_language = UiLanguage::English;
+  show_notice(app.status, text(Text::FontsLackLanguageAtStart, UiLanguage::English));
+}
+
+void draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
+                           SettingsChoices& chosen) {
   board_section(settings, text, ui);
   section_break(ui);
 
@@ -193,7 +227,7 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   heading(text(Text::SettingsFont), ui);
   label(text(Text::SettingsFontPath), ui);
   ImGui::SameLine();
-  font_combo(settings, ui);
+  if (font_combo(settings, ui)) chosen.font = settings.font_path;
   section_break(ui);
 
   heading(text(Text::SettingsEncoding), ui);
@@ -205,36 +239,59 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   ImGui::TextUnformatted(ui.fonts.text(text(Text::SettingsDecoding)));
   TextEncoding encoding = settings.text_encoding;
-  if (enum_combo("text_encoding", encoding, encoding_text, encoding_name, text, ui)) chosen_encoding = encoding;
+  if (enum_combo("text_encoding", encoding, encoding_text, encoding_name, text, ui)) chosen.encoding = encoding;
   section_break(ui);
 
   heading(text(Text::SettingsUiLanguage), ui);
   label(text(Text::SettingsLanguage), ui);
   ImGui::SameLine();
-  enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui);
-  ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
-
-  return named_button(text(Text::SettingsSave), "save_settings", ui);
+  if (enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui)) {
+    chosen.language = settings.ui_language;
+  }
 }
 
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   // 300 points wide unless a language's longer labels need more; the user can't resize it.
-  ImGui::SetNextWindowSizeConstraints(ImVec2(ui.px(300.0f), 0.0f), ImVec2(FLT_MAX, FLT_MAX));
+  fit_next_window(ui, ImVec2(ui.px(300.0f), 0.0f));
   // The id after "###" keeps the window in place when a language switch renames it.
   const char* title = labelled(text(Text::SettingsTitle), "settings", ui);
   bool saved = false;
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
-  std::optional<TextEncoding> chosen_encoding;
+  SettingsChoices chosen;
   if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
-    saved = draw_settings_content(app.settings, app.options, text, ui, chosen_encoding);
+    keep_window_inside(ui);
+    // The settings take the room the main window leaves above the row of Save.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const float below = ui.px(12.0f) + 3.0f * style.ItemSpacing.y + ImGui::GetFrameHeight() + style.WindowPadding.y;
+    const ImVec2 largest = largest_window_size(ui);
+    begin_fitted_region("##settings_content", ImVec2(largest.x - 2.0f * style.WindowPadding.x,
+                                                     largest.y - ImGui::GetCursorPosY() - below));
+    draw_settings_content(app.settings, app.options, text, ui, chosen);
+    end_fitted_region();
+    ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
+    saved = named_button(text(Text::SettingsSave), "save_settings", ui);
+    if (escape_closes_window(app, ui)) app.windows.settings = false;
   }
   ImGui::End();
   // The open file follows a choice made here, unless it declares its own encoding.
-  if (chosen_encoding) choose_text_encoding(app, *chosen_encoding);
+  if (chosen.encoding) choose_text_encoding(app, *chosen.encoding);
+  // A language shows at once, and so does a font: both are choices the eye checks.
+  if (chosen.language) {
+    // The user's choice, drawn or not, is the one kept.
+    app.settings.language_without_font.reset();
+    if (fonts_draw_language(*chosen.language, ui.fonts)) {
+      clear_notice(app.status);
+    } else {
+      show_notice(app.status, morvane::text(Text::FontsLackLanguage, UiLanguage::English));
+    }
+  }
+  if (chosen.font) {
+    // The atlas can't change inside a frame; the new font shows from the next one.
+    ui.between_frames.push_back([&ui, path = *chosen.font] { ui.fonts.install(path); });
+  }
   if (saved) {
     save_user_settings(app, ui.settings_file, ui.options_file);
-    // The atlas can't change inside a frame; the new font shows from the next one.
     ui.between_frames.push_back([&ui, path = app.settings.font_path] { ui.fonts.install(path); });
   }
 }

@@ -34,9 +34,21 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
 
 void rules_status_line(std::string_view text, UiContext& ui) {
   ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(4.0f));
+  if (text.empty()) {
+    ImGui::Dummy(ImVec2(0.0f, ImGui::GetTextLineHeight()));
+    return;
+  }
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(96, 96, 96, 255));
   ImGui::TextUnformatted(ui.fonts.text(text));
   ImGui::PopStyleColor();
+}
+
+void status_notice(const std::string& notice, UiContext& ui) {
+  ImGui::SetCursorPosY(ImGui::GetCursorPosY() + ui.px(4.0f));
+  ImGui::PushStyleColor(ImGuiCol_Text, kFailureColor);
+  ImGui::TextUnformatted(ui.fonts.text(notice));
+  ImGui::PopStyleColor();
+  name_control("status_notice", ui, notice);
 }
 
 void status_message(const StatusMessage& message, bool after_status_line, UiContext& ui) {

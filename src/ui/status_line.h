@@ -23,8 +23,13 @@ void status_line(std::string_view file_name, std::size_t node_count, std::option
                  UiLanguage language, UiContext& ui);
 
 // What the rules say of the position (its opening, a forbidden last move, the winner), on
-// a line of its own in the same style; shown with or without a record.
+// a line of its own in the same style; shown with or without a record. An empty text keeps
+// the line's room.
 void rules_status_line(std::string_view text, UiContext& ui);
+
+// The status room's standing notice (app/status_line.h), on a line of its own in the
+// failures' colour.
+void status_notice(const std::string& notice, UiContext& ui);
 
 // What follows it: the offer of the encoding the texts look like (one click accepts it).
 void status_line_notes(ViewerApp& app, UiContext& ui);

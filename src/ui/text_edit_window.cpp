@@ -55,7 +55,7 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui) {
   TextEdit& edit = app.text_edit;
   bool ok = false;
   bool cancel = false;
-  if (begin_dialog_window(labelled(text(Text::TextEditTitle), "board_text", ui))) {
+  if (begin_dialog_window(labelled(text(Text::TextEditTitle), "board_text", ui), ui)) {
     ImGui::TextUnformatted(ui.fonts.text(coordinate_label(edit.point, text)));
     // The field takes the keyboard when the window opens and when a click on the board
     // moves it to another point, and only then: asking in every frame would take the active

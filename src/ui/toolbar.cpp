@@ -99,20 +99,32 @@ void end_menu_button() {
 struct MenuEntry {
   const char* label;
   const char* name;
-  const char* keys = nullptr;  // shown on hover
+  const char* keys = nullptr;  // shown at the entry's right end, as menus show them
 };
 
 // The entries of a drop-down, one under the other, all as wide as the widest; returns the
 // index of the one clicked (which closes the drop-down), or -1.
 int menu_entries(std::initializer_list<MenuEntry> entries, UiContext& ui) {
+  const float gap = ui.px(24.0f);
   float width = 0.0f;
-  for (const MenuEntry& entry : entries) width = std::max(width, ImGui::CalcTextSize(ui.fonts.text(entry.label)).x);
-  width += 2.0f * ImGui::GetStyle().FramePadding.x;
+  for (const MenuEntry& entry : entries) {
+    float entry_width = ImGui::CalcTextSize(ui.fonts.text(entry.label)).x;
+    if (entry.keys != nullptr) entry_width += gap + ImGui::CalcTextSize(ui.fonts.text(entry.keys)).x;
+    width = std::max(width, entry_width);
+  }
+  const float padding = ImGui::GetStyle().FramePadding.x;
+  width += 2.0f * padding;
   int clicked = -1;
   int index = 0;
   for (const MenuEntry& entry : entries) {
     if (ImGui::Button(labelled(entry.label, entry.name, ui), ImVec2(width, 0.0f))) clicked = index;
-    if (entry.keys != nullptr) hover_text(entry.keys, ui);
+    if (entry.keys != nullptr) {
+      const char* keys = ui.fonts.text(entry.keys);
+      const ImVec2 at(ImGui::GetItemRectMax().x - padding - ImGui::CalcTextSize(keys).x,
+                      ImGui::GetItemRectMin().y + ImGui::GetStyle().FramePadding.y);
+      ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), keys);
+      name_control(std::string(entry.name) + " keys", ui, entry.keys);
+    }
     name_control(entry.name, ui, entry.label);
     ++index;
   }

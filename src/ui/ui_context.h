@@ -44,6 +44,7 @@ struct PanelSizes {
   float side_width = 280.0f;
   std::optional<float> bottom_height;  // 0.4 of the window's height when first shown
   float status_height = 0.0f;          // what the lines under the board took in the last frame
+  ImRect board;                        // where the board's square was drawn in the last frame
 };
 
 struct UiContext {

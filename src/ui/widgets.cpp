@@ -1,15 +1,115 @@
+#include <algorithm>
+#include <cfloat>
 #include <string>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/questions.h"
 #include "app/text_with_numbers.h"
 #include "ui/windows.h"
 
 namespace morvane {
 
-bool begin_dialog_window(const char* title) {
+namespace {
+
+constexpr float kWindowMargin = 8.0f;  // between a secondary window and the main window's edge
+
+}  // namespace
+
+ImVec2 largest_window_size(const UiContext& ui) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float margin = ui.px(kWindowMargin);
+  return ImVec2(std::max(display.x - 2.0f * margin, 1.0f), std::max(display.y - 2.0f * margin, 1.0f));
+}
+
+void fit_next_window(const UiContext& ui, ImVec2 min_size) {
+  const ImVec2 largest = largest_window_size(ui);
+  ImGui::SetNextWindowSizeConstraints(ImVec2(std::min(min_size.x, largest.x), std::min(min_size.y, largest.y)),
+                                      largest);
+}
+
+void keep_window_inside(const UiContext& ui) {
+  ImGuiWindow* window = ImGui::GetCurrentWindow();
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float margin = ui.px(kWindowMargin);
+  // A window too large for the room keeps its top left corner in view, title bar and all.
+  const ImVec2 pos(std::max(std::min(window->Pos.x, display.x - margin - window->Size.x), margin),
+                   std::max(std::min(window->Pos.y, display.y - margin - window->Size.y), margin));
+  if (pos.x != window->Pos.x || pos.y != window->Pos.y) ImGui::SetWindowPos(pos);
+}
+
+void begin_fitted_region(const char* id, ImVec2 room) {
+  ImGui::PushID(id);
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  const ImVec2 content(storage->GetFloat(ImGui::GetID("content width"), 1.0f),
+                       storage->GetFloat(ImGui::GetID("content height"), 1.0f));
+  ImVec2 size(content.x, std::min(content.y, room.y));
+  if (content.y > room.y) size.x += ImGui::GetStyle().ScrollbarSize;
+  size.x = std::max(std::min(size.x, room.x), 1.0f);
+  size.y = std::max(size.y, 1.0f);
+  ImGui::BeginChild("##region", size);
+}
+
+void end_fitted_region() {
+  const ImGuiWindow* region = ImGui::GetCurrentWindow();
+  const ImVec2 content(region->DC.CursorMaxPos.x - region->DC.CursorStartPos.x,
+                       region->DC.CursorMaxPos.y - region->DC.CursorStartPos.y);
+  ImGui::EndChild();
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  storage->SetFloat(ImGui::GetID("content width"), content.x);
+  storage->SetFloat(ImGui::GetID("content height"), content.y);
+  ImGui::PopID();
+}
+
+namespace {
+
+float overlap(const ImRect& a, const ImRect& b) {
+  const float width = std::min(a.Max.x, b.Max.x) - std::max(a.Min.x, b.Min.x);
+  const float height = std::min(a.Max.y, b.Max.y) - std::max(a.Min.y, b.Min.y);
+  return width > 0.0f && height > 0.0f ? width * height : 0.0f;
+}
+
+}  // namespace
+
+ImVec2 place_beside(const ImRect& avoid, ImVec2 size, const UiContext& ui) {
+  const ImVec2 display = ImGui::GetIO().DisplaySize;
+  const float margin = ui.px(kWindowMargin);
+  const auto inside = [&](float at, float extent, float room) {
+    return std::max(std::min(at, room - margin - extent), margin);
+  };
+  // Right of the board first (over the record panel), then left, below and above; at the
+  // side, level with the board's top.
+  const ImVec2 candidates[] = {
+      ImVec2(avoid.Max.x + margin, avoid.Min.y),
+      ImVec2(avoid.Min.x - margin - size.x, avoid.Min.y),
+      ImVec2(avoid.Min.x, avoid.Max.y + margin),
+      ImVec2(avoid.Min.x, avoid.Min.y - margin - size.y),
+  };
+  ImVec2 best;
+  float least = FLT_MAX;
+  for (const ImVec2& candidate : candidates) {
+    const ImVec2 at(inside(candidate.x, size.x, display.x), inside(candidate.y, size.y, display.y));
+    const float covered = overlap(avoid, ImRect(at, ImVec2(at.x + size.x, at.y + size.y)));
+    if (covered < least) {
+      least = covered;
+      best = at;
+    }
+  }
+  return best;
+}
+
+bool escape_closes_window(const ViewerApp& app, const UiContext& ui) {
+  if (question_waiting(app.questions) || app.text_edit.open) return false;
+  if (!ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows)) return false;
+  // A field gives the key to its own editing, a drop-down closes by itself.
+  if (ImGui::IsAnyItemActive() || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId)) return false;
+  return escape_pressed(ui);
+}
+
+bool begin_dialog_window(const char* title, UiContext& ui) {
   ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  fit_next_window(ui);
   constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
                                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
                                      ImGuiWindowFlags_NoSavedSettings;

@@ -34,10 +34,23 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
 void draw_search_window(ViewerApp& app, UiContext& ui);
 
-// The content of the settings window; true in the frame "💾 Save" was clicked. An encoding
-// chosen in it is handed out in `chosen_encoding` for the caller to apply.
-bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
-                           std::optional<TextEncoding>& chosen_encoding);
+// Whether some font of the stack draws every character the language's texts have beyond
+// the English ones (symbols and icons are the same in every language).
+bool fonts_draw_language(UiLanguage language, FontStack& fonts);
+// At start: an interface language that no font draws gives way to English for this run
+// (the settings file keeps it), and the status line says why, in English
+// (settings_window.cpp).
+void keep_interface_language_readable(ViewerApp& app, FontStack& fonts);
+
+// What was chosen in the settings window in this frame, for the window to apply.
+struct SettingsChoices {
+  std::optional<TextEncoding> encoding;
+  std::optional<UiLanguage> language;
+  std::optional<std::string> font;  // its path
+};
+// The content of the settings window, above its row of Save.
+void draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
+                           SettingsChoices& chosen);
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);
@@ -87,8 +100,34 @@ void wrapped_text(const std::string& words, UiContext& ui);
 // [SECTION] Small helpers the windows share (widgets.cpp)
 
 // A window centred on the main window that can't be moved, resized or collapsed and has
-// no close button; used by the confirmation and board-text windows.
-bool begin_dialog_window(const char* title);
+// no close button; used by the confirmation and board-text windows. Like every secondary
+// window it fits the main window (fit_next_window).
+bool begin_dialog_window(const char* title, UiContext& ui);
+
+// [SECTION] Secondary windows fit the main window
+//
+// A small screen, or a large content scale, leaves the main window little room: each
+// secondary window is kept inside it, no larger than it less a margin, so that all of it,
+// its buttons above all, can be reached; what does not fit scrolls.
+
+// Before Begin: the window's size stays within `min_size` and the main window.
+void fit_next_window(const UiContext& ui, ImVec2 min_size = ImVec2(0.0f, 0.0f));
+// After Begin: a window that reaches past the main window's edges (placed or dragged
+// there, or the main window made smaller) comes back inside them.
+void keep_window_inside(const UiContext& ui);
+// The largest size a secondary window may take.
+ImVec2 largest_window_size(const UiContext& ui);
+// A region as large as what it held in the last frame, but no larger than `room`: beyond
+// it, its content scrolls. For a window sized to its content whose buttons come after it.
+void begin_fitted_region(const char* id, ImVec2 room);
+void end_fitted_region();
+// Where a window of that size goes so that it covers as little of `avoid` (the board) as
+// the main window allows: beside it, below or above it, inside the main window.
+ImVec2 place_beside(const ImRect& avoid, ImVec2 size, const UiContext& ui);
+// Escape closes the window being drawn when it, or a window inside it, has the keyboard
+// focus; not while one of its fields or drop-downs takes the key, nor while a question
+// waits for its answer.
+bool escape_closes_window(const ViewerApp& app, const UiContext& ui);
 // The hover text of the last item, in ordinary text size.
 void hover_text(const char* text, UiContext& ui);
 // The label ImGui gets for a control that shows `shown` and is known as `name`: the shown

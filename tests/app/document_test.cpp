@@ -163,8 +163,10 @@ TEST_F(RecordCommands, LoadingAndClearingLetEveryRoomGoOfTheOldTree) {
 
 TEST_F(RecordCommands, SaveNeedsAPathUntilSaveAsGivesOne) {
   ViewerApp app;
+  EXPECT_EQ(window_title(app.document, UiLanguage::English), "Morvane");
   add_line(app, {{7, 7}, {8, 8}});
-  EXPECT_EQ(window_title(app.document), "Morvane");
+  EXPECT_EQ(window_title(app.document, UiLanguage::English), "Untitled • — Morvane");
+  EXPECT_EQ(window_title(app.document, UiLanguage::Japanese), "無題 • — Morvane");
   EXPECT_EQ(save(app), SaveOutcome::NeedsSaveAs);
 
   // A failed Save As keeps the app as it was.
@@ -196,11 +198,11 @@ TEST_F(RecordCommands, UnicodeFoldersAndNamesOpenSaveAndShowTheirNames) {
   ViewerApp app;
   ASSERT_TRUE(open_record_file(app, library).ok());
   EXPECT_EQ(app.document.name, "定石.lib");
-  EXPECT_EQ(window_title(app.document), "定石.lib — Morvane");
+  EXPECT_EQ(window_title(app.document, UiLanguage::English), "定石.lib — Morvane");
   add_line(app, {{3, 3}});
-  EXPECT_EQ(window_title(app.document), "定石.lib • — Morvane");
+  EXPECT_EQ(window_title(app.document, UiLanguage::English), "定石.lib • — Morvane");
   EXPECT_EQ(save(app), SaveOutcome::Saved);
-  EXPECT_EQ(window_title(app.document), "定石.lib — Morvane");
+  EXPECT_EQ(window_title(app.document, UiLanguage::English), "定石.lib — Morvane");
 
   const fs::path database = folder / path_from_utf8("연구 𠀋.db");
   ASSERT_TRUE(save_as(app, database).ok());

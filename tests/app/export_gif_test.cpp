@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -266,6 +267,7 @@ TEST(GifWriter, ReportsAFileThatCannotBeCreated) {
 }
 
 TEST(GifWriter, BackgroundJobsAreFinishedAfterWaiting) {
+  (void)take_ended_gif_writers();  // another test's
   std::vector<std::filesystem::path> paths;
   for (int i = 0; i < 3; ++i) {
     paths.push_back(temp_path("background_" + std::to_string(i) + ".gif"));
@@ -279,6 +281,26 @@ TEST(GifWriter, BackgroundJobsAreFinishedAfterWaiting) {
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->frames.size(), 2u);
   }
+  EXPECT_EQ(take_ended_gif_writers().size(), 3u);
+}
+
+// Each end wakes the window, which then has an outcome to take: it never waits for the
+// next input to say how the file came out.
+TEST(GifWriter, EachEndWakesTheWindowWithAnOutcomeToReport) {
+  (void)take_ended_gif_writers();
+  std::atomic<int> wakes{0};
+  wake_on_gif_writer_end([&wakes] {
+    EXPECT_TRUE(gif_writers_to_report()) << "woken before the outcome was there to take";
+    ++wakes;
+  });
+  const auto path = temp_path("woken.gif");
+  start_gif_writer({path, {board_like(16, 0)}, {}});
+  wait_for_gif_writers();
+  wake_on_gif_writer_end({});
+  EXPECT_EQ(wakes, 1);
+  EXPECT_TRUE(gif_writers_to_report());
+  EXPECT_EQ(take_ended_gif_writers().size(), 1u);
+  EXPECT_FALSE(gif_writers_to_report());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
+#include "platform/utf8_path.h"
 #include "tests/app/test_questions.h"
 #include "tests/support/make_more.h"
 
@@ -242,6 +243,7 @@ TEST_F(JournalTest, TheOfferNamesTheFileTheChangesAndWhetherTheFileChanged) {
   ASSERT_EQ(offers_waiting(app), 1u);
   const std::string offer = journal_offer_text(*first_waiting<JournalOffer>(app.questions), UiLanguage::English);
   EXPECT_EQ(offer.rfind("Restore unsaved edits of open.lib (2 changes, ", 0), 0u) << offer;
+  EXPECT_NE(offer.find("\nFolder: " + utf8_from_path(path("open.lib").parent_path())), std::string::npos) << offer;
   EXPECT_EQ(offer.find("changed on disk"), std::string::npos);
 
   // Another program rewrites the file: the offer says so, and still gives back what fits.

@@ -23,7 +23,32 @@ TEST(Options, RoundTripsThroughItsText) {
                             {"/home/u/база.lib", TextEncoding::Windows1251},
                             {"/home/u/base.lib", TextEncoding::Windows1252}};
   options.engine = {"C:\\Program Files\\エンジン 引擎\\pbrain.exe", 4, 1024, 5000, 5};
+  options.window = WindowPlacement{-1920, 40, 1280, 860, true};
   EXPECT_EQ(parse_options(serialize_options(options)), options);
+}
+
+// A placement is all there or not at all: a window of no size, or half a position, would
+// put the window nowhere.
+TEST(Options, KeepsAWindowPlacementOnlyWhenItIsWhole) {
+  struct Case {
+    const char* text;
+    std::optional<WindowPlacement> expected;
+  };
+  const Case cases[] = {
+      {"{}", std::nullopt},
+      {"{\"window\": {\"x\": 10, \"y\": -20, \"width\": 800, \"height\": 600}}", WindowPlacement{10, -20, 800, 600, false}},
+      {"{\"window\": {\"x\": 0, \"y\": 0, \"width\": 800, \"height\": 600, \"maximised\": true}}",
+       WindowPlacement{0, 0, 800, 600, true}},
+      {"{\"window\": {\"x\": 0, \"y\": 0, \"width\": 0, \"height\": 600}}", std::nullopt},
+      {"{\"window\": {\"x\": 0, \"width\": 800, \"height\": 600}}", std::nullopt},
+      {"{\"window\": {\"x\": 0.5, \"y\": 0, \"width\": 800, \"height\": 600}}", std::nullopt},
+      {"{\"window\": {\"x\": 1e12, \"y\": 0, \"width\": 800, \"height\": 600}}", std::nullopt},
+      {"{\"window\": [0, 0, 800, 600]}", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(parse_options(c.text).window, c.expected);
+  }
 }
 
 // The engine's numbers come back in range whatever the file says; each one wrong costs

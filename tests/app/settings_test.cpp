@@ -57,6 +57,55 @@ TEST(SettingsFile, DefaultsAreWrittenByteForByte) {
   EXPECT_TRUE(back.show_numbers);
 }
 
+// A first start speaks the system's language, named either system's way, and reads texts
+// in its script's encoding; any other language gets English with Shift_JIS.
+TEST(SettingsFile, AFirstStartFollowsTheSystemsLocale) {
+  struct Case {
+    const char* locale;
+    LocaleDefaults expected;
+  };
+  const Case cases[] = {
+      {"ja_JP.UTF-8", {UiLanguage::Japanese, TextEncoding::ShiftJIS}},
+      {"ja-JP", {UiLanguage::Japanese, TextEncoding::ShiftJIS}},
+      {"ko_KR.UTF-8", {UiLanguage::Korean, TextEncoding::EucKR}},
+      {"ko-KR", {UiLanguage::Korean, TextEncoding::EucKR}},
+      {"zh_CN.GB18030", {UiLanguage::ChineseSimplified, TextEncoding::GBK}},
+      {"zh-Hans-SG", {UiLanguage::ChineseSimplified, TextEncoding::GBK}},
+      {"zh", {UiLanguage::ChineseSimplified, TextEncoding::GBK}},
+      {"zh_TW.UTF-8", {UiLanguage::ChineseTraditional, TextEncoding::Big5}},
+      {"zh_HK", {UiLanguage::ChineseTraditional, TextEncoding::Big5}},
+      {"zh-MO", {UiLanguage::ChineseTraditional, TextEncoding::Big5}},
+      {"zh-Hant-TW", {UiLanguage::ChineseTraditional, TextEncoding::Big5}},
+      {"zh-Hans-HK", {UiLanguage::ChineseSimplified, TextEncoding::GBK}},  // the script decides
+      {"en_US.UTF-8", {UiLanguage::English, TextEncoding::ShiftJIS}},
+      {"de_DE@euro", {UiLanguage::English, TextEncoding::ShiftJIS}},
+      {"C", {UiLanguage::English, TextEncoding::ShiftJIS}},
+      {"POSIX", {UiLanguage::English, TextEncoding::ShiftJIS}},
+      {"jav_ID", {UiLanguage::English, TextEncoding::ShiftJIS}},  // Javanese is not Japanese
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    EXPECT_EQ(locale_defaults(c.locale), c.expected);
+    const SettingsData first = default_settings("", c.locale);
+    EXPECT_EQ(first.ui_language, c.expected.language);
+    EXPECT_EQ(first.text_encoding, c.expected.encoding);
+  }
+  // Written in the file's own form.
+  const std::string korean = serialize_settings(default_settings("", "ko_KR.UTF-8"));
+  EXPECT_NE(korean.find("\n  \"text_encoding\": \"EucKR\",\n  \"ui_language\": \"Korean\",\n"), std::string::npos)
+      << korean;
+}
+
+// The interface shows English for want of a font, but the file keeps the language set.
+TEST(SettingsFile, ALanguageWithoutAFontIsKeptInTheFile) {
+  SettingsData settings = default_settings();
+  settings.language_without_font = UiLanguage::Korean;
+  settings.ui_language = UiLanguage::English;
+  const SettingsData back = parse_settings(serialize_settings(settings), {}, marked_defaults());
+  EXPECT_EQ(back.ui_language, UiLanguage::Korean);
+  EXPECT_FALSE(back.language_without_font);
+}
+
 // What the program writes reads back into the very same bytes, whatever the values: the
 // file keeps its form (key order, number forms, escapes) through every start and save.
 TEST(SettingsFile, AFileReadAndWrittenIsByteIdentical) {

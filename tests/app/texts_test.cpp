@@ -59,7 +59,8 @@ TEST(Texts, RulesThatHoldInEveryLanguage) {
     SCOPED_TRACE(language_name(language));
     EXPECT_EQ(slot(10, language), "|<");
     EXPECT_EQ(slot(13, language), ">|");
-    EXPECT_EQ(slot(16, language), slot(42, language));
+    // The save button's hover names the three entries of its drop-down.
+    for (const int entry : {41, 42, 43}) EXPECT_NE(slot(16, language).find(slot(entry, language)), std::string_view::npos);
     EXPECT_EQ("⚙ " + std::string(slot(14, language)), slot(21, language));
     std::set<std::string_view> distinct;
     for (int number = 0; number < kNumberedSlotCount; ++number) {
@@ -262,7 +263,13 @@ TEST(Texts, PlacesOfNumbersAndNames) {
     for (const Text reasoned : {Text::OutcomeEngineCannotStart, Text::OutcomeEngineRefused}) {
       EXPECT_NE(std::string_view(text(reasoned, language)).find("{reason}"), std::string_view::npos);
     }
-    EXPECT_NE(std::string_view(text(Text::ToolbarSearchHover, language)).find("Ctrl+F"), std::string_view::npos);
+    // The keys come on a line of their own under a hover text, which names none itself.
+    for (const Text hover : {Text::ToolbarSettingsHover, Text::ToolbarOpenHover, Text::ToolbarSaveHover,
+                             Text::ToolbarUndoAllHover, Text::ToolbarUndoOneHover, Text::ToolbarRedoOneHover,
+                             Text::ToolbarRedoAllHover, Text::ToolbarSearchHover, Text::ToolbarAboutHover,
+                             Text::ToolbarAnalysisHover}) {
+      EXPECT_EQ(std::string_view(text(hover, language)).find("Ctrl+"), std::string_view::npos) << text(hover, language);
+    }
   }
   EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::English), "count", 1234), "1,234 matches");
   EXPECT_EQ(fill_number(text(Text::SearchMatchCount, UiLanguage::Korean), "count", 7), "7개 일치");

@@ -31,6 +31,15 @@ TEST(AppWantsFrames, OnlyWhileSomethingGoesOnWithoutInput) {
   EXPECT_FALSE(app_wants_frames(app));
   start_board_gif(app);
   EXPECT_TRUE(app_wants_frames(app));
+
+  // A GIF written in the background needs none while it is written (its end wakes the
+  // window), and frames once it has ended, until its outcome is in the status line.
+  start_region_image(app);
+  start_gif_writer({testing::TempDir() + "wants_frames.gif", {}, {}});
+  wait_for_gif_writers();
+  EXPECT_TRUE(app_wants_frames(app));
+  report_written_gifs(app);
+  EXPECT_FALSE(app_wants_frames(app));
 }
 
 // Every kind of edit reaches the tree through the same door, which marks the document.

@@ -61,6 +61,13 @@ TEST(TextMatch, ExcerptKeepsTheTextsOwnCaseAndCutsTheContext) {
   EXPECT_EQ(cjk->matched, "必胜");
   EXPECT_EQ(cjk->after, "的变…");
 
+  // A control character a program left in a comment has no look of its own: it goes, and
+  // the text around it reads on.
+  const auto controlled = excerpt_of_match("VC\x08" "F then\x7F VCF\x01!\xC2\x85", query, 20);
+  ASSERT_TRUE(controlled);
+  EXPECT_EQ(controlled->before, "VCF then ");
+  EXPECT_EQ(controlled->after, "!");
+
   EXPECT_FALSE(excerpt_of_match("nothing here", query, 5));
 }
 

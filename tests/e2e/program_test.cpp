@@ -398,13 +398,20 @@ int board_bottom(const Screenshot& shot) {
   return bottom;
 }
 
+// The status lines' grey, (96, 96, 96), where a glyph covers its pixel nearly whole: the
+// thin strokes of Latin letters seldom cover one entirely.
+bool status_grey(unsigned colour) {
+  const int r = colour >> 16, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+  return r == g && g == b && std::abs(r - 96) <= 3;
+}
+
 // Rows under the board, left of the record panel, that hold pixels of the status lines'
 // grey, gathered into bands of touching rows.
 std::vector<std::pair<int, int>> status_text_bands(const Screenshot& shot) {
   std::vector<std::pair<int, int>> bands;
   for (int y = board_bottom(shot) + 1; y < shot.height; ++y) {
     bool grey = false;
-    for (int x = 0; x < shot.width / 2 && !grey; ++x) grey = colour_at(shot, x, y) == 0x606060;
+    for (int x = 0; x < shot.width / 2 && !grey; ++x) grey = status_grey(colour_at(shot, x, y));
     if (!grey) continue;
     if (!bands.empty() && bands.back().second == y - 1) {
       bands.back().second = y;
@@ -605,6 +612,77 @@ TEST(Program, AHangulCommentTypedIntoAShiftJisLibraryIsNeverSavedAsCodes) {
   // The file is read as UTF-8 from now on.
   EXPECT_NE(read_file(copy.folder / "morvane_options.json").find("UTF8"), std::string::npos);
   XCloseDisplay(display);
+}
+
+// The pixels of a button of ImGui's (its blue over the window's dark grey) in a row.
+std::vector<int> button_pixels_in_row(const Screenshot& shot, int y, int from_x, int to_x) {
+  std::vector<int> xs;
+  for (int x = from_x; x < to_x && x < shot.width; ++x) {
+    const unsigned c = colour_at(shot, x, y);
+    const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+    if (std::abs(r - 36) <= 4 && std::abs(g - 69) <= 4 && std::abs(b - 109) <= 4) xs.push_back(x);
+  }
+  return xs;
+}
+
+// The window comes back where it was left, at 800 × 600; a first start (LANG English) there
+// shows the settings whole enough that their Save, under the settings that scroll, can be
+// clicked; the settings file it writes at once is English; the window's place is kept again.
+TEST(Program, AtEightHundredBySixHundredTheSettingsSaveIsInReachAndThePlaceIsKept) {
+  PrivateXServer server("1024x768x24");
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path options = copy.folder / "morvane_options.json";
+  std::ofstream(options) << "{\"window\": {\"x\": 30, \"y\": 40, \"width\": 800, \"height\": 600}}\n";
+  const pid_t child = spawn({copy.program.string()}, environment_with({{"DISPLAY", server.name()},
+                                                                     {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                                     {"LC_ALL", ""},
+                                                                     {"LC_MESSAGES", ""},
+                                                                     {"LANG", "en_US.UTF-8"},
+                                                                     {"ASAN_OPTIONS", "detect_leaks=0"}}));
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "Morvane", 60s);
+  ASSERT_NE(window, 0u);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display, window, &attributes);
+  EXPECT_EQ(std::make_pair(attributes.x, attributes.y), std::make_pair(30, 40));
+  EXPECT_EQ(std::make_pair(attributes.width, attributes.height), std::make_pair(800, 600));
+
+  click_at(display, window, 20, 22);  // the toolbar's first button: the settings
+  const Screenshot shown = changed_from(display, window, first);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr) {
+    stbi_write_png(keep, shown.width, shown.height, 3, shown.rgb.data(), shown.width * 3);
+  }
+  // Save is the lowest button of the settings window, left of the record panel.
+  int save_y = -1;
+  std::vector<int> save_xs;
+  for (int y = shown.height - 1; y > shown.height / 2 && save_y < 0; --y) {
+    save_xs = button_pixels_in_row(shown, y, 0, shown.width / 2);
+    if (save_xs.size() >= 30) save_y = y;
+  }
+  ASSERT_GE(save_y, 0) << "no button in the lower half of the settings window";
+  EXPECT_LT(save_y, shown.height - 4) << "Save runs into the window's edge";
+  EXPECT_FALSE(fs::exists(copy.folder / "renju_settings.json"));
+  click_at(display, window, (save_xs.front() + save_xs.back()) / 2, save_y - 4);
+  const auto give_up = std::chrono::steady_clock::now() + 30s;
+  while (!fs::exists(copy.folder / "renju_settings.json") && std::chrono::steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(100ms);
+  }
+  const std::string settings = read_file(copy.folder / "renju_settings.json");
+  EXPECT_NE(settings.find("\"ui_language\": \"English\""), std::string::npos) << "Save was not clicked: " << settings;
+
+  XMoveWindow(display, window, 50, 60);
+  XSync(display, False);
+  settled(display, window);
+  ask_to_close(display, window);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+  const std::string kept = read_file(options);
+  EXPECT_NE(kept.find("\"x\": 50"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\"y\": 60"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("\"width\": 800"), std::string::npos) << kept;
 }
 
 // [SECTION] Engine analysis

@@ -15,73 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string windows_path(const fs::path& path) {
-  std::string text = "Z:" + fs::absolute(path).string();
-  std::replace(text.begin(), text.end(), '/', '\\');
-  return text;
-}
-
-struct Ran {
-  int status = -1;
-  std::string out;
-};
-
-// A fresh Wine prefix under the temporary folder, and the X server its programs show on.
-class FreshPrefix {
- public:
-  FreshPrefix() : folder_(fs::temp_directory_path() / ("morvane_installer_" + std::to_string(getpid()))) {
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
-  }
-  ~FreshPrefix() {
-    run({"--kill"});
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  FreshPrefix(const FreshPrefix&) = delete;
-  FreshPrefix& operator=(const FreshPrefix&) = delete;
-
-  const fs::path& folder() const { return folder_; }
-  fs::path prefix() const { return folder_ / "wine"; }
-  // Wine's Linux menu entries would land in the real home folder: none are made.
-  std::vector<std::string> environment() const {
-    return environment_with({{"MORVANE_WINEPREFIX", prefix().string()},
-                             {"DISPLAY", display},
-                             {"LIBGL_ALWAYS_SOFTWARE", "1"},
-                             {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}});
-  }
-
-  // Runs a Windows program (or wine-run.sh's own --kill) in the prefix; its status and output.
-  Ran run(const std::vector<std::string>& command) const {
-    const fs::path out = folder_ / "out.txt";
-    std::vector<std::string> full = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"" + out.string() + "\" 2>/dev/null",
-                                     MORVANE_WINE_RUN};
-    full.insert(full.end(), command.begin(), command.end());
-    Ran ran;
-    const pid_t child = spawn(full, environment());
-    if (child <= 0) return ran;
-    ran.status = wait_for_exit(child, 300s);
-    ran.out = read_file(out);
-    return ran;
-  }
-  // Waits until every Windows program in the prefix has ended (an uninstaller goes on
-  // running from a copy of itself after the one started has returned).
-  void wait_for_all() const {
-    const pid_t child = spawn({"wineserver", "-w"}, environment_with({{"WINEPREFIX", prefix().string()}}));
-    if (child > 0) wait_for_exit(child, 300s);
-  }
-  bool has_key(const std::string& key) const { return run({"reg", "query", key}).status == 0; }
-  std::string value(const std::string& key, const std::string& name) const {
-    if (name.empty()) return run({"reg", "query", key, "/ve"}).out;
-    return run({"reg", "query", key, "/v", name}).out;
-  }
-
-  std::string display;
-
- private:
-  fs::path folder_;
-};
-
 fs::path only_user_folder(const fs::path& prefix) {
   for (const auto& entry : fs::directory_iterator(prefix / "drive_c" / "users")) {
     if (entry.path().filename() != "Public" && entry.is_directory()) return entry.path();
@@ -192,8 +125,10 @@ TEST(WindowsInstaller, InstallsForTheUserOpensALibraryAndUninstallsCleanly) {
     EXPECT_FALSE(wine.has_key(key)) << key << " is left";
   }
 
-  // Installed again and uninstalled with the settings: nothing is left.
+  // Installed again and uninstalled with the settings: nothing is left, not even the
+  // journal's folder that edits leave behind once they are saved.
   ASSERT_EQ(wine.run({MORVANE_WINDOWS_INSTALLER, "/S"}).status, 0);
+  fs::create_directories(installed / "morvane_journal");
   EXPECT_EQ(wine.run({(installed / "uninstall.exe").string(), "/S", "/REMOVESETTINGS"}).status, 0);
   wine.wait_for_all();
   EXPECT_FALSE(fs::exists(installed)) << "left: " << testing::PrintToString(names_in(installed));
@@ -215,12 +150,18 @@ TEST(WindowsInstaller, InstallsForAllUsersWhenAsked) {
   EXPECT_TRUE(wine.has_key("HKLM\\Software\\Classes\\Morvane.RenLibLibrary"));
   EXPECT_FALSE(wine.has_key(std::string("HKCU\\") + kUninstall));
   // A double click: the shell looks the file's type up and starts its program.
-  opens_library(wine, {"start", "/unix"}, true);
+  const fs::path roaming = only_user_folder(wine.prefix()) / "AppData" / "Roaming" / "Morvane";
+  if (opens_library(wine, {"start", "/unix"}, true)) {
+    // Wine lets anyone write into Program Files; the program keeps its settings in the
+    // user's own folder all the same, as for every user of a machine.
+    EXPECT_TRUE(fs::exists(roaming / "renju_settings.json"));
+    EXPECT_FALSE(fs::exists(installed / "renju_settings.json"));
+  }
 
-  // Wine lets anyone write into Program Files, so the program kept its settings there.
   EXPECT_EQ(wine.run({(installed / "uninstall.exe").string(), "/S", "/REMOVESETTINGS"}).status, 0);
   wine.wait_for_all();
   EXPECT_FALSE(fs::exists(installed)) << "left: " << testing::PrintToString(names_in(installed));
+  EXPECT_FALSE(fs::exists(roaming)) << "left: " << testing::PrintToString(names_in(roaming));
   EXPECT_FALSE(wine.has_key(entry));
   EXPECT_FALSE(wine.has_key("HKLM\\Software\\Classes\\Morvane.RenLibLibrary"));
 }

@@ -1,8 +1,9 @@
 // The Windows programs, end to end, under Wine. Under an X server of its own, morvane.exe
 // started with a library as its argument from a folder whose name is not ASCII shows a window
 // titled Morvane, closes with status 0 when the window manager asks, and leaves its settings
-// file next to the program; a second start reads that file back. morvane-cli.exe says and
-// writes exactly what the Linux morvane-cli does.
+// file next to the program; a second start reads that file back. A first start on a Korean
+// Windows speaks Korean. morvane-cli.exe says and writes exactly what the Linux morvane-cli
+// does.
 
 #include <gtest/gtest.h>
 
@@ -13,27 +14,21 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Wine shows the Linux file system as drive Z:.
-std::string windows_path(const fs::path& path) {
-  std::string text = "Z:" + fs::absolute(path).string();
-  for (char& c : text) {
-    if (c == '/') c = '\\';
-  }
-  return text;
-}
-
 struct Session {
   int status = -1;
   bool window_shown = false;
 };
 
 // Starts the program, waits for its window (titled after the file it opened) to settle,
-// asks it to close.
+// asks it to close. In the project's Wine prefix unless `environment` names another.
 Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, const std::vector<std::string>& arguments,
-                         const char* title) {
+                         const char* title, std::vector<std::string> environment = {}) {
   std::vector<std::string> command = {MORVANE_WINE_RUN, copy.program.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  const pid_t child = spawn(command, environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}}));
+  if (environment.empty()) {
+    environment = environment_with({{"DISPLAY", server.name()}, {"LIBGL_ALWAYS_SOFTWARE", "1"}});
+  }
+  const pid_t child = spawn(command, environment);
   Session run;
   if (child <= 0) return run;
   Display* display = open_display(server.name());
@@ -48,7 +43,7 @@ Session run_until_closed(const PrivateXServer& server, const ProgramCopy& copy, 
   if (shown.window != 0) ask_to_close(display, shown.window);
   run.status = wait_for_exit(child, 120s);
   if (run.status == -1) {  // what the launcher left behind must not outlive the test
-    const pid_t killer = spawn({MORVANE_WINE_RUN, "--kill"}, environment_with({}));
+    const pid_t killer = spawn({MORVANE_WINE_RUN, "--kill"}, environment);
     if (killer > 0) wait_for_exit(killer, 30s);
   }
   XCloseDisplay(display);
@@ -131,18 +126,50 @@ TEST(WindowsProgram, ShowsAWindowClosesAndKeepsItsSettings) {
   std::string settings = read_file(settings_file);
   ASSERT_NE(settings.find("\"board_color\""), std::string::npos) << settings;
 
-  // Changed by hand between the runs: the second run must read it and write it back.
-  const std::string japanese = "\"ui_language\": \"Japanese\"";
+  // Changed by hand between the runs: the second run must read it and write it back, also
+  // where no font draws the language, which it then shows in English.
+  const std::string language = "\"ui_language\": \"";
   const std::string korean = "\"ui_language\": \"Korean\"";
-  const std::size_t at = settings.find(japanese);
+  const std::size_t at = settings.find(language);
   ASSERT_NE(at, std::string::npos) << settings;
-  settings.replace(at, japanese.size(), korean);
+  settings.replace(at, settings.find('"', at + language.size()) + 1 - at, korean);
   std::ofstream(settings_file, std::ios::binary) << settings;
 
   const Session second = run_until_closed(server, copy, {}, "Morvane");
   EXPECT_TRUE(second.window_shown);
   EXPECT_EQ(second.status, 0);
   EXPECT_NE(read_file(settings_file).find(korean), std::string::npos) << read_file(settings_file);
+}
+
+// A first start on a Korean Windows: its locale (built for the test, as the system may have
+// none), and Malgun Gothic, for which the system's CJK font stands in where it is installed.
+// The interface speaks Korean and reads texts as EUC-KR, and the settings file says so in
+// its own form; without a font for Hangul, the interface is in English instead.
+TEST(WindowsProgram, AFirstStartOnAKoreanWindowSpeaksKorean) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  FreshPrefix wine;
+  wine.display = server.name();
+  const fs::path locales = wine.folder() / "locales";
+  fs::create_directories(locales);
+  const pid_t made = spawn({"localedef", "-i", "ko_KR", "-f", "UTF-8", (locales / "ko_KR.UTF-8").string()},
+                           environment_with({}));
+  if (made > 0) wait_for_exit(made, 60s);
+  if (!fs::exists(locales / "ko_KR.UTF-8" / "LC_CTYPE")) GTEST_SKIP() << "no Korean locale could be built (localedef)";
+  wine.more_environment = {{"LOCPATH", locales.string()}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANG", "ko_KR.UTF-8"}};
+  ASSERT_EQ(wine.run({"--prepare"}).status, 0);
+  const fs::path cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  const bool hangul = fs::exists(cjk);
+  if (hangul) fs::copy_file(cjk, wine.prefix() / "drive_c" / "windows" / "Fonts" / "malgun.ttf");
+
+  const ProgramCopy copy(MORVANE_PROGRAM, "morvane.exe");
+  const Session first = run_until_closed(server, copy, {}, "Morvane", wine.environment());
+  EXPECT_TRUE(first.window_shown);
+  EXPECT_EQ(first.status, 0);
+  const std::string settings = read_file(copy.folder / "renju_settings.json");
+  EXPECT_NE(settings.find("\"text_encoding\": \"EucKR\",\n"), std::string::npos) << settings;
+  const std::string language = hangul ? "\"ui_language\": \"Korean\",\n" : "\"ui_language\": \"English\",\n";
+  EXPECT_NE(settings.find(language), std::string::npos) << settings;
 }
 
 // Standard output of a command given as shell words without spaces.

@@ -1,5 +1,6 @@
 // Running the real program under an X server of its own (Xvfb) and watching its window:
-// what the end-to-end tests of the Linux program and of the Windows program under Wine share.
+// what the end-to-end tests of the Linux program and of the Windows program under Wine
+// share, with a Wine prefix made for one test.
 //
 // Waiting for the window uses generous limits only to stop a broken build from hanging;
 // nothing is measured.
@@ -354,5 +355,80 @@ inline ShownWindow wait_for_window(Display* display, const char* title, std::chr
   }
   return shown;
 }
+
+// [SECTION] Wine
+
+// Wine shows the Linux file system as drive Z:.
+inline std::string windows_path(const fs::path& path) {
+  std::string text = "Z:" + fs::absolute(path).string();
+  std::replace(text.begin(), text.end(), '/', '\\');
+  return text;
+}
+
+struct Ran {
+  int status = -1;
+  std::string out;
+};
+
+// A fresh Wine prefix under the temporary folder, as a machine set up for one test alone,
+// and the X server its programs show on.
+class FreshPrefix {
+ public:
+  FreshPrefix() : folder_(fs::temp_directory_path() / ("morvane_wine_prefix_" + std::to_string(getpid()))) {
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  ~FreshPrefix() {
+    run({"--kill"});
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  FreshPrefix(const FreshPrefix&) = delete;
+  FreshPrefix& operator=(const FreshPrefix&) = delete;
+
+  const fs::path& folder() const { return folder_; }
+  fs::path prefix() const { return folder_ / "wine"; }
+  // Wine's Linux menu entries would land in the real home folder: none are made.
+  std::vector<std::string> environment() const {
+    std::vector<std::pair<std::string, std::string>> changes = {{"MORVANE_WINEPREFIX", prefix().string()},
+                                                                {"DISPLAY", display},
+                                                                {"LIBGL_ALWAYS_SOFTWARE", "1"},
+                                                                {"WINEDLLOVERRIDES", "winemenubuilder.exe=d"}};
+    changes.insert(changes.end(), more_environment.begin(), more_environment.end());
+    return environment_with(changes);
+  }
+
+  // Runs a Windows program (or wine-run.sh's own --prepare or --kill) in the prefix; its
+  // status and output.
+  Ran run(const std::vector<std::string>& command) const {
+    const fs::path out = folder_ / "out.txt";
+    std::vector<std::string> full = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >\"" + out.string() + "\" 2>/dev/null",
+                                     MORVANE_WINE_RUN};
+    full.insert(full.end(), command.begin(), command.end());
+    Ran ran;
+    const pid_t child = spawn(full, environment());
+    if (child <= 0) return ran;
+    ran.status = wait_for_exit(child, std::chrono::seconds(300));
+    ran.out = read_file(out);
+    return ran;
+  }
+  // Waits until every Windows program in the prefix has ended (an uninstaller goes on
+  // running from a copy of itself after the one started has returned).
+  void wait_for_all() const {
+    const pid_t child = spawn({"wineserver", "-w"}, environment_with({{"WINEPREFIX", prefix().string()}}));
+    if (child > 0) wait_for_exit(child, std::chrono::seconds(300));
+  }
+  bool has_key(const std::string& key) const { return run({"reg", "query", key}).status == 0; }
+  std::string value(const std::string& key, const std::string& name) const {
+    if (name.empty()) return run({"reg", "query", key, "/ve"}).out;
+    return run({"reg", "query", key, "/v", name}).out;
+  }
+
+  std::string display;
+  std::vector<std::pair<std::string, std::string>> more_environment;  // for every program run in it
+
+ private:
+  fs::path folder_;
+};
 
 }  // namespace morvane::e2e

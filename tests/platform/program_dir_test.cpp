@@ -12,6 +12,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Where the system installs programs: /usr/bin, or the Program Files folder Windows names.
+fs::path system_program_folder() {
+#ifdef _WIN32
+  const wchar_t* program_files = _wgetenv(L"ProgramFiles");
+  return fs::path(program_files != nullptr ? program_files : L"C:\\Program Files") / "Morvane";
+#else
+  return "/usr/bin";
+#endif
+}
+
 class SettingsFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,10 +45,12 @@ TEST_F(SettingsFolder, BesideAProgramWhoseFolderCanBeWrittenElseTheUsers) {
       {"portable copy", root_ / "Morvane", true, root_ / "Morvane"},
       // No folder to write into, as a locked-down Program Files answers.
       {"unwritable folder", root_ / "gone", false, user},
-#ifndef _WIN32
-      // As installed in /usr/bin, even for root, who could write there.
-      {"system bin folder", root_ / "usr" / "bin", true, user},
-#endif
+      // A folder of one's own is not the system's for its name.
+      {"a folder named bin", root_ / "bin", true, root_ / "bin"},
+      {"a folder named Program Files", root_ / "Program Files" / "Morvane", true, root_ / "Program Files" / "Morvane"},
+      // Installed for the system: the user's folder, even for root or an administrator, who
+      // could write there. Nothing is tried there.
+      {"the system's program folder", system_program_folder(), false, user},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

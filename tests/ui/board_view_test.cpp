@@ -6,9 +6,13 @@
 
 #include "app/export_crop.h"
 #include "app/export_flow.h"
+#include "app/rules_on_board.h"
+#include "app/status_line.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
 #include "ui/board_geometry.h"
+#include "ui/board_view.h"
+#include "ui/content_scale.h"
 #include "ui_harness.h"
 #include "tests/support/make_more.h"
 
@@ -474,6 +478,43 @@ TEST(BoardDrawing, AMarkOnAForbiddenPointKeepsItsLabelAndCountOverTheCross) {
   }
   EXPECT_GT(last_text, last_cross);
   EXPECT_TRUE(has_vertex_of_colour(IM_COL32(255, 0, 0, 255))) << "the count, the only one, is highlighted";
+}
+
+// The lines under the board keep their room: the board stays where it is as the opening's
+// name comes with the third stone and goes with it.
+TEST(BoardDrawing, TheBoardStaysWhileTheOpeningsNameComesAndGoes) {
+  UiHarness ui;
+  ui.app.document.name = "line.lib";
+  play_line(ui.app, {{7, 7}, {8, 8}});
+  // A message too long to go beside the file's line takes a line of its own.
+  report(ui.app, "Opened a library whose name and outcome take a line of their own under the file's", true);
+  ui.frames(2);
+  const ImRect without_name = ui.controls.at("##board_square");
+  play_move(ui.app, 9, 9);
+  ui.frames(2);
+  EXPECT_FALSE(rules_on_board(ui.app).status.empty()) << "the third stone names the opening";
+  const auto same = [](const ImRect& a, const ImRect& b) {
+    return a.Min.x == b.Min.x && a.Min.y == b.Min.y && a.Max.x == b.Max.x && a.Max.y == b.Max.y;
+  };
+  EXPECT_TRUE(same(ui.controls.at("##board_square"), without_name));
+  undo_one(ui.app);
+  ui.frames(2);
+  EXPECT_TRUE(same(ui.controls.at("##board_square"), without_name));
+}
+
+// At small sizes the record panel gives way so the board takes the height it has: its
+// labels and counts then keep a readable size.
+TEST(BoardDrawing, APanelTooWideForASmallBoardGivesWay) {
+  UiHarness ui(ImVec2(800.0f, 600.0f));
+  apply_content_scale(ui.ui, 1.5f);
+  ui.frames(4);
+  const ImGuiWindow* panel = ImGui::FindWindowByName("##side_panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_LT(panel->Size.x, ui.ui.px(280.0f)) << "the panel's usual width";
+  const ImRect board = ui.controls.at("##board_square");
+  // The board as high as the room under the toolbar and above the status lines allows.
+  EXPECT_GE(board.GetWidth(), kBoardSideShare * board_room_height(600.0f - ui.ui.panels.top_height, ui.ui) - 2.0f);
+  EXPECT_EQ(ui.ui.panels.side_width, ui.ui.px(280.0f)) << "the width the user chose is kept for a larger window";
 }
 
 TEST(BoardDrawing, TheWinningStonesAreRingedAndTheLineUnderTheBoardSaysWhoWon) {

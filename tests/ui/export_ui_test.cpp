@@ -119,6 +119,26 @@ TEST(ExportUi, WholeBoardPictureIsCutInPhysicalPixelsAndSaved) {
   EXPECT_NEAR(pixels.get()[1], 2.0f * square.Min.y / 8.0f, 1.0f);
 }
 
+// The first picture's dialog starts beside the open file; later ones where the last went.
+TEST(ExportUi, PictureDialogsStartInTheDocumentsFolderThenInTheLastOnesFolder) {
+  ExportHarness h;
+  const auto records = h.ui.settings_dir / "records";
+  const auto pictures = h.ui.settings_dir / "pictures";
+  std::filesystem::create_directories(records);
+  std::filesystem::create_directories(pictures);
+  h.ui.app.document.path = records / "game.lib";
+  play_move(h.ui.app, 7, 7);
+  for (int picture = 0; picture < 2; ++picture) {
+    h.ui.desktop.answers.push_back(pictures / ("board" + std::to_string(picture) + ".png"));
+    h.ui.click("image_menu");
+    h.ui.click("image_whole_board");
+    h.frames(4);
+  }
+  ASSERT_EQ(h.ui.desktop.requests.size(), 2u);
+  EXPECT_EQ(h.ui.desktop.requests[0].folder, records);
+  EXPECT_EQ(h.ui.desktop.requests[1].folder, pictures);
+}
+
 TEST(ExportUi, GifWindowKeepsItsValuesInRangeAndItsButtonsStartACapture) {
   ExportHarness h;
   play_move(h.ui.app, 7, 7);

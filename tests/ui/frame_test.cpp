@@ -144,12 +144,7 @@ TEST(Frame, LanguageSwitchRelabelsTheInterfaceInTheNextFrame) {
 // symbols through the icon font, the words through the system's Japanese, Korean and
 // Chinese fonts behind the default one.
 TEST(Frame, EveryTextOfEveryLanguageIsBaked) {
-  // Without a system CJK font (a bare Wine prefix) the list still names the usual one.
-  std::vector<std::string> fallbacks;
-  for (const std::string& path : fallback_interface_font_paths()) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path_from_utf8(path), error)) fallbacks.push_back(path);
-  }
+  const std::vector<std::string> fallbacks = installed_fallback_fonts();
   if (fallbacks.empty()) GTEST_SKIP() << "no CJK font installed";
   UiHarness ui(ImVec2(1000, 800), fallbacks);
   std::vector<std::string> shown;

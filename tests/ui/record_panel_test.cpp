@@ -210,6 +210,29 @@ TEST(RecordPanel, ALongCommentWrapsInsideThePanel) {
   EXPECT_GT(view->ContentSize.y, 4.0f * ImGui::GetTextLineHeight());  // the title, then lines of the body
 }
 
+// The comment takes the height the line fields leave in the panel, and at least its usual
+// height where the panel is short (which then scrolls).
+TEST(RecordPanel, TheCommentTakesThePanelsFreeHeight) {
+  struct Case {
+    ImVec2 display;
+    bool fills;
+  };
+  for (const Case c : {Case{ImVec2(1920.0f, 1200.0f), true}, Case{ImVec2(1000.0f, 800.0f), true},
+                       Case{ImVec2(800.0f, 400.0f), false}}) {
+    SCOPED_TRACE(c.display.y);
+    UiHarness ui(c.display);
+    ui.frames(3);
+    const ImRect comment = ui.controls.at("##comment");
+    EXPECT_GE(comment.GetHeight(), 150.0f);
+    const float last_field = ui.controls.at("##portal_v2").Max.y;
+    if (c.fills) {
+      EXPECT_NEAR(last_field, c.display.y, 2.0f * ImGui::GetStyle().WindowPadding.y + 1.0f);
+    } else {
+      EXPECT_GT(last_field, c.display.y) << "a short panel scrolls";
+    }
+  }
+}
+
 TEST(RecordPanel, TypingWhereNothingCanBeStoredLeavesNoTrace) {
   UiHarness ui;
   ui.frames(2);  // the layout settles

@@ -5,6 +5,8 @@
 
 #include "platform/desktop/font_discovery.h"
 #include "app/document.h"
+#include "app/texts.h"
+#include "ui/content_scale.h"
 #include "ui_harness.h"
 
 namespace morvane::testing {
@@ -100,7 +102,75 @@ TEST(SettingsWindow, CombosSetTheEncodingAndTheFont) {
   ui.click("##font");
   ui.click("Beta / Beta UI");
   EXPECT_EQ(ui.app.settings.font_path, "/fonts/b.ttc");
-  EXPECT_FALSE(ui.fonts.has_custom_font()) << "choosing a font does not install it yet";
+  EXPECT_FALSE(ui.fonts.has_custom_font()) << "a font that can't be read changes nothing";
+}
+
+// A font chosen shows at once, as a language chosen does, without waiting for Save.
+TEST(SettingsWindow, AChosenFontIsInstalledAtOnce) {
+  const std::string font = installed_default_font();
+  if (font.empty()) GTEST_SKIP() << "no font installed";
+  SettingsHarness ui;
+  ui.app.settings.font_list = {{"/fonts/a.ttf", "Alpha"}, {font, "Installed"}};
+  ui.frame();
+  ui.click("##font");
+  ui.click("Installed");
+  EXPECT_EQ(ui.app.settings.font_path, font);
+  EXPECT_TRUE(ui.fonts.has_custom_font());
+  EXPECT_FALSE(std::filesystem::exists(ui.ui.settings_file)) << "nothing is written before Save";
+}
+
+// Without a font for its characters the interface speaks English, says why in English, and
+// the file keeps the language set; with one it speaks the language.
+TEST(SettingsWindow, ALanguageNoFontDrawsGivesWayToEnglishAndSaysSo) {
+  {
+    UiHarness ui;  // no fonts behind ImGui's own and the icons
+    ui.app.settings.ui_language = UiLanguage::Korean;
+    keep_interface_language_readable(ui.app, ui.fonts);
+    EXPECT_EQ(ui.app.settings.ui_language, UiLanguage::English);
+    ASSERT_TRUE(ui.app.status.notice);
+    EXPECT_EQ(*ui.app.status.notice, text(Text::FontsLackLanguageAtStart, UiLanguage::English));
+    ui.frame();
+    EXPECT_EQ(ui.control_texts.at("status_notice"), *ui.app.status.notice);
+    EXPECT_NE(serialize_settings(ui.app.settings).find("\"ui_language\": \"Korean\""), std::string::npos);
+
+    // Chosen in the settings anyway, the language is the user's: shown (with the notice
+    // saying why it can't be read) and kept; English takes the notice away.
+    ui.app.windows.settings = true;
+    ui.frame();
+    ui.click("##ui_language");
+    ui.click("ui_language=Japanese");
+    EXPECT_EQ(ui.app.settings.ui_language, UiLanguage::Japanese);
+    EXPECT_EQ(ui.app.status.notice, text(Text::FontsLackLanguage, UiLanguage::English));
+    EXPECT_NE(serialize_settings(ui.app.settings).find("\"ui_language\": \"Japanese\""), std::string::npos);
+    ui.click("##ui_language");
+    ui.click("ui_language=English");
+    EXPECT_FALSE(ui.app.status.notice);
+  }
+  const std::vector<std::string> fallbacks = installed_fallback_fonts();
+  if (fallbacks.empty()) GTEST_SKIP() << "no CJK font installed";
+  UiHarness ui(ImVec2(1000, 800), fallbacks);
+  ui.app.settings.ui_language = UiLanguage::Korean;
+  keep_interface_language_readable(ui.app, ui.fonts);
+  EXPECT_EQ(ui.app.settings.ui_language, UiLanguage::Korean);
+  EXPECT_FALSE(ui.app.status.notice);
+}
+
+// At 800 × 600 and at 150 % the settings scroll, and Save stays in view under them and
+// saves.
+TEST(SettingsWindow, SaveIsInReachOnASmallScreen) {
+  for (const float scale : {1.0f, 1.5f}) {
+    SCOPED_TRACE(scale);
+    UiHarness ui(ImVec2(800.0f, 600.0f));
+    apply_content_scale(ui.ui, scale);
+    ui.frames(4);
+    ui.app.windows.settings = true;
+    ui.frames(8);
+    const ImRect save = ui.controls.at("save_settings");
+    EXPECT_LE(save.Max.y, 600.0f);
+    EXPECT_GE(save.Min.y, 300.0f) << "Save is under the settings";
+    ui.click("save_settings");
+    EXPECT_TRUE(std::filesystem::exists(ui.ui.settings_file));
+  }
 }
 
 TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {

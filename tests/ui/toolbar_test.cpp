@@ -69,6 +69,15 @@ TEST(Toolbar, AboutOpensItsWindowWhoseLinksGoToTheBrowser) {
   }
   ui.click("https://github.com/ocornut/imgui");
   EXPECT_EQ(ui.desktop.opened_urls, std::vector<std::string>{"https://github.com/ocornut/imgui"});
+  // Only the work this build is made with is credited: the Linux dialogs' and font list's
+  // libraries are not in the Windows build.
+#ifdef _WIN32
+  const bool linux_libraries = false;
+#else
+  const bool linux_libraries = true;
+#endif
+  EXPECT_EQ(ui.controls.contains("https://www.gtk.org/"), linux_libraries);
+  EXPECT_EQ(ui.controls.contains("https://www.freedesktop.org/wiki/Software/fontconfig/"), linux_libraries);
 }
 
 TEST(Toolbar, DeleteButtonAsksForTheShownMoveButNeverTheRoot) {
@@ -88,6 +97,28 @@ TEST(Toolbar, GifButtonOpensItsWindowWithTheLineLength) {
   ui.click("gif");
   EXPECT_TRUE(ui.app.exports.gif_window);
   EXPECT_EQ(ui.app.exports.gif.gif_last_move, 2u);
+
+  // Open, it follows the line the board shows, longer or shorter, a move at a time.
+  play_move(ui.app, 3, 3);
+  ui.frame();
+  EXPECT_EQ(ui.app.exports.gif.gif_last_move, 3u);
+  undo_all(ui.app);
+  ui.frame();
+  EXPECT_EQ(ui.app.exports.gif.gif_last_move, 0u);
+  redo_one(ui.app);
+  ui.frame();
+  EXPECT_EQ(ui.app.exports.gif.gif_last_move, 1u);
+}
+
+// The save menu shows each entry's keys beside it, as menus do, and its button's hover
+// names what the menu holds.
+TEST(Toolbar, TheSaveMenuShowsItsKeys) {
+  UiHarness ui;
+  ui.click("save_menu");
+  EXPECT_EQ(ui.control_texts.at("save keys"), "Ctrl+S");
+  EXPECT_EQ(ui.control_texts.at("save_as keys"), "Ctrl+Shift+S");
+  EXPECT_FALSE(ui.control_texts.contains("save_branch keys"));
+  EXPECT_EQ(ui.control_texts.at("save_menu"), "Save, Save As, Save Branch");
 }
 
 // Without input the window sleeps once the fonts ask for no more frames. A drop-down

@@ -185,6 +185,17 @@ inline std::string installed_default_font() {
   return font;
 }
 
+// The system's Japanese, Korean and Chinese fonts whose files are really there (a bare Wine
+// prefix has none, though the list still names the usual one).
+inline std::vector<std::string> installed_fallback_fonts() {
+  std::vector<std::string> fallbacks;
+  for (const std::string& path : fallback_interface_font_paths()) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path_from_utf8(path), error)) fallbacks.push_back(path);
+  }
+  return fallbacks;
+}
+
 // The points of a line of moves, and the same line played through the app.
 inline std::vector<Point> line(std::initializer_list<std::pair<int, int>> moves) {
   std::vector<Point> points;

@@ -71,10 +71,22 @@ bool is_outline_font_file(std::string_view path) {
 std::optional<FontEntry> registry_font_entry(std::string_view value_name, std::string_view data,
                                              std::string_view font_dir) {
   FontEntry entry;
-  entry.display_name = value_name;
-  replace_all(entry.display_name, " (TrueType)", "");
-  replace_all(entry.display_name, " (OpenType)", "");
-  replace_all(entry.display_name, " & ", " / ");
+  std::string names(value_name);
+  replace_all(names, " (TrueType)", "");
+  replace_all(names, " (OpenType)", "");
+  replace_all(names, " & ", " / ");
+  // "@MS Gothic" is the same face turned for vertical text, of no use to a horizontal one.
+  for (std::size_t start = 0; start <= names.size();) {
+    std::size_t end = names.find(" / ", start);
+    if (end == std::string::npos) end = names.size();
+    const std::string_view name = std::string_view(names).substr(start, end - start);
+    if (!name.empty() && !name.starts_with('@')) {
+      if (!entry.display_name.empty()) entry.display_name += " / ";
+      entry.display_name += name;
+    }
+    start = end + 3;
+  }
+  if (entry.display_name.empty()) return std::nullopt;
   if (is_absolute_windows_path(data)) {
     entry.path = data;
   } else {
@@ -82,6 +94,22 @@ std::optional<FontEntry> registry_font_entry(std::string_view value_name, std::s
   }
   if (!is_outline_font_file(entry.path)) return std::nullopt;
   return entry;
+}
+
+void merge_entries_of_one_file(std::vector<FontEntry>& fonts) {
+  std::vector<FontEntry> merged;
+  std::map<std::string, std::size_t> by_file;  // lower-cased path: where its entry is
+  for (FontEntry& font : fonts) {
+    const auto [at, first] = by_file.emplace(lower_case(font.path), merged.size());
+    if (first) {
+      merged.push_back(std::move(font));
+      continue;
+    }
+    std::string& names = merged[at->second].display_name;
+    const std::string listed = " / " + names + " / ";
+    if (listed.find(" / " + font.display_name + " / ") == std::string::npos) names += " / " + font.display_name;
+  }
+  fonts = std::move(merged);
 }
 
 std::string current_font_name(std::string_view font_path, const std::vector<FontEntry>& font_list) {
@@ -159,6 +187,7 @@ std::vector<FontEntry> discover_installed_fonts() {
                 fonts);
   read_font_key(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts", user_font_directory(),
                 fonts);
+  merge_entries_of_one_file(fonts);
   sort_font_list(fonts);
   return fonts;
 }

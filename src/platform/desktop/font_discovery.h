@@ -40,13 +40,19 @@ std::string current_font_name(std::string_view font_path, const std::vector<Font
 // whose name equals (case-sensitively) the name of the entry before it.
 void sort_font_list(std::vector<FontEntry>& fonts);
 
+// One entry per file, as fontconfig's list has it: the names of later entries for a file
+// (its path compared without regard to case) join the first's with " / ", each name once.
+// A collection registered face by face thus shows, and is chosen, as the one file it is.
+void merge_entries_of_one_file(std::vector<FontEntry>& fonts);
+
 // Whether a font file's extension (after the last full stop, lower-cased) is ttf, ttc or otf.
 bool is_outline_font_file(std::string_view path);
 
 // One value of a Windows Fonts registry key, already decoded to UTF-8: the display name is
-// the value name without " (TrueType)"/" (OpenType)" and with " & " read as " / "; the path
-// is the data if it is an absolute Windows path, else `font_dir` + "\" + data. Nothing for
-// files that are not outline fonts.
+// the value name without " (TrueType)"/" (OpenType)" and with " & " read as " / ", less the
+// vertical faces ("@MS Gothic"); the path is the data if it is an absolute Windows path,
+// else `font_dir` + "\" + data. Nothing for files that are not outline fonts, nor for a
+// value that names vertical faces only.
 std::optional<FontEntry> registry_font_entry(std::string_view value_name, std::string_view data,
                                              std::string_view font_dir);
 

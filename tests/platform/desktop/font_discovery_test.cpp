@@ -37,11 +37,35 @@ TEST(FontDiscovery, RegistryValuesBecomeEntries) {
       {"User Font (TrueType)", "user.TTF", "", FontEntry{"\\user.TTF", "User Font"}},
       {"Courier 10,12,15", "COURE.FON", "C:\\Windows\\Fonts", std::nullopt},
       {"No Extension", "plain", "C:\\Windows\\Fonts", std::nullopt},
+      // Vertical faces are left out, and a value of vertical faces only gives nothing.
+      {"Noto Sans CJK JP & @Noto Sans CJK JP & Noto Sans CJK KR (OpenType)", "NotoSansCJK.ttc", "C:\\Windows\\Fonts",
+       FontEntry{"C:\\Windows\\Fonts\\NotoSansCJK.ttc", "Noto Sans CJK JP / Noto Sans CJK KR"}},
+      {"@Noto Sans CJK HK (OpenType)", "NotoSansCJK.ttc", "C:\\Windows\\Fonts", std::nullopt},
+      {"@MS Gothic & @MS UI Gothic (TrueType)", "msgothic.ttc", "C:\\Windows\\Fonts", std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value_name);
     EXPECT_EQ(registry_font_entry(c.value_name, c.data, c.font_dir), c.entry);
   }
+}
+
+// A collection registered one face at a time is one file, listed once by all its names,
+// so the face chosen is the one the selection then shows.
+TEST(FontDiscovery, EntriesOfOneFileAreMerged) {
+  std::vector<FontEntry> fonts = {
+      {"C:\\F\\NotoSansCJK.ttc", "Noto Sans CJK JP"},
+      {"C:\\F\\arial.ttf", "Arial"},
+      {"C:\\F\\NOTOSANSCJK.TTC", "Noto Sans CJK HK"},
+      {"c:\\f\\notosanscjk.ttc", "Noto Sans CJK JP"},
+  };
+  merge_entries_of_one_file(fonts);
+  sort_font_list(fonts);
+  const std::vector<FontEntry> expected = {
+      {"C:\\F\\arial.ttf", "Arial"},
+      {"C:\\F\\NotoSansCJK.ttc", "Noto Sans CJK JP / Noto Sans CJK HK"},
+  };
+  EXPECT_EQ(fonts, expected);
+  EXPECT_EQ(current_font_name("C:\\F\\NotoSansCJK.ttc", fonts), "Noto Sans CJK JP / Noto Sans CJK HK");
 }
 
 TEST(FontDiscovery, SortIsCaseBlindAndStableAndDropsExactDuplicates) {
