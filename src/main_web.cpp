@@ -35,6 +35,7 @@
 
 #include "app/analysis.h"
 #include "app/continuation_marks.h"
+#include "app/export_gif.h"
 #include "app/journal.h"
 #include "app/options.h"
 #include "app/rules_on_board.h"
@@ -80,19 +81,6 @@ float follow_canvas(GLFWwindow* window) {
     keep_drawing();
   }
   return static_cast<float>(size.pixel_ratio);
-}
-
-// The page's language picks the interface's at the first visit.
-UiLanguage language_of_page(const std::string& tag) {
-  const auto starts = [&tag](const char* prefix) { return tag.rfind(prefix, 0) == 0; };
-  if (starts("ja")) return UiLanguage::Japanese;
-  if (starts("ko")) return UiLanguage::Korean;
-  if (starts("zh")) {
-    const bool traditional = tag.find("Hant") != std::string::npos || starts("zh-TW") || starts("zh-HK") ||
-                             starts("zh-MO");
-    return traditional ? UiLanguage::ChineseTraditional : UiLanguage::ChineseSimplified;
-  }
-  return UiLanguage::English;
 }
 
 // [SECTION] Touch: gestures played as the pointer ImGui knows
@@ -245,9 +233,8 @@ EM_JS(void, page_describe, (const char* words), { MorvanePage.describe(UTF8ToStr
 // [SECTION] The page
 
 SettingsData load_page_settings(const std::filesystem::path& file) {
-  SettingsData defaults = default_settings(default_interface_font_path());
-  defaults.ui_language = language_of_page(page_language());
-  return load_settings(file, discover_installed_fonts(), defaults);
+  // The page's language speaks at the first visit, as the system's does on the desktop.
+  return load_settings(file, discover_installed_fonts(), default_settings(default_interface_font_path(), page_language()));
 }
 
 struct Page {
@@ -261,7 +248,9 @@ struct Page {
         desktop(make_web_desktop()),
         ui(*desktop, fonts, settings_file) {
     fonts.install(app.settings.font_path);
+    keep_interface_language_readable(app, fonts);
     wake_analysis_with(app.analysis, [] { keep_drawing(); });
+    wake_on_gif_writer_end([] { keep_drawing(); });
     app.options = load_options(options_file);
     // The engine the page was built with, unless the user named another.
     if (app.options.engine.path.empty()) app.options.engine.path = bundled_engine();
@@ -325,7 +314,7 @@ void report_write_backs(Page& p) {
 }
 
 void follow_page_state(Page& p) {
-  std::string title = window_title(p.app.document);
+  std::string title = window_title(p.app.document, p.app.settings.ui_language);
   if (title != p.shown_title) {
     set_page_title(title);
     p.shown_title = std::move(title);
