@@ -4,7 +4,9 @@
 //
 // Continuations are found three ways: the shown node's own children; any node of the same
 // position up to the eight symmetries (transpositions, mirrored duplicates); and, in
-// database mode, a one-reply look-ahead that raises the count.
+// database mode, a one-reply look-ahead that raises the count. A mark of the first kind is
+// direct: a click on it walks into the stored line. Where the tree walks its links, a
+// click on any other adds a move of its own, so the board draws those apart.
 #pragma once
 
 #include <array>
@@ -31,6 +33,7 @@ struct ContinuationMark {
   std::uint8_t y = 0;
   std::uint64_t count = 0;           // nodes below the position
   bool marked = false;               // the library marks the move (RecordNode::flags)
+  bool direct = true;                // a child of the shown node plays this point (always by position)
 };
 
 struct ContinuationMarks {

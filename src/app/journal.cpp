@@ -89,7 +89,7 @@ void start_journal(ViewerApp& app, const std::filesystem::path& folder) {
   }
 }
 
-void journal_change(ViewerApp& app, const TreeChange& change) {
+void journal_change(ViewerApp& app, const TreeChange& change, EditMark mark, const BoardAt& before) {
   Journal& journal = app.journal;
   if (journal.folder.empty()) return;
   if (!journal.file) {
@@ -99,7 +99,7 @@ void journal_change(ViewerApp& app, const TreeChange& change) {
     journal.file = std::move(created).value();
   }
   const std::optional<NodeIndex> node = app.nav.current_node;
-  const JournalEntry entry{now_unix_seconds(), change, app.nav.board.moves(), node.value_or(kNoNode)};
+  const JournalEntry entry{now_unix_seconds(), change, app.nav.board.moves(), node.value_or(kNoNode), mark, before};
   journal.file->append(encode_journal_entry(entry));
 }
 
@@ -142,7 +142,7 @@ void restore_journal_offer(ViewerApp& app) {
   }
   std::size_t applied = 0;
   for (const JournalEntry& entry : contents.entries) {
-    if (!change_tree(app, entry.change, {}, Journaling::Off)) break;
+    if (!change_tree(app, entry.change, {}, &entry)) break;
     ++applied;
   }
   const std::string file = offer_file_name(offer, app.settings.ui_language);

@@ -39,6 +39,9 @@ class TextPool {
   std::size_t size() const { return spans_.size(); }
   bool contains(TextId id) const { return id < spans_.size(); }
   void reserve(std::size_t text_bytes, std::size_t text_count);
+  // Forgets the texts from id `count` on, newest first, as if they had never been added:
+  // the next new text gets id `count` again.
+  void truncate(std::size_t count);
 
   // Decoded for display; none when the half is 0xFFFF or names no text.
   std::optional<std::string> comment_text(std::uint32_t texts, TextEncoding encoding) const;

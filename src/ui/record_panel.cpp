@@ -106,7 +106,17 @@ void comment_field(ViewerApp& app, UiContext& ui) {
   if (edited) edit_comment(app, comment);
 }
 
-// The field the user is typing in keeps the user's text; the others follow the board.
+// Whether the field's edit in this frame was a paste, as ImGui's own keys for it tell.
+bool pasted_now() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool ctrl_v = io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V));
+  const bool shift_insert = io.KeyShift && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Insert));
+  return ImGui::IsItemEdited() && (ctrl_v || shift_insert);
+}
+
+// The field the user is typing in keeps the user's text; the others follow the board. A
+// typed line applies on Enter (Ctrl+Enter breaks the line) or when the field is left, a
+// pasted one at once; Escape gives the field back its line.
 void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSection& section) {
   std::string& field = line_field_text(app, section.field);
   ImGui::PushID(section.id);
@@ -122,9 +132,12 @@ void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSe
   ui.fonts.note(field);
   const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * ui.px(kFieldMargins.y);
   // As wide as the panel, so that a long address shows whole where there is room.
-  const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height));
+  const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CtrlEnterForNewLine;
+  const bool entered = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height), flags);
+  const bool pasted = pasted_now();
+  const bool left = ImGui::IsItemDeactivatedAfterEdit() && !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
   name_control(section.id, ui);
-  if (edited) replay_line_field(app, section.field);
+  if (entered || pasted || left) apply_line_field(app, section.field);
 }
 
 }  // namespace

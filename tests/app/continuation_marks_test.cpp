@@ -160,7 +160,7 @@ TEST(ContinuationMarks, DeletionShrinksTheCountsAtOnce) {
   ViewerApp app;
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 2u);
-  ask(app.questions, DeleteQuestion{nodes[2]});
+  ask(app.questions, DeleteQuestion{nodes[2], std::nullopt});
   confirm_delete(app);
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 1u);
 }

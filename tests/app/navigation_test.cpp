@@ -391,7 +391,7 @@ TEST(Delete, RequestIsRefusedAtTheRootWhilePendingOrWhileEditingText) {
     ViewerApp app;
     const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}});
     if (!c.at_root) replace_line(app, std::span<const std::pair<int, int>>(Line{{7, 7}, {8, 8}}));
-    if (c.already_pending) ask(app.questions, DeleteQuestion{nodes[0]});
+    if (c.already_pending) ask(app.questions, DeleteQuestion{nodes[0], std::nullopt});
     app.text_edit.open = c.text_window_open;
     request_delete(app);
     EXPECT_EQ(asked_to_delete(app), c.already_pending ? std::optional<NodeIndex>(nodes[0]) : std::nullopt);
@@ -429,7 +429,7 @@ TEST(Delete, ConfirmingAnotherNodeLeavesTheBoard) {
   const std::vector<NodeIndex> side = add_line(app, {{1, 1}, {2, 2}});
   const std::vector<NodeIndex> main = add_line(app, {{7, 7}});
   play_move(app, 7, 7);
-  ask(app.questions, DeleteQuestion{side[0]});
+  ask(app.questions, DeleteQuestion{side[0], std::nullopt});
   confirm_delete(app);
   EXPECT_EQ(app.nav.current_node, main[0]);
   expect_board(app, {{7, 7}});
