@@ -63,7 +63,7 @@ bool make_change(ViewerApp& app, const TreeChange& change, const std::function<v
   settle_search(app);
   Document& document = app.document;
   const JournalEntry* replayed = origin.replayed;
-  const BoardAt before = replayed ? replayed->before : board_now(app.nav);
+  const BoardAt before = replayed ? replayed->before : document.history.board_before_next(board_now(app.nav));
   const EditMark mark = replayed ? replayed->mark : origin.mark.value_or(document.history.next_mark());
   std::optional<RestoreChange> restore = restore_before(document.tree, change);
   if (!apply_tree_change(document.tree, change)) {
@@ -88,7 +88,7 @@ bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<v
 }
 
 EditAction::EditAction(ViewerApp& app, std::optional<std::uint64_t> typing) : app_(app) {
-  app.document.history.begin_action(typing);
+  app.document.history.begin_action(board_now(app.nav), typing);
 }
 
 EditAction::~EditAction() { app_.document.history.end_action(); }

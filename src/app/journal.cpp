@@ -10,6 +10,7 @@
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
+#include "formats/node_line.h"
 #include "platform/file_stamp.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
@@ -62,6 +63,17 @@ std::string local_time_text(std::int64_t unix_seconds) {
   const bool same_day = at.tm_year == today.tm_year && at.tm_yday == today.tm_yday;
   std::strftime(text, sizeof text, same_day ? "%H:%M" : "%Y-%m-%d %H:%M", &at);
   return text;
+}
+
+// Whether the board as it stood before the entry's change is a board of this tree: where
+// the board walks the tree's links, the node it stood on holds those stones. Edits made
+// after a save name nodes as the program held them, which the file read again may number
+// otherwise (a move added to the front of a parent's list comes first in the file); an
+// entry that does not fit would change the wrong nodes.
+bool fits_the_tree(const ViewerApp& app, const BoardAt& before) {
+  if (record_shape(app.document) != RecordShape::Tree || before.node == kNoNode) return true;
+  const RecordTree& tree = app.document.tree;
+  return tree.contains(before.node) && reaches_root(tree, before.node) && line_points(tree, before.node) == before.moves;
 }
 
 }  // namespace
@@ -142,7 +154,7 @@ void restore_journal_offer(ViewerApp& app) {
   }
   std::size_t applied = 0;
   for (const JournalEntry& entry : contents.entries) {
-    if (!change_tree(app, entry.change, {}, &entry)) break;
+    if (!fits_the_tree(app, entry.before) || !change_tree(app, entry.change, {}, &entry)) break;
     ++applied;
   }
   const std::string file = offer_file_name(offer, app.settings.ui_language);

@@ -4,10 +4,11 @@
 
 namespace morvane {
 
-void EditHistory::begin_action(std::optional<std::uint64_t> typing) {
+void EditHistory::begin_action(BoardAt board, std::optional<std::uint64_t> typing) {
   if (open_actions_++ > 0) return;
   action_made_step_ = false;
   action_typing_ = typing;
+  action_board_ = std::move(board);
 }
 
 void EditHistory::end_action() {
@@ -21,6 +22,8 @@ EditMark EditHistory::next_mark() const {
   const bool same_typing = open_actions_ > 0 && action_typing_ && action_typing_ == last_typing_;
   return same_typing && !done_.empty() ? EditMark::Continues : EditMark::Begins;
 }
+
+BoardAt EditHistory::board_before_next(BoardAt now) const { return open_actions_ > 0 ? action_board_ : now; }
 
 void EditHistory::begin_step(const TreeChange& change, RestoreChange restore, BoardAt before, BoardAt after) {
   undone_.clear();

@@ -56,10 +56,14 @@ class EditHistory {
   // the outermost makes the step. An action of typing names the text it types in: when
   // the step made last was typed into the same text, the new changes join it, so a run of
   // keystrokes is one step.
-  void begin_action(std::optional<std::uint64_t> typing = std::nullopt);
+  // `board` is where the board stands as the action begins: the step it makes is undone
+  // to there, wherever the board went on the way to its first change.
+  void begin_action(BoardAt board, std::optional<std::uint64_t> typing = std::nullopt);
   void end_action();
   // The mark of the change the user makes next: Begins or Continues.
   EditMark next_mark() const;
+  // Where the board stood before the change the user makes next, standing at `now`.
+  BoardAt board_before_next(BoardAt now) const;
 
   // [SECTION] Noting the changes
   // Every change made to the tree, after it applied, with the restore that takes it back
@@ -88,6 +92,7 @@ class EditHistory {
   int open_actions_ = 0;
   bool action_made_step_ = false;
   std::optional<std::uint64_t> action_typing_;  // what the open action types in
+  BoardAt action_board_;                        // where the board stood as it began
   std::optional<std::uint64_t> last_typing_;    // what the step made last was typed in
   std::size_t redo_left_ = 0;     // changes of the step being made again still to come
 };

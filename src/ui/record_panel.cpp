@@ -114,6 +114,14 @@ bool pasted_now() {
   return ImGui::IsItemEdited() && (ctrl_v || shift_insert);
 }
 
+// Enter without Ctrl as the window system reported it: a press and release between two
+// frames never reaches the field.
+bool enter_reported(const UiContext& ui) {
+  const int enter = ImGui::GetKeyIndex(ImGuiKey_Enter);
+  return std::any_of(ui.keys.presses.begin(), ui.keys.presses.end(),
+                     [&](const KeyPress& press) { return press.key == enter && !press.ctrl; });
+}
+
 // The field the user is typing in keeps the user's text; the others follow the board. A
 // typed line applies on Enter (Ctrl+Enter breaks the line) or when the field is left, a
 // pasted one at once; Escape gives the field back its line.
@@ -136,8 +144,11 @@ void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSe
   const bool entered = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height), flags);
   const bool pasted = pasted_now();
   const bool left = ImGui::IsItemDeactivatedAfterEdit() && !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  // An Enter the field missed gives it up as one it saw would.
+  const bool missed_enter = typing && !entered && ImGui::IsItemActive() && enter_reported(ui);
+  if (missed_enter) ImGui::ClearActiveID();
   name_control(section.id, ui);
-  if (entered || pasted || left) apply_line_field(app, section.field);
+  if (entered || pasted || left || missed_enter) apply_line_field(app, section.field);
 }
 
 }  // namespace

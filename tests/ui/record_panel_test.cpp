@@ -48,7 +48,9 @@ TEST(RecordPanel, ATypedLineAddsNothingUntilEnter) {
   ui.click("##notation");
   select_all_and_erase(ui);
   ui.type("zz");
-  ui.press(ImGuiKey_Enter);
+  // An Enter only the window system saw (pressed and released between two frames).
+  ui.keys.presses.push_back(KeyPress{ImGuiKey_Enter});
+  ui.frame();
   EXPECT_EQ(ui.app.nav.board.moves(), moves);
   EXPECT_EQ(ui.app.document.tree.node_count(), 3u);
   ASSERT_TRUE(ui.app.status.message);
