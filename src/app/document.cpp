@@ -58,7 +58,7 @@ struct ChangeOrigin {
   const JournalEntry* replayed = nullptr;
 };
 
-bool make_change(ViewerApp& app, const TreeChange& change, const std::function<void()>& after, ChangeOrigin origin) {
+bool make_change(ViewerApp& app, TreeChange change, const std::function<void()>& after, ChangeOrigin origin) {
   // A running search reads the tree (and its text pool) on its own thread.
   settle_search(app);
   Document& document = app.document;
@@ -74,17 +74,17 @@ bool make_change(ViewerApp& app, const TreeChange& change, const std::function<v
   if (after) after();
   forget_derived_data(app, change);
   const BoardAt board_after = replayed ? BoardAt{replayed->board, replayed->current_node} : board_now(app.nav);
-  document.history.note(change, std::move(restore), mark, before, board_after);
-  document.unsaved = !document.history.at_saved();
   if (!replayed) journal_change(app, change, mark, before);
+  // The history keeps the change itself: a merged library is not held twice.
+  document.history.note(std::move(change), std::move(restore), mark, before, board_after);
+  document.unsaved = !document.history.at_saved();
   return true;
 }
 
 }  // namespace
 
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after,
-                 const JournalEntry* replayed) {
-  return make_change(app, change, after, {std::nullopt, replayed});
+bool change_tree(ViewerApp& app, TreeChange change, const std::function<void()>& after, const JournalEntry* replayed) {
+  return make_change(app, std::move(change), after, {std::nullopt, replayed});
 }
 
 EditAction::EditAction(ViewerApp& app, std::optional<std::uint64_t> typing) : app_(app) {

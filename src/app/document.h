@@ -70,7 +70,7 @@ std::string window_title(const Document& document);
 
 // The one way the open tree changes: applied, then `after`, then noted and journaled.
 // False when the change does not apply: the tree is then as it was, and nothing is noted.
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {},
+bool change_tree(ViewerApp& app, TreeChange change, const std::function<void()>& after = {},
                  const JournalEntry* replayed = nullptr);
 
 // One action of the user: every change made while it lives is one step of Undo (a pasted

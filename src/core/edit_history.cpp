@@ -25,15 +25,17 @@ EditMark EditHistory::next_mark() const {
 
 BoardAt EditHistory::board_before_next(BoardAt now) const { return open_actions_ > 0 ? action_board_ : now; }
 
-void EditHistory::begin_step(const TreeChange& change, RestoreChange restore, BoardAt before, BoardAt after) {
+void EditHistory::begin_step(TreeChange change, RestoreChange restore, BoardAt before, BoardAt after) {
   undone_.clear();
   redo_left_ = 0;
-  done_.push_back(EditStep{next_id_++, {change}, std::move(restore), std::move(before), std::move(after)});
+  EditStep step{next_id_++, {}, std::move(restore), std::move(before), std::move(after)};
+  step.changes.push_back(std::move(change));
+  done_.push_back(std::move(step));
   if (open_actions_ > 0) action_made_step_ = true;
   last_typing_ = open_actions_ > 0 ? action_typing_ : std::nullopt;
 }
 
-void EditHistory::note(const TreeChange& change, std::optional<RestoreChange> restore, EditMark mark, BoardAt before,
+void EditHistory::note(TreeChange change, std::optional<RestoreChange> restore, EditMark mark, BoardAt before,
                        BoardAt after) {
   switch (mark) {
     case EditMark::Begins: break;
@@ -41,7 +43,7 @@ void EditHistory::note(const TreeChange& change, std::optional<RestoreChange> re
       if (done_.empty() || !restore) break;
       {
         EditStep& step = done_.back();
-        step.changes.push_back(change);
+        step.changes.push_back(std::move(change));
         fold_restore(step.restore, *restore);
         step.after = std::move(after);
         // The step leaves another state now, which no save has seen.
@@ -75,7 +77,7 @@ void EditHistory::note(const TreeChange& change, std::optional<RestoreChange> re
   }
   // A new step; also what a mark that finds nothing to continue, or to make again, makes.
   if (restore) {
-    begin_step(change, std::move(*restore), std::move(before), std::move(after));
+    begin_step(std::move(change), std::move(*restore), std::move(before), std::move(after));
     return;
   }
   // A restore no step asked for (only a damaged journal holds one): the steps known no

@@ -68,8 +68,7 @@ class EditHistory {
   // [SECTION] Noting the changes
   // Every change made to the tree, after it applied, with the restore that takes it back
   // (none for a restore), its mark and the board before and after it.
-  void note(const TreeChange& change, std::optional<RestoreChange> restore, EditMark mark, BoardAt before,
-            BoardAt after);
+  void note(TreeChange change, std::optional<RestoreChange> restore, EditMark mark, BoardAt before, BoardAt after);
 
   // The step Undo takes back next and the one Redo makes again next; none when there is none.
   const EditStep* to_undo() const { return done_.empty() ? nullptr : &done_.back(); }
@@ -82,7 +81,7 @@ class EditHistory {
 
  private:
   std::uint64_t state_id() const { return done_.empty() ? base_id_ : done_.back().id; }
-  void begin_step(const TreeChange& change, RestoreChange restore, BoardAt before, BoardAt after);
+  void begin_step(TreeChange change, RestoreChange restore, BoardAt before, BoardAt after);
 
   std::vector<EditStep> done_;    // oldest first
   std::vector<EditStep> undone_;  // the one undone last at the back

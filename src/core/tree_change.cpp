@@ -126,7 +126,9 @@ bool apply_tree_change(RecordTree& tree, const TreeChange& change) {
 
 namespace {
 
-// Collects the nodes and positions a change is about to write, each once, as they are.
+// Collects the nodes and positions a change is about to write, as they are. All are read
+// from the tree before the change, so a node or position met twice reads the same twice,
+// and finish() keeps one of each.
 class RestoreMaker {
  public:
   explicit RestoreMaker(const RecordTree& tree) : tree_(tree) {
@@ -135,15 +137,12 @@ class RestoreMaker {
   }
 
   void node(NodeIndex index) {
-    if (tree_.contains(index) && nodes_seen_.insert(index).second) restore_.nodes.push_back({index, tree_.nodes()[index]});
+    if (tree_.contains(index)) restore_.nodes.push_back({index, tree_.nodes()[index]});
   }
-  void head(PositionKey key) {
-    if (keys_seen_.insert(key).second) restore_.heads.push_back({key, tree_.position_index().find(key)});
-  }
+  void head(PositionKey key) { restore_.heads.push_back({key, tree_.position_index().find(key)}); }
   // Every node of the position's chain (any of them may be the one before a node taken
   // out of it) and its head.
   void chain(PositionKey key) {
-    if (keys_seen_.contains(key)) return;
     head(key);
     // Same-position links of a corrupt file can loop; no chain is longer than the arena.
     std::size_t seen = 0;
@@ -164,13 +163,21 @@ class RestoreMaker {
     }
   }
 
-  RestoreChange finish() && { return std::move(restore_); }
+  RestoreChange finish() && {
+    const auto by_index = [](const RestoreChange::Node& a, const RestoreChange::Node& b) { return a.index < b.index; };
+    const auto same_index = [](const RestoreChange::Node& a, const RestoreChange::Node& b) { return a.index == b.index; };
+    std::sort(restore_.nodes.begin(), restore_.nodes.end(), by_index);
+    restore_.nodes.erase(std::unique(restore_.nodes.begin(), restore_.nodes.end(), same_index), restore_.nodes.end());
+    const auto by_key = [](const RestoreChange::Head& a, const RestoreChange::Head& b) { return a.key < b.key; };
+    const auto same_key = [](const RestoreChange::Head& a, const RestoreChange::Head& b) { return a.key == b.key; };
+    std::sort(restore_.heads.begin(), restore_.heads.end(), by_key);
+    restore_.heads.erase(std::unique(restore_.heads.begin(), restore_.heads.end(), same_key), restore_.heads.end());
+    return std::move(restore_);
+  }
 
  private:
   const RecordTree& tree_;
   RestoreChange restore_;
-  std::unordered_set<NodeIndex> nodes_seen_;
-  std::unordered_set<PositionKey> keys_seen_;
 };
 
 void note_writes(RestoreMaker& made, const RecordTree&, const AddMoveChange& change) {
@@ -182,9 +189,11 @@ void note_writes(RestoreMaker& made, const RecordTree& tree, const DeleteSubtree
   if (change.node == kRootNode || !tree.contains(change.node)) return;
   const std::vector<NodeIndex> doomed = tree.collect_subtree(change.node);
   made.family_of(change.node);
+  // A position reached many ways inside the subtree has its chain walked once.
+  std::unordered_set<PositionKey> walked;
   for (const NodeIndex n : doomed) {
     made.node(n);
-    made.chain(tree.nodes()[n].key);
+    if (walked.insert(tree.nodes()[n].key).second) made.chain(tree.nodes()[n].key);
   }
 }
 
