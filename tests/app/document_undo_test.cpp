@@ -13,11 +13,9 @@
 #include "app/line_fields.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
-#include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "tests/app/app_snapshot.h"
 #include "tests/app/test_lines.h"
-#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -48,12 +46,7 @@ class UndoTest : public ::testing::Test {
 
   void write_library(const std::string& name, const testing_lines::Line& line, const std::string& comment,
                      std::uint8_t last_flags = 0) const {
-    ViewerApp source;
-    for (const auto& [x, y] : line) play_move(source, x, y);
-    edit_comment(source, comment);
-    make_more(source.document.tree, [&](RecordTreeBuilder& made) { made.nodes().back().flags = last_flags; });
-    std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
+    std::ofstream(path(name), std::ios::binary) << testing_lines::library_of(line, comment, last_flags);
   }
 
   std::string message() const { return app.status.message ? app.status.message->text : "(none)"; }

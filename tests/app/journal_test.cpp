@@ -14,12 +14,11 @@
 #include "app/open_flow.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
-#include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
 #include "tests/app/app_snapshot.h"
+#include "tests/app/test_lines.h"
 #include "tests/app/test_questions.h"
-#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
@@ -47,12 +46,14 @@ class JournalTest : public ::testing::Test {
 
   void write_library(const std::string& name, const std::vector<std::pair<int, int>>& line,
                      const std::string& comment, std::uint8_t last_flags = 0) const {
-    ViewerApp source;
-    for (const auto& [x, y] : line) play_move(source, x, y);
-    edit_comment(source, comment);
-    make_more(source.document.tree, [&](RecordTreeBuilder& made) { made.nodes().back().flags = last_flags; });
-    std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
+    std::ofstream(path(name), std::ios::binary) << testing_lines::library_of(line, comment, last_flags);
+  }
+
+  // The program ends without a word: what it handed the journal is on disk, the lock goes
+  // with the process, the journal stays.
+  static void end_without_a_word(ViewerApp& app) {
+    app.journal.file->flush();
+    app.journal.file.reset();
   }
 
   fs::path dir_;
@@ -221,8 +222,7 @@ TEST_F(JournalTest, RestoredEditsCanStillBeUndoneAndRedone) {
     start_journal(crashed, folder);
     ASSERT_TRUE(open_record_file(crashed, path("open.lib")).ok());
     sequence.edit(crashed);
-    crashed.journal.file->flush();
-    crashed.journal.file.reset();  // the lock goes with the process, the file stays
+    end_without_a_word(crashed);
 
     ViewerApp restored;
     start_journal(restored, folder);
@@ -255,8 +255,7 @@ TEST_F(JournalTest, EditsThatNameNodesTheFileNumbersOtherwiseAreNotReplayed) {
   play_move(crashed, 6, 6);
   ASSERT_EQ(save(crashed), SaveOutcome::Saved);
   play_move(crashed, 5, 5);
-  crashed.journal.file->flush();
-  crashed.journal.file.reset();
+  end_without_a_word(crashed);
 
   ViewerApp restored;
   restored.settings.ui_language = UiLanguage::English;
