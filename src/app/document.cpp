@@ -47,10 +47,6 @@ void forget_derived_data(ViewerApp& app, const TreeChange& change) {
 
 BoardAt board_now(const Navigation& nav) { return {nav.board.moves(), nav.current_node.value_or(kNoNode)}; }
 
-}  // namespace
-
-namespace {
-
 // How a change comes, besides the user's making it now: made by Undo or Redo, or replayed
 // from the journal, whose entry says where it belongs and where the board stood.
 struct ChangeOrigin {

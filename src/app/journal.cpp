@@ -73,7 +73,8 @@ std::string local_time_text(std::int64_t unix_seconds) {
 bool fits_the_tree(const ViewerApp& app, const BoardAt& before) {
   if (record_shape(app.document) != RecordShape::Tree || before.node == kNoNode) return true;
   const RecordTree& tree = app.document.tree;
-  return tree.contains(before.node) && reaches_root(tree, before.node) && line_points(tree, before.node) == before.moves;
+  return tree.contains(before.node) && reaches_root(tree, before.node) &&
+         line_points(tree, before.node) == before.moves;
 }
 
 }  // namespace

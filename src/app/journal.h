@@ -7,9 +7,10 @@
 // (each offer waits among the questions, questions.h):
 // restoring loads the file and replays the edits, which gives the tree as it was (same
 // nodes and ids, same texts, the board where it stood, the steps Undo and Redo walk)
-// marked unsaved, and goes on writing to the same journal. A file that changed on disk since is said so, and still offered.
-// The bytes are formats/journal_format.h, the file and its writing thread
-// platform/journal_file.h.
+// marked unsaved, and goes on writing to the same journal. A file that changed on disk
+// since is said so, and still offered; the replay stops before an edit that names nodes
+// the file read again does not hold as the edit found them. The bytes are
+// formats/journal_format.h, the file and its writing thread platform/journal_file.h.
 #pragma once
 
 #include <cstdint>

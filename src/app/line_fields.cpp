@@ -98,7 +98,9 @@ bool apply_line_field(ViewerApp& app, LineField field) {
     replace_line(app, line);
   }
   const std::size_t added = app.document.tree.node_count() - nodes;
-  if (added > 0) report(app, fill_number(morvane::text(Text::OutcomeLineAdded, app.settings.ui_language), "count", added), false);
+  if (added > 0) {
+    report(app, fill_number(morvane::text(Text::OutcomeLineAdded, app.settings.ui_language), "count", added), false);
+  }
   return true;
 }
 

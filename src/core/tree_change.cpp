@@ -157,15 +157,17 @@ class RestoreMaker {
     if (!tree_.contains(parent)) return;
     node(parent);
     std::size_t seen = 0;
-    for (NodeIndex c = tree_.nodes()[parent].first_child; c != kNoNode && tree_.contains(c) && seen < tree_.node_count();
-         c = tree_.nodes()[c].next_sibling, ++seen) {
+    for (NodeIndex c = tree_.nodes()[parent].first_child;
+         c != kNoNode && tree_.contains(c) && seen < tree_.node_count(); c = tree_.nodes()[c].next_sibling, ++seen) {
       node(c);
     }
   }
 
   RestoreChange finish() && {
     const auto by_index = [](const RestoreChange::Node& a, const RestoreChange::Node& b) { return a.index < b.index; };
-    const auto same_index = [](const RestoreChange::Node& a, const RestoreChange::Node& b) { return a.index == b.index; };
+    const auto same_index = [](const RestoreChange::Node& a, const RestoreChange::Node& b) {
+      return a.index == b.index;
+    };
     std::sort(restore_.nodes.begin(), restore_.nodes.end(), by_index);
     restore_.nodes.erase(std::unique(restore_.nodes.begin(), restore_.nodes.end(), same_index), restore_.nodes.end());
     const auto by_key = [](const RestoreChange::Head& a, const RestoreChange::Head& b) { return a.key < b.key; };
