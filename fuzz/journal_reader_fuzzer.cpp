@@ -1,6 +1,8 @@
 // Any bytes given to the journal reader: it must neither crash nor read outside the data;
 // what it reads must write back to the same entries, and replaying them on a small tree
-// must leave every link of the tree inside its arena, however the entries lie.
+// must leave every link of the tree inside its arena, however the entries lie. Each change
+// replayed is taken back by the restore made before it (whether it applied or not), which
+// must give back the tree node for node, and then made again.
 //
 // Random bytes rarely carry a right checksum, so an input that begins with 'F' is a list
 // of payloads instead (each a 16-bit length, then its bytes), framed here with their
@@ -8,8 +10,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "formats/journal_format.h"
 
@@ -24,6 +28,23 @@ void check_links(const morvane::RecordTree& tree) {
       std::abort();
     }
   }
+}
+
+// The tree as a restore must give it back.
+struct TreeState {
+  std::vector<morvane::RecordNode> nodes;
+  std::vector<std::string> texts;
+  std::vector<morvane::NodeIndex> heads;  // of each node's position
+  std::size_t positions = 0;
+  std::size_t live = 0;
+  bool operator==(const TreeState&) const = default;
+};
+
+TreeState state_of(const morvane::RecordTree& tree, const std::vector<morvane::RecordNode>& keyed) {
+  TreeState s{{tree.nodes().begin(), tree.nodes().end()}, {}, {}, tree.position_index().size(), tree.live_node_count()};
+  for (morvane::TextId id = 0; id < tree.text_pool().size(); ++id) s.texts.emplace_back(tree.text_pool().raw_bytes(id));
+  for (const morvane::RecordNode& node : keyed) s.heads.push_back(tree.position_index().find(node.key));
+  return s;
 }
 
 // The payloads of an 'F' input, each framed as the writer frames it.
@@ -67,7 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   start.add_child(morvane::kRootNode, 8, 8, 2);
   morvane::RecordTree tree = std::move(start).finish();
   for (const morvane::JournalEntry& entry : contents->entries) {
-    if (!morvane::apply_tree_change(tree, entry.change)) break;
+    const std::optional<morvane::RestoreChange> restore = morvane::restore_before(tree, entry.change);
+    const std::vector<morvane::RecordNode> before_nodes(tree.nodes().begin(), tree.nodes().end());
+    const TreeState before = restore ? state_of(tree, before_nodes) : TreeState{};
+    const bool applied = morvane::apply_tree_change(tree, entry.change);
+    if (restore) {
+      if (!morvane::apply_tree_change(tree, *restore) || !(state_of(tree, before_nodes) == before)) std::abort();
+      if (applied && !morvane::apply_tree_change(tree, entry.change)) std::abort();
+    }
+    if (!applied) break;
     check_links(tree);
     if (tree.node_count() > (1u << 20)) break;
   }

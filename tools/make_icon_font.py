@@ -25,7 +25,9 @@ PRIVATE_USE = [
     (0x1F50D, 0xE007, "magnifying glass"),
     (0x1F4DA, 0xE008, "books"),
 ]
-OWN_CODE_POINTS = [0x2699, 0x2139, 0x265E]  # gear, information source, black chess knight
+# Gear, information source, black chess knight, and the arrows of Undo and Redo
+# (anticlockwise and clockwise top semicircle arrows).
+OWN_CODE_POINTS = [0x2699, 0x2139, 0x265E, 0x21B6, 0x21B7]
 
 
 def write_font(source, output):

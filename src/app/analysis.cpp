@@ -34,8 +34,9 @@ namespace {
 namespace states = analysis_states;
 
 // Made as the tree's own small edits, not as one opaque edit, so that the journal keeps a
-// few bytes of each instead of comparing the whole tree before and after.
+// few bytes of each instead of comparing the whole tree before and after; one step of Undo.
 bool store_in_tree(ViewerApp& app, NodeIndex node, const EngineVerdict& verdict) {
+  const EditAction one_step(app);
   return store_verdict(app.document.tree, node, verdict,
                        [&app](const TreeChange& change) { return change_tree(app, change); });
 }

@@ -56,6 +56,7 @@ class MarkScanner {
     // node of the position gives the label.
     const auto is_marked = [&](NodeIndex n) { return (tree_.nodes()[n].flags & kNodeMarked) != 0; };
     mark.marked = is_marked(mark.node) || (direct && is_marked(*direct));
+    mark.direct = query_.shape == RecordShape::Positions || direct.has_value();
     return mark;
   }
 

@@ -6,7 +6,9 @@
 // position up to the eight symmetries (transpositions, mirrored duplicates); and, in
 // database mode, a one-reply look-ahead that raises the count. The label is the board text
 // of the shown node's own child of that position when it has one, else the earliest one
-// any node of the position carries.
+// any node of the position carries. A mark of the first kind is direct: a click on it walks
+// into the stored line. Where the tree walks its links, a click on any other adds a move of
+// its own, so the board draws those apart.
 #pragma once
 
 #include <array>
@@ -33,6 +35,7 @@ struct ContinuationMark {
   std::uint8_t y = 0;
   std::uint64_t count = 0;           // nodes below the position
   bool marked = false;               // the library marks the move (RecordNode::flags)
+  bool direct = true;                // a child of the shown node plays this point (always by position)
 };
 
 struct ContinuationMarks {

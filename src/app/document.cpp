@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <span>
 #include <utility>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "app/viewer_app.h"
 #include "core/text_encoding_guess.h"
 #include "core/branch_marks.h"
+#include "formats/line_text.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
@@ -37,21 +39,150 @@ namespace {
 // What was worked out from the tree before the change and no longer holds.
 void forget_derived_data(ViewerApp& app, const TreeChange& change) {
   forget_success_message(app.status);
-  // New nodes and texts: an earlier search result list is incomplete.
-  if (std::holds_alternative<MergeChange>(change)) search_again(app.search);
+  // New nodes and texts, or nodes and texts gone: an earlier search result list is wrong.
+  if (std::holds_alternative<MergeChange>(change) || std::holds_alternative<RestoreChange>(change)) {
+    search_again(app.search);
+  }
+}
+
+BoardAt board_now(const Navigation& nav) { return {nav.board.moves(), nav.current_node.value_or(kNoNode)}; }
+
+// How a change comes, besides the user's making it now: made by Undo or Redo, or replayed
+// from the journal, whose entry says where it belongs and where the board stood.
+struct ChangeOrigin {
+  std::optional<EditMark> mark;
+  const JournalEntry* replayed = nullptr;
+};
+
+bool make_change(ViewerApp& app, TreeChange change, const std::function<void()>& after, ChangeOrigin origin) {
+  // A running search reads the tree (and its text pool) on its own thread.
+  settle_search(app);
+  Document& document = app.document;
+  const JournalEntry* replayed = origin.replayed;
+  const BoardAt before = replayed ? replayed->before : document.history.board_before_next(board_now(app.nav));
+  const EditMark mark = replayed ? replayed->mark : origin.mark.value_or(document.history.next_mark());
+  std::optional<RestoreChange> restore = restore_before(document.tree, change);
+  if (!apply_tree_change(document.tree, change)) {
+    // Whatever part of it did apply goes again.
+    if (restore) apply_tree_change(document.tree, *restore);
+    return false;
+  }
+  if (after) after();
+  forget_derived_data(app, change);
+  const BoardAt board_after = replayed ? BoardAt{replayed->board, replayed->current_node} : board_now(app.nav);
+  if (!replayed) journal_change(app, change, mark, before);
+  // The history keeps the change itself: a merged library is not held twice.
+  document.history.note(std::move(change), std::move(restore), mark, before, board_after);
+  document.unsaved = !document.history.at_saved();
+  return true;
 }
 
 }  // namespace
 
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after, Journaling journaling) {
-  // A running search reads the tree (and its text pool) on its own thread.
-  settle_search(app);
-  if (!apply_tree_change(app.document.tree, change)) return false;
-  if (after) after();
-  forget_derived_data(app, change);
-  app.document.unsaved = true;
-  if (journaling == Journaling::On) journal_change(app, change);
+bool change_tree(ViewerApp& app, TreeChange change, const std::function<void()>& after, const JournalEntry* replayed) {
+  return make_change(app, std::move(change), after, {std::nullopt, replayed});
+}
+
+EditAction::EditAction(ViewerApp& app, std::optional<std::uint64_t> typing) : app_(app) {
+  app.document.history.begin_action(board_now(app.nav), typing);
+}
+
+EditAction::~EditAction() { app_.document.history.end_action(); }
+
+// [SECTION] Undo and Redo
+
+namespace {
+
+std::string point_name(Point p) { return spaced_notation(std::span<const Point>(&p, 1)); }
+
+std::string move_name(const RecordTree& tree, NodeIndex node) {
+  if (!tree.contains(node)) return {};
+  const Move mv = tree.nodes()[node].mv;
+  return mv.on_board() ? point_name(Point::at(mv.x(), mv.y())) : std::string();
+}
+
+// What the step changed, in words, read from the tree while its nodes are there.
+std::string step_words(const ViewerApp& app, const EditStep& step) {
+  const UiLanguage language = app.settings.ui_language;
+  std::size_t moves = 0;
+  std::optional<AddMoveChange> move;
+  bool comment = false;
+  bool board_text = false;
+  for (const TreeChange& change : step.changes) {
+    if (const auto* deleted = std::get_if<DeleteSubtreeChange>(&change)) {
+      return fill_text(text(Text::EditWhatDeletion, language), "move", move_name(app.document.tree, deleted->node));
+    }
+    if (std::holds_alternative<MergeChange>(change)) return text(Text::EditWhatMerge, language);
+    if (const auto* added = std::get_if<AddMoveChange>(&change)) {
+      ++moves;
+      move = *added;
+    }
+    if (const auto* set = std::get_if<SetTextChange>(&change)) (set->board_text ? board_text : comment) = true;
+  }
+  if (board_text) return text(Text::EditWhatBoardText, language);
+  if (comment) return text(Text::EditWhatComment, language);
+  if (moves == 1) return fill_text(text(Text::EditWhatMove, language), "move", point_name(Point::at(move->x, move->y)));
+  return fill_number(text(Text::EditWhatMoves, language), "count", moves);
+}
+
+void report_step(ViewerApp& app, Text done, const std::string& what) {
+  report(app, fill_text(text(done, app.settings.ui_language), "what", what), false);
+}
+
+// A running branch analysis walks a queue of nodes the step may take away.
+bool ready_to_walk_history(ViewerApp& app) {
+  if (question_waiting(app.questions)) return false;
+  cancel_branch_analysis(app);
   return true;
+}
+
+}  // namespace
+
+bool can_undo_edit(const ViewerApp& app) {
+  return app.document.history.to_undo() != nullptr && !question_waiting(app.questions);
+}
+
+bool can_redo_edit(const ViewerApp& app) {
+  return app.document.history.to_redo() != nullptr && !question_waiting(app.questions);
+}
+
+void undo_edit(ViewerApp& app) {
+  const EditHistory& history = app.document.history;
+  if (history.to_undo() == nullptr) {
+    report(app, text(Text::OutcomeNothingToUndo, app.settings.ui_language), false);
+    return;
+  }
+  if (!ready_to_walk_history(app)) return;
+  // Copied: noting the restore moves the step among the ones undone.
+  const RestoreChange restore = history.to_undo()->restore;
+  const BoardAt board = history.to_undo()->before;
+  const auto show_before = [&] { show_board_as_it_was(app, board.moves, board.node); };
+  if (!make_change(app, restore, show_before, {EditMark::Undoes, nullptr})) return;
+  // Named now that the nodes a deletion took are back.
+  report_step(app, Text::OutcomeUndone, step_words(app, *history.to_redo()));
+}
+
+void redo_edit(ViewerApp& app) {
+  const EditHistory& history = app.document.history;
+  if (history.to_redo() == nullptr) {
+    report(app, text(Text::OutcomeNothingToRedo, app.settings.ui_language), false);
+    return;
+  }
+  if (!ready_to_walk_history(app)) return;
+  // Named before a deletion takes the nodes.
+  const std::string what = step_words(app, *history.to_redo());
+  const std::size_t count = history.to_redo()->changes.size();
+  const BoardAt board = history.to_redo()->after;
+  for (std::size_t i = 0; i < count; ++i) {
+    // The first change made again takes the step back among those done.
+    const EditStep& step = i == 0 ? *history.to_redo() : *history.to_undo();
+    const TreeChange change = step.changes[i];  // copied: noting it moves the step
+    const auto show_after = [&] {
+      if (i + 1 == count) show_board_as_it_was(app, board.moves, board.node);
+    };
+    if (!make_change(app, change, show_after, {EditMark::Redoes, nullptr})) return;
+  }
+  report_step(app, Text::OutcomeRedone, what);
 }
 
 // [SECTION] Opening
@@ -100,7 +231,8 @@ namespace {
 
 // What the status line says of a file that was read: the first of what the reader noticed
 // (first bytes unlike its kind's, which only a library without RenLib's signature has
-// today; the node limit; a library or database that ends early), or how many nodes.
+// today; the node limit; a library or database that ends early), or that it opened. The
+// nodes are counted once, beside the file's name.
 void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   const std::string& file = loaded.display_name;
   const std::uint64_t nodes = loaded.tree.node_count();
@@ -108,15 +240,15 @@ void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   if (loaded.content == Sniff::Unlike) {
     report_done(app, Text::OutcomeOpenedNoSignature, file);
   } else if (at_node_limit) {
-    report_done(app, Text::OutcomeOpenedAtNodeLimit, file, nodes);
+    report_done(app, Text::OutcomeOpenedAtNodeLimit, file);
   } else if (loaded.ends_early) {
-    report_done(app, Text::OutcomeOpenedEndsEarly, file, nodes);
+    report_done(app, Text::OutcomeOpenedEndsEarly, file);
   } else if (loaded.records.read < loaded.records.declared) {
     const std::string read = fill_number(text(Text::OutcomeOpenedPartly, app.settings.ui_language), "total",
                                         loaded.records.declared);
     report(app, fill_number(fill_text(read.c_str(), "file", file).c_str(), "count", loaded.records.read), false);
   } else {
-    report_done(app, Text::OutcomeOpened, file, nodes);
+    report_done(app, Text::OutcomeOpened, file);
   }
 }
 
@@ -226,6 +358,7 @@ SaveOutcome save(ViewerApp& app) {
   take_written_texts(app, texts);
   remember_written_encoding(app, *document.path, texts.encoding);
   document.stamp = file_stamp(*document.path);
+  document.history.mark_saved();
   document.unsaved = false;
   drop_journal(app);
   report_written(app, Text::OutcomeSaved, file, document.tree.node_count(), left_out);
@@ -248,6 +381,7 @@ Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm f
   document.name = display_name_of(path);
   document.form = form_written(kind_of_path(path), form);
   document.stamp = file_stamp(path);
+  document.history.mark_saved();
   document.unsaved = false;
   drop_journal(app);
   remember_recent_file(app.options, utf8_from_path(path));

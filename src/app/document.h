@@ -4,10 +4,11 @@
 // room to let go of the old tree; every edit (a move played, a deletion, a text, a pasted
 // line, an engine's verdict, a merged library) is a TreeChange and goes through
 // change_tree, which lets a running search finish before the tree changes under it,
-// journals the change, forgets what was worked out from the old tree and marks the
-// document unsaved. The tree itself keeps its derived data (position index, node counts)
-// right, so no caller fixes caches by hand. Saving writes the tree; a failure leaves
-// everything as it was.
+// journals the change, notes it in the history Undo and Redo walk, forgets what was worked
+// out from the old tree and marks the document unsaved (until Undo brings it back to what
+// was saved). The tree itself keeps its derived data (position index, node counts) right,
+// so no caller fixes caches by hand. Saving writes the tree; a failure leaves everything
+// as it was.
 #pragma once
 
 #include <filesystem>
@@ -17,12 +18,14 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "core/edit_history.h"
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
 #include "core/texts_encoding.h"
 #include "core/tree_change.h"
 #include "core/unencodable_texts.h"
+#include "formats/journal_format.h"
 #include "formats/record_file.h"
 #include "platform/file_stamp.h"
 
@@ -45,6 +48,7 @@ struct Document {
   std::optional<FileStamp> stamp;                   // `path` as loaded or last saved
   TextId texts_from_file = 0;  // pool ids below it came with the file; later ones were typed or merged here
   bool keep_texts_utf8 = false;  // chosen: a library written holds its texts in UTF-8 (see below)
+  EditHistory history;  // the steps of Undo and Redo since the tree was loaded; noted by change_tree
 };
 
 // How the tree's records hang together, as the kind of the file last loaded has them; the
@@ -62,15 +66,43 @@ std::string window_title(const Document& document, UiLanguage language);
 
 // [SECTION] Changing the tree
 
-// Every change is journaled (journal.h) with where the board stands after it, so a caller
-// that moves the board with its edit does that in `after`, which runs before the entry is
-// written. Replaying a journal changes the tree the same way, without journaling again.
-enum class Journaling { On, Off };
+// Every change is journaled (journal.h) and noted in the edit history with where the board
+// stood before it and stands after it, so a caller that moves the board with its edit does
+// that in `after`, which runs before the change is noted. Replaying a journal changes the
+// tree the same way, each change taking the place in the history its entry names, without
+// journaling it again.
 
-// The one way the open tree changes: applied, then `after`, then journaled. False (and
-// nothing journaled) when the change does not apply; the document then counts as unchanged.
-bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after = {},
-                 Journaling journaling = Journaling::On);
+// The one way the open tree changes: applied, then `after`, then noted and journaled.
+// False when the change does not apply: the tree is then as it was, and nothing is noted.
+bool change_tree(ViewerApp& app, TreeChange change, const std::function<void()>& after = {},
+                 const JournalEntry* replayed = nullptr);
+
+// One action of the user: every change made while it lives is one step of Undo (a pasted
+// line, a board text with the move it adds, an engine's verdict). Actions nest, and the
+// outermost makes the step. `typing` names the text a keystroke types in: keystrokes into
+// the same text, one action each, join one step until anything else is done.
+class EditAction {
+ public:
+  explicit EditAction(ViewerApp& app, std::optional<std::uint64_t> typing = std::nullopt);
+  ~EditAction();
+  EditAction(const EditAction&) = delete;
+  EditAction& operator=(const EditAction&) = delete;
+
+ private:
+  ViewerApp& app_;
+};
+
+// [SECTION] Undo and Redo
+// Undo gives back the tree as it was before the last step and the board as it stood then;
+// Redo makes the step again and puts the board where the step left it. Both are changes
+// like any edit (journaled, so that a restored journal can still be undone), refused while
+// a question waits (it may be about a node that would go), and each says in the status
+// line what it took back or made again, or that there was nothing to.
+
+bool can_undo_edit(const ViewerApp& app);
+bool can_redo_edit(const ViewerApp& app);
+void undo_edit(ViewerApp& app);
+void redo_edit(ViewerApp& app);
 
 // [SECTION] Opening
 // Loading a record and clearing it both replace the document through one function, at

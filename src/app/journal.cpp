@@ -11,6 +11,7 @@
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
+#include "formats/node_line.h"
 #include "platform/file_stamp.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
@@ -65,6 +66,18 @@ std::string local_time_text(std::int64_t unix_seconds) {
   return text;
 }
 
+// Whether the board as it stood before the entry's change is a board of this tree: where
+// the board walks the tree's links, the node it stood on holds those stones. Edits made
+// after a save name nodes as the program held them, which the file read again may number
+// otherwise (a move added to the front of a parent's list comes first in the file); an
+// entry that does not fit would change the wrong nodes.
+bool fits_the_tree(const ViewerApp& app, const BoardAt& before) {
+  if (record_shape(app.document) != RecordShape::Tree || before.node == kNoNode) return true;
+  const RecordTree& tree = app.document.tree;
+  return tree.contains(before.node) && reaches_root(tree, before.node) &&
+         line_points(tree, before.node) == before.moves;
+}
+
 }  // namespace
 
 std::filesystem::path journal_folder() { return options_file_path().parent_path() / "morvane_journal"; }
@@ -90,7 +103,7 @@ void start_journal(ViewerApp& app, const std::filesystem::path& folder) {
   }
 }
 
-void journal_change(ViewerApp& app, const TreeChange& change) {
+void journal_change(ViewerApp& app, const TreeChange& change, EditMark mark, const BoardAt& before) {
   Journal& journal = app.journal;
   if (journal.folder.empty()) return;
   if (!journal.file) {
@@ -100,7 +113,7 @@ void journal_change(ViewerApp& app, const TreeChange& change) {
     journal.file = std::move(created).value();
   }
   const std::optional<NodeIndex> node = app.nav.current_node;
-  const JournalEntry entry{now_unix_seconds(), change, app.nav.board.moves(), node.value_or(kNoNode)};
+  const JournalEntry entry{now_unix_seconds(), change, app.nav.board.moves(), node.value_or(kNoNode), mark, before};
   journal.file->append(encode_journal_entry(entry));
 }
 
@@ -151,7 +164,7 @@ void restore_journal_offer(ViewerApp& app) {
   const std::function<void()> board_stays;
   std::size_t applied = 0;
   for (const JournalEntry& entry : contents.entries) {
-    if (!change_tree(app, entry.change, board_stays, Journaling::Off)) break;
+    if (!fits_the_tree(app, entry.before) || !change_tree(app, entry.change, board_stays, &entry)) break;
     ++applied;
   }
   const std::string file = offer_file_name(offer, app.settings.ui_language);

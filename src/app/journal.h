@@ -6,10 +6,11 @@
 // At start the journals that no running Morvane holds are offered back, one at a time
 // (each offer waits among the questions, questions.h):
 // restoring loads the file and replays the edits, which gives the tree as it was (same
-// nodes and ids, same texts, the board where it stood) marked unsaved, and goes on writing
-// to the same journal. A file that changed on disk since is said so, and still offered.
-// The bytes are formats/journal_format.h, the file and its writing thread
-// platform/journal_file.h.
+// nodes and ids, same texts, the board where it stood, the steps Undo and Redo walk)
+// marked unsaved, and goes on writing to the same journal. A file that changed on disk
+// since is said so, and still offered; the replay stops before an edit that names nodes
+// the file read again does not hold as the edit found them. The bytes are
+// formats/journal_format.h, the file and its writing thread platform/journal_file.h.
 #pragma once
 
 #include <cstdint>
@@ -46,8 +47,9 @@ std::filesystem::path journal_folder();
 // removed).
 void start_journal(ViewerApp& app, const std::filesystem::path& folder);
 
-// Appends the change, with where the board stands now (change_tree calls it).
-void journal_change(ViewerApp& app, const TreeChange& change);
+// Appends the change with its place among the steps of Undo, where the board stood before
+// it and where it stands now (change_tree calls it).
+void journal_change(ViewerApp& app, const TreeChange& change, EditMark mark, const BoardAt& before);
 
 // The record's journal goes: it was saved, its edits were given up, another replaced it.
 void drop_journal(ViewerApp& app);

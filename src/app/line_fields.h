@@ -1,6 +1,8 @@
-// The current line as the record panel shows it: coordinate notation, an SGF record and
-// the two board-service URLs. Each follows the board, except the one the user is typing
-// in, which keeps the user's text; an edited or pasted line is replayed on the board.
+// The current line as the record panel shows it: coordinate notation (spaced, "h8 h9 j10";
+// typed without spaces it reads the same), an SGF record and the two board-service URLs.
+// Each follows the board, except the one the user is typing in, which keeps the user's
+// text. A typed line changes nothing until the user is done with it (Enter, or leaving the
+// field); a pasted one applies at once. Either is then replayed on the board.
 #pragma once
 
 #include <string>
@@ -24,8 +26,10 @@ std::string& line_field_text(ViewerApp& app, LineField field);
 void refresh_line_field(ViewerApp& app, LineField field);
 // All four at once.
 void refresh_line_fields(ViewerApp& app);
-// After the user changed the field: reads its line and replays it from the start (an
-// unreadable text goes back to the start).
-void replay_line_field(ViewerApp& app, LineField field);
+// The user's text applies: its line is replayed from the start, the moves missing from the
+// tree added as one step of Undo, and the status line says how many were. A text that
+// holds no line (no move in it, a point played twice) changes nothing and says why; an
+// empty one is the empty line. False when the text was refused.
+bool apply_line_field(ViewerApp& app, LineField field);
 
 }  // namespace morvane

@@ -9,8 +9,11 @@
 #include <algorithm>
 #include <array>
 
+#include "formats/line_text.h"
 #include "formats/node_line.h"
 #include "app/questions.h"
+#include "app/text_with_numbers.h"
+#include "app/texts.h"
 #include "app/viewer_app.h"
 #include "core/position_keys.h"
 
@@ -133,6 +136,25 @@ std::optional<std::size_t> moves_inside_subtree(const RecordTree& tree, NodeInde
   return static_cast<std::size_t>(std::count(first, line.placed.end(), true));
 }
 
+std::string point_name(Point p) { return spaced_notation(std::span<const Point>(&p, 1)); }
+
+// A line in the status line: its first moves and its last, whole moves around a "…"
+// when it is long.
+std::string short_line(const std::vector<Point>& points) {
+  constexpr std::size_t kFirst = 8;
+  constexpr std::size_t kLast = 3;
+  if (points.size() <= kFirst + kLast + 1) return spaced_notation(points);
+  const std::span<const Point> all(points);
+  return spaced_notation(all.first(kFirst)) + " … " + spaced_notation(all.last(kLast));
+}
+
+// "Added h9: this position is also reached by h8 i9 j10"
+void report_also_reached(ViewerApp& app, Point move, NodeIndex elsewhere) {
+  const std::string words = fill_text(text(Text::OutcomeAddedTransposition, app.settings.ui_language), "move",
+                                      point_name(move));
+  report(app, fill_text(words.c_str(), "line", short_line(line_points(app.document.tree, elsewhere))), false);
+}
+
 // [SECTION] Walking along the tree's links (a library)
 // `current_node` names the node the board shows; the board and the node move together.
 
@@ -208,14 +230,19 @@ void play_move(ViewerApp& app, int x, int y) {
   if (!Point::on_board(x, y) || !nav.board.is_empty(x, y)) return;
   BoardPosition after = nav.board;
   after.play(x, y);
-  const NodeIndex added = static_cast<NodeIndex>(app.document.tree.node_count());
+  const RecordTree& tree = app.document.tree;
+  const NodeIndex added = static_cast<NodeIndex>(tree.node_count());
   const AddMoveChange change{parent, static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                              canonical_key(after.moves())};
-  change_tree(app, change, [&] {
+  // Another node of the position, up to symmetry: a mark that looked like a continuation.
+  const NodeIndex elsewhere = tree.lookup_position(change.key).value_or(kNoNode);
+  const bool reached = elsewhere != kNoNode && reaches_root(tree, elsewhere);
+  const bool made = change_tree(app, change, [&] {
     nav.board = std::move(after);
     nav.current_node = added;
     remember_visit(nav, parent, added);
   });
+  if (made && reached) report_also_reached(app, Point::at(x, y), elsewhere);
 }
 
 void delete_subtree(ViewerApp& app, NodeIndex doomed, std::optional<NodeIndex> shown) {
@@ -449,7 +476,18 @@ std::size_t follow_line(ViewerApp& app, std::span<const Point> points) {
 void request_delete(ViewerApp& app) {
   if (first_waiting<DeleteQuestion>(app.questions) != nullptr || app.text_edit.open) return;
   const std::optional<NodeIndex> node = shown_node(app);
-  if (node && *node != kRootNode) ask(app.questions, DeleteQuestion{*node});
+  if (!node || *node == kRootNode) return;
+  // The stone that reached the position: in database mode the stored node may hold its
+  // move in another orientation.
+  std::optional<Point> move;
+  const RecordTree& tree = app.document.tree;
+  const Move mv = tree.contains(*node) ? tree.nodes()[*node].mv : Move::none();
+  if (record_shape(app.document) == RecordShape::Positions) {
+    if (!app.nav.board.moves().empty()) move = app.nav.board.moves().back();
+  } else if (mv.on_board()) {
+    move = Point::at(mv.x(), mv.y());
+  }
+  ask(app.questions, DeleteQuestion{*node, move});
 }
 
 void confirm_delete(ViewerApp& app) {
@@ -460,6 +498,16 @@ void confirm_delete(ViewerApp& app) {
 }
 
 void cancel_delete(ViewerApp& app) { (void)take_first<DeleteQuestion>(app.questions); }
+
+std::string delete_question_text(ViewerApp& app, const DeleteQuestion& question) {
+  const UiLanguage language = app.settings.ui_language;
+  RecordTree& tree = app.document.tree;
+  if (!question.move || !tree.contains(question.node)) return text(Text::DeleteQuestion, language);
+  const std::uint64_t below = tree.below(question.node);
+  const Text words = below == 0 ? Text::DeleteQuestionMoveAlone : Text::DeleteQuestionMove;
+  const std::string named = fill_text(text(words, language), "move", point_name(*question.move));
+  return fill_number(named.c_str(), "count", below);
+}
 
 void replace_line(ViewerApp& app, std::span<const Point> points) {
   undo_all(app);

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -31,9 +32,11 @@ struct Navigation {
 };
 
 // Asked before a move and everything below it goes (questions.h): the node it was asked for,
-// wherever the board stands when the answer comes.
+// wherever the board stands when the answer comes, and the move that reached it on the
+// board as it stood (none for a move that placed no stone).
 struct DeleteQuestion {
   NodeIndex node = kNoNode;
+  std::optional<Point> move;
 };
 
 // A new tree: back to its root and an empty board.
@@ -59,7 +62,8 @@ void step_back_by(ViewerApp& app, int steps);
 void step_forward_by(ViewerApp& app, int steps);
 
 // Follows the continuation with that move, or adds one (tree mode); database mode only
-// places the stone.
+// places the stone. A move added where the tree holds its position already (a
+// transposition, a mirror image) says so in the status line, with a line that reaches it.
 void play_move(ViewerApp& app, int x, int y);
 // Plays the points in turn as far as the tree holds them, adding nothing: in tree mode
 // up to the first that is no child of the node reached, in database mode (where the board
@@ -73,6 +77,8 @@ std::size_t follow_line(ViewerApp& app, std::span<const Point> points);
 void request_delete(ViewerApp& app);
 void confirm_delete(ViewerApp& app);
 void cancel_delete(ViewerApp& app);
+// "Delete h9 and the 12 moves below it?"
+std::string delete_question_text(ViewerApp& app, const DeleteQuestion& question);
 
 // Back to the start, then each point played in order (an edited or pasted line).
 void replace_line(ViewerApp& app, std::span<const Point> points);

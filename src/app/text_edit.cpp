@@ -104,6 +104,8 @@ bool edit_comment(ViewerApp& app, std::string_view typed) {
   nodes.push_back(*node);
   SetTextChange change{false, stored_bytes(utf8, document_encoding(app)), std::move(nodes)};
   if (!changes_any(tree, change)) return true;
+  // Keystrokes into the comment of one node are one step of Undo.
+  const EditAction typing(app, *node);
   return change_tree(app, change);
 }
 
@@ -201,6 +203,8 @@ bool apply_board_text(ViewerApp& app) {
   // A text the pool has no id left for is refused before a continuation is added for it.
   if (!change.bytes.empty() && tree.text_pool().size() >= kNoText16) return false;
   const PositionKey key = key_after_stone(board, x, y);
+  // The move it may add and the text are one step of Undo.
+  const EditAction one_step(app);
   std::optional<NodeIndex> target;
   if (shown && tree.contains(*shown)) {
     target = tree.find_child(*shown, x, y);

@@ -9,7 +9,8 @@
 //   ImGui::TextUnformatted(text(Text::SettingsBoard));
 //
 // Some texts carry a place for a number or a name ("{count} matches"); fill_number and
-// fill_text (app/text_with_numbers.h) fill it. Texts that every language writes alike
+// fill_text (app/text_with_numbers.h) fill it, and the words that follow a number's
+// plural ("{count} {count:match|matches}"). Texts that every language writes alike
 // (symbols, standard names) are rows like the others, with the same words in every column.
 #pragma once
 
@@ -229,13 +230,13 @@ enum class Text : std::uint16_t {
   AboutIconFontLicence,
 
   // [SECTION] Outcomes of the file commands, in the status line (app/status_line.h)
-  OutcomeOpened,              // {file}, {count}
+  OutcomeOpened,              // {file}
   OutcomeOpenedPartly,        // {file}, {count} records read of {total}
-  OutcomeOpenedAtNodeLimit,   // {file}, {count}
+  OutcomeOpenedAtNodeLimit,   // {file}
   OutcomeOpenedNoSignature,   // {file}
-  OutcomeOpenedEndsEarly,     // {file}, {count} nodes read
+  OutcomeOpenedEndsEarly,     // {file}
   OutcomeOpenFailed,          // {file}, {reason}
-  OutcomeSaved,               // {file}, {count}
+  OutcomeSaved,               // {file}
   OutcomeBranchSaved,         // {file}, {count}
   OutcomeSaveFailed,          // {file}, {reason}
   OutcomeMergeFailed,         // {file}, {reason}
@@ -274,8 +275,32 @@ enum class Text : std::uint16_t {
   KeysRedoOne,
   KeysRedoAll,
   KeysDelete,
+  KeysUndoEdit,
+  KeysRedoEdit,
   KeysAbout,
   AboutVersion,
+  // [SECTION] Undo and Redo (app/document.h), lines typed or pasted (app/line_fields.h),
+  // moves played and deleted (app/navigation.h)
+  ToolbarUndoEdit,            // not the walk's "<": takes back an edit
+  ToolbarUndoEditHover,
+  ToolbarRedoEdit,
+  ToolbarRedoEditHover,
+  OutcomeUndone,              // {what}: one of the EditWhat texts
+  OutcomeRedone,              // {what}
+  OutcomeNothingToUndo,
+  OutcomeNothingToRedo,
+  EditWhatMove,               // {move}
+  EditWhatMoves,              // {count}
+  EditWhatDeletion,           // {move}
+  EditWhatComment,
+  EditWhatBoardText,
+  EditWhatMerge,
+  OutcomeLineNoMove,          // {field}: the field's heading
+  OutcomeLinePointTwice,      // {field}, {move}
+  OutcomeTypedLineAdded,      // {count}
+  OutcomeAddedTransposition,  // {move}, {line}: a line of the same position up to symmetry
+  DeleteQuestionMove,         // {move}, {count} moves below it
+  DeleteQuestionMoveAlone,    // {move}, nothing below it
   // [SECTION] Engine analysis: the toolbar, the panel, the marks, the outcomes, the settings
   ToolbarAnalysis,           // the toolbar's analysis mode toggle
   ToolbarAnalysisHover,

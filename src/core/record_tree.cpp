@@ -109,7 +109,11 @@ void RecordTree::delete_subtree(NodeIndex target) {
   const std::vector<NodeIndex> doomed = collect_subtree(target);
   for (NodeIndex n : doomed) unlink_from_chain(n);
   unlink_from_parent(target);
-  for (NodeIndex n : doomed) nodes_[n].mv = Move::deleted();
+  for (NodeIndex n : doomed) {
+    if (nodes_[n].mv.is_deleted()) continue;
+    nodes_[n].mv = Move::deleted();
+    ++deleted_count_;
+  }
   forget_counts();
 }
 

@@ -47,7 +47,9 @@ class RecordTree {
   const PositionIndex& position_index() const { return position_index_; }
   const std::vector<UnlinkedPosition>& unlinked_positions() const { return unlinked_positions_; }  // databases only
   const std::string& declared_charset() const { return declared_charset_; }  // a database's "charset=", as stored
-  std::size_t node_count() const { return nodes_.size(); }
+  std::size_t node_count() const { return nodes_.size(); }  // the arena's, deleted nodes included
+  // The nodes a file saved from the tree holds: every one but those deleted.
+  std::size_t live_node_count() const { return nodes_.size() - deleted_count_; }
   bool contains(NodeIndex node) const { return node < nodes_.size(); }
 
   std::optional<NodeIndex> find_child(NodeIndex parent, int x, int y) const;
@@ -85,6 +87,7 @@ class RecordTree {
   bool apply(const DeleteSubtreeChange& change);
   bool apply(const SetTextChange& change);
   bool apply(const MergeChange& change);
+  bool apply(const RestoreChange& change);
 
   std::vector<RecordNode> nodes_;
   TextPool text_pool_;
@@ -92,6 +95,7 @@ class RecordTree {
   std::vector<UnlinkedPosition> unlinked_positions_;
   std::string declared_charset_;
   FlatMap<NodeIndex, std::uint64_t> subtree_count_cache_;
+  std::size_t deleted_count_ = 0;  // nodes whose move delete_subtree made Move::deleted()
 };
 
 // Makes a tree. It owns the tree while it is made and hands it over finished; meanwhile

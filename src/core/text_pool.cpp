@@ -53,6 +53,17 @@ TextId TextPool::append(std::string_view text, std::uint64_t hash, std::uint32_t
   return id;
 }
 
+void TextPool::truncate(std::size_t count) {
+  while (spans_.size() > count) {
+    const auto id = static_cast<TextId>(spans_.size() - 1);
+    // The texts of the same hash added before it are found again; none left reads as none.
+    hash_index_[content_hash(raw_bytes(id))] = same_hash_prev_[id];
+    bytes_.resize(spans_.back().offset);
+    spans_.pop_back();
+    same_hash_prev_.pop_back();
+  }
+}
+
 // A copy of intern's probe: shared, the probe left intern's body and cost the readers a
 // call per text they meet.
 std::optional<TextId> TextPool::find(std::string_view bytes) const {

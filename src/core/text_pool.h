@@ -39,6 +39,9 @@ class TextPool {
   std::size_t size() const { return spans_.size(); }
   bool contains(TextId id) const { return id < spans_.size(); }
   void reserve(std::size_t text_bytes, std::size_t text_count);
+  // Forgets the texts from id `count` on, newest first, as if they had never been added:
+  // the next new text gets id `count` again.
+  void truncate(std::size_t count);
 
   // The same texts under the same ids, each read as `from` reads it and stored for `to`
   // as typed text is (encode_for_storage): the pool of the tree written in `to`, whose

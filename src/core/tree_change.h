@@ -6,6 +6,12 @@
 // Each kind is small for the edit it describes: a move, a deletion, a text set on a few
 // nodes take a few bytes; a merged library carries what it adds, worked out beforehand
 // from the two trees (tree_merge.h).
+//
+// Every other kind can be taken back: before it applies, restore_before says what it will
+// replace, as a RestoreChange, which is a change like the others (it goes through the same
+// door and into the same journal) and gives back the tree as it was, node for node. Since
+// it gives back the arena's and the pool's sizes too, the changes it took back apply again
+// as they first did, to the same indices and ids.
 #pragma once
 
 #include <cstdint>
@@ -61,12 +67,43 @@ struct MergeChange {
   friend bool operator==(const MergeChange&, const MergeChange&) = default;
 };
 
-using TreeChange = std::variant<AddMoveChange, DeleteSubtreeChange, SetTextChange, MergeChange>;
+// The tree as it was before some changes: the arena and the text pool cut back to the sizes
+// they had, then the nodes those changes wrote and the index's heads of the positions they
+// touched put back as they were.
+struct RestoreChange {
+  struct Node {
+    NodeIndex index = kNoNode;
+    RecordNode node;
+    friend bool operator==(const Node&, const Node&) = default;
+  };
+  struct Head {
+    PositionKey key = 0;
+    NodeIndex node = kNoNode;  // none: the position was not in the index
+    friend bool operator==(const Head&, const Head&) = default;
+  };
+  std::uint32_t node_count = 0;
+  std::uint32_t text_count = 0;
+  std::vector<Node> nodes;
+  std::vector<Head> heads;
+  friend bool operator==(const RestoreChange&, const RestoreChange&) = default;
+};
+
+using TreeChange = std::variant<AddMoveChange, DeleteSubtreeChange, SetTextChange, MergeChange, RestoreChange>;
 
 class RecordTree;
 
-// Applies the change; false (with the tree possibly part changed) when it names a node or
-// text the tree does not have, which only a journal of another tree can cause.
+// Applies the change; false when it names a node or text the tree does not have, which
+// only a journal of another tree can cause. The tree may then be part changed, except by
+// a RestoreChange, which checks everything before it writes anything.
 bool apply_tree_change(RecordTree& tree, const TreeChange& change);
+
+// What applying `change` to `tree` as it is now will replace: the RestoreChange that takes
+// it back. None for a RestoreChange, whose own undoing is to make again what it took back.
+std::optional<RestoreChange> restore_before(const RecordTree& tree, const TreeChange& change);
+
+// The restore of two changes made one after the other, `later` on the tree `earlier`
+// left: `earlier` keeps what it holds and takes from `later` only what was there before
+// both (nodes within its arena that it does not hold yet, positions it does not name).
+void fold_restore(RestoreChange& earlier, const RestoreChange& later);
 
 }  // namespace morvane

@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view kMagic = "MORVANE-JOURNAL1";
 
 // 4 is retired: an edit described by comparing the arena with a copy taken before.
-enum class ChangeTag : std::uint8_t { AddMove = 1, DeleteSubtree = 2, SetText = 3, Merge = 5 };
+enum class ChangeTag : std::uint8_t { AddMove = 1, DeleteSubtree = 2, SetText = 3, Merge = 5, Restore = 6 };
 
 // [SECTION] Writing
 
@@ -87,6 +87,29 @@ void write_change(Writer& w, const MergeChange& c) {
     w.u32(r.texts);
     w.u8(r.flags);
   }
+}
+
+void write_change(Writer& w, const RestoreChange& c) {
+  w.u8(static_cast<std::uint8_t>(ChangeTag::Restore));
+  w.u32(c.node_count);
+  w.u32(c.text_count);
+  w.u32(static_cast<std::uint32_t>(c.nodes.size()));
+  for (const RestoreChange::Node& n : c.nodes) {
+    w.u32(n.index);
+    w.node(n.node);
+  }
+  w.u32(static_cast<std::uint32_t>(c.heads.size()));
+  for (const RestoreChange::Head& h : c.heads) {
+    w.u64(h.key);
+    w.u32(h.node);
+  }
+}
+
+// A board holds at most 225 stones.
+void write_board(Writer& w, const std::vector<Point>& moves) {
+  const std::size_t count = std::min<std::size_t>(moves.size(), kPointCount);
+  w.u8(static_cast<std::uint8_t>(count));
+  for (std::size_t i = 0; i < count; ++i) w.u8(static_cast<std::uint8_t>(moves[i].index));
 }
 
 // [SECTION] Reading
@@ -184,8 +207,35 @@ bool read_change(Reader& r, TreeChange& change) {
       change = std::move(c);
       return true;
     }
+    case ChangeTag::Restore: {
+      RestoreChange c;
+      std::uint32_t n = 0;
+      if (!r.u32(c.node_count) || !r.u32(c.text_count) || !r.count(n, 4 + kNodeBytes)) return false;
+      c.nodes.resize(n);
+      for (RestoreChange::Node& node : c.nodes) {
+        if (!r.u32(node.index) || !r.node(node.node)) return false;
+      }
+      if (!r.count(n, 12)) return false;
+      c.heads.resize(n);
+      for (RestoreChange::Head& head : c.heads) {
+        if (!r.u64(head.key) || !r.u32(head.node)) return false;
+      }
+      change = std::move(c);
+      return true;
+    }
   }
   return false;
+}
+
+bool read_board(Reader& r, std::vector<Point>& moves) {
+  std::uint8_t count = 0;
+  if (!r.u8(count) || count > kPointCount) return false;
+  for (std::uint8_t i = 0; i < count; ++i) {
+    std::uint8_t point = 0;
+    if (!r.u8(point) || point >= kPointCount) return false;
+    moves.push_back(Point{point});
+  }
+  return true;
 }
 
 // The payload of the next frame, when it is whole and its checksum holds.
@@ -220,18 +270,18 @@ std::optional<JournalEntry> read_entry(std::span<const std::uint8_t> payload) {
   Reader r(payload);
   JournalEntry entry;
   std::uint64_t seconds = 0;
-  std::uint8_t moves = 0;
-  if (!r.u64(seconds) || !read_change(r, entry.change) || !r.u32(entry.current_node) || !r.u8(moves)) {
+  if (!r.u64(seconds) || !read_change(r, entry.change) || !r.u32(entry.current_node) || !read_board(r, entry.board)) {
     return std::nullopt;
   }
   entry.unix_seconds = static_cast<std::int64_t>(seconds);
-  if (moves > kPointCount) return std::nullopt;
-  for (std::uint8_t i = 0; i < moves; ++i) {
-    std::uint8_t point = 0;
-    if (!r.u8(point) || point >= kPointCount) return std::nullopt;
-    entry.board.push_back(Point{point});
+  // What Undo added to an entry; an older entry ends before it.
+  if (r.at_end()) return entry;
+  std::uint8_t mark = 0;
+  if (!r.u8(mark) || mark > static_cast<std::uint8_t>(EditMark::Redoes) || !r.u32(entry.before.node) ||
+      !read_board(r, entry.before.moves) || !r.at_end()) {
+    return std::nullopt;
   }
-  if (!r.at_end()) return std::nullopt;
+  entry.mark = static_cast<EditMark>(mark);
   return entry;
 }
 
@@ -268,10 +318,10 @@ std::string encode_journal_entry(const JournalEntry& entry) {
   w.u64(static_cast<std::uint64_t>(entry.unix_seconds));
   std::visit([&w](const auto& c) { write_change(w, c); }, entry.change);
   w.u32(entry.current_node);
-  // A board holds at most 225 stones.
-  const std::size_t moves = std::min<std::size_t>(entry.board.size(), kPointCount);
-  w.u8(static_cast<std::uint8_t>(moves));
-  for (std::size_t i = 0; i < moves; ++i) w.u8(static_cast<std::uint8_t>(entry.board[i].index));
+  write_board(w, entry.board);
+  w.u8(static_cast<std::uint8_t>(entry.mark));
+  w.u32(entry.before.node);
+  write_board(w, entry.before.moves);
   return w.framed();
 }
 

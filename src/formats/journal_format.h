@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/edit_history.h"
 #include "core/point.h"
 #include "core/record_tree.h"
 #include "core/tree_change.h"
@@ -28,11 +29,15 @@ struct JournalHeader {
   friend bool operator==(const JournalHeader&, const JournalHeader&) = default;
 };
 
+// An entry written before Undo read as the first change of a step of its own, made with
+// the board nowhere in particular.
 struct JournalEntry {
   std::int64_t unix_seconds = 0;       // when the edit was made
   TreeChange change;
   std::vector<Point> board;            // the moves on the board after it
   NodeIndex current_node = kNoNode;    // the node the board stood on (tree mode)
+  EditMark mark = EditMark::Begins;    // its place among the steps of Undo (edit_history.h)
+  BoardAt before;                      // the board before it
   friend bool operator==(const JournalEntry&, const JournalEntry&) = default;
 };
 

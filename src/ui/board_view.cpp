@@ -46,6 +46,8 @@ constexpr ImU32 kShadedWhiteRing = IM_COL32(180, 180, 180, 255);
 constexpr ImU32 kMarkDiscWhiteToMove = IM_COL32(255, 255, 255, 140);
 constexpr ImU32 kMarkDiscBlackToMove = IM_COL32(160, 160, 160, 140);
 constexpr ImU32 kMarkRing = IM_COL32(80, 80, 80, 140);
+constexpr ImU32 kFarMarkDisc = IM_COL32(255, 255, 255, 50);
+constexpr ImU32 kFarMarkRing = IM_COL32(40, 40, 40, 230);
 constexpr ImU32 kForbiddenCross = IM_COL32(220, 0, 0, 255);
 constexpr ImU32 kWinningRing = IM_COL32(230, 0, 0, 255);
 constexpr ImU32 kEngineMarkFill = IM_COL32(40, 110, 230, 170);
@@ -73,6 +75,9 @@ constexpr float kEngineOutlineWidthShare = 0.08f;  // the diamond under a contin
 constexpr float kEngineTagTextShare = 0.24f;       // its rank and evaluation on its corners
 constexpr float kMarkedSignShare = 0.22f;       // the sides of a marked move's corner triangle
 constexpr float kMarkedSignInsetShare = 0.46f;  // how far its corner lies from the centre
+constexpr int kFarMarkDashes = 12;
+constexpr float kFarMarkDashShare = 0.55f;      // of each twelfth of the ring
+constexpr float kFarMarkRingWidthShare = 0.05f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -360,6 +365,20 @@ void draw_marked_sign(const Painter& p, ImVec2 centre) {
                            kMarkedMoveSign);
 }
 
+// A mark the shown move does not reach by a child of its own (a transposition, a mirror
+// image), where a click adds a move instead of walking into the line: a faint disc under
+// a dashed ring.
+void draw_far_mark(const Painter& p, ImVec2 centre, float radius) {
+  p.list.AddCircleFilled(centre, radius, kFarMarkDisc);
+  const float width = std::max(kFarMarkRingWidthShare * p.cell(), p.line_width());
+  const float step = 2.0f * IM_PI / static_cast<float>(kFarMarkDashes);
+  for (int i = 0; i < kFarMarkDashes; ++i) {
+    const float from = static_cast<float>(i) * step;
+    p.list.PathArcTo(centre, radius, from, from + kFarMarkDashShare * step, 4);
+    p.list.PathStroke(kFarMarkRing, 0, width);
+  }
+}
+
 // A forbidden point's cross goes under its mark, so the label and the count (red when
 // highlighted, like the cross) stay readable; its tips reach past the disc to show red
 // all the same. The point is then taken out of `forbidden`.
@@ -377,8 +396,12 @@ void draw_marks(const Painter& p, const ViewerApp& app, const ContinuationMarks&
       draw_cross(p, centre, kMarkCrossArmShare);
       forbidden.reset(index);
     }
-    p.list.AddCircleFilled(centre, radius, disc);
-    p.list.AddCircle(centre, radius, kMarkRing, 0, p.line_width());
+    if (mark.direct) {
+      p.list.AddCircleFilled(centre, radius, disc);
+      p.list.AddCircle(centre, radius, kMarkRing, 0, p.line_width());
+    } else {
+      draw_far_mark(p, centre, radius);
+    }
     if (mark.marked) draw_marked_sign(p, centre);
 
     const bool has_count = settings.show_branch_count && mark.count > 0;
@@ -561,7 +584,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   run_capture(app, square, ui, capture_host);
   const float status_top = ImGui::GetCursorScreenPos().y;
   ImGui::PushTextWrapPos(0.0f);  // a narrow area gets more lines rather than cut ones
-  if (app.document.name) status_line(*app.document.name, app.document.tree.node_count(), app.document.load_time, app.settings.ui_language, ui);
+  if (app.document.name) status_line(*app.document.name, app.document.tree.live_node_count(), app.document.load_time, app.settings.ui_language, ui);
   status_line_notes(app, ui);
   if (app.status.message) status_message(*app.status.message, app.document.name.has_value(), ui);
   // The rules' line keeps its room while it is empty, so the board stays where it is as an

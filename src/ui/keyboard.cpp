@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/analysis.h"
+#include "app/document.h"
 #include "app/navigation.h"
 #include "app/questions.h"
 #include "app/search.h"
@@ -73,6 +74,13 @@ void run_shortcuts(ViewerApp& app, UiContext& ui) {
   if (presses(ui, {GLFW_KEY_A, false, false}) > 0) toggle_analysis(app);
 }
 
+// Each press takes back (or makes again) one step, repeats while held included.
+void walk_edit_history(ViewerApp& app, const UiContext& ui) {
+  for (int i = presses(ui, {GLFW_KEY_Z, true, false}); i > 0; --i) undo_edit(app);
+  const int redo = presses(ui, {GLFW_KEY_Y, true, std::nullopt}) + presses(ui, {GLFW_KEY_Z, true, true});
+  for (int i = redo; i > 0; --i) redo_edit(app);
+}
+
 }  // namespace
 
 void handle_keyboard(ViewerApp& app, UiContext& ui) {
@@ -81,6 +89,7 @@ void handle_keyboard(ViewerApp& app, UiContext& ui) {
   if (presses(ui, {GLFW_KEY_F, true, std::nullopt}) > 0) open_search(app);
   if (ImGui::GetIO().WantTextInput || keys_wait(app)) return;
   walk_with_keys(app, ui);
+  walk_edit_history(app, ui);
   run_shortcuts(app, ui);
 }
 

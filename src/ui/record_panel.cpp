@@ -122,6 +122,26 @@ void comment_notice(ViewerApp& app, const Texts& text, UiContext& ui) {
 }
 
 // The field the user is typing in keeps the user's text; the others follow the board.
+
+// Whether the field's edit in this frame was a paste, as ImGui's own keys for it tell.
+bool pasted_now() {
+  const ImGuiIO& io = ImGui::GetIO();
+  const bool ctrl_v = io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V));
+  const bool shift_insert = io.KeyShift && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Insert));
+  return ImGui::IsItemEdited() && (ctrl_v || shift_insert);
+}
+
+// Enter without Ctrl as the window system reported it: a press and release between two
+// frames never reaches the field.
+bool enter_reported(const UiContext& ui) {
+  const int enter = ImGui::GetKeyIndex(ImGuiKey_Enter);
+  return std::any_of(ui.keys.presses.begin(), ui.keys.presses.end(),
+                     [&](const KeyPress& press) { return press.key == enter && !press.ctrl; });
+}
+
+// The field the user is typing in keeps the user's text; the others follow the board. A
+// typed line applies on Enter (Ctrl+Enter breaks the line) or when the field is left, a
+// pasted one at once; Escape gives the field back its line.
 void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSection& section) {
   std::string& field = line_field_text(app, section.field);
   ImGui::PushID(section.id);
@@ -137,9 +157,15 @@ void line_section(ViewerApp& app, const Texts& text, UiContext& ui, const LineSe
   ui.fonts.note(field);
   const float height = ImGui::GetTextLineHeight() * static_cast<float>(section.rows) + 2.0f * ui.px(kFieldMargins.y);
   // As wide as the panel, so that a long address shows whole where there is room.
-  const bool edited = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height));
+  const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CtrlEnterForNewLine;
+  const bool entered = ImGui::InputTextMultiline(section.id, &field, ImVec2(-FLT_MIN, height), flags);
+  const bool pasted = pasted_now();
+  const bool left = ImGui::IsItemDeactivatedAfterEdit() && !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  // An Enter the field missed gives it up as one it saw would.
+  const bool missed_enter = typing && !entered && ImGui::IsItemActive() && enter_reported(ui);
+  if (missed_enter) ImGui::ClearActiveID();
   name_control(section.id, ui);
-  if (edited) replay_line_field(app, section.field);
+  if (entered || pasted || left || missed_enter) apply_line_field(app, section.field);
 }
 
 }  // namespace

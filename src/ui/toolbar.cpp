@@ -225,6 +225,21 @@ void draw_analysis_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::SameLine();
 }
 
+// Undo and Redo of edits, apart from the walk's arrows: greyed out while there is nothing
+// to take back or make again, or a question waits.
+void draw_edit_history_buttons(ViewerApp& app, const Texts& text, UiContext& ui) {
+  ImGui::BeginDisabled(!can_undo_edit(app));
+  const bool undo = toolbar_button(text(Text::ToolbarUndoEdit), text(Text::ToolbarUndoEditHover), "undo_edit", ui,
+                                   text(Text::KeysUndoEdit));
+  ImGui::EndDisabled();
+  ImGui::BeginDisabled(!can_redo_edit(app));
+  const bool redo = toolbar_button(text(Text::ToolbarRedoEdit), text(Text::ToolbarRedoEditHover), "redo_edit", ui,
+                                   text(Text::KeysRedoEdit));
+  ImGui::EndDisabled();
+  if (undo) undo_edit(app);
+  if (redo) redo_edit(app);
+}
+
 }  // namespace
 
 void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
@@ -257,6 +272,7 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (toolbar_button(text(Text::ToolbarRedoAll), text(Text::ToolbarRedoAllHover), "redo_all", ui,
                      text(Text::KeysRedoAll))) redo_all(app);
   toolbar_separator();
+  draw_edit_history_buttons(app, text, ui);
   if (toolbar_button(text(Text::ToolbarDelete), text(Text::DeleteTitle), "delete", ui, text(Text::KeysDelete))) request_delete(app);
   draw_text_edit_toggle(app, text, ui);
   draw_image_menu(app, text, ui);

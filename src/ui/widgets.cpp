@@ -141,7 +141,8 @@ bool named_button(const char* label, const char* name, UiContext& ui) {
 }
 
 void hover_text(const char* text, UiContext& ui) {
-  if (!ImGui::IsItemHovered()) return;
+  // A button greyed out still says what it would do.
+  if (!ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled)) return;
   ImGui::BeginTooltip();
   ImGui::PushFont(ui.fonts.font(ui.px(FontStack::kBaseSize)));
   ImGui::TextUnformatted(ui.fonts.text(text));

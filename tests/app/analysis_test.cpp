@@ -370,7 +370,7 @@ TEST(Analysis, AnalysesABranchPositionByPositionAndCancellingSaysHowFarItGot) {
   note_asked(app, *target, ++request, 200.0);
   take_engine_word(app, word(request, {line_at(7, 7, kEven)}, true), 202.0);
   EXPECT_EQ(running_branch(app.analysis), nullptr);
-  EXPECT_EQ(app.status.message->text, "Analysed and stored 1 positions of the branch");
+  EXPECT_EQ(app.status.message->text, "Analysed and stored 1 position of the branch");
   start_branch_analysis(app, 300.0);
   EXPECT_EQ(running_branch(app.analysis), nullptr);
   EXPECT_EQ(app.status.message->text, "Every position of the branch has an evaluation already");
@@ -427,7 +427,7 @@ TEST(Analysis, ABranchSkipsThePositionsTheEngineFailsOnAndSaysSo) {
   EXPECT_EQ(running_branch(app.analysis), nullptr);
   EXPECT_FALSE(app.status.message->failure);
   EXPECT_EQ(app.status.message->text,
-            "Analysed the branch and stored 1 positions; skipped 3 the engine failed on: h8 i7 j8, h8 i7, h8");
+            "Analysed the branch and stored 1 position; skipped 3 the engine failed on: h8 i7 j8, h8 i7, h8");
   EXPECT_TRUE(analysis_on(app.analysis)) << "back to watching the board";
   EXPECT_TRUE(has_evaluation(app.document.tree, kRootNode));
   EXPECT_FALSE(has_evaluation(app.document.tree, nodes[0]));
@@ -446,7 +446,7 @@ TEST(Analysis, ABranchSkipsThePositionsTheEngineFailsOnAndSaysSo) {
   EXPECT_TRUE(app.status.message->failure);
   EXPECT_EQ(app.status.message->text.rfind("Branch analysis stopped after 1 of 4 positions; ", 0), 0u)
       << app.status.message->text;
-  EXPECT_NE(app.status.message->text.find("the 1 stored stay: Could not start the engine pbrain-test: "),
+  EXPECT_NE(app.status.message->text.find("the 1 stored stays: Could not start the engine pbrain-test: "),
             std::string::npos)
       << app.status.message->text;
 }

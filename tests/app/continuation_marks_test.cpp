@@ -72,7 +72,11 @@ TEST(ContinuationMarks, AllFourSymmetricRepliesAreMarked) {
   go_to(app, {{7, 7}});
   const ContinuationMarks marks = marks_of(app);
   EXPECT_EQ(marked_points(marks), (Line{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
-  for (const ContinuationMark& m : marks.marks) EXPECT_EQ(m.node, line[1]);
+  for (const ContinuationMark& m : marks.marks) {
+    EXPECT_EQ(m.node, line[1]);
+    // Only the stored move walks into the line; a click on a mirror image adds a move.
+    EXPECT_EQ(m.direct, m.x == 8 && m.y == 8) << int{m.x} << "," << int{m.y};
+  }
 }
 
 TEST(ContinuationMarks, WithoutAnIndexDirectAndSymmetricChildrenRemainWithoutCounts) {
@@ -175,7 +179,7 @@ TEST(ContinuationMarks, DeletionShrinksTheCountsAtOnce) {
   ViewerApp app;
   const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}, {9, 9}});
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 2u);
-  ask(app.questions, DeleteQuestion{nodes[2]});
+  ask(app.questions, DeleteQuestion{nodes[2], std::nullopt});
   confirm_delete(app);
   EXPECT_EQ(mark_at(marks_of(app), 7, 7)->count, 1u);
 }

@@ -344,10 +344,10 @@ TEST_F(RecordCommands, ADatabaseSavedSaysHowManyBoardTextsItLeftOut) {
   ASSERT_TRUE(save_as(app, path("mirrored.db")).ok());
   ASSERT_TRUE(app.status.message);
   EXPECT_EQ(app.status.message->text,
-            "Saved mirrored.db: 6 nodes; 1 board texts left out: a database record holds one per point, and another "
+            "Saved mirrored.db; 1 board text left out: a database record holds one per point, and another "
             "node of the same position had its own there");
   ASSERT_TRUE(save_as(app, path("mirrored.lib")).ok());
-  EXPECT_EQ(app.status.message->text, "Saved mirrored.lib: 6 nodes");
+  EXPECT_EQ(app.status.message->text, "Saved mirrored.lib");
 }
 
 TEST(SampleRecords, OpenInTheirModeAndShowTheirFirstMove) {

@@ -9,40 +9,25 @@
 #include <vector>
 
 #include "app/document.h"
+#include "app/line_fields.h"
 #include "app/navigation.h"
 #include "app/open_flow.h"
 #include "app/text_edit.h"
 #include "app/viewer_app.h"
-#include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "platform/small_file.h"
 #include "platform/utf8_path.h"
+#include "tests/app/app_snapshot.h"
+#include "tests/app/test_lines.h"
 #include "tests/app/test_questions.h"
-#include "tests/support/make_more.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
 using testing_questions::offers_waiting;
-
-// The tree, its texts and where the board stands: what a restore has to give back.
-struct Snapshot {
-  std::vector<RecordNode> nodes;
-  std::vector<std::string> texts;
-  std::vector<NodeIndex> heads;  // the position index's head for each node's key
-  std::vector<Point> board;
-  std::optional<NodeIndex> current_node;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot snapshot(const ViewerApp& app) {
-  const RecordTree& tree = app.document.tree;
-  Snapshot s{{tree.nodes().begin(), tree.nodes().end()}, {}, {}, app.nav.board.moves(), app.nav.current_node};
-  for (TextId id = 0; id < tree.text_pool().size(); ++id) s.texts.emplace_back(tree.text_pool().raw_bytes(id));
-  for (const RecordNode& node : tree.nodes()) s.heads.push_back(tree.position_index().find(node.key));
-  return s;
-}
+using testing_snapshots::Snapshot;
+using testing_snapshots::snapshot;
 
 class JournalTest : public ::testing::Test {
  protected:
@@ -62,12 +47,14 @@ class JournalTest : public ::testing::Test {
 
   void write_library(const std::string& name, const std::vector<std::pair<int, int>>& line,
                      const std::string& comment, std::uint8_t last_flags = 0) const {
-    ViewerApp source;
-    for (const auto& [x, y] : line) play_move(source, x, y);
-    edit_comment(source, comment);
-    make_more(source.document.tree, [&](RecordTreeBuilder& made) { made.nodes().back().flags = last_flags; });
-    std::ofstream(path(name), std::ios::binary)
-        << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
+    std::ofstream(path(name), std::ios::binary) << testing_lines::library_of(line, comment, last_flags);
+  }
+
+  // The program ends without a word: what it handed the journal is on disk, the lock goes
+  // with the process, the journal stays.
+  static void end_without_a_word(ViewerApp& app) {
+    app.journal.file->flush();
+    app.journal.file.reset();
   }
 
   fs::path dir_;
@@ -197,6 +184,87 @@ TEST_F(JournalTest, ACrashAtAnyByteRestoresTheTreeUpToTheLastWholeEntry) {
       EXPECT_EQ(fs::file_size(cut_folder / "crashed.journal"), whole->entry_ends[whole_entries - 1]);
     }
   }
+}
+
+// A crash loses no step of Undo: the restored record takes back and makes again what the
+// crashed one would have, a step at a time, as far back as the journal reaches (to the
+// last save; what was undone past it stays undone).
+TEST_F(JournalTest, RestoredEditsCanStillBeUndoneAndRedone) {
+  const struct Sequence {
+    const char* name;
+    std::function<void(ViewerApp&)> edit;
+    std::vector<std::function<void(ViewerApp&)>> afterwards;  // done alike by both, compared after each
+  } sequences[] = {
+      {"moves, a pasted line, typing, an Undo",
+       [](ViewerApp& app) {
+         play_move(app, 6, 6);
+         app.line_fields.notation = "h8 i9 j10 k11";
+         apply_line_field(app, LineField::Notation);
+         for (const char* typed : {"k", "k1"}) edit_comment(app, typed);
+         undo_edit(app);
+       },
+       {redo_edit, undo_edit, undo_edit, undo_edit, undo_edit, redo_edit, redo_edit}},
+      // At the end of the line, where the saved file reads back to the same indices.
+      {"an Undo past the last save",
+       [](ViewerApp& app) {
+         for (const auto& [x, y] : {std::pair{7, 7}, {8, 8}, {9, 9}}) play_move(app, x, y);
+         ASSERT_EQ(save(app), SaveOutcome::Saved);
+         undo_edit(app);
+         play_move(app, 5, 5);
+       },
+       {undo_edit, undo_edit, redo_edit}},
+  };
+  for (const Sequence& sequence : sequences) {
+    SCOPED_TRACE(sequence.name);
+    const fs::path folder = path("journal");
+    fs::remove_all(folder);
+    write_library("open.lib", {{7, 7}, {8, 8}}, "h8");
+    ViewerApp crashed;
+    start_journal(crashed, folder);
+    ASSERT_TRUE(open_record_file(crashed, path("open.lib")).ok());
+    sequence.edit(crashed);
+    end_without_a_word(crashed);
+
+    ViewerApp restored;
+    start_journal(restored, folder);
+    ASSERT_EQ(offers_waiting(restored), 1u);
+    restore_journal_offer(restored);
+    EXPECT_TRUE(snapshot(restored) == snapshot(crashed));
+    EXPECT_EQ(restored.document.unsaved, crashed.document.unsaved);
+    EXPECT_TRUE(restored.document.unsaved);
+    for (std::size_t i = 0; i < sequence.afterwards.size(); ++i) {
+      SCOPED_TRACE("then " + std::to_string(i));
+      sequence.afterwards[i](crashed);
+      sequence.afterwards[i](restored);
+      EXPECT_TRUE(snapshot(restored) == snapshot(crashed));
+      EXPECT_EQ(restored.document.unsaved, crashed.document.unsaved);
+      EXPECT_EQ(can_undo_edit(restored), can_undo_edit(crashed));
+      EXPECT_EQ(can_redo_edit(restored), can_redo_edit(crashed));
+    }
+    restored.journal.file.reset();
+  }
+}
+
+// A move added at the root comes first in the saved file but last in the arena: the edits
+// after the save name nodes the file read again numbers otherwise. The restore stops
+// before the first of them rather than change the wrong nodes, and says so.
+TEST_F(JournalTest, EditsThatNameNodesTheFileNumbersOtherwiseAreNotReplayed) {
+  const fs::path folder = path("journal");
+  ViewerApp crashed;
+  start_journal(crashed, folder);
+  ASSERT_TRUE(open_record_file(crashed, path("open.lib")).ok());
+  play_move(crashed, 6, 6);
+  ASSERT_EQ(save(crashed), SaveOutcome::Saved);
+  play_move(crashed, 5, 5);
+  end_without_a_word(crashed);
+
+  ViewerApp restored;
+  restored.settings.ui_language = UiLanguage::English;
+  start_journal(restored, folder);
+  restore_journal_offer(restored);
+  EXPECT_EQ(restored.document.tree.live_node_count(), 4u) << "the file as saved, nothing hung on a wrong node";
+  ASSERT_TRUE(restored.status.message);
+  EXPECT_EQ(restored.status.message->text.rfind("Restored only 0 of 1 ", 0), 0u) << restored.status.message->text;
 }
 
 TEST_F(JournalTest, SavingOrGivingUpTheEditsRemovesTheJournal) {

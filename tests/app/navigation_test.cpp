@@ -270,6 +270,63 @@ TEST(PlayMove, FollowsAddsOrIgnores) {
   }
 }
 
+// A move added where the tree holds the position already (a mirror image of a stored move,
+// a transposition) says so, naming a line that reaches it; a move to a new position says
+// nothing, nor does walking.
+TEST(PlayMove, AMoveOntoAPositionStoredElsewhereSaysWhere) {
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  add_line(app, {{7, 7}, {8, 8}, {9, 9}, {6, 6}});
+  const struct Case {
+    const char* name;
+    Line line;
+    const char* said;
+  } cases[] = {
+      {"a mirror image", {{7, 7}, {6, 6}}, "Added g9: this position is also reached by h8 i7"},
+      {"a transposition", {{9, 9}, {6, 6}, {7, 7}, {8, 8}}, "Added i7: this position is also reached by h8 i7 j6 g9"},
+      {"a new position", {{7, 7}, {1, 1}}, nullptr},
+      {"a stored move", {{7, 7}, {8, 8}}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    go_to(app, {});
+    for (const auto& [x, y] : c.line) {
+      app.status.message.reset();
+      play_move(app, x, y);
+    }
+    if (c.said) {
+      ASSERT_TRUE(app.status.message);
+      EXPECT_EQ(app.status.message->text, c.said);
+    } else {
+      EXPECT_FALSE(app.status.message);
+    }
+  }
+}
+
+// "Delete i7 and the 2 moves below it?": the move the board stands on, and what goes with it.
+TEST(Delete, TheQuestionNamesTheMoveAndHowManyGoWithIt) {
+  ViewerApp app;
+  app.settings.ui_language = UiLanguage::English;
+  add_line(app, {{7, 7}, {8, 8}, {9, 9}, {6, 6}});
+  const struct Case {
+    Line line;
+    const char* asked;
+  } cases[] = {
+      {{{7, 7}, {8, 8}}, "Delete i7 and the 2 moves below it?"},
+      {{{7, 7}, {8, 8}, {9, 9}}, "Delete j6 and the 1 move below it?"},
+      {{{7, 7}, {8, 8}, {9, 9}, {6, 6}}, "Delete g9?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    go_to(app, c.line);
+    request_delete(app);
+    const DeleteQuestion* question = first_waiting<DeleteQuestion>(app.questions);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(delete_question_text(app, *question), c.asked);
+    cancel_delete(app);
+  }
+}
+
 TEST(PlayMove, NewMoveEmptiesTheCountCache) {
   ViewerApp app;
   add_line(app, {{7, 7}});
@@ -391,7 +448,7 @@ TEST(Delete, RequestIsRefusedAtTheRootWhilePendingOrWhileEditingText) {
     ViewerApp app;
     const std::vector<NodeIndex> nodes = add_line(app, {{7, 7}, {8, 8}});
     if (!c.at_root) replace_line(app, std::span<const std::pair<int, int>>(Line{{7, 7}, {8, 8}}));
-    if (c.already_pending) ask(app.questions, DeleteQuestion{nodes[0]});
+    if (c.already_pending) ask(app.questions, DeleteQuestion{nodes[0], std::nullopt});
     app.text_edit.open = c.text_window_open;
     request_delete(app);
     EXPECT_EQ(asked_to_delete(app), c.already_pending ? std::optional<NodeIndex>(nodes[0]) : std::nullopt);
@@ -429,7 +486,7 @@ TEST(Delete, ConfirmingAnotherNodeLeavesTheBoard) {
   const std::vector<NodeIndex> side = add_line(app, {{1, 1}, {2, 2}});
   const std::vector<NodeIndex> main = add_line(app, {{7, 7}});
   play_move(app, 7, 7);
-  ask(app.questions, DeleteQuestion{side[0]});
+  ask(app.questions, DeleteQuestion{side[0], std::nullopt});
   confirm_delete(app);
   EXPECT_EQ(app.nav.current_node, main[0]);
   expect_board(app, {{7, 7}});

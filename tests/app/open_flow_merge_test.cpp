@@ -190,7 +190,7 @@ TEST_F(MergeCommand, TextsTheLibrarysEncodingCannotHoldWaitForTheUsersChoice) {
   ASSERT_TRUE(merge_record_file(app, dir_ / "other.db"));
   ASSERT_TRUE(app.status.message);
   EXPECT_EQ(app.status.message->text,
-            "Added 0 nodes and 1 texts; 1 texts hold characters Shift_JIS cannot hold (标记한국어): saving as a "
+            "Added 0 nodes and 1 text; 1 text holds characters Shift_JIS cannot hold (标记한국어): saving as a "
             "library will ask");
   go_to(app, {{7, 7}});
   EXPECT_EQ(shown_comment(app), "标记 한국어");

@@ -30,7 +30,7 @@ TEST(Questions, WaitInLineButAQuestionAnAnswerAsksComesFirst) {
   EXPECT_EQ(shown_question(questions), nullptr);
 
   ask(questions, JournalOffer{"a.journal", {}, false});
-  ask(questions, DeleteQuestion{5});
+  ask(questions, DeleteQuestion{5, std::nullopt});
   ask(questions, UnsavedQuestion{fs::path("next.lib"), std::nullopt});
   EXPECT_TRUE(question_waiting(questions));
   EXPECT_EQ(waiting_kinds(questions), (Names{"offer a.journal", "delete 5", "unsaved"}));

@@ -71,15 +71,15 @@ class Outcomes : public ::testing::Test {
 };
 
 TEST_F(Outcomes, EachSuccessSaysWhatWasDone) {
-  EXPECT_EQ(message(), "Opened open.lib: 3 nodes");
+  EXPECT_EQ(message(), "Opened open.lib");  // the status line beside it counts the nodes
   EXPECT_FALSE(failed());
 
   play_move(app, 7, 7);
   play_move(app, 9, 9);
   ASSERT_EQ(save(app), SaveOutcome::Saved);
-  EXPECT_EQ(message(), "Saved open.lib: 4 nodes");
+  EXPECT_EQ(message(), "Saved open.lib");
   ASSERT_TRUE(save_as(app, path("copy.db")));
-  EXPECT_EQ(message(), "Saved copy.db: 4 nodes");
+  EXPECT_EQ(message(), "Saved copy.db");
   ASSERT_TRUE(save_branch(app, shown_node(app).value_or(kNoNode), path("branch.lib")));  // at j10: the root, h8 and j10
   EXPECT_EQ(message(), "Branch saved to branch.lib: 3 nodes");
 
@@ -176,7 +176,7 @@ TEST_F(Outcomes, ASaveToWhatMayNotBeWrittenSaysWhyAndWantsAnotherFile) {
   EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
 #endif
   ASSERT_TRUE(save_as(app, path("copy.lib")));
-  EXPECT_EQ(message(), "Saved copy.lib: 4 nodes");
+  EXPECT_EQ(message(), "Saved copy.lib");
   EXPECT_FALSE(app.document.unsaved);
   fs::permissions(path("open.lib"), fs::perms::owner_write, fs::perm_options::add);  // Windows deletes no read-only file
 }
@@ -192,7 +192,8 @@ TEST_F(Outcomes, AFileReadOnlyInPartOpensAndSaysHowMuch) {
   const std::string whole = library_bytes();
   write(path("cut.lib"), whole.substr(0, whole.size() - 1));
   ASSERT_TRUE(open_record_file(app, path("cut.lib")));
-  EXPECT_EQ(message(), "Opened cut.lib, but the file ends early: read 2 nodes of it");
+  EXPECT_EQ(message(), "Opened cut.lib, but the file ends early: the nodes before its end are read");
+  EXPECT_EQ(app.document.tree.live_node_count(), 2u);
   EXPECT_FALSE(failed());
   ASSERT_TRUE(open_record_file(app, path("plain.lib")));
 
@@ -209,7 +210,8 @@ TEST_F(Outcomes, AFileReadOnlyInPartOpensAndSaysHowMuch) {
 
   app.settings.max_nodes = 2;
   ASSERT_TRUE(open_record_file(app, path("open.lib")));
-  EXPECT_EQ(message(), "Opened open.lib: reading stopped at the node limit of the settings (2 nodes)");
+  EXPECT_EQ(message(), "Opened open.lib: reading stopped at the node limit of the settings");
+  EXPECT_EQ(app.document.tree.live_node_count(), 2u);
 }
 
 TEST_F(Outcomes, PicturesAndGifsSayWhereTheyWentOrWhyNot) {
@@ -242,6 +244,31 @@ TEST_F(Outcomes, PicturesAndGifsSayWhereTheyWentOrWhyNot) {
   }
 }
 
+// The nodes the window counts are the nodes a saved file holds, as morvane-cli info reads
+// them: a deleted move is gone from both, in a library and in a database alike.
+TEST_F(Outcomes, AfterADeleteTheCountIsWhatTheSavedFileHolds) {
+  play_move(app, 7, 7);
+  play_move(app, 9, 9);
+  play_move(app, 10, 10);  // the root, h8 with i9 and j10, k11 below j10
+  undo_one(app);
+  request_delete(app);  // j10 and k11
+  confirm_delete(app);
+  EXPECT_EQ(app.document.tree.live_node_count(), 3u);
+  EXPECT_EQ(app.document.tree.node_count(), 5u) << "the arena keeps what it deleted";
+  for (const char* name : {"after.lib", "after.db"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(save_as(app, path(name)));
+    const Result<LoadedRecord> saved = load_record_file(path(name), 1000, TextEncoding::ShiftJIS);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.value().tree.node_count(), app.document.tree.live_node_count());
+  }
+  // Undo brings them back, into the count as into the file.
+  undo_edit(app);
+  EXPECT_EQ(app.document.tree.live_node_count(), 5u);
+  ASSERT_TRUE(save_as(app, path("undone.lib")));
+  EXPECT_EQ(load_record_file(path("undone.lib"), 1000, TextEncoding::ShiftJIS).value().tree.node_count(), 5u);
+}
+
 TEST_F(Outcomes, ASuccessGoesWhenTheTreeChangesAFailureStays) {
   play_move(app, 7, 7);
   play_move(app, 9, 9);
@@ -260,7 +287,12 @@ TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
     for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
       const std::size_t close = s.find('}', open);
       if (close == std::string_view::npos) break;
-      found.insert(std::string(s.substr(open, close - open + 1)));
+      // "{count:move|moves}" is a place of "{count}", the words that follow its plural.
+      const std::string_view place = s.substr(open + 1, close - open - 1);
+      std::string name(1, '{');
+      name += place.substr(0, place.find(':'));
+      name += '}';
+      found.insert(name);
     }
     return found;
   };
@@ -278,6 +310,31 @@ TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
   for (const Case& c : {Case{0, "0"}, Case{999, "999"}, Case{1000, "1,000"}, Case{39886, "39,886"},
                         Case{1234567, "1,234,567"}}) {
     EXPECT_EQ(fill_number("{n}", "n", c.number), c.written);
+  }
+  // The plural's words follow the number, whichever place holds it.
+  const struct Plural {
+    const char* text;
+    std::uint64_t number;
+    const char* written;
+  } plurals[] = {
+      {"{n} {n:match|matches}", 0, "0 matches"},
+      {"{n} {n:match|matches}", 1, "1 match"},
+      {"{n} {n:match|matches}", 2, "2 matches"},
+      {"{n} {n:match|matches} in {n} {n:file|files}", 1, "1 match in 1 file"},
+      {"the {n} {n:one stays|others stay}, {m} {m:node|nodes}", 1000, "the 1,000 others stay, {m} {m:node|nodes}"},
+      {"{n} 件一致", 1, "1 件一致"},
+  };
+  for (const Plural& c : plurals) EXPECT_EQ(fill_number(c.text, "n", c.number), c.written);
+  // Every English count says "1 match", never "1 matches".
+  for (int id = 0; id < kTextCount; ++id) {
+    const std::string english = text(static_cast<Text>(id), UiLanguage::English);
+    std::string one = english;
+    for (const char* name : {"count", "nodes", "texts", "total"}) one = fill_number(one.c_str(), name, 1);
+    SCOPED_TRACE(english);
+    for (const char* wrong : {"1 matches", "1 nodes", "1 texts", "1 records", "1 positions", "1 changes", "1 edits",
+                              "1 moves", "1 best moves"}) {
+      EXPECT_EQ(one.find(wrong), std::string::npos) << one;
+    }
   }
 }
 

@@ -4,7 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include <cstdint>
+#include <string>
+
+#include "app/text_edit.h"
 #include "app/viewer_app.h"
+#include "formats/lib_format.h"
+#include "tests/support/make_more.h"
 
 namespace morvane::testing_lines {
 
@@ -34,6 +40,16 @@ inline void go_to(ViewerApp& app, const Line& line) {
   undo_all(app);
   app.nav.board.reset();
   for (const auto& [x, y] : line) play_move(app, x, y);
+}
+
+// The bytes of a library of one line, as the program writes it, the last move with the
+// comment and the flags (its marks) given.
+inline std::string library_of(const Line& line, const std::string& comment, std::uint8_t last_flags = 0) {
+  ViewerApp source;
+  for (const auto& [x, y] : line) play_move(source, x, y);
+  edit_comment(source, comment);
+  make_more(source.document.tree, [&](RecordTreeBuilder& made) { made.nodes().back().flags = last_flags; });
+  return write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
 }
 
 }  // namespace morvane::testing_lines

@@ -253,20 +253,52 @@ TEST(BoardTextPrefill, NewestNodeWithATextWins) {
 
 // [SECTION] Line fields
 
-TEST(LineFields, TypingReplaysAsFarAsTheTextReads) {
+// A text applies whole or not at all: a line is replayed from the start and what it adds is
+// one step of Undo; a text that is no line leaves the tree and the board alone and says why.
+TEST(LineFields, ALineAppliesWholeAndATextThatIsNoLineChangesNothing) {
   ViewerApp app;
-  const std::vector<std::pair<const char*, std::size_t>> steps = {
-      {"h", 0}, {"h8", 1}, {"h8i", 1}, {"h8i9", 2}, {"h8i9g7", 3}, {"", 0}};
-  for (const auto& [typed, stones] : steps) {
-    SCOPED_TRACE(typed);
-    app.line_fields.notation = typed;
-    replay_line_field(app, LineField::Notation);
-    EXPECT_EQ(app.nav.board.moves().size(), stones);
+  app.settings.ui_language = UiLanguage::English;
+  const struct Case {
+    const char* typed;
+    bool applies;
+    std::size_t stones;      // on the board afterwards
+    std::size_t nodes;       // in the tree afterwards
+    const char* said;        // the status line's message, if any
+  } cases[] = {
+      {"h8 i9 g7", true, 3, 4, "Added 3 new moves with the line"},
+      {"H8I9", true, 2, 4, nullptr},  // no spaces, capitals: the same line, nothing new
+      {"h", false, 2, 4, "Notation: the text holds no move, so the board stays as it was"},
+      {"h8 i9 h8", false, 2, 4, "Notation: h8 is played twice, so the board stays as it was"},
+      {"h8 i9 j10", true, 3, 5, "Added 1 new move with the line"},
+      {"  ", true, 0, 5, nullptr},  // the empty line: the start
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    app.status.message.reset();
+    app.line_fields.notation = c.typed;
+    EXPECT_EQ(apply_line_field(app, LineField::Notation), c.applies);
+    EXPECT_EQ(app.nav.board.moves().size(), c.stones);
+    EXPECT_EQ(app.document.tree.node_count(), c.nodes);
+    if (c.said) {
+      ASSERT_TRUE(app.status.message);
+      EXPECT_EQ(app.status.message->text, c.said);
+      EXPECT_EQ(app.status.message->failure, !c.applies);
+    } else {
+      EXPECT_FALSE(app.status.message);
+    }
     refresh_line_field(app, LineField::Sgf);
     EXPECT_EQ(parse_sgf(app.line_fields.sgf), app.nav.board.moves());
   }
-  // Every prefix typed went through the tree: h8, i9 and g7 each were added once.
-  EXPECT_EQ(app.document.tree.node_count(), 4u);
+  // The field shows the line spaced, as it is typed.
+  app.line_fields.notation = "h8i9g7";
+  apply_line_field(app, LineField::Notation);
+  refresh_line_field(app, LineField::Notation);
+  EXPECT_EQ(app.line_fields.notation, "h8 i9 g7");
+  // The first line's three moves went in as one step.
+  undo_edit(app);
+  undo_edit(app);
+  EXPECT_EQ(app.document.tree.node_count(), 1u);
+  EXPECT_TRUE(app.nav.board.moves().empty());
 }
 
 TEST(LineFields, PastedLineLeavingTheTreeAddsNodesThatRedoFollows) {
@@ -274,7 +306,7 @@ TEST(LineFields, PastedLineLeavingTheTreeAddsNodesThatRedoFollows) {
   add_line(app, {{7, 7}, {8, 6}});
   add_line(app, {{7, 7}, {6, 6}});
   app.line_fields.sgf = "(;GM[1]SZ[15]\n;B[hh];W[ig];B[gi];W[kd])";
-  replay_line_field(app, LineField::Sgf);
+  apply_line_field(app, LineField::Sgf);
   EXPECT_EQ(app.nav.board.moves().size(), 4u);
   EXPECT_EQ(app.document.tree.node_count(), 6u);
   undo_all(app);
@@ -285,7 +317,7 @@ TEST(LineFields, PastedLineLeavingTheTreeAddsNodesThatRedoFollows) {
   for (const LineField field : {LineField::PortalV1, LineField::PortalV2}) {
     refresh_line_field(app, field);
     line_field_text(app, field).clear();
-    replay_line_field(app, field);
+    apply_line_field(app, field);
     EXPECT_TRUE(app.nav.board.moves().empty());
   }
 }

@@ -55,6 +55,24 @@ TEST(TextPool, RecodedKeepsEveryIdWhereItsTextIs) {
   EXPECT_EQ(utf8.recoded(TextEncoding::UTF8, TextEncoding::ShiftJIS).raw_bytes(3), "\xEF\xBB\xBF한");
 }
 
+// Cut back, the pool is as it was: the texts cut are not found, an id is given again, and
+// texts of one hash added before them still are.
+TEST(TextPool, TruncateForgetsTheNewestTexts) {
+  TextPool pool;
+  for (const char* text : {"a", "b", "c"}) pool.intern(text);
+  for (int i = 0; i < 3000; ++i) pool.intern(std::to_string(i) + "t");  // enough for the index to grow
+  pool.truncate(3);
+  EXPECT_EQ(pool.size(), 3u);
+  EXPECT_EQ(pool.find("b"), 1u);
+  EXPECT_FALSE(pool.find("5t").has_value());
+  EXPECT_EQ(pool.intern("2999t"), 3u);
+  EXPECT_EQ(pool.raw_bytes(3), "2999t");
+  EXPECT_EQ(pool.intern("c"), 2u);
+  pool.truncate(0);
+  EXPECT_EQ(pool.size(), 0u);
+  EXPECT_EQ(pool.intern("c"), 0u);
+}
+
 TEST(TextPool, ManyTextsStayDistinctAndFindable) {
   TextPool pool;
   constexpr int kCount = 70000;

@@ -685,6 +685,153 @@ TEST(Program, AtEightHundredBySixHundredTheSettingsSaveIsInReachAndThePlaceIsKep
   EXPECT_NE(kept.find("\"width\": 800"), std::string::npos) << kept;
 }
 
+// [SECTION] Edits taken back, lines typed, marks told apart
+
+// Where the board's points are: the square of the board's colour, whose grid lines lie a
+// sixteenth of its side apart, the first one a sixteenth in.
+struct BoardPoints {
+  int left = 0;
+  int top = 0;
+  double cell = 0.0;
+  std::pair<int, int> centre(int x, int y) const {
+    return {left + static_cast<int>((x + 1) * cell + 0.5), top + static_cast<int>((y + 1) * cell + 0.5)};
+  }
+};
+
+BoardPoints board_points(const Screenshot& shot) {
+  const int row = shot.height / 4;
+  const int bottom = board_bottom(shot);
+  std::map<unsigned, int> counts;
+  for (int x = 0; x < shot.width / 2; ++x) ++counts[colour_at(shot, x, row)];
+  const unsigned board = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                         })->first;
+  // Grid lines cross the row: the square reaches from the first to the last pixel of its colour.
+  int left = -1;
+  int right = -1;
+  for (int x = 0; x < shot.width; ++x) {
+    if (colour_at(shot, x, row) != board) continue;
+    if (left < 0) left = x;
+    right = x;
+  }
+  const double side = right - left + 1;
+  return {left, bottom + 1 - static_cast<int>(side), side / 16.0};
+}
+
+// Pixels of the status lines' grey ink under the board, however smoothed: more of them,
+// more words.
+std::size_t status_grey(const Screenshot& shot) {
+  std::size_t count = 0;
+  for (int y = board_bottom(shot) + 1; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width * 3 / 5; ++x) {
+      const unsigned c = colour_at(shot, x, y);
+      const int r = c >> 16 & 0xFF, g = c >> 8 & 0xFF, b = c & 0xFF;
+      count += r > 0x30 && std::abs(r - g) < 8 && std::abs(g - b) < 8;
+    }
+  }
+  return count;
+}
+
+// The record panel's fields, top to bottom (the comment's first): rows of the fields'
+// colour near the window's right edge.
+std::vector<std::pair<int, int>> field_rows(const Screenshot& shot) {
+  std::vector<std::pair<int, int>> fields;
+  const int x = shot.width - 30;
+  for (int y = 0; y < shot.height; ++y) {
+    if (colour_at(shot, x, y) != 0x1D2F49) continue;
+    if (!fields.empty() && fields.back().second >= y - 1) {
+      fields.back().second = y;
+    } else {
+      fields.push_back({y, y});
+    }
+  }
+  return fields;
+}
+
+// A click adds a move; Ctrl+Z takes it back (the board as before, the title's mark gone),
+// Ctrl+Y makes it again. A mark that stands for a mirror image looks other than a
+// continuation, and a click on it says what it did. A line typed in the notation field
+// changes nothing until Enter.
+TEST(Program, UndoRedoTypedLinesAndMirrorMarks) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path library = copy.folder / "line.lib";
+  write_one_line_library(library);  // h8 i7 j6
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const std::string clean = "line.lib — Morvane";
+  const std::string edited = "line.lib • — Morvane";
+  const auto [window, first] = wait_for_window(display, clean.c_str(), 60s);
+  ASSERT_NE(window, 0u);
+  const Screenshot start = settled(display, window);
+  send_key(display, window, XK_Right);
+  const Screenshot at_h8 = changed_from(display, window, start);
+  const BoardPoints points = board_points(at_h8);
+  // The square alone: the toolbar's Undo and Redo change with the edits.
+  const auto same_board = [&](const Screenshot& a, const Screenshot& b) {
+    std::size_t differing = 0;
+    const int side = static_cast<int>(16 * points.cell);
+    for (int y = points.top; y < points.top + side; ++y) {
+      for (int x = points.left; x < points.left + side; ++x) differing += colour_at(a, x, y) != colour_at(b, x, y);
+    }
+    return differing < 200;
+  };
+
+  const auto [plain_x, plain_y] = points.centre(2, 2);  // c13, where the library has nothing
+  click_at(display, window, plain_x, plain_y);
+  ASSERT_EQ(wait_for_title(display, window, edited, 30s), edited);
+  const Screenshot played = settled(display, window);
+  EXPECT_FALSE(same_board(played, at_h8));
+  send_key(display, window, XK_z, ControlMask);
+  EXPECT_EQ(wait_for_title(display, window, clean, 30s), clean);
+  EXPECT_TRUE(same_board(settled(display, window), at_h8)) << "Ctrl+Z did not take the move back";
+  send_key(display, window, XK_y, ControlMask);
+  EXPECT_EQ(wait_for_title(display, window, edited, 30s), edited);
+  EXPECT_TRUE(same_board(settled(display, window), played)) << "Ctrl+Y did not make the move again";
+  send_key(display, window, XK_z, ControlMask);
+  ASSERT_EQ(wait_for_title(display, window, clean, 30s), clean);
+
+  // g9 mirrors the stored i7: a click there adds a move of its own and says so, where the
+  // plain move above said nothing.
+  const auto [mirror_x, mirror_y] = points.centre(6, 6);
+  const auto [direct_x, direct_y] = points.centre(8, 8);
+  const auto pixel = [&](int x, int y) { return colour_at(at_h8, x, y); };
+  EXPECT_NE(pixel(mirror_x + static_cast<int>(points.cell / 4), mirror_y),
+            pixel(direct_x + static_cast<int>(points.cell / 4), direct_y))
+      << "the mirror image's mark looks like the continuation's";
+  click_at(display, window, mirror_x, mirror_y);
+  ASSERT_EQ(wait_for_title(display, window, edited, 30s), edited);
+  const Screenshot mirrored = settled(display, window);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr) {
+    stbi_write_png(keep, mirrored.width, mirrored.height, 3, mirrored.rgb.data(), mirrored.width * 3);
+  }
+  EXPECT_GT(status_grey(mirrored), status_grey(played) + 200) << "the status line says nothing of the mirror image";
+  send_key(display, window, XK_z, ControlMask);
+  ASSERT_EQ(wait_for_title(display, window, clean, 30s), clean);
+  const Screenshot back = settled(display, window);
+
+  // " k12" after "h8": on the way, "h8 k1" is no edit of anybody's.
+  const std::vector<std::pair<int, int>> fields = field_rows(back);
+  ASSERT_GE(fields.size(), 2u) << "no notation field found";
+  click_at(display, window, back.width - 30, (fields[1].first + fields[1].second) / 2);
+  const Screenshot typing = changed_from(display, window, back);  // the field has the keyboard
+  send_key(display, window, XK_End);
+  for (const KeySym key : {XK_space, XK_k, XK_1, XK_2}) send_key(display, window, key);
+  const Screenshot typed = changed_from(display, window, typing);
+  EXPECT_EQ(window_title(display, window), clean) << "typing changed the library";
+  EXPECT_TRUE(same_board(typed, back)) << "typing moved the board";
+  send_key(display, window, XK_Return);
+  EXPECT_EQ(wait_for_title(display, window, edited, 30s), edited);
+  EXPECT_FALSE(same_board(settled(display, window), back)) << "Enter did not play the line";
+
+  kill(child, SIGTERM);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+}
+
 // [SECTION] Engine analysis
 
 // The children of a process, by /proc.

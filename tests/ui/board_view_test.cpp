@@ -89,6 +89,7 @@ constexpr ImU32 kBlack = IM_COL32(0, 0, 0, 255);
 constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
 constexpr ImU32 kMarkWhiteToMove = IM_COL32(255, 255, 255, 140);
 constexpr ImU32 kMarkBlackToMove = IM_COL32(160, 160, 160, 140);
+constexpr ImU32 kFarMark = IM_COL32(255, 255, 255, 50);  // a mark the shown move reaches by no child
 constexpr ImU32 kForbiddenCross = IM_COL32(220, 0, 0, 255);
 constexpr ImU32 kWinningRing = IM_COL32(230, 0, 0, 255);
 
@@ -322,8 +323,10 @@ TEST(BoardDrawing, StonesFollowTheLineAndMarksTheSideToMove) {
   play_move(app, 7, 7);
   ui.frame();
   EXPECT_EQ(discs_of_colour(ui, kBlack), (Points{{7, 7}}));
-  // The reply is stored once; its mirror images reach the same position.
-  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove), (Points{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
+  // The reply is stored once; its mirror images reach the same position, and look apart,
+  // since a click there adds a move instead of walking into the stored line.
+  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove), (Points{{8, 6}}));
+  EXPECT_EQ(discs_of_colour(ui, kFarMark), (Points{{6, 6}, {6, 8}, {8, 8}}));
   EXPECT_TRUE(discs_of_colour(ui, kMarkBlackToMove).empty());
 
   play_move(app, 8, 6);
@@ -367,7 +370,9 @@ TEST(BoardDrawing, AMarkedMoveShowsASignInItsCorner) {
     signed_points.insert({point->x, point->y});
   }
   EXPECT_EQ(signed_points, (Points{{6, 6}, {8, 6}, {6, 8}, {8, 8}}));
-  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove).size(), 8u);  // h6's four points have marks, without signs
+  // i9 and h6 are the children; their three mirror images each are far marks, h6's without signs.
+  EXPECT_EQ(discs_of_colour(ui, kMarkWhiteToMove).size(), 2u);
+  EXPECT_EQ(discs_of_colour(ui, kFarMark).size(), 6u);
 }
 
 TEST(BoardDrawing, ShadedStonesUseTheirGreyLevelsAndRings) {

@@ -21,32 +21,46 @@ void select_all_and_erase(UiHarness& ui) {
   ui.press(ImGuiKey_Backspace);
 }
 
-TEST(RecordPanel, TypingNotationReplaysTheLineAsFarAsItReads) {
+// Keys typed into the field are the user's text until Enter: "h8k1" on the way to
+// "h8k12" is no move of anybody's.
+TEST(RecordPanel, ATypedLineAddsNothingUntilEnter) {
   UiHarness ui;
   ui.frames(2);  // the layout settles
   ui.click("##notation");
-  struct Step {
-    const char* typed;
-    std::vector<Point> moves;
-  };
-  const Step steps[] = {
-      {"h", {}},
-      {"8", line({{7, 7}})},
-      {"i", line({{7, 7}})},
-      {"9", line({{7, 7}, {8, 6}})},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.typed);
-    ui.type(step.typed);
-    EXPECT_EQ(ui.app.nav.board.moves(), step.moves);
+  for (const char* typed : {"h", "8", "k", "1", "2"}) {
+    SCOPED_TRACE(typed);
+    ui.type(typed);
+    EXPECT_TRUE(ui.app.nav.board.moves().empty());
+    EXPECT_EQ(ui.app.document.tree.node_count(), 1u);
   }
-  EXPECT_EQ(ui.app.line_fields.notation, "h8i9");  // the user's text stays while typing
-  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);  // root, h8, i9
+  EXPECT_EQ(ui.app.line_fields.notation, "h8k12");  // the user's text stays while typing
+  ui.press(ImGuiKey_Enter);
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{7, 7}, {10, 3}}));
+  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);  // root, h8, k12
   ui.frame();
   const auto moves = ui.app.nav.board.moves();
+  EXPECT_EQ(ui.app.line_fields.notation, "h8 k12");
   EXPECT_EQ(ui.app.line_fields.sgf, export_sgf(moves));
   EXPECT_EQ(ui.app.line_fields.portal_v1, export_portal_url(moves, PortalVersion::V1));
   EXPECT_EQ(ui.app.line_fields.portal_v2, export_portal_url(moves, PortalVersion::V2));
+
+  // A text that is no line says so and leaves everything; so does leaving the field.
+  ui.click("##notation");
+  select_all_and_erase(ui);
+  ui.type("zz");
+  // An Enter only the window system saw (pressed and released between two frames).
+  ui.keys.presses.push_back(KeyPress{ImGuiKey_Enter});
+  ui.frame();
+  EXPECT_EQ(ui.app.nav.board.moves(), moves);
+  EXPECT_EQ(ui.app.document.tree.node_count(), 3u);
+  ASSERT_TRUE(ui.app.status.message);
+  EXPECT_EQ(ui.app.status.message->text, "Notation: the text holds no move, so the board stays as it was");
+  ui.click("##notation");
+  select_all_and_erase(ui);
+  ui.type("h8 j10");
+  EXPECT_EQ(ui.app.nav.board.moves(), moves);
+  ui.click("##sgf");  // the notation field is left
+  EXPECT_EQ(ui.app.nav.board.moves(), line({{7, 7}, {9, 5}}));
 }
 
 TEST(RecordPanel, APastedSgfRecordAddsItsNewMovesToTheTree) {
@@ -78,6 +92,8 @@ TEST(RecordPanel, ClearingAUrlFieldGoesBackToTheStart) {
     ui.frame();
     ui.click(field);
     select_all_and_erase(ui);
+    EXPECT_FALSE(ui.app.nav.board.moves().empty()) << "nothing applies before Enter";
+    ui.press(ImGuiKey_Enter);
     EXPECT_TRUE(ui.app.nav.board.moves().empty());
   }
 }
@@ -93,7 +109,7 @@ TEST(RecordPanel, CopyPutsTheFieldsTextOnTheClipboard) {
     std::string text;
   };
   const Case cases[] = {
-      {"copy##notation", "h8i9"},
+      {"copy##notation", "h8 i9"},
       {"copy##sgf", export_sgf(moves)},
       {"copy##portal_v1", export_portal_url(moves, PortalVersion::V1)},
       {"copy##portal_v2", export_portal_url(moves, PortalVersion::V2)},

@@ -201,7 +201,7 @@ TEST(JournalWindow, EnterRestoresAndEscapeDiscards) {
     start_journal(ui.app, folder);
     ui.frame();
     ASSERT_TRUE(ui.window_visible("###journal_offer"));
-    EXPECT_EQ(ui.control_texts["journal_offer_text"].rfind("Restore unsaved edits of open.lib (1 changes, ", 0), 0u)
+    EXPECT_EQ(ui.control_texts["journal_offer_text"].rfind("Restore unsaved edits of open.lib (1 change, ", 0), 0u)
         << ui.control_texts["journal_offer_text"];
     ui.press(restore ? ImGuiKey_Enter : ImGuiKey_Escape);
     ui.frames(2);

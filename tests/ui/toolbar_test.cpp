@@ -280,7 +280,7 @@ TEST(Toolbar, SaveAsWritesTheTypeChosenAndRenamesTheFileToMatch) {
   EXPECT_EQ(ui.app.document.path, database);
   EXPECT_EQ(ui.app.document.form, DatabaseForm::Lz4);
   ASSERT_TRUE(ui.app.status.message);
-  EXPECT_EQ(ui.app.status.message->text, "Saved game.db: 2 nodes");
+  EXPECT_EQ(ui.app.status.message->text, "Saved game.db");
 
   // Now the open file is a compressed database: its type comes first, and a dialog left
   // as it opened keeps it.
