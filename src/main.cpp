@@ -8,8 +8,9 @@
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
 // state over more than one frame), until the layout has settled after a font atlas
 // rebuild, and while the app has something going on by itself (app_wants_frames: a search,
-// a capture, but not a selection waiting for the user). The analysis engine wakes it when it
-// has news, and asks for a timed wake only to show a word it held back.
+// a capture, file work, but not a selection waiting for the user). The analysis engine and
+// the end of file work wake it, and the engine asks for a timed wake only to show a word
+// it held back.
 
 #include <algorithm>
 #include <atomic>
@@ -274,6 +275,9 @@ int run(int argc, char** argv) {
     ViewerApp app(std::move(settings));
     // The engine's thread has news: a frame shows it, and otherwise the loop sleeps.
     app.analysis.wake = [] { glfwPostEmptyEvent(); };
+    // Files are read and written off the frame; the end of the work shows at once.
+    app.file_work.in_background = true;
+    app.file_work.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
     OptionsKeeper options_keeper(options_file, app.options);

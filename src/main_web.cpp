@@ -263,6 +263,11 @@ struct Page {
         ui(*desktop, fonts, settings_file) {
     fonts.install(app.settings.font_path);
     app.analysis.wake = [] { keep_drawing(); };
+    // File work runs in one slice between frames (the readers and writers go through a
+    // file in one call), so the page waits for it; its bar shows at once, before the wait.
+    app.file_work.in_background = true;
+    app.file_work.show_after = 0.0;
+    app.file_work.wake = [] { keep_drawing(); };
     app.options = load_options(options_file);
     // The engine the page was built with, unless the user named another.
     if (app.options.engine.path.empty()) app.options.engine.path = bundled_engine();

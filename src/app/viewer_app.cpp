@@ -11,7 +11,7 @@ ViewerApp::ViewerApp(SettingsData initial_settings) : settings(std::move(initial
 }
 
 bool app_wants_frames(const ViewerApp& app) {
-  return search_wants_frames(app.search) || exports_want_frames(app.exports);
+  return search_wants_frames(app.search) || exports_want_frames(app.exports) || file_work_wants_frames(app.file_work);
 }
 
 }  // namespace morvane
