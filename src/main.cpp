@@ -8,9 +8,9 @@
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
 // state over more than one frame), until the layout has settled after a font atlas
 // rebuild, and while the app has something going on by itself (app_wants_frames: a search,
-// a capture, file work, but not a selection waiting for the user). The analysis engine and
-// the end of file work wake it, and the engine asks for a timed wake only to show a word
-// it held back.
+// a capture, but not a selection waiting for the user). The analysis engine and the end of
+// file work wake it; timed wakes (app_wake_in) show a word the engine held back, and the
+// bar of file work a few times a second.
 
 #include <algorithm>
 #include <atomic>
@@ -293,11 +293,11 @@ int run(int argc, char** argv) {
       const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() || screenshots.wants_frames() ||
                         app_wants_frames(app);
       screenshots.repaint_started();
-      const std::optional<double> analysis_wait = analysis_wake_in(app, ImGui::GetTime());
+      const std::optional<double> timed_wait = app_wake_in(app, ImGui::GetTime());
       if (busy) {
         glfwPollEvents();
-      } else if (analysis_wait) {
-        glfwWaitEventsTimeout(std::max(*analysis_wait, 0.001));
+      } else if (timed_wait) {
+        glfwWaitEventsTimeout(std::max(*timed_wait, 0.001));
       } else {
         glfwWaitEvents();
       }

@@ -370,10 +370,10 @@ void loop() {
   const bool slicing = slices_left || p.was_slicing;
   p.was_slicing = slices_left;
 
-  const std::optional<double> analysis_wait = analysis_wake_in(p.app, ImGui::GetTime());
+  const std::optional<double> timed_wait = app_wake_in(p.app, ImGui::GetTime());
   const bool busy = input_watch.frames_to_draw > 0 || p.fonts.wants_frames() || p.screenshots.wants_frames() ||
                     app_wants_frames(p.app) || p.touch.active() || slicing ||
-                    (analysis_wait && *analysis_wait <= 0.0);
+                    (timed_wait && *timed_wait <= 0.0);
   if (!busy) return;
   p.screenshots.repaint_started();
   if (input_watch.frames_to_draw > 0) --input_watch.frames_to_draw;

@@ -83,8 +83,9 @@ bool file_work_running(const ViewerApp& app) { return app.file_work.job != nullp
 
 bool refused_for_file_work(ViewerApp& app) {
   if (!file_work_running(app)) return false;
-  report(app, fill_text(text(Text::FileWorkBusy, app.settings.ui_language), "file", app.file_work.job->job().file),
-         true);
+  RunningFileJob& job = *app.file_work.job;
+  job.refused = true;
+  report(app, fill_text(text(Text::FileWorkBusy, app.settings.ui_language), "file", job.job().file), true);
   return true;
 }
 
@@ -112,12 +113,16 @@ void update_file_work(ViewerApp& app, double now) {
   if (job->over()) end_job(app);
 }
 
-bool file_work_wants_frames(const FileWork& work) { return work.job != nullptr; }
+std::optional<double> file_work_wake_in(const FileWork& work) {
+  if (!work.job) return std::nullopt;
+  return work.job->launched() ? kFileWorkRefreshSeconds : 0.0;
+}
 
 std::optional<FileWorkShown> shown_file_work(const ViewerApp& app, double now) {
   const RunningFileJob* job = app.file_work.job.get();
-  if (job == nullptr || !job->shown_since || now - *job->shown_since < app.file_work.show_after) return std::nullopt;
-  return FileWorkShown{job->job().kind, job->job().file, job->progress(), job->cancelled()};
+  if (job == nullptr || !job->shown_since) return std::nullopt;
+  if (!job->refused && now - *job->shown_since < app.file_work.show_after) return std::nullopt;
+  return FileWorkShown{job->job().kind, job->job().file, job->progress(), job->cancelled(), job->refused};
 }
 
 }  // namespace morvane

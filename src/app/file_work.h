@@ -76,6 +76,7 @@ class RunningFileJob {
   void end(ViewerApp& app) { job_.end(app, cancelled()); }
 
   std::optional<double> shown_since;  // the frame's time when it launched the work
+  bool refused = false;               // an edit or a file command was refused meanwhile
 
  private:
   void do_work();
@@ -113,8 +114,12 @@ void finish_file_work(ViewerApp& app, bool cancel);
 // Once a frame, at its start (`now` in the frame's seconds): starts the job waiting, and
 // runs the end of one whose work is over.
 void update_file_work(ViewerApp& app, double now);
-// A running job keeps the window drawing, for its bar and to show its end at once.
-bool file_work_wants_frames(const FileWork& work);
+// While a job runs the window draws a few times a second, for its bar, and not at every
+// display frame, which would take the time the work needs; the end of the work wakes the
+// window at once (`wake`). Seconds from now until the next frame: none without a job, 0
+// for one still to be started.
+inline constexpr double kFileWorkRefreshSeconds = 0.05;
+std::optional<double> file_work_wake_in(const FileWork& work);
 
 // What a command that hands a job over returns: how it ended, when its end ran before the
 // command returned (no window's loop); none while its work goes on.
@@ -129,12 +134,13 @@ class CommandEnding {
 };
 
 // What the window shows of the job: none while none runs, or before it has lasted
-// `show_after`.
+// `show_after` (unless something was refused for it, which the bar then says).
 struct FileWorkShown {
   FileWorkKind kind = FileWorkKind::Open;
   std::string file;
   double progress = 0.0;  // 0 to 1
   bool cancelled = false; // Cancel was asked, the work is stopping
+  bool refused = false;   // an edit or a file command was refused meanwhile
 };
 std::optional<FileWorkShown> shown_file_work(const ViewerApp& app, double now);
 

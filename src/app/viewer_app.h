@@ -21,6 +21,8 @@
 // every room reads them.
 #pragma once
 
+#include <optional>
+
 #include "app/analysis.h"
 #include "app/document.h"
 #include "app/export_flow.h"
@@ -62,8 +64,12 @@ class ViewerApp {
   FileWork file_work;  // last: a running job reads and writes the tree until it is destroyed
 };
 
-// Whether something goes on by itself (a search, a capture, file work), so the window has to keep
+// Whether something goes on by itself (a search, a capture), so the window has to keep
 // drawing without input; otherwise it may sleep until the next event.
 bool app_wants_frames(const ViewerApp& app);
+// When the window has to draw again by itself although nothing wants frames (a word of the
+// engine held back, the bar of file work moving on), in seconds from `now`; none: only
+// when an event comes.
+std::optional<double> app_wake_in(const ViewerApp& app, double now);
 
 }  // namespace morvane

@@ -13,6 +13,7 @@
 #include "app/file_work.h"
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
+#include "ui/status_line.h"
 #include "ui/windows.h"
 
 namespace morvane {
@@ -50,6 +51,14 @@ void draw_file_work_window(ViewerApp& app, UiContext& ui, ImVec2 area_min, ImVec
     ImGui::BeginDisabled(shown->cancelled);
     cancel = named_button(text(Text::FileWorkCancel), "file_work_cancel", ui);
     ImGui::EndDisabled();
+    // The status line under the window says it too, hidden by it.
+    if (shown->refused) {
+      ImGui::PushStyleColor(ImGuiCol_Text, kFailureColor);
+      ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + bar_width);
+      ImGui::TextUnformatted(ui.fonts.text(fill_text(text(Text::FileWorkBusy), "file", shown->file)));
+      ImGui::PopTextWrapPos();
+      ImGui::PopStyleColor();
+    }
     // No question is shown meanwhile, and the board-text window owns Escape while open.
     if (!app.text_edit.open && !ImGui::GetIO().WantTextInput && escape_pressed(ui)) cancel = true;
   }
