@@ -35,8 +35,10 @@
 
 #include "app/analysis.h"
 #include "app/continuation_marks.h"
+#include "app/file_work.h"
 #include "app/journal.h"
 #include "app/options.h"
+#include "app/questions.h"
 #include "app/rules_on_board.h"
 #include "app/settings.h"
 #include "app/status_line.h"
@@ -201,7 +203,7 @@ class LazyFonts {
 // A canvas is one picture to a screen reader. What the board and the lines under it say
 // is kept as text in the page too (page.js puts it in a live region): the status line, the
 // line played, what the rules say, the continuations with their labels and counts, the
-// question waiting for an answer and the engine's best moves.
+// question waiting for an answer, the file work under way and the engine's best moves.
 std::string point_name(unsigned x, unsigned y) { return std::string(1, static_cast<char>('A' + x)) + std::to_string(15 - y); }
 
 std::string eval_text(const EngineEval& eval) {
@@ -225,9 +227,11 @@ std::string page_words(ViewerApp& app) {
     marks.push_back({{"point", point_name(mark.x, mark.y)}, {"label", mark.label.value_or("")}, {"count", mark.count}});
   }
   words["marks"] = std::move(marks);
-  words["question"] = app.journal.offers.empty()
-                          ? std::string()
-                          : journal_offer_text(app.journal.offers.front(), app.settings.ui_language);
+  const std::optional<FileWorkShown> work = shown_file_work(app, ImGui::GetTime());
+  words["work"] = work ? fill_text(text(file_work_text(work->kind), app.settings.ui_language), "file", work->file)
+                       : std::string();
+  const JournalOffer* offer = first_waiting<JournalOffer>(app.questions);
+  words["question"] = offer == nullptr ? std::string() : journal_offer_text(*offer, app.settings.ui_language);
   nlohmann::json best = nlohmann::json::array();
   if (const EngineVerdict* verdict = verdict_on_board(app)) {
     for (const EngineLine& line : verdict->lines) {

@@ -45,7 +45,6 @@ std::optional<BoardSize> header_size(std::string_view line) {
   if (!starts_with_any_case(line, kWord)) return std::nullopt;
   line.remove_prefix(kWord.size());
   skip_spaces(line);
-  BoardSize size;
   const std::optional<int> width = take_number(line);
   skip_spaces(line);
   if (!width || line.empty() || (line.front() != 'x' && line.front() != 'X')) return std::nullopt;

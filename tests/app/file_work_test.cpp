@@ -21,11 +21,14 @@
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
 #include "tests/app/held_file_job.h"
+#include "tests/app/test_libraries.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_libraries::nodes_on_disk;
+using test_libraries::write_line_library;
 
 // Frames at a made-up clock until the job waiting or running has ended (with any job its
 // end started): what the window's loop does, without waiting for any time to pass.
@@ -55,8 +58,8 @@ class FileWorkRoom : public ::testing::Test {
     app.reset();
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    write_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
-    write_library(path("other.lib"), {{3, 11}}, "");
+    write_line_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
+    write_line_library(path("other.lib"), {{3, 11}}, "");
     app = opened_in_background(path("open.lib"));
   }
   void TearDown() override {
@@ -66,15 +69,6 @@ class FileWorkRoom : public ::testing::Test {
 
   fs::path path(const std::string& name) const { return dir_ / name; }
 
-  static void write_library(const fs::path& file, const std::vector<std::pair<int, int>>& line,
-                            const std::string& first_comment) {
-    ViewerApp source;
-    for (const auto& [x, y] : line) {
-      play_move(source, x, y);
-      if (!first_comment.empty() && source.nav.board.moves().size() == 1) edit_comment(source, first_comment);
-    }
-    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
-  }
 
   static std::unique_ptr<ViewerApp> opened_in_background(const fs::path& file) {
     auto opened = std::make_unique<ViewerApp>();
@@ -89,12 +83,6 @@ class FileWorkRoom : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  // The node count of a record file, read by a fresh app.
-  static std::size_t nodes_on_disk(const fs::path& file) {
-    ViewerApp reader;
-    EXPECT_TRUE(open_record_file(reader, file).ok());
-    return reader.document.tree.node_count();
-  }
 
   // A new move after h8: the tree has 4 nodes and unsaved edits.
   void edit() {
