@@ -107,8 +107,11 @@ void update_file_work(ViewerApp& app, double now) {
   RunningFileJob* job = app.file_work.job.get();
   if (job == nullptr) return;
   if (!job->launched()) {
+    // Its end comes in a later frame, which its `wake` asks for, so that Cancel may still
+    // come in between, whatever the work's speed.
     job->shown_since = now;
     job->launch(app.file_work.wake);
+    return;
   }
   if (job->over()) end_job(app);
 }

@@ -111,8 +111,8 @@ void cancel_file_work(ViewerApp& app);
 // program lets go of the record, as when the window closes.
 void finish_file_work(ViewerApp& app, bool cancel);
 
-// Once a frame, at its start (`now` in the frame's seconds): starts the job waiting, and
-// runs the end of one whose work is over.
+// Once a frame, at its start (`now` in the frame's seconds): starts the job waiting, or
+// runs the end of one whose work is over (never in the frame that started it).
 void update_file_work(ViewerApp& app, double now);
 // While a job runs the window draws a few times a second, for its bar, and not at every
 // display frame, which would take the time the work needs; the end of the work wakes the
