@@ -163,7 +163,7 @@ Status open_record_file(ViewerApp& app, const std::filesystem::path& path, FileC
                   read->loaded = IoError{ErrorKind::Io, "READ_FAILED"};
                 }
               },
-              [read, path, then, ending](ViewerApp& app, bool cancelled) mutable {
+              [read, path, then, ending](ViewerApp& app, bool cancelled) {
                 const Status opened = end_open(app, path, *read, cancelled);
                 ending(opened);
                 if (then) then(app, opened);
@@ -227,7 +227,7 @@ std::optional<Status> write_tree(ViewerApp& app, FileWorkKind kind, const std::f
                   *written = IoError{ErrorKind::Io, "WRITE_FAILED"};
                 }
               },
-              [written, ended = std::move(ended), ending](ViewerApp& app, bool) mutable {
+              [written, ended = std::move(ended), ending](ViewerApp& app, bool) {
                 // A write that was through when Cancel came is written: it says so.
                 ending(*written);
                 ended(app, *written);

@@ -28,7 +28,7 @@ namespace {
 
 OpenOutcome open_now(ViewerApp& app, const std::filesystem::path& path) {
   CommandEnding<bool> opened;
-  if (!open_record_file(app, path, [opened](ViewerApp&, const Status& status) mutable { opened(status.ok()); })) {
+  if (!open_record_file(app, path, [opened](ViewerApp&, const Status& status) { opened(status.ok()); })) {
     return OpenOutcome::Failed;
   }
   const std::optional<bool> ended = opened.ended();
@@ -265,7 +265,7 @@ Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::pat
               [=, &tree](const WorkProgress& progress) {
                 plan_merge(*planned, tree, ours, path, max_nodes, setting, read_as, check_texts, progress);
               },
-              [planned, path, then, ending](ViewerApp& app, bool cancelled) mutable {
+              [planned, path, then, ending](ViewerApp& app, bool cancelled) {
                 const std::string file = display_name_of(path);
                 const bool stopped = cancelled || (!planned->doubt && !planned->merge &&
                                                    planned->merge.error().kind == ErrorKind::Stopped);

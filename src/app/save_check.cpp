@@ -76,21 +76,21 @@ RequestOutcome carry_out(ViewerApp& app, const WriteRequest& request, QuestionTu
   };
   switch (request.kind) {
     case WriteRequestKind::Save:
-      (void)save(app, [ended](ViewerApp& app, const Status& written) mutable { ended(app, outcome_of_save(written)); });
+      (void)save(app, [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of_save(written)); });
       break;
     case WriteRequestKind::SaveAs:
       (void)save_as(app, request.path, request.form,
-                    [ended](ViewerApp& app, const Status& written) mutable { ended(app, outcome_of(written)); });
+                    [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of(written)); });
       break;
     case WriteRequestKind::SaveBranch:
       (void)save_branch(app, request.branch, request.path, request.form,
-                        [ended](ViewerApp& app, const Status& written) mutable { ended(app, outcome_of(written)); });
+                        [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of(written)); });
       break;
     case WriteRequestKind::Merge:
       (void)merge_record_file(
           app, request.path, merged_as,
           [ended, request, turn](ViewerApp& app, const Result<MergeCounts>& merged,
-                                 const std::optional<MergeDoubt>& doubt) mutable {
+                                 const std::optional<MergeDoubt>& doubt) {
             if (!doubt) {
               ended(app, merged ? RequestOutcome::Done : RequestOutcome::Failed);
               return;
