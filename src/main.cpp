@@ -8,8 +8,9 @@
 // CPU; it keeps drawing only for a few frames after input (ImGui settles hover and popup
 // state over more than one frame), until the layout has settled after a font atlas
 // rebuild, and while the app has something going on by itself (app_wants_frames: a search,
-// a capture, but not a selection waiting for the user). The analysis engine wakes it when it
-// has news, and asks for a timed wake only to show a word it held back.
+// a capture, but not a selection waiting for the user). The analysis engine and the end of
+// file work wake it; timed wakes (app_wake_in) show a word the engine held back, and the
+// bar of file work a few times a second.
 
 #include <algorithm>
 #include <atomic>
@@ -319,6 +320,8 @@ int run(int argc, char** argv) {
     wake_analysis_with(app.analysis, [] { glfwPostEmptyEvent(); });
     // So does a GIF written in the background, whose end the status line tells at once.
     wake_on_gif_writer_end([] { glfwPostEmptyEvent(); });
+    // Files are read and written off the frame; the end of the work shows at once.
+    run_file_work_in_background(app.file_work, [] { glfwPostEmptyEvent(); });
     app.options = std::move(options);
     OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
@@ -333,11 +336,11 @@ int run(int argc, char** argv) {
       const bool busy = input_watch.frames_to_draw > 0 || fonts.wants_frames() || screenshots.wants_frames() ||
                         app_wants_frames(app);
       screenshots.repaint_started();
-      const std::optional<double> analysis_wait = analysis_wake_in(app, ImGui::GetTime());
+      const std::optional<double> timed_wait = app_wake_in(app, ImGui::GetTime());
       if (busy) {
         glfwPollEvents();
-      } else if (analysis_wait) {
-        glfwWaitEventsTimeout(std::max(*analysis_wait, 0.001));
+      } else if (timed_wait) {
+        glfwWaitEventsTimeout(std::max(*timed_wait, 0.001));
       } else {
         glfwWaitEvents();
       }

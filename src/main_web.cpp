@@ -36,8 +36,10 @@
 #include "app/analysis.h"
 #include "app/continuation_marks.h"
 #include "app/export_gif.h"
+#include "app/file_work.h"
 #include "app/journal.h"
 #include "app/options.h"
+#include "app/questions.h"
 #include "app/rules_on_board.h"
 #include "app/settings.h"
 #include "app/status_line.h"
@@ -189,7 +191,7 @@ class LazyFonts {
 // A canvas is one picture to a screen reader. What the board and the lines under it say
 // is kept as text in the page too (page.js puts it in a live region): the status line, the
 // line played, what the rules say, the continuations with their labels and counts, the
-// question waiting for an answer and the engine's best moves.
+// question waiting for an answer, the file work under way and the engine's best moves.
 std::string point_name(unsigned x, unsigned y) { return std::string(1, static_cast<char>('A' + x)) + std::to_string(15 - y); }
 
 std::string eval_text(const EngineEval& eval) {
@@ -213,6 +215,9 @@ std::string page_words(ViewerApp& app) {
     marks.push_back({{"point", point_name(mark.x, mark.y)}, {"label", mark.label.value_or("")}, {"count", mark.count}});
   }
   words["marks"] = std::move(marks);
+  const std::optional<FileWorkShown> work = shown_file_work(app, ImGui::GetTime());
+  words["work"] = work ? fill_text(text(file_work_text(work->kind), app.settings.ui_language), "file", work->file)
+                       : std::string();
   const JournalOffer* offer = first_waiting<JournalOffer>(app.questions);
   words["question"] = offer == nullptr ? std::string() : journal_offer_text(*offer, app.settings.ui_language);
   nlohmann::json best = nlohmann::json::array();
@@ -251,6 +256,9 @@ struct Page {
     keep_interface_language_readable(app, fonts);
     wake_analysis_with(app.analysis, [] { keep_drawing(); });
     wake_on_gif_writer_end([] { keep_drawing(); });
+    // File work runs in one slice between frames (the readers and writers go through a
+    // file in one call), so the page waits for it; its bar shows at once, before the wait.
+    run_file_work_in_background(app.file_work, [] { keep_drawing(); }, 0.0);
     app.options = load_options(options_file);
     // The engine the page was built with, unless the user named another.
     if (app.options.engine.path.empty()) app.options.engine.path = bundled_engine();
@@ -353,10 +361,10 @@ void loop() {
   const bool slicing = slices_left || p.was_slicing;
   p.was_slicing = slices_left;
 
-  const std::optional<double> analysis_wait = analysis_wake_in(p.app, ImGui::GetTime());
+  const std::optional<double> timed_wait = app_wake_in(p.app, ImGui::GetTime());
   const bool busy = input_watch.frames_to_draw > 0 || p.fonts.wants_frames() || p.screenshots.wants_frames() ||
                     app_wants_frames(p.app) || p.touch.active() || slicing ||
-                    (analysis_wait && *analysis_wait <= 0.0);
+                    (timed_wait && *timed_wait <= 0.0);
   if (!busy) return;
   p.screenshots.repaint_started();
   if (input_watch.frames_to_draw > 0) --input_watch.frames_to_draw;

@@ -159,6 +159,7 @@ ROOM_FILES = {
     "journal": ("app/journal.",),
     "search": ("app/search", "ui/search_window."),
     "questions": ("app/questions.",),
+    "file_work": ("app/file_work.", "ui/file_work_window."),
 }
 ROOM_WRITE = re.compile(
     r"\bapp\.(\w+)\.[\w.]+(?:\[[^\]]*\])?\s*(?:=(?!=)|\+=|-=|\+\+|--|"

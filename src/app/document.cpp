@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <span>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -10,9 +11,10 @@
 #include "app/text_with_numbers.h"
 #include "app/texts.h"
 #include "app/viewer_app.h"
-#include "core/text_encoding_guess.h"
 #include "core/branch_marks.h"
+#include "core/text_encoding_guess.h"
 #include "formats/line_text.h"
+#include "platform/atomic_write.h"
 #include "platform/utf8_path.h"
 
 namespace morvane {
@@ -55,6 +57,9 @@ struct ChangeOrigin {
 };
 
 bool make_change(ViewerApp& app, TreeChange change, const std::function<void()>& after, ChangeOrigin origin) {
+  // File work reads the tree off the frame, or replaces it once read: an edit now would be
+  // written half, or lost.
+  if (refused_for_file_work(app)) return false;
   // A running search reads the tree (and its text pool) on its own thread.
   settle_search(app);
   Document& document = app.document;
@@ -207,7 +212,7 @@ void replace_record(ViewerApp& app, Document&& document) {
 
 void install_empty_record(ViewerApp& app) { replace_record(app, Document{}); }
 
-void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded, std::optional<TextEncoding> looks_like) {
   Document document;
   document.tree = std::move(loaded.tree);
   document.name = std::move(loaded.display_name);
@@ -216,7 +221,7 @@ void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded) {
   document.kind = loaded.kind;
   document.lib_version = loaded.lib_version;
   document.load_time = loaded.load_seconds;
-  document.looks_like_encoding = likely_texts_encoding(document.tree);
+  document.looks_like_encoding = looks_like;
   document.declared_encoding = declared_encoding(document.tree);
   document.stamp = document.path ? file_stamp(*document.path) : std::nullopt;
   document.texts_from_file = static_cast<TextId>(document.tree.text_pool().size());
@@ -252,26 +257,53 @@ void report_opened(ViewerApp& app, const LoadedRecord& loaded) {
   }
 }
 
+// What the work of an open hands to its end.
+struct ReadRecord {
+  Result<LoadedRecord> loaded = IoError::stopped();
+  std::optional<TextEncoding> looks_like;
+};
+
+Status end_open(ViewerApp& app, const std::filesystem::path& path, ReadRecord& read, bool cancelled) {
+  const std::string file = display_name_of(path);
+  if (cancelled || (!read.loaded && read.loaded.error().kind == ErrorKind::Stopped)) {
+    report_done(app, Text::OutcomeOpenCancelled, file);
+    return IoError::stopped();
+  }
+  if (!read.loaded) {
+    report_failure(app, Text::OutcomeOpenFailed, file, read.loaded.error());
+    return read.loaded.error();
+  }
+  report_opened(app, read.loaded.value());
+  install_loaded_record(app, std::move(read.loaded).value(), read.looks_like);
+  remember_recent_file(app.options, utf8_from_path(path));
+  return success();
+}
+
 }  // namespace
 
-Status open_record_file(ViewerApp& app, const std::filesystem::path& path) {
-  // Whatever the file does to the reader (or the reader to memory), the record on screen
-  // must survive it.
-  Status opened = success();
-  try {
-    Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
-    if (loaded) {
-      report_opened(app, loaded.value());
-      install_loaded_record(app, std::move(loaded).value());
-      remember_recent_file(app.options, utf8_from_path(path));
-      return success();
-    }
-    opened = loaded.error();
-  } catch (const std::exception&) {
-    opened = IoError{ErrorKind::Io, "READ_FAILED"};
-  }
-  report_failure(app, Text::OutcomeOpenFailed, display_name_of(path), opened.error());
-  return opened;
+Status open_record_file(ViewerApp& app, const std::filesystem::path& path, FileCommandEnd then) {
+  auto read = std::make_shared<ReadRecord>();
+  const std::uint64_t max_nodes = app.settings.max_nodes;
+  const TextEncoding encoding = app.settings.text_encoding;
+  CommandEnding<Status> ending;
+  FileJob job{FileWorkKind::Open, display_name_of(path),
+              [read, path, max_nodes, encoding](const WorkProgress& progress) {
+                // Whatever the file does to the reader (or the reader to memory), the record
+                // on screen must survive it.
+                try {
+                  read->loaded = load_record_file(path, max_nodes, encoding, progress);
+                  if (read->loaded) read->looks_like = likely_texts_encoding(read->loaded.value().tree);
+                } catch (const std::exception&) {
+                  read->loaded = IoError{ErrorKind::Io, "READ_FAILED"};
+                }
+              },
+              [read, path, then, ending](ViewerApp& app, bool cancelled) {
+                const Status opened = end_open(app, path, *read, cancelled);
+                ending(opened);
+                if (then) then(app, opened);
+              }};
+  if (!start_file_work(app, std::move(job))) return IoError{ErrorKind::Other, "BUSY"};
+  return ending.ended().value_or(success());
 }
 
 // [SECTION] Saving
@@ -292,17 +324,6 @@ WrittenTexts written_texts(const ViewerApp& app, const std::filesystem::path& pa
     return {std::nullopt, encoding};
   }
   return {app.document.tree.text_pool().recoded(encoding, TextEncoding::UTF8), TextEncoding::UTF8};
-}
-
-const TextPool& pool_of(const ViewerApp& app, const WrittenTexts& texts) {
-  return texts.recoded ? *texts.recoded : app.document.tree.text_pool();
-}
-
-Status write_whole_tree(const ViewerApp& app, const std::filesystem::path& path, DatabaseForm form,
-                        const WrittenTexts& texts, TextsLeftOut& left_out) {
-  const RecordTree& tree = app.document.tree;
-  return save_record_file(path, tree.nodes(), pool_of(app, texts), texts.encoding, tree.unlinked_positions(), form,
-                          app.document.lib_version, {}, &left_out);
 }
 
 // The document's own file holds its texts in UTF-8 now: so does the tree, which reads
@@ -340,52 +361,120 @@ void report_written(ViewerApp& app, Text done, std::string_view file, std::uint6
   report(app, app.status.message->text + fill_number(left, "count", left_out.board_texts), false);
 }
 
+void report_unsaved(ViewerApp& app, const std::string& file, const IoError& error) {
+  if (error.kind == ErrorKind::Stopped) {
+    report_done(app, Text::OutcomeSaveCancelled, file);
+  } else {
+    report_failure(app, Text::OutcomeSaveFailed, file, error);
+  }
+}
+
+// How a write ended: its status, the texts as written, and what the file's kind could not
+// hold of them.
+struct Written {
+  Status status = IoError::stopped();
+  WrittenTexts texts;
+  TextsLeftOut left_out;
+};
+
+// Writes the tree to `path` off the frame (only the branch of `branch`, when given), then
+// runs `ended` on the frame with how the write ended; none while it goes on. The tree is
+// read while the work runs; file work lets nothing change it meanwhile. A target that
+// can't be replaced fails at once, as the write would.
+std::optional<Status> write_tree(ViewerApp& app, FileWorkKind kind, const std::filesystem::path& path, DatabaseForm form,
+                                 std::optional<NodeIndex> branch, std::function<void(ViewerApp&, Written&)> ended) {
+  if (Status replaceable = check_replaceable(path); !replaceable) {
+    Written refused{replaceable, {}, {}};
+    ended(app, refused);
+    return replaceable;
+  }
+  const RecordTree& tree = app.document.tree;
+  auto written = std::make_shared<Written>();
+  // Re-encoded here, on the frame, where the pool may be read.
+  written->texts = written_texts(app, path);
+  const LibVersion lib_version = app.document.lib_version;
+  CommandEnding<Status> ending;
+  FileJob job{kind, display_name_of(path),
+              [written, &tree, path, form, branch, lib_version](const WorkProgress& progress) {
+                const TextPool& pool = written->texts.recoded ? *written->texts.recoded : tree.text_pool();
+                const TextEncoding encoding = written->texts.encoding;
+                try {
+                  if (branch) {
+                    const std::vector<bool> mask = branch_mask(tree, *branch);
+                    written->status = save_record_file(path, tree.nodes(), pool, encoding, {}, form, lib_version,
+                                                       progress, &mask, &written->left_out);
+                  } else {
+                    written->status = save_record_file(path, tree.nodes(), pool, encoding, tree.unlinked_positions(),
+                                                       form, lib_version, progress, nullptr, &written->left_out);
+                  }
+                } catch (const std::exception&) {
+                  // Out of memory, most likely: the old file stays, as after any failed write.
+                  written->status = IoError{ErrorKind::Io, "WRITE_FAILED"};
+                }
+              },
+              [written, ended = std::move(ended), ending](ViewerApp& app, bool) {
+                // A write that was through when Cancel came is written: it says so.
+                ending(written->status);
+                ended(app, *written);
+              }};
+  if (!start_file_work(app, std::move(job))) return Status(IoError{ErrorKind::Other, "BUSY"});
+  return ending.ended();
+}
+
+// No second try can write there: the edits need another file.
+bool needs_another_file(const IoError& error) {
+  return error.kind == ErrorKind::ReadOnly || error.kind == ErrorKind::NotAFile;
+}
+
 }  // namespace
 
-SaveOutcome save(ViewerApp& app) {
-  Document& document = app.document;
-  if (!document.path) return SaveOutcome::NeedsSaveAs;
-  WrittenTexts texts = written_texts(app, *document.path);
-  TextsLeftOut left_out;
-  const Status written = write_whole_tree(app, *document.path, document.form, texts, left_out);
-  const std::string file = display_name_of(*document.path);
-  if (!written) {
-    report_failure(app, Text::OutcomeSaveFailed, file, written.error());
-    // No second try can write there: the edits need another file.
-    const ErrorKind kind = written.error().kind;
-    return kind == ErrorKind::ReadOnly || kind == ErrorKind::NotAFile ? SaveOutcome::NeedsSaveAs : SaveOutcome::Failed;
-  }
-  take_written_texts(app, texts);
-  remember_written_encoding(app, *document.path, texts.encoding);
-  document.stamp = file_stamp(*document.path);
-  document.history.mark_saved();
-  document.unsaved = false;
-  drop_journal(app);
-  report_written(app, Text::OutcomeSaved, file, document.tree.node_count(), left_out);
+SaveOutcome save(ViewerApp& app, FileCommandEnd then) {
+  if (!app.document.path) return SaveOutcome::NeedsSaveAs;
+  const std::filesystem::path path = *app.document.path;
+  const std::optional<Status> written = write_tree(app, FileWorkKind::Save, path, app.document.form, std::nullopt,
+                                                   [path, then](ViewerApp& app, Written& written) {
+    const std::string file = display_name_of(path);
+    if (written.status) {
+      take_written_texts(app, written.texts);
+      remember_written_encoding(app, path, written.texts.encoding);
+      Document& document = app.document;
+      document.stamp = file_stamp(path);
+      document.history.mark_saved();
+      document.unsaved = false;
+      drop_journal(app);
+      report_written(app, Text::OutcomeSaved, file, document.tree.node_count(), written.left_out);
+    } else {
+      report_unsaved(app, file, written.status.error());
+    }
+    if (then) then(app, written.status);
+  });
+  if (!written) return SaveOutcome::Working;
+  if (!*written) return needs_another_file(written->error()) ? SaveOutcome::NeedsSaveAs : SaveOutcome::Failed;
   return SaveOutcome::Saved;
 }
 
-Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form) {
-  WrittenTexts texts = written_texts(app, path);
-  TextsLeftOut left_out;
-  Status written = write_whole_tree(app, path, form, texts, left_out);
-  if (!written) {
-    report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
-    return written;
-  }
-  take_written_texts(app, texts);
-  remember_written_encoding(app, path, texts.encoding);
-  report_written(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count(), left_out);
-  Document& document = app.document;
-  document.path = path;
-  document.name = display_name_of(path);
-  document.form = form_written(kind_of_path(path), form);
-  document.stamp = file_stamp(path);
-  document.history.mark_saved();
-  document.unsaved = false;
-  drop_journal(app);
-  remember_recent_file(app.options, utf8_from_path(path));
-  return success();
+Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form, FileCommandEnd then) {
+  return write_tree(app, FileWorkKind::Save, path, form, std::nullopt,
+                    [path, form, then](ViewerApp& app, Written& written) {
+    if (written.status) {
+      take_written_texts(app, written.texts);
+      remember_written_encoding(app, path, written.texts.encoding);
+      report_written(app, Text::OutcomeSaved, display_name_of(path), app.document.tree.node_count(),
+                     written.left_out);
+      Document& document = app.document;
+      document.path = path;
+      document.name = display_name_of(path);
+      document.form = form_written(kind_of_path(path), form);
+      document.stamp = file_stamp(path);
+      document.history.mark_saved();
+      document.unsaved = false;
+      drop_journal(app);
+      remember_recent_file(app.options, utf8_from_path(path));
+    } else {
+      report_unsaved(app, display_name_of(path), written.status.error());
+    }
+    if (then) then(app, written.status);
+  }).value_or(success());
 }
 
 bool can_save_branch(const ViewerApp& app) {
@@ -393,33 +482,27 @@ bool can_save_branch(const ViewerApp& app) {
   return node && app.document.tree.contains(*node);
 }
 
-Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path, DatabaseForm form) {
-  RecordTree& tree = app.document.tree;
-  if (!tree.contains(branch)) {
+Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path, DatabaseForm form,
+                   FileCommandEnd then) {
+  if (!app.document.tree.contains(branch)) {
     const IoError nothing{ErrorKind::Other, "NO_NODE"};
     report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), nothing);
+    if (then) then(app, nothing);
     return nothing;
   }
-  // The marks change the moves of the live arena, which a running search reads. They are
-  // put back when they go out of scope, so the tree is as it was after.
-  settle_search(app);
-  const WrittenTexts texts = written_texts(app, path);
-  TextsLeftOut left_out;
-  Status written = success();
-  {
-    const BranchMarks marks(tree, branch);
-    written = save_record_file(path, tree.nodes(), pool_of(app, texts), texts.encoding, {}, form,
-                               app.document.lib_version, {}, &left_out);
-  }
-  if (!written) {
-    report_failure(app, Text::OutcomeSaveFailed, display_name_of(path), written.error());
-    return written;
-  }
-  remember_written_encoding(app, path, texts.encoding);
-  // The root and the line to the node, the node and what is below it.
-  const std::uint64_t nodes = tree.ancestors(branch).size() + 1 + tree.below(branch);
-  report_written(app, Text::OutcomeBranchSaved, display_name_of(path), nodes, left_out);
-  return written;
+  return write_tree(app, FileWorkKind::SaveBranch, path, form, branch,
+                    [path, branch, then](ViewerApp& app, Written& written) {
+    if (written.status) {
+      remember_written_encoding(app, path, written.texts.encoding);
+      // The root and the line to the node, the node and what is below it.
+      RecordTree& tree = app.document.tree;
+      const std::uint64_t nodes = tree.ancestors(branch).size() + 1 + tree.below(branch);
+      report_written(app, Text::OutcomeBranchSaved, display_name_of(path), nodes, written.left_out);
+    } else {
+      report_unsaved(app, display_name_of(path), written.status.error());
+    }
+    if (then) then(app, written.status);
+  }).value_or(success());
 }
 
 // [SECTION] The save dialog's types

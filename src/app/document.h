@@ -9,6 +9,11 @@
 // was saved). The tree itself keeps its derived data (position index, node counts) right,
 // so no caller fixes caches by hand. Saving writes the tree; a failure leaves everything
 // as it was.
+//
+// Loading and writing run off the frame (file_work.h): each command checks what it can at
+// once, then hands its work over, and says how it ended once the work is over. Without
+// the window's loop that happens before the command returns, which then returns how it
+// ended; while the work goes on it returns how it stands (success, or Working).
 #pragma once
 
 #include <filesystem>
@@ -73,7 +78,8 @@ std::string window_title(const Document& document, UiLanguage language);
 // journaling it again.
 
 // The one way the open tree changes: applied, then `after`, then noted and journaled.
-// False when the change does not apply: the tree is then as it was, and nothing is noted.
+// False when the change does not apply, or while file work reads or writes the tree (the
+// status line then says so): the tree is then as it was, and nothing is noted.
 bool change_tree(ViewerApp& app, TreeChange change, const std::function<void()>& after = {},
                  const JournalEntry* replayed = nullptr);
 
@@ -112,28 +118,35 @@ void redo_edit(ViewerApp& app);
 void install_empty_record(ViewerApp& app);
 
 // Replaces the record with a loaded one: the new tree, its file, the start position and
-// no unsaved changes. Its texts are judged for the encoding offer.
-void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded);
+// no unsaved changes. `looks_like` is what its texts look like, for the encoding offer
+// (likely_texts_encoding, judged with the load).
+void install_loaded_record(ViewerApp& app, LoadedRecord&& loaded, std::optional<TextEncoding> looks_like);
+
+// How a file command ended, heard on the frame once its work is over: success, the
+// failure (also said in the status line), or Stopped when it was cancelled.
+using FileCommandEnd = std::function<void(ViewerApp& app, const Status& status)>;
 
 // Loads with the current node limit and text encoding, then installs and remembers the
-// file among the recent ones.
-Status open_record_file(ViewerApp& app, const std::filesystem::path& path);
+// file among the recent ones. Cancelled, the record shown stays.
+Status open_record_file(ViewerApp& app, const std::filesystem::path& path, FileCommandEnd then = {});
 
 // [SECTION] Saving
 
-enum class SaveOutcome { Saved, Failed, NeedsSaveAs };
+enum class SaveOutcome { Saved, Failed, NeedsSaveAs, Working };
 
 // Writes the whole tree to the document's path in the format its extension selects, a
 // database in the form it had (plain or compressed); without a path, or when the path is
 // read-only or no regular file (the status line then says so), the caller has to ask for
-// another and call save_as.
-SaveOutcome save(ViewerApp& app);
+// another and call save_as. `then` hears how a write that began ended (not when no path
+// was there to write to).
+SaveOutcome save(ViewerApp& app, FileCommandEnd then = {});
 // Both leave no unsaved changes when they succeed. On success of save_as the path becomes
 // the document's file (and the newest recent one), its name the display name and `form`
 // the form that Save keeps. `form` matters only for a kind with more than one (a database).
 // A library keeps the texts' bytes but can't declare their encoding, so a library saved
 // in another encoding than the setting's has it remembered, as an accepted offer would.
-Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain);
+Status save_as(ViewerApp& app, const std::filesystem::path& path, DatabaseForm form = DatabaseForm::Plain,
+               FileCommandEnd then = {});
 
 // Whether there is a branch to save: the shown node (in database mode the stored node of
 // the board's position). The window asks before it shows a dialog.
@@ -141,7 +154,7 @@ bool can_save_branch(const ViewerApp& app);
 // The line from the root to `branch` and everything below it; the document's file does
 // not change.
 Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path& path,
-                   DatabaseForm form = DatabaseForm::Plain);
+                   DatabaseForm form = DatabaseForm::Plain, FileCommandEnd then = {});
 
 // [SECTION] The save dialog's types
 // The dialog lists the file types with the document's own first, so that a dialog left

@@ -140,26 +140,12 @@ std::string journal_offer_text(const JournalOffer& offer, UiLanguage language) {
   return words;
 }
 
-void restore_journal_offer(ViewerApp& app) {
+namespace {
+
+// Every edit of the offer, on the record it was made on, which is open now.
+void replay_journal(ViewerApp& app, const JournalOffer& offer) {
   Journal& journal = app.journal;
-  std::optional<JournalOffer> taken = take_first<JournalOffer>(app.questions);
-  if (!taken) return;
-  JournalOffer offer = std::move(*taken);
-  if (app.document.unsaved) {
-    // Restoring would replace edits not saved yet (another offer's, restored before): this
-    // journal waits on disk for the next start.
-    const std::string kept = fill_text(text(Text::OutcomeJournalKept, app.settings.ui_language), "file",
-                                       offer_file_name(offer, app.settings.ui_language));
-    report(app, kept, true);
-    return;
-  }
   const JournalContents& contents = offer.contents;
-  if (contents.header.file) {
-    // A file that can't be read is said so by the open; its journal stays for later.
-    if (!open_record_file(app, path_from_utf8(*contents.header.file))) return;
-  } else {
-    install_empty_record(app);
-  }
   // The board goes where the last entry left it, once, after the replay.
   const std::function<void()> board_stays;
   std::size_t applied = 0;
@@ -183,6 +169,33 @@ void restore_journal_offer(ViewerApp& app) {
   const std::string restored = fill_number(text(said, app.settings.ui_language), "count", applied);
   report(app, fill_number(fill_text(restored.c_str(), "file", file).c_str(), "total", contents.entries.size()),
          applied != contents.entries.size());
+}
+
+}  // namespace
+
+void restore_journal_offer(ViewerApp& app) {
+  std::optional<JournalOffer> taken = take_first<JournalOffer>(app.questions);
+  if (!taken) return;
+  JournalOffer offer = std::move(*taken);
+  if (app.document.unsaved) {
+    // Restoring would replace edits not saved yet (another offer's, restored before): this
+    // journal waits on disk for the next start.
+    const std::string kept = fill_text(text(Text::OutcomeJournalKept, app.settings.ui_language), "file",
+                                       offer_file_name(offer, app.settings.ui_language));
+    report(app, kept, true);
+    return;
+  }
+  if (offer.contents.header.file) {
+    // Replayed once the file is open; a file that can't be read is said so by the open, and
+    // its journal stays for later.
+    const std::filesystem::path file = path_from_utf8(*offer.contents.header.file);
+    (void)open_record_file(app, file, [offer = std::move(offer)](ViewerApp& app, const Status& opened) {
+      if (opened) replay_journal(app, offer);
+    });
+  } else {
+    install_empty_record(app);
+    replay_journal(app, offer);
+  }
 }
 
 void discard_journal_offer(ViewerApp& app) {

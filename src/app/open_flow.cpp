@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <string_view>
 #include <utility>
 
+#include "app/file_work.h"
 #include "app/questions.h"
 #include "app/status_line.h"
 #include "app/text_with_numbers.h"
@@ -25,7 +27,13 @@ namespace morvane {
 namespace {
 
 OpenOutcome open_now(ViewerApp& app, const std::filesystem::path& path) {
-  return open_record_file(app, path) ? OpenOutcome::Opened : OpenOutcome::Failed;
+  CommandEnding<bool> opened;
+  if (!open_record_file(app, path, [opened](ViewerApp&, const Status& status) { opened(status.ok()); })) {
+    return OpenOutcome::Failed;
+  }
+  const std::optional<bool> ended = opened.ended();
+  if (!ended) return OpenOutcome::Working;
+  return *ended ? OpenOutcome::Opened : OpenOutcome::Failed;
 }
 
 // The question is answered: what waited for it happens.
@@ -60,6 +68,7 @@ OpenOutcome open_when_saved(ViewerApp& app, const std::filesystem::path& path) {
 }  // namespace
 
 OpenOutcome request_open(ViewerApp& app, const std::filesystem::path& path) {
+  if (refused_for_file_work(app)) return OpenOutcome::Failed;
   if (looks_unlike_its_kind(path)) {
     ask_instead(app.questions, NotLibraryQuestion{path});
     return OpenOutcome::Asking;
@@ -79,6 +88,7 @@ void answer_dont_open(ViewerApp& app) {
 }
 
 bool request_close(ViewerApp& app) {
+  finish_file_work(app, true);
   OpenFlow& flow = app.open_flow;
   if (app.document.unsaved && !flow.close_confirmed) {
     ask_instead(app.questions, UnsavedQuestion{});
@@ -90,20 +100,12 @@ bool request_close(ViewerApp& app) {
 
 namespace {
 
+// A save that was written, or tried, went on with the question itself once it ended
+// (continue_after_save), as does one that asks first after its answer; only a tree without
+// a file has a name asked for at once. (A file that is there but can't be written, read-only,
+// keeps the question, saying why, and it offers Save As.)
 SaveAnswer go_on_after(ViewerApp& app, RequestOutcome outcome) {
-  switch (outcome) {
-    case RequestOutcome::Done: go_on(app); break;
-    case RequestOutcome::Failed: keep_asking(app); break;
-    case RequestOutcome::NeedsSaveAs:
-      // The file is there but can't be written (read-only): the question stays, saying why,
-      // and offers Save As. Without a file at all a name is asked for at once.
-      if (app.document.path) {
-        keep_asking(app);
-        break;
-      }
-      return SaveAnswer::NeedsSaveAs;
-    case RequestOutcome::Asking: break;  // the save's own question, then continue_after_save
-  }
+  if (outcome == RequestOutcome::NeedsSaveAs && !app.document.path) return SaveAnswer::NeedsSaveAs;
   return SaveAnswer::Done;
 }
 
@@ -175,6 +177,7 @@ DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::
   switch (request_open(app, *record_file)) {
     case OpenOutcome::Opened: return DropOutcome::Opened;
     case OpenOutcome::Failed: return DropOutcome::Failed;
+    case OpenOutcome::Working: return DropOutcome::Working;
     case OpenOutcome::Asking: break;
   }
   return DropOutcome::Asking;
@@ -198,27 +201,53 @@ std::vector<RecentFile> recent_files(const Options& options) {
 
 namespace {
 
-Result<MergeCounts> merge_file(ViewerApp& app, const std::filesystem::path& path,
-                               std::optional<TextEncoding> read_as) {
+// What the work of a merge hands to its end.
+struct PlannedMerge {
+  Result<LibraryMerge> merge = IoError::stopped();
+  std::optional<MergeDoubt> doubt;
+};
+
+// A merge of the file's tree into `tree`, worked out off the frame.
+void plan_merge(PlannedMerge& planned, const RecordTree& tree, TextEncoding ours, const std::filesystem::path& path,
+                std::uint64_t max_nodes, TextEncoding setting, std::optional<TextEncoding> read_as, bool check_texts,
+                const WorkProgress& progress) {
   // As with opening: whatever the file does to the reader, the open record survives it.
   try {
-    Result<LoadedRecord> loaded = load_record_file(path, app.settings.max_nodes, app.settings.text_encoding);
-    if (!loaded) return loaded.error();
+    Result<LoadedRecord> loaded = load_record_file(path, max_nodes, setting, progress.stage(0.0, 0.7));
+    if (!loaded) {
+      planned.merge = loaded.error();
+      return;
+    }
     RecordTree other = std::move(loaded).value().tree;
     // Its texts are read as that file would be read when opened.
-    const TextEncoding theirs = file_texts_encoding(app, path, declared_encoding(other), read_as).encoding;
-    Result<LibraryMerge> merge =
-        plan_library_merge(app.document.tree, document_encoding(app), std::move(other), theirs);
-    if (!merge) return merge.error();
-    const MergeCounts counts = merge.value().counts;
+    const TextsEncoding theirs = texts_encoding(declared_encoding(other), read_as, setting);
+    // A declared or chosen encoding counts as given.
+    if (check_texts && !theirs.given && theirs.encoding != ours) {
+      if (const std::optional<RecodingDoubt> doubt = recoding_doubt(other.text_pool(), theirs.encoding)) {
+        planned.doubt = MergeDoubt{theirs.encoding, *doubt};
+        return;
+      }
+    }
+    if (progress.stop_asked()) return;
+    progress.report(0.7);
+    planned.merge = plan_library_merge(tree, ours, std::move(other), theirs.encoding);
+  } catch (const std::exception&) {
+    planned.merge = IoError{ErrorKind::Io, "READ_FAILED"};
+  }
+}
+
+Result<MergeCounts> apply_merge(ViewerApp& app, PlannedMerge& planned) {
+  if (!planned.merge) return planned.merge.error();
+  const MergeCounts counts = planned.merge.value().counts;
+  try {
     // The change holds all it needs: the other tree went before our arena grows.
-    if (counts.nodes_added > 0 || counts.texts_added > 0) change_tree(app, std::move(merge.value().change));
-    // New nodes and texts: an earlier search result list is incomplete.
-    search_again(app.search);
-    return counts;
+    if (counts.nodes_added > 0 || counts.texts_added > 0) change_tree(app, std::move(planned.merge.value().change));
   } catch (const std::exception&) {
     return IoError{ErrorKind::Io, "READ_FAILED"};
   }
+  // New nodes and texts: an earlier search result list is incomplete.
+  search_again(app.search);
+  return counts;
 }
 
 // What the report adds when merged texts hold characters this library's encoding can't hold.
@@ -231,22 +260,47 @@ std::string unencodable_merged_text(const UnencodableTexts& texts, TextEncoding 
 }  // namespace
 
 Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path,
-                                      std::optional<TextEncoding> read_as) {
-  const auto texts_before = static_cast<TextId>(app.document.tree.text_pool().size());
-  Result<MergeCounts> merged = merge_file(app, path, read_as);
-  if (merged) {
-    std::string said = merge_report(merged.value(), app.settings.ui_language);
-    // Added texts that this library's encoding can't hold wait, as typed ones do, for the
-    // user to choose when a library is written (document.h).
-    if (const std::optional<TextEncoding> encoding = library_texts_encoding(app)) {
-      const UnencodableTexts unheld = unencodable_texts(app.document.tree, *encoding, texts_before);
-      if (unheld.texts > 0) said += unencodable_merged_text(unheld, *encoding, app.settings.ui_language);
-    }
-    report(app, said, false);
-  } else {
-    report_failure(app, Text::OutcomeMergeFailed, display_name_of(path), merged.error());
-  }
-  return merged;
+                                      std::optional<TextEncoding> read_as, MergeEnd then, bool check_texts) {
+  auto planned = std::make_shared<PlannedMerge>();
+  const RecordTree& tree = app.document.tree;
+  const TextEncoding ours = document_encoding(app);
+  const std::uint64_t max_nodes = app.settings.max_nodes;
+  const TextEncoding setting = app.settings.text_encoding;
+  if (!read_as) read_as = remembered_file_encoding(app.options, path);
+  CommandEnding<Result<MergeCounts>> ending;
+  FileJob job{FileWorkKind::Merge, display_name_of(path),
+              [=, &tree](const WorkProgress& progress) {
+                plan_merge(*planned, tree, ours, path, max_nodes, setting, read_as, check_texts, progress);
+              },
+              [planned, path, then, ending](ViewerApp& app, bool cancelled) {
+                const std::string file = display_name_of(path);
+                const bool stopped = cancelled || (!planned->doubt && !planned->merge &&
+                                                   planned->merge.error().kind == ErrorKind::Stopped);
+                Result<MergeCounts> merged = MergeCounts{};
+                if (stopped) {
+                  merged = IoError::stopped();
+                  report_done(app, Text::OutcomeMergeCancelled, file);
+                } else if (!planned->doubt) {
+                  const auto texts_before = static_cast<TextId>(app.document.tree.text_pool().size());
+                  merged = apply_merge(app, *planned);
+                  if (merged) {
+                    std::string said = merge_report(merged.value(), app.settings.ui_language);
+                    // Added texts that this library's encoding can't hold wait, as typed ones
+                    // do, for the user to choose when a library is written (document.h).
+                    if (const std::optional<TextEncoding> encoding = library_texts_encoding(app)) {
+                      const UnencodableTexts unheld = unencodable_texts(app.document.tree, *encoding, texts_before);
+                      if (unheld.texts > 0) said += unencodable_merged_text(unheld, *encoding, app.settings.ui_language);
+                    }
+                    report(app, said, false);
+                  } else {
+                    report_failure(app, Text::OutcomeMergeFailed, file, merged.error());
+                  }
+                }
+                ending(merged);
+                if (then) then(app, merged, stopped ? std::nullopt : planned->doubt);
+              }};
+  if (!start_file_work(app, std::move(job))) return IoError{ErrorKind::Other, "BUSY"};
+  return ending.ended().value_or(MergeCounts{});
 }
 
 std::string merge_report(const MergeCounts& counts, UiLanguage language) {

@@ -11,10 +11,14 @@
 // A library that does not start with RenLib's header may be anything named .lib: before it
 // replaces the open record, a NotLibraryQuestion asks whether to open it anyway.
 //
-// Every command here says how it ended in the status line (status_line.h).
+// Every command here says how it ended in the status line (status_line.h). Opening and
+// adding a library read off the frame (file_work.h): Working says the work goes on, and
+// its end does the rest (a question's next step too). While file work runs, the commands
+// that would start more are refused, saying so.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +26,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "core/recoding_doubt.h"
 #include "core/result.h"
 #include "core/tree_merge.h"
 #include "formats/record_file.h"
@@ -47,7 +52,7 @@ struct OpenFlow {
 
 // [SECTION] Opening and closing, asking first
 
-enum class OpenOutcome { Opened, Failed, Asking };
+enum class OpenOutcome { Opened, Failed, Asking, Working };
 
 // Opens the file now when nothing is unsaved and it looks like what its name says;
 // otherwise asks (a later request replaces the one waiting).
@@ -59,7 +64,7 @@ OpenOutcome answer_open_anyway(ViewerApp& app);
 void answer_dont_open(ViewerApp& app);
 
 // Whether the window may close now; otherwise asks, and `close_confirmed` is set once an
-// answer lets it close.
+// answer lets it close. File work under way is cancelled first, as it would be lost.
 bool request_close(ViewerApp& app);
 
 enum class SaveAnswer { Done, NeedsSaveAs };
@@ -72,8 +77,8 @@ SaveAnswer answer_save(ViewerApp& app);
 void answer_save_as(ViewerApp& app, const std::optional<std::filesystem::path>& path,
                     DatabaseForm form = DatabaseForm::Plain);
 void answer_discard(ViewerApp& app);
-// A save the question waited on had to ask first (save_check.h) and has now ended: what
-// waited goes on when it saved; otherwise the question stays.
+// A save the question waited on (it asked first, save_check.h, or wrote off the frame)
+// has now ended: what waited goes on when it saved; otherwise the question stays.
 void continue_after_save(ViewerApp& app, bool saved);
 void answer_cancel(ViewerApp& app);
 
@@ -86,7 +91,7 @@ void answer_cancel(ViewerApp& app);
 // letter case.
 bool is_record_file_name(const std::filesystem::path& path);
 
-enum class DropOutcome { Opened, Failed, Asking, Refused };
+enum class DropOutcome { Opened, Failed, Asking, Refused, Working };
 
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths);
 
@@ -107,11 +112,24 @@ std::vector<RecentFile> recent_files(const Options& options);
 
 // Reads the file with the open tree's node limit and text encoding, the reader chosen by
 // its extension, and merges it into the open tree, which then counts as changed; the
-// status line says what it added. A file that cannot be read changes nothing. The board,
-// the current node and the file path stay. `read_as` reads the file's texts in that
-// encoding instead, unless the file declares its own.
+// status line says what it added. A file that cannot be read changes nothing, nor does
+// Cancel. The board, the current node and the file path stay. `read_as` reads the file's
+// texts in that encoding instead, unless the file declares its own.
+//
+// Reading and working out the merge go on off the frame, the merge is applied on it.
+// With `check_texts`, texts that would be re-encoded through a decoding they do not read
+// well in (a MergeDoubt) stop it before anything is merged, for the caller to ask about
+// (save_check.h). `then` hears how it ended; the return is the same when it ended before
+// returning, and nothing added while it goes on.
+struct MergeDoubt {
+  TextEncoding decoding = TextEncoding::ShiftJIS;  // the file's texts as they would be read
+  RecodingDoubt doubt;
+};
+using MergeEnd =
+    std::function<void(ViewerApp& app, const Result<MergeCounts>& merged, const std::optional<MergeDoubt>& doubt)>;
 Result<MergeCounts> merge_record_file(ViewerApp& app, const std::filesystem::path& path,
-                                      std::optional<TextEncoding> read_as = std::nullopt);
+                                      std::optional<TextEncoding> read_as = std::nullopt, MergeEnd then = {},
+                                      bool check_texts = false);
 
 // What the status line says after a merge.
 std::string merge_report(const MergeCounts& counts, UiLanguage language);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/document.h"
+#include "app/file_work.h"
 #include "app/open_flow.h"
 #include "app/questions.h"
 #include "app/status_line.h"
@@ -28,25 +29,11 @@ FileKind target_kind(const ViewerApp& app, const WriteRequest& request) {
 // What may be wrong with the request's texts; none when nothing is.
 std::optional<SaveQuestion> recoding_question(ViewerApp& app, const WriteRequest& request) {
   if (request.recoding_checked) return std::nullopt;
+  // The merged texts are re-encoded into the tree's encoding when theirs differs; what
+  // they read like is known once the file is read, which the merge does off the frame
+  // (merge_record_file's check_texts).
+  if (request.kind == WriteRequestKind::Merge) return std::nullopt;
   SaveQuestion question{SaveQuestionAbout::Recoding, request, file_of(app, request), document_encoding(app), {}, {}};
-  if (request.kind == WriteRequestKind::Merge) {
-    // The merged texts are re-encoded into the tree's encoding when theirs differs. A
-    // declared encoding counts as given, so a file whose texts would not be doubted if it
-    // declared nothing is not read for the question (reading costs as much as the merge).
-    const TextEncoding ours = document_encoding(app);
-    const auto doubted = [ours](TextsEncoding theirs) { return !theirs.given && theirs.encoding != ours; };
-    if (!doubted(file_texts_encoding(app, request.path, std::nullopt))) return std::nullopt;
-    Result<LoadedRecord> loaded = load_record_file(request.path, app.settings.max_nodes, app.settings.text_encoding);
-    // A file that can't be read fails in the merge itself, which says why.
-    if (!loaded) return std::nullopt;
-    const TextsEncoding theirs = file_texts_encoding(app, request.path, declared_encoding(loaded.value().tree));
-    if (!doubted(theirs)) return std::nullopt;
-    question.decoding = theirs.encoding;
-    const std::optional<RecodingDoubt> doubt = recoding_doubt(loaded.value().tree.text_pool(), question.decoding);
-    if (!doubt) return std::nullopt;
-    question.doubt = *doubt;
-    return question;
-  }
   // Only a kind that re-encodes the texts it writes can ruin them (a library does when its
   // texts are kept in UTF-8).
   const bool recoded = file_kind(target_kind(app, request)).declares_encoding ||
@@ -69,10 +56,66 @@ std::optional<SaveQuestion> unencodable_question(ViewerApp& app, const WriteRequ
 
 RequestOutcome outcome_of(const Status& status) { return status ? RequestOutcome::Done : RequestOutcome::Failed; }
 
+// Save tells a file that can't be written at all from one that failed this time.
+RequestOutcome outcome_of_save(const Status& status) {
+  if (status) return RequestOutcome::Done;
+  const ErrorKind kind = status.error().kind;
+  return kind == ErrorKind::ReadOnly || kind == ErrorKind::NotAFile ? RequestOutcome::NeedsSaveAs
+                                                                     : RequestOutcome::Failed;
+}
+
 // A request the user makes waits its turn; one the unsaved-changes question's Save makes
 // asks at once, before that question, as does every check after an answer (go_on).
 QuestionTurn turn_of(const WriteRequest& request) {
   return request.by == RequestedBy::UnsavedQuestion ? QuestionTurn::Now : QuestionTurn::InLine;
+}
+
+// The question is answered, or the write it let go on has ended: the unsaved-changes
+// question that waited on this save goes on.
+void finish(ViewerApp& app, const WriteRequest& request, RequestOutcome outcome) {
+  if (outcome == RequestOutcome::Asking || outcome == RequestOutcome::Working) return;
+  if (request.by == RequestedBy::UnsavedQuestion) continue_after_save(app, outcome == RequestOutcome::Done);
+}
+
+// Does what the request asks, once its checks let it: the write (or the merge) goes on
+// off the frame and finishes the request when it ends. Working until then.
+RequestOutcome carry_out(ViewerApp& app, const WriteRequest& request, QuestionTurn turn,
+                         std::optional<TextEncoding> merged_as) {
+  CommandEnding<RequestOutcome> ending;
+  const auto ended = [request, ending](ViewerApp& app, RequestOutcome outcome) {
+    ending(outcome);
+    finish(app, request, outcome);
+  };
+  switch (request.kind) {
+    case WriteRequestKind::Save:
+      (void)save(app, [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of_save(written)); });
+      break;
+    case WriteRequestKind::SaveAs:
+      (void)save_as(app, request.path, request.form,
+                    [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of(written)); });
+      break;
+    case WriteRequestKind::SaveBranch:
+      (void)save_branch(app, request.branch, request.path, request.form,
+                        [ended](ViewerApp& app, const Status& written) { ended(app, outcome_of(written)); });
+      break;
+    case WriteRequestKind::Merge:
+      (void)merge_record_file(
+          app, request.path, merged_as,
+          [ended, request, turn](ViewerApp& app, const Result<MergeCounts>& merged,
+                                 const std::optional<MergeDoubt>& doubt) {
+            if (!doubt) {
+              ended(app, merged ? RequestOutcome::Done : RequestOutcome::Failed);
+              return;
+            }
+            ask(app.questions,
+                SaveQuestion{SaveQuestionAbout::Recoding, request, file_of(app, request), doubt->decoding, doubt->doubt, {}},
+                turn);
+            ended(app, RequestOutcome::Asking);
+          },
+          !request.recoding_checked);
+      break;
+  }
+  return ending.ended().value_or(RequestOutcome::Working);
 }
 
 // Runs the request's checks in order; asks at the first that finds something, else does it.
@@ -95,37 +138,21 @@ RequestOutcome go(ViewerApp& app, WriteRequest request, QuestionTurn turn,
     ask(app.questions, std::move(*question), turn);
     return RequestOutcome::Asking;
   }
-  switch (request.kind) {
-    case WriteRequestKind::Save:
-      switch (save(app)) {
-        case SaveOutcome::Saved: return RequestOutcome::Done;
-        case SaveOutcome::NeedsSaveAs: return RequestOutcome::NeedsSaveAs;
-        case SaveOutcome::Failed: break;
-      }
-      return RequestOutcome::Failed;
-    case WriteRequestKind::SaveAs: return outcome_of(save_as(app, request.path, request.form));
-    case WriteRequestKind::SaveBranch:
-      return outcome_of(save_branch(app, request.branch, request.path, request.form));
-    case WriteRequestKind::Merge:
-      return merge_record_file(app, request.path, merged_as) ? RequestOutcome::Done : RequestOutcome::Failed;
-  }
-  return RequestOutcome::Failed;
+  return carry_out(app, request, turn, merged_as);
 }
 
-// The question is answered: the unsaved-changes question that waited on this save goes on.
-RequestOutcome finish(ViewerApp& app, const WriteRequest& request, RequestOutcome outcome) {
-  if (outcome == RequestOutcome::Asking) return outcome;
-  if (request.by == RequestedBy::UnsavedQuestion) continue_after_save(app, outcome == RequestOutcome::Done);
-  return outcome;
+// Goes on with the answered request: its next check, or the save, which finishes it.
+RequestOutcome go_on(ViewerApp& app, const WriteRequest& request,
+                     std::optional<TextEncoding> merged_as = std::nullopt) {
+  return go(app, request, QuestionTurn::Now, merged_as);
 }
 
-// Goes on with the answered request: its next check, or the save.
-RequestOutcome go_on(ViewerApp& app, const WriteRequest& request) {
-  return finish(app, request, go(app, request, QuestionTurn::Now));
+// A request as the user (or the unsaved-changes question) makes it; none while file work
+// runs.
+RequestOutcome start(ViewerApp& app, const WriteRequest& request) {
+  if (refused_for_file_work(app)) return RequestOutcome::Failed;
+  return go(app, request, turn_of(request));
 }
-
-// A request as the user (or the unsaved-changes question) makes it.
-RequestOutcome start(ViewerApp& app, const WriteRequest& request) { return go(app, request, turn_of(request)); }
 
 std::optional<SaveQuestion> take_question(ViewerApp& app) { return take_first<SaveQuestion>(app.questions); }
 
@@ -176,7 +203,7 @@ RequestOutcome answer_read_texts_as(ViewerApp& app, TextEncoding encoding) {
   if (!question) return RequestOutcome::Failed;
   WriteRequest request = question->request;
   request.recoding_checked = true;
-  if (request.kind == WriteRequestKind::Merge) return go(app, request, QuestionTurn::Now, encoding);
+  if (request.kind == WriteRequestKind::Merge) return go_on(app, request, encoding);
   // As an accepted offer: this file reads so from now on.
   read_texts_as(app, encoding);
   return go_on(app, request);

@@ -12,6 +12,11 @@
 // declared charset, one accepted for the file from the offer, or one chosen for the file
 // earlier. Last, every write of a library checks that its encoding holds the texts typed
 // or merged here (Save Branch checks the whole tree's). Answering does what waited.
+//
+// The write (or the merge) itself runs off the frame (file_work.h): a request then returns
+// Working, and its end finishes it, going on with the unsaved-changes question that waited
+// on it. The merge's question about its texts is asked once the file is read, by the
+// merge's end.
 #pragma once
 
 #include <filesystem>
@@ -58,7 +63,7 @@ struct SaveQuestion {
 
 // [SECTION] Requests
 
-enum class RequestOutcome { Done, Failed, NeedsSaveAs, Asking };
+enum class RequestOutcome { Done, Failed, NeedsSaveAs, Asking, Working };
 
 // Save to the document's file; a tree without one needs Save As.
 RequestOutcome request_save(ViewerApp& app, RequestedBy by = RequestedBy::User);

@@ -397,6 +397,14 @@ enum class Text : std::uint16_t {
   OutcomeJournalDiscarded,    // {file}, {count}
   OutcomeJournalKept,         // {file}
 
+  // [SECTION] Long file work (app/file_work.h)
+  FileWorkOpening,            // {file}
+  FileWorkSaving,             // {file}
+  FileWorkSavingBranch,       // {file}
+  FileWorkAdding,             // {file}
+  FileWorkCancel,
+  FileWorkBusy,               // {file}
+
   // [SECTION] The web page (src/main_web.cpp)
   OutcomeWriteBackFailed,     // {file}: the browser would not let it be saved where it was picked
   // [SECTION] Characters a library's encoding cannot hold (app/document.h)

@@ -15,14 +15,18 @@
 //   status      how the last file command ended, for the status line (status_line.h)
 //   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
 //   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
+//   file_work   opening, saving and adding a library off the frame, with its progress (file_work.h)
 // save_check (asking before a save would overwrite another's changes or ruin texts,
 // save_check.h) keeps nothing but its questions. Settings and options are the user's and
 // every room reads them.
 #pragma once
 
+#include <optional>
+
 #include "app/analysis.h"
 #include "app/document.h"
 #include "app/export_flow.h"
+#include "app/file_work.h"
 #include "app/journal.h"
 #include "app/line_fields.h"
 #include "app/navigation.h"
@@ -56,11 +60,16 @@ class ViewerApp {
   StatusLine status;
   Analysis analysis;
   Journal journal;
-  SearchState search;  // last: a running search reads the tree until it is destroyed
+  SearchState search;  // a running search reads the tree until it is destroyed
+  FileWork file_work;  // last: a running job reads and writes the tree until it is destroyed
 };
 
 // Whether something goes on by itself (a search, a capture), so the window has to keep
 // drawing without input; otherwise it may sleep until the next event.
 bool app_wants_frames(const ViewerApp& app);
+// When the window has to draw again by itself although nothing wants frames (a word of the
+// engine held back, the bar of file work moving on), in seconds from `now`; none: only
+// when an event comes.
+std::optional<double> app_wake_in(const ViewerApp& app, double now);
 
 }  // namespace morvane

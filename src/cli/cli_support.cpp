@@ -350,7 +350,7 @@ bool save_or_report(const std::string& path, const RecordTree& tree, TextEncodin
   const Status saved = [&] {
     const TerminalProgress shown("writing " + path);
     return save_record_file(path_from_utf8(path), tree.nodes(), tree.text_pool(), encoding, tree.unlinked_positions(), form,
-                            lib_version, shown.progress(), &left_out);
+                            lib_version, shown.progress(), nullptr, &left_out);
   }();
   if (!saved) {
     fail(path + ": " + saved.error().message);

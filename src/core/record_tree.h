@@ -65,7 +65,6 @@ class RecordTree {
 
  private:
   friend class RecordTreeBuilder;
-  friend class BranchMarks;  // marks and puts back moves while a branch is written
   friend bool apply_tree_change(RecordTree& tree, const TreeChange& change);
 
   // [SECTION] The tree's own steps, each keeping the index and the memo right

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/byte_sink.h"
 #include "core/record_tree.h"
@@ -55,10 +56,11 @@ struct TextsLeftOut {
 // `unlinked`, merging positions that are equal up to symmetry into one record. The bytes
 // are streamed to `out` as they are made; false when `out` refused some (writing stops).
 // `progress` hears how far writing got; a stop asked through it ends writing (false).
+// With a `branch` mask (core/branch_marks.h) only the nodes it sets are written.
 // `left_out`, when given, learns what the records could not hold.
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
               std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress = {},
-              TextsLeftOut* left_out = nullptr);
+              const std::vector<bool>* branch = nullptr, TextsLeftOut* left_out = nullptr);
 
 // The comment a record text stands for: without carriage returns and NUL bytes, then cut
 // before "charset="; none when nothing is left.

@@ -28,6 +28,11 @@ namespace {
 
 constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr std::size_t kMaxFieldLength = 0xFFFF;
+
+// Whether a node is left out of the file: deleted, or outside the branch being written.
+bool left_out(std::span<const RecordNode> nodes, const std::vector<bool>* branch, NodeIndex node) {
+  return nodes[node].mv.is_deleted() || (branch != nullptr && (node >= branch->size() || !(*branch)[node]));
+}
 // Nodes (or records) between two looks at the progress and at a request to stop.
 constexpr std::size_t kNodesPerReport = std::size_t{1} << 16;
 
@@ -136,8 +141,9 @@ struct Entry {
 
 class PositionRecords {
  public:
-  PositionRecords(std::span<const RecordNode> nodes, DecodedTexts& texts, std::size_t expected)
-      : nodes_(nodes), texts_(texts) {
+  PositionRecords(std::span<const RecordNode> nodes, const std::vector<bool>* branch, DecodedTexts& texts,
+                  std::size_t expected)
+      : nodes_(nodes), branch_(branch), texts_(texts) {
     entries_.reserve(expected);
     sets_.reserve(expected);
     slots_.assign(std::bit_ceil(std::max<std::size_t>(16, 2 * expected)), Slot{});
@@ -180,7 +186,7 @@ class PositionRecords {
     for (NodeIndex c = nodes_[node].first_child; c != kNoNode && c < nodes_.size() && steps < nodes_.size();
          c = nodes_[c].next_sibling, ++steps) {
       const Move mv = nodes_[c].mv;
-      if (mv.is_deleted() || !mv.has_move() || !mv.on_board()) continue;
+      if (left_out(nodes_, branch_, c) || !mv.has_move() || !mv.on_board()) continue;
       if (const std::string* text = texts_.label(nodes_[c].texts)) visit(LabelView{transformed(t, {mv.x(), mv.y()}), *text});
     }
   }
@@ -305,6 +311,7 @@ class PositionRecords {
   static std::uint32_t tag_of(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 32); }
 
   std::span<const RecordNode> nodes_;
+  const std::vector<bool>* branch_;
   DecodedTexts& texts_;
   std::vector<Entry> entries_;
   std::vector<CanonicalSets> sets_;  // by entry; unused for list positions
@@ -327,9 +334,10 @@ class PositionRecords {
 
 class Collector {
  public:
-  Collector(std::span<const RecordNode> nodes, PositionRecords& records, const WorkProgress& progress,
-            std::size_t expected)
-      : nodes_(nodes), records_(records), reached_(nodes.size(), false), progress_(progress), expected_(expected) {}
+  Collector(std::span<const RecordNode> nodes, const std::vector<bool>* branch, PositionRecords& records,
+            const WorkProgress& progress, std::size_t expected)
+      : nodes_(nodes), branch_(branch), records_(records), reached_(nodes.size(), false), progress_(progress),
+        expected_(expected) {}
 
   // Preorder from the root, children in sibling order, deleted subtrees left out. False
   // when asked to stop.
@@ -354,7 +362,7 @@ class Collector {
         continue;
       }
       frame.next_child = nodes_[child].next_sibling;
-      if (nodes_[child].mv.is_deleted()) continue;
+      if (left_out(nodes_, branch_, child)) continue;
       if (++visited_ % kNodesPerReport == 0) {
         if (progress_.stop_asked()) return false;
         progress_.report(static_cast<double>(visited_) / static_cast<double>(expected_));
@@ -374,7 +382,7 @@ class Collector {
     std::vector<DbStone> black, white;
     for (const UnlinkedPosition& position : unlinked) {
       const NodeIndex node = position.node;
-      if (node >= nodes_.size() || reached_[node] || nodes_[node].mv.is_deleted()) continue;
+      if (node >= nodes_.size() || reached_[node] || left_out(nodes_, branch_, node)) continue;
       reached_[node] = true;
       if (!fits_key(position.black.size(), position.white.size())) continue;
       black.clear();
@@ -436,6 +444,7 @@ class Collector {
   }
 
   std::span<const RecordNode> nodes_;
+  const std::vector<bool>* branch_;
   PositionRecords& records_;
   std::vector<bool> reached_;
   WorkProgress progress_;
@@ -649,7 +658,7 @@ class RecordStream {
 
 bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncoding encoding,
               std::span<const UnlinkedPosition> unlinked, ByteSink& out, const WorkProgress& progress,
-              TextsLeftOut* left_out) {
+              const std::vector<bool>* branch, TextsLeftOut* texts_left_out) {
   if (nodes.empty()) {
     std::string count;
     put_u32(count, 0);
@@ -658,15 +667,17 @@ bool write_db(std::span<const RecordNode> nodes, const TextPool& pool, TextEncod
   DecodedTexts texts(pool, encoding);
   // No more positions than nodes that are written: a branch saved from a large arena
   // needs tables the size of the branch.
-  const auto written = static_cast<std::size_t>(
-      std::count_if(nodes.begin(), nodes.end(), [](const RecordNode& node) { return !node.mv.is_deleted(); }));
-  PositionRecords records(nodes, texts, std::max<std::size_t>(written, 1));
+  std::size_t written = 0;
+  for (std::size_t node = 0; node < nodes.size(); ++node) {
+    if (!left_out(nodes, branch, static_cast<NodeIndex>(node))) ++written;
+  }
+  PositionRecords records(nodes, branch, texts, std::max<std::size_t>(written, 1));
   // Collecting takes most of the time: the bytes come quickly once the records are known.
-  Collector collector(nodes, records, progress.stage(0.0, 0.8), written);
+  Collector collector(nodes, branch, records, progress.stage(0.0, 0.8), written);
   if (!collector.walk_from_root()) return false;
   collector.unreached(unlinked);
   records.add_pending();
-  if (left_out != nullptr) left_out->board_texts = records.left_out_board_texts();
+  if (texts_left_out != nullptr) texts_left_out->board_texts = records.left_out_board_texts();
   return RecordStream(records, texts, out, progress.stage(0.8, 1.0)).write_all();
 }
 

@@ -26,7 +26,12 @@ Result<RecordTree> read_library(std::span<const std::uint8_t> bytes, const ReadO
 }
 
 bool write_library(const TreeToWrite& tree, DatabaseForm, ByteSink& out) {
-  return out.write(write_lib(tree.nodes, tree.pool, tree.lib_version));
+  std::string bytes = write_lib(tree.nodes, tree.pool, tree.lib_version, tree.branch);
+  // Made in one piece, fast enough to need no progress of its own; a stop asked meanwhile
+  // still leaves the old file.
+  if (tree.progress.stop_asked()) return false;
+  tree.progress.report(1.0);
+  return out.write(bytes);
 }
 
 // [SECTION] Databases
@@ -43,10 +48,12 @@ Result<RecordTree> read_database(std::span<const std::uint8_t> bytes, const Read
 
 bool write_database(const TreeToWrite& tree, DatabaseForm form, ByteSink& out) {
   if (form == DatabaseForm::Plain) {
-    return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, out, tree.progress, tree.left_out);
+    return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, out, tree.progress, tree.branch,
+                    tree.left_out);
   }
   Lz4FrameSink compressed(out);
-  return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, compressed, tree.progress, tree.left_out) &&
+  return write_db(tree.nodes, tree.pool, tree.encoding, tree.unlinked, compressed, tree.progress, tree.branch,
+                  tree.left_out) &&
          compressed.finish();
 }
 

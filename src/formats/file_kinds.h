@@ -60,7 +60,8 @@ struct ReadNotes {
   LibVersion lib_version;                   // a library's, so saving over it keeps it; 3.0 otherwise
 };
 
-// A tree as a writer takes it: the live arena or the marked copy of Save Branch.
+// A tree as a writer takes it: the live arena, whole or (Save Branch) with the mask of
+// the branch that is written.
 struct TreeToWrite {
   std::span<const RecordNode> nodes;
   const TextPool& pool;
@@ -68,6 +69,7 @@ struct TreeToWrite {
   std::span<const UnlinkedPosition> unlinked;
   LibVersion lib_version;  // what a library's header says
   const WorkProgress& progress;
+  const std::vector<bool>* branch;  // none: every node that is not deleted
   TextsLeftOut* left_out = nullptr;  // learns what the kind could not hold, when given
 };
 

@@ -65,7 +65,9 @@ Result<RecordTree> read_lib(std::span<const std::uint8_t> bytes, std::uint64_t m
 // ask: any 20 bytes pass for a header. Eight bytes of a file are enough to tell.
 bool has_renlib_signature(std::span<const std::uint8_t> bytes);
 
-// Nodes whose mv low byte is 0xFE are skipped with their subtrees.
-std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool, LibVersion version = {});
+// Nodes whose mv low byte is 0xFE are skipped with their subtrees, and with a `branch`
+// mask (core/branch_marks.h) so is every node it leaves unset.
+std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool, LibVersion version = {},
+                      const std::vector<bool>* branch = nullptr);
 
 }  // namespace morvane

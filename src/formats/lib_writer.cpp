@@ -6,6 +6,7 @@
 // saved unchanged gives back its input, with a root record in front where it had none.
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "formats/lib_format.h"
 
@@ -18,25 +19,30 @@ constexpr std::size_t kInitialCapacity = 1 << 20;
 // Links are followed only inside the arena; a link pointing outside it ends the list.
 class WrittenNodes {
  public:
-  explicit WrittenNodes(std::span<const RecordNode> nodes) : nodes_(nodes) {}
+  WrittenNodes(std::span<const RecordNode> nodes, const std::vector<bool>* branch) : nodes_(nodes), branch_(branch) {}
 
   // The first node of the sibling chain starting at `i` that is written.
   NodeIndex first_written_from(NodeIndex i) const {
-    if (i < nodes_.size() && !nodes_[i].mv.is_deleted()) return i;
+    if (i < nodes_.size() && written(i)) return i;
     return first_written_after_skipping(i);
   }
 
  private:
+  bool written(NodeIndex i) const {
+    return !nodes_[i].mv.is_deleted() && (branch_ == nullptr || (i < branch_->size() && (*branch_)[i]));
+  }
+
   NodeIndex first_written_after_skipping(NodeIndex i) const {
     // A sibling chain that loops among skipped nodes must still end.
     for (std::size_t steps = 0; i < nodes_.size() && steps <= nodes_.size(); ++steps) {
-      if (!nodes_[i].mv.is_deleted()) return i;
+      if (written(i)) return i;
       i = nodes_[i].next_sibling;
     }
     return kNoNode;
   }
 
   std::span<const RecordNode> nodes_;
+  const std::vector<bool>* branch_;
 };
 
 // The output with a write pointer: records are appended byte by byte, and checking the
@@ -104,11 +110,12 @@ char* put_record_with_texts(OutputBytes& out, std::uint8_t position, std::uint8_
 
 }  // namespace
 
-std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool, LibVersion version) {
+std::string write_lib(std::span<const RecordNode> nodes, const TextPool& pool, LibVersion version,
+                      const std::vector<bool>* branch) {
   OutputBytes out(version);
   if (nodes.empty()) return std::move(out).finish();
 
-  const WrittenNodes written(nodes);
+  const WrittenNodes written(nodes, branch);
   std::vector<NodeIndex> stack;
   stack.reserve(256);
   stack.push_back(kRootNode);

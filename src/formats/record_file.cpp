@@ -84,19 +84,21 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
 
 bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
-                       ByteSink& out, LibVersion lib_version, const WorkProgress& progress, TextsLeftOut* left_out) {
+                       ByteSink& out, LibVersion lib_version, const WorkProgress& progress,
+                       const std::vector<bool>* branch, TextsLeftOut* left_out) {
   const RecordWriter write = file_kind(kind).write;
-  return write && write(TreeToWrite{nodes, pool, encoding, unlinked, lib_version, progress, left_out},
+  return write && write(TreeToWrite{nodes, pool, encoding, unlinked, lib_version, progress, branch, left_out},
                         form_written(kind, form), out);
 }
 
 Status save_record_file(const std::filesystem::path& path, std::span<const RecordNode> nodes,
                         const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
                         DatabaseForm form, LibVersion lib_version, const WorkProgress& progress,
-                        TextsLeftOut* left_out) {
+                        const std::vector<bool>* branch, TextsLeftOut* left_out) {
   const FileKind kind = kind_of_path(path);
   Status saved = write_file_atomically(path, [&](ByteSink& out) {
-    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, lib_version, progress, left_out);
+    return write_record_file(kind, form, nodes, pool, encoding, unlinked, out, lib_version, progress, branch,
+                             left_out);
   });
   if (!saved && progress.stop_asked()) return IoError::stopped();
   return saved;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/byte_sink.h"
 #include "core/record_tree.h"
@@ -60,14 +61,14 @@ Result<LoadedRecord> load_record_file(const std::filesystem::path& path, std::ui
                                       TextEncoding encoding, const WorkProgress& progress = {});
 
 // Streams a record file of the given kind (in the given form, where it has more than one;
-// a library with the given version) for a node array, the live arena or the marked copy of
-// Save Branch. False when `out` refused bytes, or the kind is never written. `left_out`,
-// when given, learns what the kind could not hold (a database, two board texts on one
-// point of a record).
+// a library with the given version) for a node array: the live arena, whole or with the
+// mask of a branch (core/branch_marks.h). False when `out` refused bytes, or the kind is
+// never written. `left_out`, when given, learns what the kind could not hold (a database,
+// two board texts on one point of a record).
 bool write_record_file(FileKind kind, DatabaseForm form, std::span<const RecordNode> nodes,
                        const TextPool& pool, TextEncoding encoding, std::span<const UnlinkedPosition> unlinked,
                        ByteSink& out, LibVersion lib_version = {}, const WorkProgress& progress = {},
-                       TextsLeftOut* left_out = nullptr);
+                       const std::vector<bool>* branch = nullptr, TextsLeftOut* left_out = nullptr);
 
 // Writes the path's kind (in `form`, where it has more than one) and replaces the file
 // safely, streaming the bytes into the new file as they are made (see
@@ -78,6 +79,6 @@ Status save_record_file(const std::filesystem::path& path, std::span<const Recor
                         const TextPool& pool, TextEncoding encoding,
                         std::span<const UnlinkedPosition> unlinked = {}, DatabaseForm form = DatabaseForm::Plain,
                         LibVersion lib_version = {}, const WorkProgress& progress = {},
-                        TextsLeftOut* left_out = nullptr);
+                        const std::vector<bool>* branch = nullptr, TextsLeftOut* left_out = nullptr);
 
 }  // namespace morvane

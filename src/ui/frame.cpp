@@ -1,7 +1,8 @@
-// The frame: the question waiting and the board-text window, the Delete key and the
-// keyboard, the engine's news, then the three areas of the window (toolbar across the top,
-// record panel, under the engine's panel while analysis is on, on the right or at the
-// bottom, board in the middle), each drawn by its own file.
+// The frame: file work starting or ending, the question waiting and the board-text window,
+// the Delete key and the keyboard, the engine's news, then the three areas of the window
+// (toolbar across the top, record panel, under the engine's panel while analysis is on, on
+// the right or at the bottom, board in the middle), each drawn by its own file. While file
+// work runs its bar stands over the board's area, and the questions wait for it.
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "app/analysis.h"
 #include "app/export_flow.h"
+#include "app/file_work.h"
 #include "app/questions.h"
 #include "app/search.h"
 #include "app/texts.h"
@@ -127,6 +129,7 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
   if (app.windows.about) draw_about_window(app, ui);
   if (app.exports.gif_window) draw_export_gif_window(app, ui);
   if (app.search.open) draw_search_window(app, ui);
+  if (file_work_running(app)) draw_file_work_window(app, ui, area.min, area.size);
 }
 
 }  // namespace
@@ -134,22 +137,26 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
 void draw_frame(ViewerApp& app, UiContext& ui) {
   if (ui.screenshots != nullptr) hand_off_screenshot(app, ui, *ui.screenshots);
   report_written_gifs(app);
+  update_file_work(app, ImGui::GetTime());
   const Texts text{app.settings.ui_language};
 
-  draw_question(app, ui);
+  // A question is about the record, which file work is reading or replacing: it waits.
+  const bool working = file_work_running(app);
+  if (!working) draw_question(app, ui);
   if (app.text_edit.open) draw_text_edit_window(app, ui);
 
   // Delete asks for the deletion whatever has the keyboard focus, even a text field; not
-  // while a question waits, nor from the board-text window.
-  if (!question_waiting(app.questions) && !app.text_edit.open &&
+  // while a question waits, nor from the board-text window, nor during file work.
+  if (!question_waiting(app.questions) && !app.text_edit.open && !working &&
       key_pressed(ui.keys.delete_presses, ImGuiKey_Delete)) {
     request_delete(app);
   }
 
   handle_keyboard(app, ui);
   // Before anything draws: the engine hears of the position the keys chose, and the panel
-  // and the board show one word of it.
-  update_analysis(app, ImGui::GetTime());
+  // and the board show one word of it. A branch analysis stores what it finds, which waits
+  // until the file work is done.
+  if (!working || running_branch(app.analysis) == nullptr) update_analysis(app, ImGui::GetTime());
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float top = draw_top_panel(app, text, ui, display.x);

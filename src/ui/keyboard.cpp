@@ -13,6 +13,7 @@
 
 #include "app/analysis.h"
 #include "app/document.h"
+#include "app/file_work.h"
 #include "app/navigation.h"
 #include "app/questions.h"
 #include "app/search.h"
@@ -65,11 +66,14 @@ void walk_with_keys(ViewerApp& app, const UiContext& ui) {
   if (presses(ui, any_shift(named(ImGuiKey_End))) > 0) walk_to_end(app);
 }
 
-// A held chord repeats, but one dialog is enough.
+// A held chord repeats, but one dialog is enough. The file commands wait for file work
+// under way, as their buttons do.
 void run_shortcuts(ViewerApp& app, UiContext& ui) {
-  if (presses(ui, {GLFW_KEY_O, true}) > 0) open_file_with_dialog(app, ui);
-  if (presses(ui, {GLFW_KEY_S, true, false}) > 0) save_with_dialog(app, ui);
-  if (presses(ui, {GLFW_KEY_S, true, true}) > 0) save_as_with_dialog(app, ui);
+  if (!file_work_running(app)) {
+    if (presses(ui, {GLFW_KEY_O, true}) > 0) open_file_with_dialog(app, ui);
+    if (presses(ui, {GLFW_KEY_S, true, false}) > 0) save_with_dialog(app, ui);
+    if (presses(ui, {GLFW_KEY_S, true, true}) > 0) save_as_with_dialog(app, ui);
+  }
   if (presses(ui, {GLFW_KEY_F1, false, std::nullopt}) > 0) open_about_window(app.windows);
   if (presses(ui, {GLFW_KEY_A, false, false}) > 0) toggle_analysis(app);
 }

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "app/file_work.h"
 #include "app/text_edit.h"
 #include "ui/windows.h"
 
@@ -92,8 +93,10 @@ void comment_field(ViewerApp& app, UiContext& ui, float height) {
   // for a few frames after the click to be there when it does.
   int* handing_over = ImGui::GetStateStorage()->GetIntRef(ImGui::GetID("##comment_handover"), 0);
   if (ImGui::GetActiveID() == id) *handing_over = 0;
-  if (ImGui::GetActiveID() != id && *handing_over == 0) {
-    if (comment_view(comment, size, ui)) *handing_over = 3;
+  // File work under way takes no edits: the comment is shown, not edited, until it ends.
+  const bool working = file_work_running(app);
+  if (working || (ImGui::GetActiveID() != id && *handing_over == 0)) {
+    if (comment_view(comment, size, ui) && !working) *handing_over = 3;
     name_control("##comment", ui);
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "app/analysis.h"
 #include "app/export_flow.h"
+#include "app/file_work.h"
 #include "app/open_flow.h"
 #include "app/search.h"
 #include "app/texts.h"
@@ -250,6 +251,9 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (toolbar_button(text(Text::ToolbarSettings), text(Text::ToolbarSettingsHover), "settings", ui)) {
     toggle_settings_window(app.windows);
   }
+  // The file commands, and those that change the record, wait for file work under way.
+  const bool working = file_work_running(app);
+  ImGui::BeginDisabled(working);
   if (toolbar_button(text(Text::ToolbarOpen), text(Text::ToolbarOpenHover), "open_file", ui, text(Text::KeysOpen))) {
     open_file_with_dialog(app, ui);
   }
@@ -258,6 +262,7 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
     add_library_with_dialog(app, ui);
   }
   draw_save_menu(app, text, ui);
+  ImGui::EndDisabled();
   if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui, text(Text::KeysSearch))) {
     app.search.open ? close_search(app) : open_search(app);
   }
@@ -273,8 +278,10 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
                      text(Text::KeysRedoAll))) redo_all(app);
   toolbar_separator();
   draw_edit_history_buttons(app, text, ui);
+  ImGui::BeginDisabled(working);
   if (toolbar_button(text(Text::ToolbarDelete), text(Text::DeleteTitle), "delete", ui, text(Text::KeysDelete))) request_delete(app);
   draw_text_edit_toggle(app, text, ui);
+  ImGui::EndDisabled();
   draw_image_menu(app, text, ui);
   if (toolbar_button(text(Text::ToolbarGif), text(Text::ToolbarGifHover), "gif", ui)) open_gif_settings(app);
   if (toolbar_button(text(Text::ToolbarAbout), text(Text::ToolbarAboutHover), "about", ui, text(Text::KeysAbout))) open_about_window(app.windows);

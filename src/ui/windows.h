@@ -33,6 +33,8 @@ void draw_text_edit_window(ViewerApp& app, UiContext& ui);
 void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui);
 void draw_about_window(ViewerApp& app, UiContext& ui);
 void draw_search_window(ViewerApp& app, UiContext& ui);
+// The bar of the file work under way, at the foot of the board's area, with Cancel.
+void draw_file_work_window(ViewerApp& app, UiContext& ui, ImVec2 area_min, ImVec2 area_size);
 
 // Whether some font of the stack draws every character the language's texts have beyond
 // the English ones (symbols and icons are the same in every language).

@@ -20,12 +20,15 @@
 #include "app/viewer_app.h"
 #include "formats/lib_format.h"
 #include "platform/private_temp_file.h"
+#include "tests/app/test_libraries.h"
 #include "tests/app/test_questions.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test_libraries::nodes_on_disk;
+using test_libraries::write_line_library;
 using testing_questions::waiting_kinds;
 using Names = std::vector<std::string>;
 
@@ -39,30 +42,15 @@ class UnsavedQuestion : public ::testing::Test {
            (std::string("morvane_unsaved_") + info->name() + "_" + std::to_string(current_process_id()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    write_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
-    write_library(path("other.lib"), {{3, 11}}, "");
+    write_line_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
+    write_line_library(path("other.lib"), {{3, 11}}, "");
     ASSERT_TRUE(open_record_file(app, path("open.lib")).ok());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   fs::path path(const std::string& name) const { return dir_ / name; }
 
-  static void write_library(const fs::path& file, const std::vector<std::pair<int, int>>& line,
-                            const std::string& first_comment) {
-    ViewerApp source;
-    for (const auto& [x, y] : line) {
-      play_move(source, x, y);
-      if (!first_comment.empty() && source.nav.board.moves().size() == 1) edit_comment(source, first_comment);
-    }
-    std::ofstream(file, std::ios::binary) << write_lib(source.document.tree.nodes(), source.document.tree.text_pool());
-  }
 
-  // The move count of the library on disk, read by a fresh app.
-  std::size_t nodes_on_disk(const fs::path& file) const {
-    ViewerApp reader;
-    EXPECT_TRUE(open_record_file(reader, file).ok());
-    return reader.document.tree.node_count();
-  }
 
   // A new move after h8: the tree changes.
   void edit() {
@@ -190,7 +178,7 @@ TEST_F(UnsavedQuestion, EachAnswerSavesOpensOrKeepsAsItSays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
-    write_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
+    write_line_library(path("open.lib"), {{7, 7}, {8, 8}}, "h8 comment");
     ASSERT_TRUE(open_record_file(app, path("open.lib")).ok());
     edit();
     ASSERT_EQ(request_open(app, path("other.lib")), OpenOutcome::Asking);

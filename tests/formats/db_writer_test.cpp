@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/branch_marks.h"
 #include "core/text_codec.h"
 #include "formats/db_format.h"
 #include "formats/lib_format.h"
@@ -14,6 +15,7 @@
 #include "tests/support/db_bytes.h"
 #include "tests/support/make_more.h"
 #include "tests/support/string_sink.h"
+#include "tests/support/synthetic_library.h"
 #include "samples.h"
 
 namespace morvane {
@@ -265,7 +267,7 @@ TEST(WriteDb, LaterRecordsOfAPositionMergeResultEvaluationAndLabels) {
     set_board_text(tree, append_child(tree, b, 14, 14), "r");
     StringSink written;
     TextsLeftOut left_out;
-    ASSERT_TRUE(write_db(tree.nodes(), tree.text_pool(), TextEncoding::UTF8, {}, written, {}, &left_out));
+    ASSERT_TRUE(write_db(tree.nodes(), tree.text_pool(), TextEncoding::UTF8, {}, written, {}, nullptr, &left_out));
     EXPECT_EQ(left_out.board_texts, 1u);  // "p", said so
     const RecordTree back = read_back(written.text);
     EXPECT_EQ(board_text(back, single_node(back, {{7, 7}, {9, 9}}, {{8, 8}})), c.merged);
@@ -337,6 +339,26 @@ TEST(WriteDb, DeletedSubtreesAreLeftOut) {
   // The deleted node is still linked as a child: its children must go with it.
   const std::string written = write(tree);
   EXPECT_EQ(record_count(written), 1u + 3u);
+}
+
+TEST(WriteDb, ABranchMaskWritesWhatMarkingTheRestDeletedWould) {
+  // Large enough for labels, texts and transpositions on both sides of the branch.
+  const RecordTree tree = synthetic_record_tree(20'000, 5);
+  const NodeIndex first = tree.nodes()[kRootNode].first_child;
+  for (const NodeIndex branch : {kRootNode, first, tree.nodes()[first].first_child, NodeIndex{12'345}}) {
+    SCOPED_TRACE(branch);
+    const std::vector<bool> mask = branch_mask(tree, branch);
+    std::vector<RecordNode> marked(tree.nodes().begin(), tree.nodes().end());
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+      if (!mask[i]) marked[i].mv = Move::deleted();
+    }
+    StringSink masked;
+    ASSERT_TRUE(write_db(tree.nodes(), tree.text_pool(), TextEncoding::GBK, {}, masked, {}, &mask));
+    EXPECT_EQ(masked.text, write_db(marked, tree.text_pool(), TextEncoding::GBK));
+    if (branch != kRootNode) {
+      EXPECT_LT(record_count(masked.text), record_count(write(tree, TextEncoding::GBK)));
+    }
+  }
 }
 
 TEST(WriteDb, DamagedLinksThatLoopStillEnd) {

@@ -252,13 +252,13 @@ TEST(LibWriter, RealLibrariesSurviveARoundTrip) {
   }
 }
 
-// The arena as writers see it while the branch of `current` is marked.
-std::vector<RecordNode> mark_branch(RecordTree& tree, NodeIndex current) {
-  const BranchMarks marks(tree, current);
-  return {tree.nodes().begin(), tree.nodes().end()};
+// The branch of `current` as Save Branch writes it.
+std::string write_branch(const RecordTree& tree, NodeIndex current) {
+  const std::vector<bool> mask = branch_mask(tree, current);
+  return write_lib(tree.nodes(), tree.text_pool(), {}, &mask);
 }
 
-TEST(MarkBranch, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
+TEST(BranchMask, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
   // root: h8 { i9 { j10, k11 { l12 } }, a1 }, b2
   RecordTreeBuilder made(RecordTree::root_only());
   const NodeIndex h8 = append_child(made, kRootNode, Move::at(7, 7));
@@ -269,13 +269,12 @@ TEST(MarkBranch, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
   append_child(made, h8, Move::at(0, 0));
   append_child(made, kRootNode, Move::at(1, 1));
   made.nodes()[kRootNode].texts = comment(made, "root");
-  RecordTree tree = std::move(made).finish();
+  const RecordTree tree = std::move(made).finish();
+  const std::vector<RecordNode> before(tree.nodes().begin(), tree.nodes().end());
 
-  const std::vector<RecordNode> at_root = mark_branch(tree, kRootNode);
-  EXPECT_EQ(write_lib(at_root, tree.text_pool()), write_lib(tree.nodes(), tree.text_pool()));
+  EXPECT_EQ(write_branch(tree, kRootNode), write_lib(tree.nodes(), tree.text_pool()));
 
-  const std::vector<RecordNode> at_i9 = mark_branch(tree, i9);
-  const RecordTree branch = read_ok(write_lib(at_i9, tree.text_pool()));
+  const RecordTree branch = read_ok(write_branch(tree, i9));
   std::vector<std::pair<std::uint32_t, std::uint16_t>> shape;
   for (const OutlineEntry& e : outline_of(branch)) shape.emplace_back(e.depth, e.mv);
   const std::vector<std::pair<std::uint32_t, std::uint16_t>> expected = {
@@ -283,40 +282,30 @@ TEST(MarkBranch, KeepsTheLineToTheCurrentNodeAndEverythingBelowIt) {
       {3, Move::at(9, 9).bits}, {3, Move::at(10, 10).bits}, {4, Move::at(11, 11).bits}};
   EXPECT_EQ(shape, expected);
   EXPECT_EQ(comment_half(branch.nodes()[kRootNode].texts), 0u);  // the root keeps its texts
-  EXPECT_EQ(tree.nodes()[1].mv, Move::at(7, 7));                  // the live tree is untouched
-
   // A leaf as the current node saves just its line.
-  EXPECT_EQ(outline_of(read_ok(write_lib(mark_branch(tree, 5), tree.text_pool()))).size(), 5u);
+  EXPECT_EQ(outline_of(read_ok(write_branch(tree, 5))).size(), 5u);
+  // The tree is read, never marked: the window may read it while a branch is written.
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), tree.nodes().begin(), tree.nodes().end()));
 }
 
-TEST(MarkBranch, EndsEvenWhenParentLinksLoop) {
-  RecordTreeBuilder made(RecordTree::root_only());
-  const NodeIndex a = append_child(made, kRootNode, Move::at(7, 7));
-  const NodeIndex b = append_child(made, a, Move::at(8, 8));
-  made.nodes()[a].parent = b;  // only a corrupt file can do this
-  RecordTree tree = std::move(made).finish();
-  const std::vector<RecordNode> marked = mark_branch(tree, b);
-  EXPECT_EQ(marked[a].mv, Move::at(7, 7));
-  EXPECT_EQ(marked[b].mv, Move::at(8, 8));
-  EXPECT_EQ(mark_branch(tree, 99).size(), tree.node_count());  // a node that does not exist
-}
-
-TEST(MarkBranch, EveryMoveIsPutBackAlsoWhenTheWriteThrows) {
+TEST(BranchMask, EndsEvenWhenParentLinksLoopAndLeavesDeletedNodesOut) {
   RecordTreeBuilder made(RecordTree::root_only());
   const NodeIndex a = append_child(made, kRootNode, Move::at(7, 7));
   const NodeIndex b = append_child(made, a, Move::at(8, 8));
   append_child(made, kRootNode, Move::at(1, 1));
   made.delete_subtree(append_child(made, b, Move::at(2, 2)));
+  append_child(made, b, Move::at(3, 3));
   RecordTree tree = std::move(made).finish();
-  const std::vector<RecordNode> before(tree.nodes().begin(), tree.nodes().end());
-  try {
-    const BranchMarks marks(tree, b);
-    EXPECT_EQ(tree.nodes()[3].mv, Move::deleted());
-    throw std::runtime_error("disk full");
-  } catch (const std::runtime_error&) {
-  }
-  ASSERT_EQ(tree.nodes().size(), before.size());
-  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(tree.nodes()[i].mv, before[i].mv) << i;
+  EXPECT_EQ(outline_of(read_ok(write_branch(tree, b))).size(), 4u);  // the root, a, b and d4
+
+  RecordTreeBuilder looped(std::move(tree));
+  looped.nodes()[a].parent = b;  // only a corrupt file can do this
+  const RecordTree corrupt = std::move(looped).finish();
+  const std::vector<bool> mask = branch_mask(corrupt, b);
+  EXPECT_TRUE(mask[a]);
+  EXPECT_TRUE(mask[b]);
+  const std::vector<bool> nothing = branch_mask(corrupt, 99);  // a node that does not exist
+  EXPECT_EQ(std::count(nothing.begin(), nothing.end(), true), 1);  // the root alone
 }
 
 TEST(LibWriter, EndsEvenWhenSiblingLinksLoop) {

@@ -114,12 +114,11 @@ TEST_F(RecordFileOnDisk, SavedLibrariesLoadBackTheSame) {
   const std::string library = write_lib(tree.nodes(), tree.text_pool());
   EXPECT_EQ(test::file_bytes(target), std::vector<std::uint8_t>(library.begin(), library.end()));
 
-  // Saving a branch writes the arena with the nodes outside the branch marked.
+  // Saving a branch writes the arena with the mask of the branch.
   const fs::path branch = folder_ / "branch.lib";
-  {
-    const BranchMarks marks(tree, 5);
-    ASSERT_TRUE(save_record_file(branch, tree.nodes(), tree.text_pool(), TextEncoding::GBK).ok());
-  }
+  const std::vector<bool> mask = branch_mask(tree, 5);
+  ASSERT_TRUE(save_record_file(branch, tree.nodes(), tree.text_pool(), TextEncoding::GBK, {}, DatabaseForm::Plain, {},
+                               {}, &mask).ok());
   EXPECT_EQ(record_outline(tree.nodes(), tree.text_pool()), record_outline(copy.value().tree.nodes(), copy.value().tree.text_pool()));
   const auto saved_branch = load_record_file(branch, 80'000'000, TextEncoding::GBK);
   ASSERT_TRUE(saved_branch.ok());

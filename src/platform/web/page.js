@@ -628,6 +628,7 @@ var MorvanePage = (function () {
     };
     line('page-status', words.status);
     line('page-question', words.question);
+    line('page-work', words.work);
     line('page-line', words.line);
     line('page-rules', words.rules);
     line('page-marks', words.marks.map((m) => [m.point, m.label, m.count].filter((x) => x !== '').join(' ')).join(', '));
