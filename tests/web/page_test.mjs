@@ -98,13 +98,13 @@ test('a library opens from the file input, walks, takes a move, saves, and its e
       assert.equal(movesOf(third).length, 3);
       shown = await words(tab);
       assert.match(shown.rules, /Opening: \w+/, 'the opening is named under the board');
-      assert.equal(await walk(tab, 'ArrowLeft', 37), movesOf(third).slice(0, 2).join(''));
+      assert.equal(await walk(tab, 'ArrowLeft', 37), movesOf(third).slice(0, 2).join(' '));
       assert.equal(await walk(tab, 'ArrowLeft', 37), 'h8');
 
       // A1 is far from every continuation of the centre: a click there adds a move.
       const { point } = await boardOnScreen(tab);
       await tab.click(...point(0, 14));
-      await tab.until('MorvanePage.words.line === "h8a1"', 'the click to add a move');
+      await tab.until('MorvanePage.words.line === "h8 a1"', 'the click to add a move');
       await tab.key('s', { ctrl: true, code: 'KeyS', keyCode: 83 });
       const end = Date.now() + 20000;
       while (tab.downloads.length === 0 && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
@@ -121,7 +121,7 @@ test('a library opens from the file input, walks, takes a move, saves, and its e
 
       // An edit not saved yet: the browser asks before the page goes, and the next visit offers it back.
       await tab.click(...point(14, 0));
-      await tab.until('MorvanePage.words.line === "h8a1o15"', 'the second move');
+      await tab.until('MorvanePage.words.line === "h8 a1 o15"', 'the second move');
       await tab.until('MorvanePage.unsavedEdits', 'the edit to count as unsaved');
       const asked = new Promise((resolve) => browser.listeners.push((message) => {
         if (message.method === 'Page.javascriptDialogOpening') {
@@ -161,11 +161,11 @@ test('on a phone: a tap plays, a swipe walks, a long press steps back', { skip: 
     await tab.tap(...point(7, 7));
     await tab.until('MorvanePage.words.line === "h8"', 'a tap to play');
     await tab.tap(...point(7, 6));
-    await tab.until('MorvanePage.words.line === "h8h9"', 'a second tap to play');
+    await tab.until('MorvanePage.words.line === "h8 h9"', 'a second tap to play');
     await tab.swipe(...point(3, 7), 120);
     await tab.until('MorvanePage.words.line === "h8"', 'a swipe to the right to step back');
     await tab.swipe(...point(10, 7), -120);
-    await tab.until('MorvanePage.words.line === "h8h9"', 'a swipe to the left to step forward');
+    await tab.until('MorvanePage.words.line === "h8 h9"', 'a swipe to the left to step forward');
     await tab.press(...point(3, 7), 800);
     await tab.until('MorvanePage.words.line === "h8"', 'a long press to step back');
   } finally {
