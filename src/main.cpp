@@ -359,6 +359,7 @@ int run(int argc, char** argv) {
     app.analysis.wake = [] { glfwPostEmptyEvent(); };
     const std::filesystem::path options_file = options_file_path();
     app.options = load_options(options_file);
+    app.settings.ui_language = interface_language(app.options, app.settings.ui_language);
     OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
@@ -388,6 +389,7 @@ int run(int argc, char** argv) {
       options_keeper.keep(app.options);
     }
     // Nobody is left to tell of a failure: the files stay as they were.
+    keep_interface_language(app.options, app.settings.ui_language);
     (void)save_settings(settings_file, app.settings);
     (void)save_options(options_file, app.options);
   }

@@ -193,6 +193,7 @@ enum class Text : std::uint16_t {
   LanguageChineseSimplified,
   LanguageChineseTraditional,
   LanguageKorean,
+  LanguageRussian,
 
   // [SECTION] The status line
   StatusTotalNodes,           // {count}
@@ -370,7 +371,7 @@ struct Texts {
 Text opening_text(const Opening& opening);
 Text encoding_text(TextEncoding encoding);        // "日本語 (Shift_JIS)"
 Text encoding_short_text(TextEncoding encoding);  // "Shift_JIS"
-Text language_text(UiLanguage language);          // "日本語", "English", ...
+Text language_text(UiLanguage language);          // "日本語", "English", ..., "Русский"
 Text file_type_text(FileType type);                // "Yixin database (LZ4 compressed)"
 
 }  // namespace morvane

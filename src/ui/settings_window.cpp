@@ -42,18 +42,18 @@ void label(const char* text, UiContext& ui) {
   ImGui::TextUnformatted(ui.fonts.text(text));
 }
 
-// The five values of an enumeration to choose from. The entries are known by the names
-// the settings file gives the values: "text_encoding=UTF8". True in the frame an entry
-// is chosen, the one shown already included.
+// The first `count` values of an enumeration to choose from. The entries are known by the
+// names the files give the values: "text_encoding=UTF8". True in the frame an entry is
+// chosen, the one shown already included.
 template <class Enum>
-bool enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
+bool enum_combo(const char* name, Enum& value, int count, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
                 const Texts& text, UiContext& ui) {
   const std::string id = std::string("##") + name;
   const bool open = ImGui::BeginCombo(id.c_str(), ui.fonts.text(text(text_of(value))));
   name_control(id, ui);
   if (!open) return false;
   bool chosen = false;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < count; ++i) {
     const auto candidate = static_cast<Enum>(i);
     const std::string entry = std::string(name) + "=" + std::string(name_of(candidate));
     if (ImGui::Selectable(labelled(text(text_of(candidate)), entry, ui), candidate == value)) {
@@ -205,13 +205,15 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   ImGui::TextUnformatted(ui.fonts.text(text(Text::SettingsDecoding)));
   TextEncoding encoding = settings.text_encoding;
-  if (enum_combo("text_encoding", encoding, encoding_text, encoding_name, text, ui)) chosen_encoding = encoding;
+  if (enum_combo("text_encoding", encoding, kTextEncodingCount, encoding_text, encoding_name, text, ui)) {
+    chosen_encoding = encoding;
+  }
   section_break(ui);
 
   heading(text(Text::SettingsUiLanguage), ui);
   label(text(Text::SettingsLanguage), ui);
   ImGui::SameLine();
-  enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui);
+  enum_combo("ui_language", settings.ui_language, kUiLanguageCount, language_text, language_name, text, ui);
   ImGui::Dummy(ImVec2(0.0f, ui.px(12.0f)));
 
   return named_button(text(Text::SettingsSave), "save_settings", ui);

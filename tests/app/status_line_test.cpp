@@ -253,14 +253,14 @@ TEST_F(Outcomes, ASuccessGoesWhenTheTreeChangesAFailureStays) {
 }
 
 TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
-  // Every "{name}" in the text.
+  // Every "{name}" in the text; a word's forms, "{name:forms}", belong to the name.
   const auto places = [](const char* text) {
     std::set<std::string> found;
     const std::string_view s(text);
     for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
-      const std::size_t close = s.find('}', open);
+      const std::size_t close = s.find_first_of(":}", open);
       if (close == std::string_view::npos) break;
-      found.insert(std::string(s.substr(open, close - open + 1)));
+      found.insert(std::string(s.substr(open, close - open)) + "}");
     }
     return found;
   };
