@@ -362,6 +362,8 @@ int run(int argc, char** argv) {
     app.settings.ui_language = interface_language(app.options, app.settings.ui_language);
     OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
+    // The explorer's games are read meanwhile; the window draws their progress.
+    read_game_base(app);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);

@@ -24,6 +24,8 @@ PRIVATE_USE = [
     (0x1F4CB, 0xE006, "clipboard"),
     (0x1F50D, 0xE007, "magnifying glass"),
     (0x1F4DA, 0xE008, "books"),
+    (0x1F4E5, 0xE009, "inbox tray"),
+    (0x1F4CA, 0xE00A, "bar chart"),
 ]
 OWN_CODE_POINTS = [0x2699, 0x2139, 0x265E]  # gear, information source, black chess knight
 

@@ -44,8 +44,10 @@ void forget_derived_data(ViewerApp& app, const TreeChange& change) {
 }  // namespace
 
 bool change_tree(ViewerApp& app, const TreeChange& change, const std::function<void()>& after, Journaling journaling) {
-  // A running search reads the tree (and its text pool) on its own thread.
+  // A running search reads the tree (and its text pool) on its own thread, and so does the
+  // planning of an import.
   settle_search(app);
+  settle_added_games(app);
   if (!apply_tree_change(app.document.tree, change)) return false;
   if (after) after();
   forget_derived_data(app, change);
@@ -66,6 +68,8 @@ void replace_record(ViewerApp& app, Document&& document) {
   forget_search_results(app);
   forget_record_questions(app.questions);
   forget_branch_analysis(app.analysis);
+  forget_added_games(app);
+  forget_shown_game(app.explorer);
   // Its edits were saved or given up before another record could replace it.
   drop_journal(app);
   reset_navigation(app.nav);
@@ -217,6 +221,7 @@ Status save_branch(ViewerApp& app, NodeIndex branch, const std::filesystem::path
   // The marks change the moves of the live arena, which a running search reads. They are
   // put back when they go out of scope, so the tree is as it was after.
   settle_search(app);
+  settle_added_games(app);
   Status written = success();
   {
     const BranchMarks marks(tree, branch);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -162,9 +163,26 @@ bool is_record_file_name(const std::filesystem::path& path) {
   return kind && file_kind(*kind).read;
 }
 
+namespace {
+
+bool is_dropped_games(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return true;
+  const std::optional<FileKind> kind = games_kind_named_by(path);
+  return kind && !file_kind(*kind).common_extension;
+}
+
+}  // namespace
+
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths) {
   const auto record_file = std::find_if(paths.begin(), paths.end(), is_record_file_name);
   if (record_file == paths.end()) {
+    std::vector<std::filesystem::path> games;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(games), is_dropped_games);
+    if (!games.empty()) {
+      add_games(app, std::move(games));
+      return DropOutcome::AddingGames;
+    }
     if (!paths.empty()) {
       const std::string refused =
           fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions", record_extensions_text());

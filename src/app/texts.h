@@ -349,6 +349,59 @@ enum class Text : std::uint16_t {
   OutcomeJournalDiscarded,    // {file}, {count}
   OutcomeJournalKept,         // {file}
 
+  // [SECTION] Adding games (app/add_games.h)
+  ToolbarAddGames,
+  ToolbarAddGamesHover,
+  KeysAddGames,
+  AddGamesFiles,
+  AddGamesFolder,
+  DialogGameFiles,
+  AddGamesTitle,
+  AddGamesProgress,
+  AddGamesCancel,
+  AddGamesReport,
+  AddGamesCut,
+  AddGamesSkipped,
+  AddGamesSkipNoMoves,
+  AddGamesSkipSetup,
+  AddGamesUnreadable,
+  AddGamesWithoutTexts,
+  AddGamesNone,
+  AddGamesBusy,
+  AddGamesSourceFiles,
+  AddGamesSourceList,
+
+  // [SECTION] The opening explorer (app/explorer.h)
+  ToolbarExplorer,
+  ToolbarExplorerHover,
+  ExplorerHeading,
+  ExplorerAddFiles,
+  ExplorerAddFolder,
+  ExplorerRemoveHover,
+  ExplorerBaseEmpty,
+  ExplorerReading,
+  ExplorerBaseSize,
+  ExplorerTotals,
+  ExplorerResults,
+  ExplorerScore,
+  ExplorerNoGames,
+  ExplorerFilterHint,
+  ExplorerColumnBlack,
+  ExplorerColumnWhite,
+  ExplorerColumnResult,
+  ExplorerColumnEvent,
+  ExplorerColumnDate,
+  ExplorerAddToLibrary,
+  ExplorerAddToLibraryHover,
+  ExplorerGameNumber,
+  ExplorerGameShown,
+  ExplorerGameShownPart,
+  ExplorerMarkScore,
+  OutcomeGameBaseRead,
+
+  // [SECTION] The open file's own encoding, in the settings window
+  SettingsFileEncoding,
+
   Count
 };
 

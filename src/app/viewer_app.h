@@ -15,13 +15,17 @@
 //   status      how the last file command ended, for the status line (status_line.h)
 //   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
 //   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
+//   add_games   game files read and merged into the tree in the background (add_games.h)
+//   explorer    the game base and how its games went on from the shown position (explorer.h)
 // save_check (asking before a save would overwrite another's changes or ruin texts,
 // save_check.h) keeps nothing but its questions. Settings and options are the user's and
 // every room reads them.
 #pragma once
 
+#include "app/add_games.h"
 #include "app/analysis.h"
 #include "app/document.h"
+#include "app/explorer.h"
 #include "app/export_flow.h"
 #include "app/journal.h"
 #include "app/line_fields.h"
@@ -56,7 +60,11 @@ class ViewerApp {
   StatusLine status;
   Analysis analysis;
   Journal journal;
-  SearchState search;  // last: a running search reads the tree until it is destroyed
+  Explorer explorer;
+  // Last: a running search, and the planning of an import, read the tree until they are
+  // destroyed.
+  AddGames add_games;
+  SearchState search;
 };
 
 // Whether something goes on by itself (a search, a capture), so the window has to keep

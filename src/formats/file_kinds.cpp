@@ -59,7 +59,7 @@ GameFileGames read_psq(std::string_view bytes, std::string_view) { return read_p
 GameFileGames read_sgf(std::string_view bytes, std::string_view) { return read_sgf_games(bytes); }
 GameFileGames read_txt(std::string_view bytes, std::string_view) { return read_txt_games(bytes); }
 
-// Any bytes may be one of them: the extension alone tells.
+// The extension alone tells.
 Sniff no_sign(std::span<const std::uint8_t>) { return Sniff::NoSign; }
 
 // [SECTION] The table
@@ -77,19 +77,22 @@ constexpr DatabaseForm kDatabaseForms[] = {DatabaseForm::Plain, DatabaseForm::Lz
 
 constexpr FileKindRow kKinds[] = {
     {FileKind::Library, "library", kLibraryExtensions, sniff_library, RecordShape::Tree, read_library, write_library,
-     nullptr, kPlainForm, false},
+     nullptr, false, kPlainForm, false},
     {FileKind::Database, "database", kDatabaseExtensions, sniff_database, RecordShape::Positions, read_database,
-     write_database, nullptr, kDatabaseForms, true},
-    {FileKind::RenjuNetGames, "renjunet", kRifExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_rif, {},
+     write_database, nullptr, false, kDatabaseForms, true},
+    // Files of games: no record reader, no writer, a reader of games; any bytes may be one.
+    {FileKind::RenjuNetGames, "renjunet", kRifExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_rif,
+     false, {}, false},
+    {FileKind::ShowRenjuGames, "showrenju", kBdtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_bdt,
+     false, {}, false},
+    {FileKind::PiskvorkGames, "piskvork", kPsqExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_psq,
+     false, {}, false},
+    {FileKind::PositionGames, "pos", kPosExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_pos_games,
+     false, {}, false},
+    {FileKind::SgfGames, "sgf", kSgfExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_sgf, false, {},
      false},
-    {FileKind::ShowRenjuGames, "showrenju", kBdtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_bdt, {},
+    {FileKind::TextGames, "text", kTxtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_txt, true, {},
      false},
-    {FileKind::PiskvorkGames, "piskvork", kPsqExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_psq, {},
-     false},
-    {FileKind::PositionGames, "pos", kPosExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_pos_games, {},
-     false},
-    {FileKind::SgfGames, "sgf", kSgfExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_sgf, {}, false},
-    {FileKind::TextGames, "text", kTxtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_txt, {}, false},
 };
 
 constexpr bool rows_follow_the_enumeration() {

@@ -99,6 +99,8 @@ struct FileKindRow {
   RecordReader read;                     // none: not a record (a file of games)
   RecordWriter write;                    // none: never written
   GamesReader read_games;                // none: not a file of games
+  bool common_extension;                 // other files are named so too (".txt"): only a file chosen
+                                         // as this kind is read as it, never one merely dropped
   std::span<const DatabaseForm> forms;   // the forms `write` makes, the usual one first
   bool declares_encoding;                // written texts are re-encoded as UTF-8, which the file says;
                                          // otherwise their bytes are written as they are, unnamed

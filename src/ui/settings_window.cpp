@@ -179,8 +179,30 @@ void section_break(const UiContext& ui) {
 
 }  // namespace
 
+namespace {
+
+// Every encoding, the two single-byte code pages included, which only a file's own choice
+// can name (the settings file keeps its five).
+void file_encoding_combo(TextEncoding shown, std::optional<TextEncoding>& chosen, const Texts& text, UiContext& ui) {
+  label(text(Text::SettingsFileEncoding), ui);
+  ImGui::SameLine();
+  const bool open = ImGui::BeginCombo("##file_encoding", ui.fonts.text(text(encoding_text(shown))));
+  name_control("##file_encoding", ui);
+  if (!open) return;
+  for (int i = 0; i < kAllTextEncodingCount; ++i) {
+    const auto candidate = static_cast<TextEncoding>(i);
+    const std::string entry = "file_encoding=" + std::to_string(i);
+    if (ImGui::Selectable(labelled(text(encoding_text(candidate)), entry, ui), candidate == shown)) chosen = candidate;
+    name_control(entry, ui, text(encoding_text(candidate)));
+  }
+  ImGui::EndCombo();
+}
+
+}  // namespace
+
 bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
-                           std::optional<TextEncoding>& chosen_encoding) {
+                           std::optional<TextEncoding>& chosen_encoding, std::optional<TextEncoding> file_encoding,
+                           std::optional<TextEncoding>& chosen_file_encoding) {
   board_section(settings, text, ui);
   section_break(ui);
 
@@ -208,6 +230,7 @@ bool draw_settings_content(SettingsData& settings, Options& options, const Texts
   if (enum_combo("text_encoding", encoding, kTextEncodingCount, encoding_text, encoding_name, text, ui)) {
     chosen_encoding = encoding;
   }
+  if (file_encoding) file_encoding_combo(*file_encoding, chosen_file_encoding, text, ui);
   section_break(ui);
 
   heading(text(Text::SettingsUiLanguage), ui);
@@ -227,13 +250,19 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   bool saved = false;
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   std::optional<TextEncoding> chosen_encoding;
+  std::optional<TextEncoding> chosen_file_encoding;
+  // A file that declares its encoding is read so whatever is chosen.
+  const std::optional<TextEncoding> file_encoding =
+      app.document.path && !app.document.declared_encoding ? std::optional(document_encoding(app)) : std::nullopt;
   if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
-    saved = draw_settings_content(app.settings, app.options, text, ui, chosen_encoding);
+    saved = draw_settings_content(app.settings, app.options, text, ui, chosen_encoding, file_encoding,
+                                  chosen_file_encoding);
   }
   ImGui::End();
   // The open file follows a choice made here, unless it declares its own encoding.
   if (chosen_encoding) choose_text_encoding(app, *chosen_encoding);
+  if (chosen_file_encoding) read_texts_as(app, *chosen_file_encoding);
   if (saved) {
     save_user_settings(app, ui.settings_file, ui.options_file);
     // The atlas can't change inside a frame; the new font shows from the next one.

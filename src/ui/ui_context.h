@@ -62,6 +62,8 @@ struct UiContext {
   float scale = 1.0f;
   float px(float points) const { return points * scale; }
   std::vector<std::function<void()>> between_frames;
+  // Ctrl+G: the toolbar opens its "Add games" drop-down in the next frame it draws.
+  bool add_games_menu_asked = false;
   // Where a test looks up the controls it clicks, by names that are the same in every
   // language: each named control's last rectangle, and the words it last showed (its
   // label, or a symbol button's hover text) for tests of the language.

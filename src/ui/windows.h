@@ -35,9 +35,12 @@ void draw_about_window(ViewerApp& app, UiContext& ui);
 void draw_search_window(ViewerApp& app, UiContext& ui);
 
 // The content of the settings window; true in the frame "💾 Save" was clicked. An encoding
-// chosen in it is handed out in `chosen_encoding` for the caller to apply.
+// chosen in it is handed out in `chosen_encoding` for the caller to apply; with the open
+// file's encoding given (a file that declares none), the file's own is chosen there too,
+// out of every encoding, and handed out in `chosen_file_encoding`.
 bool draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
-                           std::optional<TextEncoding>& chosen_encoding);
+                           std::optional<TextEncoding>& chosen_encoding, std::optional<TextEncoding> file_encoding,
+                           std::optional<TextEncoding>& chosen_file_encoding);
 
 // The dialog side of opening and saving: queued to run between frames.
 void open_file_with_dialog(ViewerApp& app, UiContext& ui);
@@ -55,6 +58,15 @@ void save_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Add library": the open dialog, then the chosen file merged into the open tree.
 void add_library_with_dialog(ViewerApp& app, UiContext& ui);
+// "Add games…": game files (any number) or a folder of them, merged into the open tree.
+void add_game_files_with_dialog(ViewerApp& app, UiContext& ui);
+void add_game_folder_with_dialog(ViewerApp& app, UiContext& ui);
+// The explorer's game base grows by game files or a folder.
+void add_base_files_with_dialog(ViewerApp& app, UiContext& ui);
+void add_base_folder_with_dialog(ViewerApp& app, UiContext& ui);
+
+// The progress of games being added, with Cancel (add_games_window.cpp).
+void draw_add_games_window(ViewerApp& app, UiContext& ui);
 
 // [SECTION] What the questions' windows share (questions_window.cpp)
 

@@ -171,10 +171,10 @@ TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
                                 Text::EncodingShortWindows1251, Text::EncodingShortWindows1252,
                                 Text::LanguageEnglish,    Text::TextEditOk,            Text::AnalysisChance,
                                 // The board's marks write evaluations as the database does.
-                                Text::AnalysisMarkWin,    Text::AnalysisMarkLoss};
+                                Text::AnalysisMarkWin,    Text::AnalysisMarkLoss,      Text::ExplorerMarkScore};
   // Keys are named as the keys themselves are labelled, on keyboards sold in every language.
   const auto is_key_name = [](Text row) {
-    return (row >= Text::KeysOpen && row <= Text::KeysAbout) || row == Text::KeysAnalysis;
+    return (row >= Text::KeysOpen && row <= Text::KeysAbout) || row == Text::KeysAnalysis || row == Text::KeysAddGames;
   };
   const std::set<Text> own_names = {Text::LanguageJapanese, Text::LanguageChineseSimplified,
                                     Text::LanguageChineseTraditional, Text::LanguageKorean,

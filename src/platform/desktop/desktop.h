@@ -37,6 +37,13 @@ class Desktop {
   virtual std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
                                                         std::string_view default_name,
                                                         const std::filesystem::path& folder) = 0;
+  // Any number of files at once, in the order the system gives them (empty: cancelled),
+  // and a folder. A desktop without such dialogs answers as a cancel would.
+  virtual std::vector<std::filesystem::path> choose_files_to_open(std::span<const FileFilter>,
+                                                                  const std::filesystem::path&) {
+    return {};
+  }
+  virtual std::optional<std::filesystem::path> choose_folder(const std::filesystem::path&) { return std::nullopt; }
 
   virtual std::string clipboard_text() = 0;
   virtual void set_clipboard_text(const std::string& text) = 0;
