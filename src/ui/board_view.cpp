@@ -81,8 +81,10 @@ constexpr float kMarkedSignShare = 0.22f;       // the sides of a marked move's 
 constexpr float kMarkedSignInsetShare = 0.46f;  // how far its corner lies from the centre
 constexpr float kExplorerTagHalfWidthShare = 0.47f;   // a tag nearly as wide as the cell
 constexpr float kExplorerTagHalfHeightShare = 0.36f;  // and lower than a mark's disc, whose ring shows above and below
-constexpr float kExplorerGamesTextShare = 0.36f;
-constexpr float kExplorerScoreTextShare = 0.31f;
+constexpr float kExplorerGamesTextShare = 0.4f;
+constexpr float kExplorerScoreTextShare = 0.34f;
+constexpr float kExplorerGamesTextLeast = 12.0f;  // points
+constexpr float kExplorerScoreTextLeast = 11.0f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -413,31 +415,41 @@ std::bitset<kPointCount> most_played(const ExplorerAnswer& answer, std::uint64_t
 
 // At every point where games went on, a square tag over the mark the library may have
 // there (whose ring still shows around it): the number of games, and Black's score over
-// those with a known result.
+// those with a known result. Its words never shrink below a size read at 800 × 600, where
+// the tag then takes the whole cell and a little of the lines around it.
 void draw_explorer_marks(const Painter& p, const ViewerApp& app, const ExplorerAnswer& answer) {
   const float c = p.cell();
+  const float games_size = std::max(kExplorerGamesTextShare * c, p.ui.px(kExplorerGamesTextLeast));
+  const float score_size = std::max(kExplorerScoreTextShare * c, p.ui.px(kExplorerScoreTextLeast));
   const std::bitset<kPointCount> top = most_played(answer, app.settings.top_branch_highlight_count);
   const UiLanguage language = app.settings.ui_language;
+  ImFont* font = p.ui.fonts.font(games_size);
   for (std::size_t i = 0; i < kPointCount; ++i) {
     const ExplorerCounts& counts = answer.points[i];
     if (counts.games == 0) continue;
     const Point point{static_cast<std::uint8_t>(i)};
     const ImVec2 centre = p.centre(point.x(), point.y());
-    const ImVec2 half(kExplorerTagHalfWidthShare * c, kExplorerTagHalfHeightShare * c);
-    p.list.AddRectFilled(ImVec2(centre.x - half.x, centre.y - half.y), ImVec2(centre.x + half.x, centre.y + half.y),
-                         top[i] ? kExplorerTopTag : kExplorerTag, 0.15f * c);
-    p.list.AddRect(ImVec2(centre.x - half.x, centre.y - half.y), ImVec2(centre.x + half.x, centre.y + half.y),
-                   kExplorerTagEdge, 0.15f * c, 0, p.line_width());
     const std::uint32_t known = counts.black + counts.white + counts.draws;
     const std::string games = count_text(counts.games);
-    if (known == 0) {
-      p.text_centred(games.c_str(), kExplorerGamesTextShare * c, centre, kWhite);
-      continue;
+    std::string percent;
+    if (known > 0) {
+      const auto score = static_cast<std::uint64_t>((100.0 * counts.black + 50.0 * counts.draws) / known + 0.5);
+      percent = fill_number(text(Text::ExplorerMarkScore, language), "count", score);
     }
-    const auto score = static_cast<std::uint64_t>((100.0 * counts.black + 50.0 * counts.draws) / known + 0.5);
-    const std::string percent = fill_number(text(Text::ExplorerMarkScore, language), "count", score);
-    p.text_centred(games.c_str(), kExplorerGamesTextShare * c, ImVec2(centre.x, centre.y - 0.15f * c), kWhite);
-    p.text_centred(percent.c_str(), kExplorerScoreTextShare * c, ImVec2(centre.x, centre.y + 0.17f * c), kWhite);
+    const float words = percent.empty() ? games_size : games_size + score_size;
+    const float widest = std::max(font->CalcTextSizeA(games_size, FLT_MAX, 0.0f, games.c_str()).x,
+                                  font->CalcTextSizeA(score_size, FLT_MAX, 0.0f, percent.c_str()).x);
+    const ImVec2 half(std::max(kExplorerTagHalfWidthShare * c, 0.5f * widest + p.ui.px(2.0f)),
+                      std::max(kExplorerTagHalfHeightShare * c, 0.5f * words));
+    const ImVec2 low(centre.x - half.x, centre.y - half.y);
+    const ImVec2 high(centre.x + half.x, centre.y + half.y);
+    p.list.AddRectFilled(low, high, top[i] ? kExplorerTopTag : kExplorerTag, 0.15f * c);
+    p.list.AddRect(low, high, kExplorerTagEdge, 0.15f * c, 0, p.line_width());
+    const float first = centre.y - 0.5f * words;
+    p.text_centred(games.c_str(), games_size, ImVec2(centre.x, first + 0.5f * games_size), kWhite);
+    if (!percent.empty()) {
+      p.text_centred(percent.c_str(), score_size, ImVec2(centre.x, first + games_size + 0.5f * score_size), kWhite);
+    }
   }
 }
 
@@ -466,10 +478,12 @@ void draw_game_preview(const Painter& p, const ViewerApp& app, const std::vector
   }
 }
 
+// The game chosen goes over the numbers, which it hides where it goes on.
 void draw_explorer_word(const Painter& p, const ViewerApp& app) {
+  if (app.explorer.on) {
+    if (const ExplorerAnswer* answer = explorer_answer(app)) draw_explorer_marks(p, app, *answer);
+  }
   if (const std::vector<Move>* rest = explorer_preview(app)) draw_game_preview(p, app, *rest);
-  if (!app.explorer.on) return;
-  if (const ExplorerAnswer* answer = explorer_answer(app)) draw_explorer_marks(p, app, *answer);
 }
 
 // [SECTION] Drawing the engine's best moves

@@ -125,7 +125,9 @@ void games_table(ViewerApp& app, const Texts& text, UiContext& ui, float height)
       ImGui::PushID(row);
       for (int column = 0; column < kExplorerColumnCount; ++column) {
         ImGui::TableNextColumn();
-        const std::string cell = explorer_cell(shown, static_cast<ExplorerColumn>(column));
+        // A fact the file does not give is a dash, so that a row is seen to be there.
+        const std::string fact = explorer_cell(shown, static_cast<ExplorerColumn>(column));
+        const std::string_view cell = fact.empty() ? std::string_view("-") : std::string_view(fact);
         if (column == 0) {
           if (ImGui::Selectable(labelled(cell, "game", ui), explorer.shown_game == game,
                                 ImGuiSelectableFlags_SpanAllColumns)) {
