@@ -154,6 +154,16 @@ void list_games(ViewerApp& app) {
     if (listed_by_filter(games[game], query)) explorer.rows.push_back(game);
   }
   const ExplorerSort sort = explorer.sort;
+  // Results go by Black's score; an unknown one, like a missing fact, last.
+  const auto result_key = [](GameResult result) -> std::string_view {
+    switch (result) {
+      case GameResult::WhiteWon: return "0";
+      case GameResult::Draw: return "1";
+      case GameResult::BlackWon: return "2";
+      case GameResult::Unknown: break;
+    }
+    return "";
+  };
   const auto key = [&](std::uint32_t game) -> std::string_view {
     const GameFacts& facts = games[game].facts;
     switch (sort.column) {
@@ -163,7 +173,7 @@ void list_games(ViewerApp& app) {
       case ExplorerColumn::Date: return facts.date;
       case ExplorerColumn::Result: break;
     }
-    return result_text(games[game].result);
+    return result_key(games[game].result);
   };
   // Ties keep the base's order, in either direction; games without the fact go last.
   std::stable_sort(explorer.rows.begin(), explorer.rows.end(), [&](std::uint32_t a, std::uint32_t b) {

@@ -406,7 +406,9 @@ std::bitset<kPointCount> most_played(const ExplorerAnswer& answer, std::uint64_t
   for (std::size_t i = 0; i < kPointCount; ++i) games[i] = answer.points[i].games;
   std::sort(games.begin(), games.end(), std::greater<>());
   const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(highlighted, kPointCount));
-  const std::uint32_t least = n == 0 ? 0 : games[n - 1];
+  // Fewer points than that may have games at all.
+  std::uint32_t least = 0;
+  for (std::size_t i = 0; i < n && games[i] > 0; ++i) least = games[i];
   std::bitset<kPointCount> top;
   if (least == 0) return top;
   for (std::size_t i = 0; i < kPointCount; ++i) top[i] = answer.points[i].games >= least;
