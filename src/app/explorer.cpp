@@ -140,6 +140,60 @@ bool listed_by_filter(const Game& game, const TextQuery& query) {
          query.find_in(game.facts.event);
 }
 
+// Results go by Black's score; an unknown one, like a missing fact, last.
+std::string_view result_key(GameResult result) {
+  switch (result) {
+    case GameResult::WhiteWon: return "0";
+    case GameResult::Draw: return "1";
+    case GameResult::BlackWon: return "2";
+    case GameResult::Unknown: break;
+  }
+  return "";
+}
+
+std::string_view sort_key(const Game& game, ExplorerColumn column) {
+  switch (column) {
+    case ExplorerColumn::Black: return game.facts.black;
+    case ExplorerColumn::White: return game.facts.white;
+    case ExplorerColumn::Event: return game.facts.event;
+    case ExplorerColumn::Date: return game.facts.date;
+    case ExplorerColumn::Result: break;
+  }
+  return result_key(game.result);
+}
+
+// Ties keep the base's order, in either direction; games without the fact go last.
+void sort_games(std::vector<std::uint32_t>& games, const std::vector<Game>& base, ExplorerSort sort) {
+  std::stable_sort(games.begin(), games.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::string_view ka = sort_key(base[a], sort.column);
+    const std::string_view kb = sort_key(base[b], sort.column);
+    if (ka.empty() != kb.empty()) return kb.empty();
+    return sort.descending ? kb < ka : ka < kb;
+  });
+}
+
+int order_slot(ExplorerSort sort) { return 2 * static_cast<int>(sort.column) + (sort.descending ? 1 : 0); }
+
+// The whole base in the order asked for, sorted once: a position many games go through
+// (the first moves) then lists them in one pass over it instead of sorting them again.
+const std::vector<std::uint32_t>& whole_order(Explorer& explorer, ExplorerSort sort) {
+  if (explorer.orders_base != explorer.base.get()) {
+    for (auto& order : explorer.orders) order.clear();
+    explorer.orders_base = explorer.base.get();
+  }
+  std::vector<std::uint32_t>& order = explorer.orders[static_cast<std::size_t>(order_slot(sort))];
+  const std::vector<Game>& games = explorer.base->games;
+  if (order.size() != games.size()) {
+    order.resize(games.size());
+    for (std::size_t g = 0; g < games.size(); ++g) order[g] = static_cast<std::uint32_t>(g);
+    sort_games(order, games, sort);
+  }
+  return order;
+}
+
+// Fewer games than this share of the base are sorted where they are.
+constexpr std::size_t kSortedAloneShare = 16;
+
 void list_games(ViewerApp& app) {
   Explorer& explorer = app.explorer;
   if (!explorer.answered) {
@@ -148,40 +202,21 @@ void list_games(ViewerApp& app) {
   }
   if (explorer.listed_filter == explorer.filter && explorer.listed_sort == explorer.sort) return;
   const std::vector<Game>& games = explorer.base->games;
+  const std::vector<std::uint32_t>& through = explorer.answered->through;
   const TextQuery query(explorer.filter);
   explorer.rows.clear();
-  for (const std::uint32_t game : explorer.answered->through) {
-    if (listed_by_filter(games[game], query)) explorer.rows.push_back(game);
+  if (through.size() * kSortedAloneShare < games.size()) {
+    for (const std::uint32_t game : through) {
+      if (listed_by_filter(games[game], query)) explorer.rows.push_back(game);
+    }
+    sort_games(explorer.rows, games, explorer.sort);
+  } else {
+    std::vector<bool> listed(games.size());
+    for (const std::uint32_t game : through) listed[game] = true;
+    for (const std::uint32_t game : whole_order(explorer, explorer.sort)) {
+      if (listed[game] && listed_by_filter(games[game], query)) explorer.rows.push_back(game);
+    }
   }
-  const ExplorerSort sort = explorer.sort;
-  // Results go by Black's score; an unknown one, like a missing fact, last.
-  const auto result_key = [](GameResult result) -> std::string_view {
-    switch (result) {
-      case GameResult::WhiteWon: return "0";
-      case GameResult::Draw: return "1";
-      case GameResult::BlackWon: return "2";
-      case GameResult::Unknown: break;
-    }
-    return "";
-  };
-  const auto key = [&](std::uint32_t game) -> std::string_view {
-    const GameFacts& facts = games[game].facts;
-    switch (sort.column) {
-      case ExplorerColumn::Black: return facts.black;
-      case ExplorerColumn::White: return facts.white;
-      case ExplorerColumn::Event: return facts.event;
-      case ExplorerColumn::Date: return facts.date;
-      case ExplorerColumn::Result: break;
-    }
-    return result_key(games[game].result);
-  };
-  // Ties keep the base's order, in either direction; games without the fact go last.
-  std::stable_sort(explorer.rows.begin(), explorer.rows.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const std::string_view ka = key(a);
-    const std::string_view kb = key(b);
-    if (ka.empty() != kb.empty()) return kb.empty();
-    return sort.descending ? kb < ka : ka < kb;
-  });
   explorer.listed_filter = explorer.filter;
   explorer.listed_sort = explorer.sort;
 }
@@ -190,6 +225,8 @@ void list_games(ViewerApp& app) {
 
 void update_explorer(ViewerApp& app) {
   take_read_base(app);
+  // Off, nothing reads the answer: stepping through the tree costs nothing more.
+  if (!app.explorer.on) return;
   answer_board(app);
   list_games(app);
 }

@@ -65,6 +65,9 @@ struct Explorer {
   std::vector<std::uint32_t> rows;
   std::optional<std::string> listed_filter;  // what `rows` answer
   ExplorerSort listed_sort;
+  // The whole base sorted each way asked for so far (column and direction), for `base`.
+  std::array<std::vector<std::uint32_t>, 2 * kExplorerColumnCount> orders;
+  const GameBase* orders_base = nullptr;
   // A game walked on the board: the board as it stood after the walk, and the moves after
   // those the library holds (tree mode), shown as a preview while the board stays there.
   std::optional<std::uint32_t> shown_game;
@@ -85,8 +88,9 @@ bool reading_game_base(const Explorer& explorer);
 double game_base_progress(const Explorer& explorer);  // 0 to 1
 bool explorer_wants_frames(const Explorer& explorer);
 
-// Once a frame, before drawing: takes a finished reading, and answers for the board's
-// position when it changed (or the base, the filter or the order did).
+// Once a frame, before drawing: takes a finished reading and, while the explorer is on,
+// answers for the board's position when it changed (or the base, the filter or the order
+// did).
 void update_explorer(ViewerApp& app);
 // For the board's position as of the last update; none without a base.
 const ExplorerAnswer* explorer_answer(const ViewerApp& app);

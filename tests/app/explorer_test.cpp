@@ -51,6 +51,7 @@ class ExplorerTest : public ::testing::Test {
            "(;PB[Dan]PW[Eve]EV[Cup]DT[2022-07-01]RE[0];B[hh];W[gg])";
     std::ofstream(dir_ / "base" / "b.txt", std::ios::binary) << "h8 h9\n";
     app.settings.ui_language = UiLanguage::English;
+    app.explorer.on = true;
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -64,9 +65,14 @@ class ExplorerTest : public ::testing::Test {
 };
 
 // The base is read in the background and said to be ready; the empty board's numbers and
-// those after each point, a mirror image counted with its original.
+// those after each point, a mirror image counted with its original. Nothing is worked out
+// while the explorer is off.
 TEST_F(ExplorerTest, TheBaseAnswersForTheBoardAndItsPoints) {
+  app.explorer.on = false;
   read_base();
+  EXPECT_EQ(explorer_answer(app), nullptr);
+  toggle_explorer(app.explorer);
+  update_explorer(app);
   EXPECT_EQ(message(app), "Game base read: 4 games");
   ASSERT_NE(explorer_answer(app), nullptr);
   EXPECT_EQ(explorer_answer(app)->position, (ExplorerCounts{4, 1, 1, 1}));
@@ -93,40 +99,54 @@ TEST_F(ExplorerTest, TheBaseAnswersForTheBoardAndItsPoints) {
 }
 
 // The list follows the position, sorts by each column either way (games that lack the
-// fact last, ties in the base's order) and filters by player or event in any case.
+// fact last, ties in the base's order) and filters by player or event in any case; the
+// same whether the games through the position are few in the base (sorted by themselves)
+// or most of it (taken from the whole base sorted once).
 TEST_F(ExplorerTest, TheListSortsByEachColumnAndFilters) {
-  read_base();
-  play_move(app, 7, 7);
-  play_move(app, 8, 6);
-  update_explorer(app);
-  // Newest first, as the list opens.
-  EXPECT_EQ(listed_blacks(app), (std::vector<std::string>{"Ann", "Cy", "Dan"}));
-  struct Case {
-    ExplorerSort sort;
-    std::vector<std::string> blacks;
-  };
-  const Case cases[] = {
-      {{ExplorerColumn::Black, false}, {"Ann", "Cy", "Dan"}},
-      {{ExplorerColumn::Black, true}, {"Dan", "Cy", "Ann"}},
-      {{ExplorerColumn::White, false}, {"Cy", "Ann", "Dan"}},   // Ann, Bo, Eve
-      {{ExplorerColumn::Result, false}, {"Cy", "Dan", "Ann"}},  // by Black's score: 0-1, 0.5-0.5, 1-0
-      {{ExplorerColumn::Event, false}, {"Ann", "Dan", "Cy"}},   // Cup, Cup, Open
-      {{ExplorerColumn::Event, true}, {"Cy", "Ann", "Dan"}},
-      {{ExplorerColumn::Date, false}, {"Dan", "Cy", "Ann"}},
-  };
-  for (const Case& c : cases) {
-    sort_explorer_list(app, c.sort);
-    EXPECT_EQ(listed_blacks(app), c.blacks) << static_cast<int>(c.sort.column) << (c.sort.descending ? " down" : " up");
+  for (const bool few : {false, true}) {
+    SCOPED_TRACE(few ? "few of the base" : "most of the base");
+    if (few) {
+      std::ofstream elsewhere(dir_ / "base" / "c.txt", std::ios::binary);
+      for (int i = 0; i < 60; ++i) elsewhere << "a1 b1\n";
+    }
+    ViewerApp fresh;
+    fresh.explorer.on = true;
+    fresh.options.game_base = {utf8_from_path(dir_ / "base")};
+    read_game_base(fresh);
+    finish_reading(fresh);
+    play_move(fresh, 7, 7);
+    play_move(fresh, 8, 6);
+    update_explorer(fresh);
+    // Newest first, as the list opens.
+    EXPECT_EQ(listed_blacks(fresh), (std::vector<std::string>{"Ann", "Cy", "Dan"}));
+    struct Case {
+      ExplorerSort sort;
+      std::vector<std::string> blacks;
+    };
+    const Case cases[] = {
+        {{ExplorerColumn::Black, false}, {"Ann", "Cy", "Dan"}},
+        {{ExplorerColumn::Black, true}, {"Dan", "Cy", "Ann"}},
+        {{ExplorerColumn::White, false}, {"Cy", "Ann", "Dan"}},   // Ann, Bo, Eve
+        {{ExplorerColumn::Result, false}, {"Cy", "Dan", "Ann"}},  // by Black's score: 0-1, 0.5-0.5, 1-0
+        {{ExplorerColumn::Event, false}, {"Ann", "Dan", "Cy"}},   // Cup, Cup, Open
+        {{ExplorerColumn::Event, true}, {"Cy", "Ann", "Dan"}},
+        {{ExplorerColumn::Date, false}, {"Dan", "Cy", "Ann"}},
+    };
+    for (const Case& c : cases) {
+      sort_explorer_list(fresh, c.sort);
+      EXPECT_EQ(listed_blacks(fresh), c.blacks)
+          << static_cast<int>(c.sort.column) << (c.sort.descending ? " down" : " up");
+    }
+    fresh.explorer.filter = "ann";
+    update_explorer(fresh);
+    EXPECT_EQ(listed_blacks(fresh), (std::vector<std::string>{"Cy", "Ann"})) << "as Black or as White";
+    fresh.explorer.filter = "CUP";
+    update_explorer(fresh);
+    EXPECT_EQ(listed_blacks(fresh), (std::vector<std::string>{"Dan", "Ann"}));
+    fresh.explorer.filter = "nobody";
+    update_explorer(fresh);
+    EXPECT_TRUE(fresh.explorer.rows.empty());
   }
-  app.explorer.filter = "ann";
-  update_explorer(app);
-  EXPECT_EQ(listed_blacks(app), (std::vector<std::string>{"Cy", "Ann"})) << "as Black or as White";
-  app.explorer.filter = "CUP";
-  update_explorer(app);
-  EXPECT_EQ(listed_blacks(app), (std::vector<std::string>{"Dan", "Ann"}));
-  app.explorer.filter = "nobody";
-  update_explorer(app);
-  EXPECT_TRUE(app.explorer.rows.empty());
 }
 
 // A game chosen from the list is walked, never added: in tree mode as far as the library
@@ -151,6 +171,7 @@ TEST_F(ExplorerTest, AGameIsWalkedOnTheBoardNotAdded) {
   database.document.kind = FileKind::Database;
   database.options.game_base = app.options.game_base;
   database.settings.ui_language = UiLanguage::English;
+  database.explorer.on = true;
   read_game_base(database);
   finish_reading(database);
   show_explorer_game(database, ann);
