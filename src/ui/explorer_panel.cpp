@@ -94,22 +94,25 @@ void take_sort(ViewerApp& app) {
 
 void games_table(ViewerApp& app, const Texts& text, UiContext& ui, float height) {
   constexpr ImGuiTableFlags kFlags = ImGuiTableFlags_Sortable | ImGuiTableFlags_RowBg | ImGuiTableFlags_BordersInnerV |
-                                     ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable |
-                                     ImGuiTableFlags_SizingStretchProp | ImGuiTableFlags_NoSavedSettings;
-  if (!ImGui::BeginTable("##explorer_games", kExplorerColumnCount, kFlags, ImVec2(0.0f, height))) return;
+                                     ImGuiTableFlags_ScrollX | ImGuiTableFlags_ScrollY | ImGuiTableFlags_Resizable |
+                                     ImGuiTableFlags_SizingFixedFit | ImGuiTableFlags_NoSavedSettings;
+  // A table of its own per language, fitted to that language's headings.
+  const std::string id = "##explorer_games" + std::to_string(static_cast<int>(app.settings.ui_language));
+  if (!ImGui::BeginTable(id.c_str(), kExplorerColumnCount, kFlags, ImVec2(0.0f, height))) return;
   ImGui::TableSetupScrollFreeze(0, 1);
   const Text headings[kExplorerColumnCount] = {Text::ExplorerColumnBlack, Text::ExplorerColumnWhite,
                                                Text::ExplorerColumnResult, Text::ExplorerColumnEvent,
                                                Text::ExplorerColumnDate};
-  const float weights[kExplorerColumnCount] = {1.0f, 1.0f, 0.55f, 1.3f, 0.8f};
+  // Each column as wide as its heading and its widest word shown, the list scrolling
+  // sideways in a narrow panel: a heading is never cut (Dear ImGui would cut a Cyrillic
+  // one inside a letter).
   for (int column = 0; column < kExplorerColumnCount; ++column) {
     ImGuiTableColumnFlags flags = ImGuiTableColumnFlags_None;
     if (column == static_cast<int>(ExplorerColumn::Date)) {
       flags |= ImGuiTableColumnFlags_DefaultSort | ImGuiTableColumnFlags_PreferSortDescending;
     }
     // The "###" keeps each column the same for ImGui whatever language names it.
-    ImGui::TableSetupColumn(labelled(text(headings[column]), "explorer_column" + std::to_string(column), ui), flags,
-                            weights[column]);
+    ImGui::TableSetupColumn(labelled(text(headings[column]), "explorer_column" + std::to_string(column), ui), flags);
   }
   ImGui::TableHeadersRow();
   take_sort(app);
