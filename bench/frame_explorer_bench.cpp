@@ -20,19 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include <imgui.h>
-
 #include "app/explorer.h"
-#include "app/viewer_app.h"
-#include "platform/desktop/desktop.h"
+#include "headless_window.h"
 #include "tests/support/synthetic_library.h"
-#include "ui/font_stack.h"
-#include "ui/ui_context.h"
-#include "ui/windows.h"
-
-namespace morvane::assets {
-std::span<const unsigned char> icon_font_ttf();
-}  // namespace morvane::assets
 
 namespace morvane {
 namespace {
@@ -40,21 +30,6 @@ namespace {
 constexpr std::size_t kGames = 50'000;
 // The games' common opening, which the benchmarks walk: h8 i9 j8.
 constexpr std::array<std::pair<int, int>, 3> kOpening{{{7, 7}, {8, 6}, {9, 7}}};
-
-class QuietDesktop final : public Desktop {
- public:
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>,
-                                                          const std::filesystem::path&) override {
-    return {};
-  }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter>, std::string_view,
-                                                const std::filesystem::path&) override {
-    return {};
-  }
-  std::string clipboard_text() override { return {}; }
-  void set_clipboard_text(const std::string&) override {}
-  void open_url(const std::string&) override {}
-};
 
 std::string board_name(int x, int y) {
   char name[16];
@@ -88,14 +63,7 @@ std::filesystem::path write_games() {
 
 class ExploringViewer {
  public:
-  ExploringViewer()
-      : fonts_(assets::icon_font_ttf(), {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}),
-        ui_(desktop_, fonts_, std::filesystem::temp_directory_path() / "morvane_frame_explorer_bench.json") {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280.0f, 860.0f);
-    io.DeltaTime = 1.0f / 60.0f;
+  ExploringViewer() : window_("morvane_frame_explorer_bench.json") {
     app.settings.ui_language = UiLanguage::English;
     app.document.tree = synthetic_record_tree(1'000'000);
     app.document.name = "synthetic.lib";
@@ -106,23 +74,8 @@ class ExploringViewer {
       std::this_thread::yield();
     }
   }
-  ~ExploringViewer() { ImGui::DestroyContext(context_); }
 
-  void frame() {
-    ImGuiIO& io = ImGui::GetIO();
-    if (fonts_.needs_rebuild()) {
-      fonts_.rebuild(*io.Fonts);
-      unsigned char* pixels = nullptr;
-      int width = 0;
-      int height = 0;
-      io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ImGui::NewFrame();
-    fonts_.begin_frame();
-    draw_frame(app, ui_);
-    ImGui::Render();
-    ui_.run_between_frames();
-  }
+  void frame() { window_.frame(app); }
 
   // Database mode walks any position, whatever the library holds.
   void go_to(int moves, bool explorer_on) {
@@ -133,13 +86,11 @@ class ExploringViewer {
     for (int i = 0; i < 4; ++i) frame();
   }
 
-  ViewerApp app;
-
  private:
-  QuietDesktop desktop_;
-  FontStack fonts_;
-  UiContext ui_;
-  ImGuiContext* context_ = nullptr;
+  bench::HeadlessWindow window_;  // first: the context outlives the app's use of it
+
+ public:
+  ViewerApp app;
 };
 
 ExploringViewer& viewer() {
