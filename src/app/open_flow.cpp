@@ -143,21 +143,6 @@ void answer_cancel(ViewerApp& app) { (void)take_first<UnsavedQuestion>(app.quest
 
 // [SECTION] Dropped files
 
-namespace {
-
-// ".lib, .db"
-std::string record_extensions_text() {
-  std::string listed;
-  for (const std::string_view extension : record_extensions()) {
-    if (!listed.empty()) listed += ", ";
-    listed += '.';
-    listed += extension;
-  }
-  return listed;
-}
-
-}  // namespace
-
 bool is_record_file_name(const std::filesystem::path& path) {
   const std::optional<FileKind> kind = kind_named_by(path);
   return kind && file_kind(*kind).read;
@@ -184,8 +169,8 @@ DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::
       return DropOutcome::AddingGames;
     }
     if (!paths.empty()) {
-      const std::string refused =
-          fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions", record_extensions_text());
+      const std::string refused = fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions",
+                                            listed_extensions(record_extensions()));
       report(app, refused + display_name_of(paths.front()), true);
     }
     return DropOutcome::Refused;

@@ -163,6 +163,16 @@ std::vector<std::string_view> game_extensions() {
   return extensions;
 }
 
+std::string listed_extensions(std::span<const std::string_view> extensions) {
+  std::string listed;
+  for (const std::string_view extension : extensions) {
+    if (!listed.empty()) listed += ", ";
+    listed += '.';
+    listed += extension;
+  }
+  return listed;
+}
+
 DatabaseForm form_written(FileKind kind, DatabaseForm form) {
   const std::span<const DatabaseForm> forms = file_kind(kind).forms;
   for (const DatabaseForm made : forms) {

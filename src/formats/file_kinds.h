@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -123,6 +124,8 @@ std::span<const FileType> file_types();
 std::vector<std::string_view> record_extensions();
 // The extensions of every kind of game file, in the table's order.
 std::vector<std::string_view> game_extensions();
+// The extensions as a person reads them: ".lib, .db".
+std::string listed_extensions(std::span<const std::string_view> extensions);
 
 // The form a kind is written in when `form` is asked for: that one if the kind makes it,
 // else its usual one.

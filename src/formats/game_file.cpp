@@ -20,17 +20,6 @@ GameFileGames read_game_bytes(std::string_view bytes, FileKind kind, std::string
 
 namespace {
 
-// ".rif, .bdt, .psq, .pos, .sgf, .txt"
-std::string extensions_text() {
-  std::string listed;
-  for (const std::string_view extension : game_extensions()) {
-    if (!listed.empty()) listed += ", ";
-    listed += '.';
-    listed += extension;
-  }
-  return listed;
-}
-
 std::uintmax_t size_of(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
@@ -44,7 +33,7 @@ GameFileRead read_game_file(const std::filesystem::path& path) {
   read.path = path;
   const std::optional<FileKind> kind = game_file_kind(path);
   if (!kind) {
-    read.error = IoError{ErrorKind::InvalidData, "not a game file (" + extensions_text() + ")"};
+    read.error = IoError{ErrorKind::InvalidData, "not a game file (" + listed_extensions(game_extensions()) + ")"};
   } else if (Result<MappedFile> file = MappedFile::open(path); !file) {
     read.error = file.error();
   } else {
