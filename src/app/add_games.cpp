@@ -1,6 +1,5 @@
 #include "app/add_games.h"
 
-#include <thread>
 #include <utility>
 
 #include "app/status_line.h"
@@ -86,7 +85,7 @@ void settle_added_games(ViewerApp& app) {
   if (!adding.job) return;
   // The plan names nodes and texts by the ids they get after the tree's last: worked out
   // for the tree as it was, it would not fit the tree changed.
-  while (!adding.job->finished()) std::this_thread::yield();
+  adding.job->wait();
   adding.plan.reset();
   adding.plan_again = true;
 }

@@ -14,8 +14,12 @@ GamesJob::~GamesJob() {
   if (thread_.joinable()) thread_.join();
 }
 
-GameCollection GamesJob::take_games() {
+void GamesJob::wait() {
   if (thread_.joinable()) thread_.join();
+}
+
+GameCollection GamesJob::take_games() {
+  wait();
   return std::move(games_);
 }
 

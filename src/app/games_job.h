@@ -37,6 +37,8 @@ class GamesJob {
   double progress() const { return progress_.load(std::memory_order_relaxed); }  // 0 to 1
   void cancel() { cancelled_.store(true, std::memory_order_relaxed); }
   bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  // Waits for the thread to finish.
+  void wait();
   // Waits for the thread and takes the games (all read, or those read before a cancel).
   GameCollection take_games();
 
