@@ -14,48 +14,16 @@
 #include <filesystem>
 #include <optional>
 
-#include <imgui.h>
-
 #include "app/analysis.h"
-#include "app/viewer_app.h"
-#include "platform/desktop/desktop.h"
+#include "headless_window.h"
 #include "tests/support/synthetic_library.h"
-#include "ui/font_stack.h"
-#include "ui/ui_context.h"
-#include "ui/windows.h"
-
-namespace morvane::assets {
-std::span<const unsigned char> icon_font_ttf();
-}  // namespace morvane::assets
 
 namespace morvane {
 namespace {
 
-class QuietDesktop final : public Desktop {
- public:
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>,
-                                                          const std::filesystem::path&) override {
-    return {};
-  }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter>, std::string_view,
-                                                const std::filesystem::path&) override {
-    return {};
-  }
-  std::string clipboard_text() override { return {}; }
-  void set_clipboard_text(const std::string&) override {}
-  void open_url(const std::string&) override {}
-};
-
 class AnalysedViewer {
  public:
-  AnalysedViewer()
-      : fonts_(assets::icon_font_ttf(), {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}),
-        ui_(desktop_, fonts_, std::filesystem::temp_directory_path() / "morvane_frame_analysis_bench.json") {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280.0f, 860.0f);
-    io.DeltaTime = 1.0f / 60.0f;
+  AnalysedViewer() : window_("morvane_frame_analysis_bench.json") {
     app.settings.ui_language = UiLanguage::English;
     app.document.tree = synthetic_record_tree(1'000'000);
     app.document.name = "synthetic.lib";
@@ -69,23 +37,7 @@ class AnalysedViewer {
     note_asked(app, *position_to_ask(app), 1, 0.0);
     for (int i = 0; i < 4; ++i) frame();
   }
-  ~AnalysedViewer() { ImGui::DestroyContext(context_); }
-
-  void frame() {
-    ImGuiIO& io = ImGui::GetIO();
-    if (fonts_.needs_rebuild()) {
-      fonts_.rebuild(*io.Fonts);
-      unsigned char* pixels = nullptr;
-      int width = 0;
-      int height = 0;
-      io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ImGui::NewFrame();
-    fonts_.begin_frame();
-    draw_frame(app, ui_);
-    ImGui::Render();
-    ui_.run_between_frames();
-  }
+  void frame() { window_.frame(app); }
 
   // A word deeper than the last: five lines on empty points, their evaluations changing.
   EngineConnection::Snapshot next_word() {
@@ -109,13 +61,10 @@ class AnalysedViewer {
     return word;
   }
 
+  bench::HeadlessWindow window_;  // first: the context is there before the app draws
   ViewerApp app;
 
  private:
-  QuietDesktop desktop_;
-  FontStack fonts_;
-  UiContext ui_;
-  ImGuiContext* context_ = nullptr;
   int depth_ = 0;
 };
 

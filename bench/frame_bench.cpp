@@ -17,19 +17,9 @@
 #include <memory>
 #include <optional>
 
-#include <imgui.h>
-
 #include "app/continuation_marks.h"
-#include "app/viewer_app.h"
-#include "platform/desktop/desktop.h"
+#include "headless_window.h"
 #include "tests/support/synthetic_library.h"
-#include "ui/font_stack.h"
-#include "ui/ui_context.h"
-#include "ui/windows.h"
-
-namespace morvane::assets {
-std::span<const unsigned char> icon_font_ttf();
-}  // namespace morvane::assets
 
 namespace morvane {
 namespace {
@@ -44,59 +34,17 @@ void touch_tree(RecordTree& tree) {
 
 constexpr std::size_t kLibraryNodes = 10'000'000;
 
-class QuietDesktop final : public Desktop {
- public:
-  std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter>,
-                                                          const std::filesystem::path&) override {
-    return {};
-  }
-  std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter>, std::string_view,
-                                                const std::filesystem::path&) override {
-    return {};
-  }
-  std::string clipboard_text() override { return clipboard_; }
-  void set_clipboard_text(const std::string& text) override { clipboard_ = text; }
-  void open_url(const std::string&) override {}
-
- private:
-  std::string clipboard_;
-};
-
 // The library is built once for all benchmarks: generating and reading it takes a while.
 class HeadlessViewer {
  public:
-  HeadlessViewer()
-      : fonts_(assets::icon_font_ttf(), {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"}),
-        ui_(desktop_, fonts_, std::filesystem::temp_directory_path() / "morvane_frame_bench.json") {
-    context_ = ImGui::CreateContext();
-    ImGuiIO& io = ImGui::GetIO();
-    io.IniFilename = nullptr;
-    io.DisplaySize = ImVec2(1280.0f, 860.0f);
-    io.DeltaTime = 1.0f / 60.0f;
+  HeadlessViewer() : window_("morvane_frame_bench.json") {
     app.settings.ui_language = UiLanguage::English;
     app.document.tree = synthetic_record_tree(kLibraryNodes);
     app.document.name = "synthetic.lib";
     app.document.load_time = 1.0;
   }
-  ~HeadlessViewer() { ImGui::DestroyContext(context_); }
 
-  // Fonts are baked between frames, as the window's loop does; after the first frames
-  // every size and character is in the atlas and no rebuild happens while timing.
-  void frame() {
-    ImGuiIO& io = ImGui::GetIO();
-    if (fonts_.needs_rebuild()) {
-      fonts_.rebuild(*io.Fonts);
-      unsigned char* pixels = nullptr;
-      int width = 0;
-      int height = 0;
-      io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    ImGui::NewFrame();
-    fonts_.begin_frame();
-    draw_frame(app, ui_);
-    ImGui::Render();
-    ui_.run_between_frames();
-  }
+  void frame() { window_.frame(app); }
 
   void settle() {
     for (int i = 0; i < 4; ++i) frame();
@@ -114,13 +62,8 @@ class HeadlessViewer {
     settle();
   }
 
+  bench::HeadlessWindow window_;  // first: the context is there before the app draws
   ViewerApp app;
-
- private:
-  QuietDesktop desktop_;
-  FontStack fonts_;
-  UiContext ui_;
-  ImGuiContext* context_ = nullptr;
 };
 
 HeadlessViewer& viewer() {

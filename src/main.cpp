@@ -323,8 +323,11 @@ int run(int argc, char** argv) {
     // Files are read and written off the frame; the end of the work shows at once.
     run_file_work_in_background(app.file_work, [] { glfwPostEmptyEvent(); });
     app.options = std::move(options);
+    app.settings.ui_language = interface_language(app.options, app.settings.ui_language);
     OptionsKeeper options_keeper(options_file, app.options);
     start_journal(app, journal_folder());
+    // The explorer's games are read meanwhile; the window draws their progress.
+    read_game_base(app);
     if (arguments.size() > 1) (void)open_record_file(app, path_from_argument(arguments[1]));
 
     std::unique_ptr<Desktop> desktop = make_native_desktop(window);
@@ -352,6 +355,7 @@ int run(int argc, char** argv) {
       options_keeper.keep(app.options);
     }
     // Nobody is left to tell of a failure: the files stay as they were.
+    keep_interface_language(app.options, app.settings.ui_language);
     (void)save_settings(settings_file, app.settings);
     app.options.window = left_placement(window);
     (void)save_options(options_file, app.options);

@@ -24,6 +24,8 @@ PRIVATE_USE = [
     (0x1F4CB, 0xE006, "clipboard"),
     (0x1F50D, 0xE007, "magnifying glass"),
     (0x1F4DA, 0xE008, "books"),
+    (0x1F4E5, 0xE009, "inbox tray"),
+    (0x1F4CA, 0xE00A, "bar chart"),
 ]
 # Gear, information source, black chess knight, and the arrows of Undo and Redo
 # (anticlockwise and clockwise top semicircle arrows).

@@ -60,8 +60,10 @@ bool make_change(ViewerApp& app, TreeChange change, const std::function<void()>&
   // File work reads the tree off the frame, or replaces it once read: an edit now would be
   // written half, or lost.
   if (refused_for_file_work(app)) return false;
-  // A running search reads the tree (and its text pool) on its own thread.
+  // A running search reads the tree (and its text pool) on its own thread, and so does the
+  // planning of an import.
   settle_search(app);
+  settle_added_games(app);
   Document& document = app.document;
   const JournalEntry* replayed = origin.replayed;
   const BoardAt before = replayed ? replayed->before : document.history.board_before_next(board_now(app.nav));
@@ -202,6 +204,8 @@ void replace_record(ViewerApp& app, Document&& document) {
   forget_search_results(app);
   forget_record_questions(app.questions);
   forget_branch_analysis(app.analysis);
+  forget_added_games(app);
+  forget_shown_game(app.explorer);
   // Its edits were saved or given up before another record could replace it.
   drop_journal(app);
   reset_navigation(app.nav);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -144,32 +145,34 @@ void answer_cancel(ViewerApp& app) { (void)take_first<UnsavedQuestion>(app.quest
 
 // [SECTION] Dropped files
 
-namespace {
-
-// ".lib, .db"
-std::string record_extensions_text() {
-  std::string listed;
-  for (const std::string_view extension : record_extensions()) {
-    if (!listed.empty()) listed += ", ";
-    listed += '.';
-    listed += extension;
-  }
-  return listed;
-}
-
-}  // namespace
-
 bool is_record_file_name(const std::filesystem::path& path) {
   const std::optional<FileKind> kind = kind_named_by(path);
   return kind && file_kind(*kind).read;
 }
 
+namespace {
+
+bool is_dropped_games(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return true;
+  const std::optional<FileKind> kind = games_kind_named_by(path);
+  return kind && !file_kind(*kind).common_extension;
+}
+
+}  // namespace
+
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths) {
   const auto record_file = std::find_if(paths.begin(), paths.end(), is_record_file_name);
   if (record_file == paths.end()) {
+    std::vector<std::filesystem::path> games;
+    std::copy_if(paths.begin(), paths.end(), std::back_inserter(games), is_dropped_games);
+    if (!games.empty()) {
+      add_games(app, std::move(games));
+      return DropOutcome::AddingGames;
+    }
     if (!paths.empty()) {
-      const std::string refused =
-          fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions", record_extensions_text());
+      const std::string refused = fill_text(text(Text::DropRefused, app.settings.ui_language), "extensions",
+                                            listed_extensions(record_extensions()));
       report(app, refused + display_name_of(paths.front()), true);
     }
     return DropOutcome::Refused;

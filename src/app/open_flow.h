@@ -84,14 +84,17 @@ void answer_cancel(ViewerApp& app);
 
 // [SECTION] Dropped files
 // The first record file among them opens as one chosen with the open button would (asking
-// first when edits are unsaved); a drop holding no record file is refused, and the status
-// line names its first file.
+// first when edits are unsaved). A drop without one that holds game files or folders adds
+// their games to the open tree, as "Add games…" would (add_games.h): a folder stands for
+// the game files below it, and a .txt file only when chosen in the dialog, since every
+// text file is named so. Any other drop is refused, and the status line names its first
+// file.
 
 // A name with the extension of a kind that opens as the record (".lib", ".db"), in any
 // letter case.
 bool is_record_file_name(const std::filesystem::path& path);
 
-enum class DropOutcome { Opened, Failed, Asking, Refused, Working };
+enum class DropOutcome { Opened, Failed, Asking, AddingGames, Refused, Working };
 
 DropOutcome open_dropped_files(ViewerApp& app, std::span<const std::filesystem::path> paths);
 

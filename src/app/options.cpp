@@ -114,6 +114,24 @@ std::string file_key(const std::filesystem::path& file) {
   return utf8_from_path(error ? file : absolute.lexically_normal());
 }
 
+void read_paths(const Json& object, const char* key, std::vector<std::string>& paths) {
+  const auto found = object.find(key);
+  if (found == object.end() || !found->is_array()) return;
+  for (const Json& entry : *found) {
+    if (!entry.is_string()) continue;
+    std::string path = entry.get<std::string>();
+    if (path.empty() || std::find(paths.begin(), paths.end(), path) != paths.end()) continue;
+    paths.push_back(std::move(path));
+  }
+}
+
+std::optional<UiLanguage> any_language_named(std::string_view name) {
+  for (int i = 0; i < kUiLanguageCount; ++i) {
+    if (language_name(static_cast<UiLanguage>(i)) == name) return static_cast<UiLanguage>(i);
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 Options parse_options(std::string_view text) {
@@ -129,6 +147,10 @@ Options parse_options(std::string_view text) {
   read_file_encodings(root, options.file_encodings);
   read_engine(root, options.engine);
   read_window(root, options.window);
+  if (const auto language = root.find("ui_language"); language != root.end() && language->is_string()) {
+    options.ui_language = any_language_named(language->get<std::string>());
+  }
+  read_paths(root, "game_base", options.game_base);
   return options;
 }
 
@@ -155,6 +177,8 @@ std::string serialize_options(const Options& options) {
                       {"height", window->height},
                       {"maximised", window->maximised}};
   }
+  if (options.ui_language) root["ui_language"] = std::string(language_name(*options.ui_language));
+  root["game_base"] = options.game_base;
   // Malformed UTF-8 in a path becomes U+FFFD rather than an exception.
   return root.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -205,15 +229,36 @@ std::optional<TextEncoding> remembered_file_encoding(const Options& options, con
   return std::nullopt;
 }
 
+// [SECTION] The interface language
+
+UiLanguage interface_language(const Options& options, UiLanguage settings_language) {
+  return options.ui_language.value_or(settings_language);
+}
+
+void keep_interface_language(Options& options, UiLanguage language) {
+  if (settings_file_language(language) == language) {
+    options.ui_language.reset();
+  } else {
+    options.ui_language = language;
+  }
+}
+
 // [SECTION] Written as they change
 
 OptionsKeeper::OptionsKeeper(std::filesystem::path file, const Options& on_disk)
-    : file_(std::move(file)), recent_files_(on_disk.recent_files), file_encodings_(on_disk.file_encodings) {}
+    : file_(std::move(file)),
+      recent_files_(on_disk.recent_files),
+      file_encodings_(on_disk.file_encodings),
+      game_base_(on_disk.game_base) {}
 
 bool OptionsKeeper::keep(const Options& options) {
-  if (options.recent_files == recent_files_ && options.file_encodings == file_encodings_) return false;
+  if (options.recent_files == recent_files_ && options.file_encodings == file_encodings_ &&
+      options.game_base == game_base_) {
+    return false;
+  }
   recent_files_ = options.recent_files;
   file_encodings_ = options.file_encodings;
+  game_base_ = options.game_base;
   (void)save_options(file_, options);  // nobody to tell; the next change tries again
   return true;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/window_placement.h"
+#include "app/settings.h"
 #include "core/result.h"
 #include "core/text_codec.h"
 
@@ -52,6 +53,8 @@ struct Options {
   std::vector<FileEncoding> file_encodings;  // newest first, at most kFileEncodingLimit
   EngineOptions engine;
   std::optional<WindowPlacement> window;  // as the main window was left
+  std::optional<UiLanguage> ui_language;  // the interface's, only when the settings file can't name it
+  std::vector<std::string> game_base;     // UTF-8 paths of the explorer's game files and folders, in order
   friend bool operator==(const Options&, const Options&) = default;
 };
 
@@ -79,23 +82,34 @@ void remember_file_encoding(Options& options, const std::filesystem::path& file,
 void forget_file_encoding(Options& options, const std::filesystem::path& file);
 std::optional<TextEncoding> remembered_file_encoding(const Options& options, const std::filesystem::path& file);
 
+// [SECTION] The interface language
+// The settings file names five languages; another (Russian) is kept here, while the
+// settings file keeps the language settings_file_language gives it.
+
+// The language the two files give together: the options' when they name one, else the
+// settings file's.
+UiLanguage interface_language(const Options& options, UiLanguage settings_language);
+// Keeps the language here when the settings file can't name it, else forgets it here.
+void keep_interface_language(Options& options, UiLanguage language);
+
 // [SECTION] Written as they change
-// The recent files and the encodings chosen for files would be lost with a crash if they
-// were written only when the program ends: the keeper writes the options (safely, as
-// save_options does) as soon as either changed since it last wrote them. Each change is
+// The recent files, the encodings chosen for files and the game base would be lost with a
+// crash if they were written only when the program ends: the keeper writes the options
+// (safely, as save_options does) as soon as one changed since it last wrote them. Each change is
 // written once, also when the write fails; the next change, and the program's end, try
 // again.
 class OptionsKeeper {
  public:
   OptionsKeeper(std::filesystem::path file, const Options& on_disk);
-  // Writes when the recent files or the remembered encodings differ from those last
-  // written; says whether it wrote.
+  // Writes when the recent files, the remembered encodings or the game base differ from
+  // those last written; says whether it wrote.
   bool keep(const Options& options);
 
  private:
   std::filesystem::path file_;
   std::vector<std::string> recent_files_;
   std::vector<FileEncoding> file_encodings_;
+  std::vector<std::string> game_base_;
 };
 
 }  // namespace morvane

@@ -27,12 +27,14 @@ namespace {
 constexpr std::array<std::string_view, kTextEncodingCount> kEncodingNames{
     "ShiftJIS", "UTF8", "GBK", "Big5", "EucKR"};
 constexpr std::array<std::string_view, kUiLanguageCount> kLanguageNames{
-    "Japanese", "English", "ChineseSimplified", "ChineseTraditional", "Korean"};
+    "Japanese", "English", "ChineseSimplified", "ChineseTraditional", "Korean", "Russian"};
 
+// Only the names the settings file knows: a file that names another counts as absent, as
+// for any other value out of range.
 std::optional<UiLanguage> language_from_name(std::string_view name) {
   // An older spelling, read but never written.
   if (name == "Chinese") return UiLanguage::ChineseSimplified;
-  for (std::size_t i = 0; i < kLanguageNames.size(); ++i) {
+  for (std::size_t i = 0; i < kSettingsLanguageCount; ++i) {
     if (kLanguageNames[i] == name) return static_cast<UiLanguage>(i);
   }
   return std::nullopt;
@@ -364,7 +366,9 @@ void append_value(std::string& out, float value) { append_float(out, value); }
 void append_value(std::string& out, std::uint64_t value) { out += std::to_string(value); }
 void append_value(std::string& out, const std::string& value) { append_string(out, value); }
 void append_value(std::string& out, TextEncoding value) { append_string(out, encoding_name(value)); }
-void append_value(std::string& out, UiLanguage value) { append_string(out, language_name(value)); }
+void append_value(std::string& out, UiLanguage value) {
+  append_string(out, language_name(settings_file_language(value)));
+}
 
 void append_value(std::string& out, const BoardColor& color) {
   out += "[\n";
@@ -395,6 +399,10 @@ std::optional<TextEncoding> encoding_from_name(std::string_view name) {
 std::string_view language_name(UiLanguage language) {
   const auto i = static_cast<std::size_t>(language);
   return i < kLanguageNames.size() ? kLanguageNames[i] : kLanguageNames[0];
+}
+
+UiLanguage settings_file_language(UiLanguage language) {
+  return static_cast<int>(language) < kSettingsLanguageCount ? language : UiLanguage::English;
 }
 
 SettingsData default_settings(std::string default_font_path, std::string_view locale_name) {

@@ -23,8 +23,10 @@ enum class UiLanguage : std::uint8_t {
   ChineseSimplified = 2,
   ChineseTraditional = 3,
   Korean = 4,
+  Russian = 5,  // the settings file has no name for it: kept in our own options (options.h)
 };
-inline constexpr int kUiLanguageCount = 5;
+inline constexpr int kUiLanguageCount = 6;
+inline constexpr int kSettingsLanguageCount = 5;  // those the settings file can name
 
 using BoardColor = std::array<float, 3>;  // red, green, blue, each 0..1
 
@@ -107,6 +109,9 @@ Status save_settings(const std::filesystem::path& file, const SettingsData& sett
 
 std::string_view encoding_name(TextEncoding encoding);   // "ShiftJIS", "UTF8", ...
 std::optional<TextEncoding> encoding_from_name(std::string_view name);  // none for another name
-std::string_view language_name(UiLanguage language);     // "Japanese", "English", ...
+std::string_view language_name(UiLanguage language);     // "Japanese", "English", ..., "Russian"
+// The language the settings file is written with: the language itself when the file can
+// name it, else English, which every Renju program that reads the file speaks.
+UiLanguage settings_file_language(UiLanguage language);
 
 }  // namespace morvane

@@ -195,6 +195,7 @@ enum class Text : std::uint16_t {
   LanguageChineseSimplified,
   LanguageChineseTraditional,
   LanguageKorean,
+  LanguageRussian,
 
   // [SECTION] The status line
   StatusTotalNodes,           // {count}
@@ -417,6 +418,56 @@ enum class Text : std::uint16_t {
   OutcomeTextsKeptUtf8,
   OutcomeUnencodableTakenOut,  // {encoding}, {count}
   OutcomeBoardTextsLeftOut,    // {count}: follows the saved report
+  // [SECTION] Adding games (app/add_games.h)
+  ToolbarAddGames,
+  ToolbarAddGamesHover,
+  KeysAddGames,
+  AddGamesFiles,
+  AddGamesFolder,
+  DialogGameFiles,
+  AddGamesTitle,
+  AddGamesProgress,
+  AddGamesCancel,
+  AddGamesReport,
+  AddGamesCut,
+  AddGamesSkipped,
+  AddGamesSkipNoMoves,
+  AddGamesSkipSetup,
+  AddGamesUnreadable,
+  AddGamesWithoutTexts,
+  AddGamesNone,
+  AddGamesBusy,
+  AddGamesSourceFiles,
+  AddGamesSourceList,
+  // [SECTION] The opening explorer (app/explorer.h)
+  ToolbarExplorer,
+  ToolbarExplorerHover,
+  ExplorerHeading,
+  ExplorerAddFiles,
+  ExplorerAddFolder,
+  ExplorerRemoveHover,
+  ExplorerBaseEmpty,
+  ExplorerReading,
+  ExplorerBaseSize,
+  ExplorerTotals,
+  ExplorerResults,
+  ExplorerScore,
+  ExplorerNoGames,
+  ExplorerFilterHint,
+  ExplorerColumnBlack,
+  ExplorerColumnWhite,
+  ExplorerColumnResult,
+  ExplorerColumnEvent,
+  ExplorerColumnDate,
+  ExplorerAddToLibrary,
+  ExplorerAddToLibraryHover,
+  ExplorerGameNumber,
+  ExplorerGameShown,
+  ExplorerGameShownPart,
+  ExplorerMarkScore,
+  OutcomeGameBaseRead,
+  // [SECTION] The open file's own encoding, in the settings window
+  SettingsFileEncoding,
 
   Count
 };
@@ -440,7 +491,7 @@ struct Texts {
 Text opening_text(const Opening& opening);
 Text encoding_text(TextEncoding encoding);        // "日本語 (Shift_JIS)"
 Text encoding_short_text(TextEncoding encoding);  // "Shift_JIS"
-Text language_text(UiLanguage language);          // "日本語", "English", ...
+Text language_text(UiLanguage language);          // "日本語", "English", ..., "Русский"
 Text file_type_text(FileType type);                // "Yixin database (LZ4 compressed)"
 
 }  // namespace morvane

@@ -12,7 +12,8 @@ ViewerApp::ViewerApp(SettingsData initial_settings) : settings(std::move(initial
 }
 
 bool app_wants_frames(const ViewerApp& app) {
-  return search_wants_frames(app.search) || exports_want_frames(app.exports);
+  return search_wants_frames(app.search) || exports_want_frames(app.exports) || adding_games(app) ||
+         explorer_wants_frames(app.explorer);
 }
 
 std::optional<double> app_wake_in(const ViewerApp& app, double now) {

@@ -16,6 +16,8 @@
 //   analysis    the engine judging the board's position, storing its verdicts (analysis.h)
 //   journal     the unsaved edits kept on disk, and those offered back at start (journal.h)
 //   file_work   opening, saving and adding a library off the frame, with its progress (file_work.h)
+//   add_games   game files read and merged into the tree in the background (add_games.h)
+//   explorer    the game base and how its games went on from the shown position (explorer.h)
 // save_check (asking before a save would overwrite another's changes or ruin texts,
 // save_check.h) keeps nothing but its questions. Settings and options are the user's and
 // every room reads them.
@@ -23,8 +25,10 @@
 
 #include <optional>
 
+#include "app/add_games.h"
 #include "app/analysis.h"
 #include "app/document.h"
+#include "app/explorer.h"
 #include "app/export_flow.h"
 #include "app/file_work.h"
 #include "app/journal.h"
@@ -60,8 +64,12 @@ class ViewerApp {
   StatusLine status;
   Analysis analysis;
   Journal journal;
-  SearchState search;  // a running search reads the tree until it is destroyed
-  FileWork file_work;  // last: a running job reads and writes the tree until it is destroyed
+  Explorer explorer;
+  // Last: a running search, the planning of an import and a file job read the tree until
+  // they are destroyed.
+  AddGames add_games;
+  SearchState search;
+  FileWork file_work;
 };
 
 // Whether something goes on by itself (a search, a capture), so the window has to keep

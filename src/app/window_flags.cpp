@@ -8,6 +8,7 @@ namespace morvane {
 
 void save_user_settings(ViewerApp& app, const std::filesystem::path& settings_file,
                         const std::filesystem::path& options_file) {
+  keep_interface_language(app.options, app.settings.ui_language);
   Status saved = save_settings(settings_file, app.settings);
   std::filesystem::path failed_file = settings_file;
   if (saved) {

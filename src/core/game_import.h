@@ -9,6 +9,10 @@
 //
 // A library holds at most kLibraryTextLimit distinct texts; past that the moves still go
 // in and the texts that do not fit are left out, counted by the games that lost them.
+//
+// The import is worked out first, as the merge change that makes it (tree_change.h), from
+// the tree as it stands: an editor journals it as one edit, and a tree no editor holds
+// applies it at once. Either way the tree ends up node for node the same.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,8 @@
 #include "core/game_record.h"
 #include "core/record_tree.h"
 #include "core/text_codec.h"
+#include "core/tree_change.h"
+#include "core/work_progress.h"
 
 namespace morvane {
 
@@ -41,9 +47,19 @@ struct UnheldText {
 };
 std::optional<UnheldText> first_text_not_held(std::span<const Game> games, TextEncoding encoding);
 
-// Merges every game (each must have a move) in order, at once: for a tree no editor holds
-// (the command line's). Never fails: the arena's 32-bit indices hold far more nodes than
-// any game file.
+struct GameImportPlan {
+  MergeChange change;
+  GameImportCounts counts;
+};
+
+// The change that merges every game (a game without a move is passed by) in order into
+// `tree`, which it only reads. `progress` hears the share of the games worked out and may
+// stop the planning: none then. None too when the merged arena would not fit 32-bit indices.
+std::optional<GameImportPlan> plan_game_import(const RecordTree& tree, std::span<const Game> games,
+                                               TextEncoding encoding, const WorkProgress& progress = {});
+
+// Merges every game in order, at once: for a tree no editor holds (the command line's).
+// Never fails: the arena's 32-bit indices hold far more nodes than any game file.
 GameImportCounts import_games(RecordTree& tree, std::span<const Game> games, TextEncoding encoding);
 
 }  // namespace morvane

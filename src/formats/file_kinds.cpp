@@ -3,6 +3,7 @@
 #include <array>
 
 #include "formats/db_format.h"
+#include "formats/game_readers.h"
 #include "formats/lib_format.h"
 #include "formats/lz4_frame.h"
 #include "formats/lz4_frame_writer.h"
@@ -57,18 +58,48 @@ bool write_database(const TreeToWrite& tree, DatabaseForm form, ByteSink& out) {
          compressed.finish();
 }
 
+// [SECTION] Files of games: the readers as the table calls them
+
+GameFileGames read_rif(std::string_view bytes, std::string_view) { return read_rif_games(bytes); }
+GameFileGames read_bdt(std::string_view bytes, std::string_view) { return read_bdt_games(bytes); }
+GameFileGames read_psq(std::string_view bytes, std::string_view) { return read_psq_games(bytes); }
+GameFileGames read_sgf(std::string_view bytes, std::string_view) { return read_sgf_games(bytes); }
+GameFileGames read_txt(std::string_view bytes, std::string_view) { return read_txt_games(bytes); }
+
+// The extension alone tells.
+Sniff no_sign(std::span<const std::uint8_t>) { return Sniff::NoSign; }
+
 // [SECTION] The table
 
 constexpr std::string_view kLibraryExtensions[] = {"lib"};
 constexpr std::string_view kDatabaseExtensions[] = {"db"};
+constexpr std::string_view kRifExtensions[] = {"rif"};
+constexpr std::string_view kBdtExtensions[] = {"bdt"};
+constexpr std::string_view kPsqExtensions[] = {"psq"};
+constexpr std::string_view kPosExtensions[] = {"pos"};
+constexpr std::string_view kSgfExtensions[] = {"sgf"};
+constexpr std::string_view kTxtExtensions[] = {"txt"};
 constexpr DatabaseForm kPlainForm[] = {DatabaseForm::Plain};
 constexpr DatabaseForm kDatabaseForms[] = {DatabaseForm::Plain, DatabaseForm::Lz4};
 
 constexpr FileKindRow kKinds[] = {
     {FileKind::Library, "library", kLibraryExtensions, sniff_library, RecordShape::Tree, read_library, write_library,
-     kPlainForm, false},
+     nullptr, false, kPlainForm, false},
     {FileKind::Database, "database", kDatabaseExtensions, sniff_database, RecordShape::Positions, read_database,
-     write_database, kDatabaseForms, true},
+     write_database, nullptr, false, kDatabaseForms, true},
+    // Files of games: no record reader, no writer, a reader of games; any bytes may be one.
+    {FileKind::RenjuNetGames, "renjunet", kRifExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_rif,
+     false, {}, false},
+    {FileKind::ShowRenjuGames, "showrenju", kBdtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_bdt,
+     false, {}, false},
+    {FileKind::PiskvorkGames, "piskvork", kPsqExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_psq,
+     false, {}, false},
+    {FileKind::PositionGames, "pos", kPosExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_pos_games,
+     false, {}, false},
+    {FileKind::SgfGames, "sgf", kSgfExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_sgf, false, {},
+     false},
+    {FileKind::TextGames, "text", kTxtExtensions, no_sign, RecordShape::Tree, nullptr, nullptr, read_txt, true, {},
+     false},
 };
 
 constexpr bool rows_follow_the_enumeration() {
@@ -131,6 +162,24 @@ std::vector<std::string_view> record_extensions() {
   return extensions;
 }
 
+std::vector<std::string_view> game_extensions() {
+  std::vector<std::string_view> extensions;
+  for (const FileKindRow& row : kKinds) {
+    if (row.read_games) extensions.insert(extensions.end(), row.extensions.begin(), row.extensions.end());
+  }
+  return extensions;
+}
+
+std::string listed_extensions(std::span<const std::string_view> extensions) {
+  std::string listed;
+  for (const std::string_view extension : extensions) {
+    if (!listed.empty()) listed += ", ";
+    listed += '.';
+    listed += extension;
+  }
+  return listed;
+}
+
 DatabaseForm form_written(FileKind kind, DatabaseForm form) {
   const std::span<const DatabaseForm> forms = file_kind(kind).forms;
   for (const DatabaseForm made : forms) {
@@ -139,17 +188,31 @@ DatabaseForm form_written(FileKind kind, DatabaseForm form) {
   return forms.empty() ? DatabaseForm::Plain : forms.front();
 }
 
-std::optional<FileKind> kind_named_by(const std::filesystem::path& path) {
+namespace {
+
+// The kind among those `wanted` accepts whose extension the name has.
+std::optional<FileKind> kind_with_extension(const std::filesystem::path& path, bool (*wanted)(const FileKindRow&)) {
   const Name name = path.filename().native();
   const std::size_t dot = name.rfind('.');
   if (dot == Name::npos || dot == 0) return std::nullopt;
   const Name extension = name.substr(dot + 1);
   for (const FileKindRow& row : kKinds) {
+    if (!wanted(row)) continue;
     for (const std::string_view known : row.extensions) {
       if (is_extension(extension, known)) return row.kind;
     }
   }
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<FileKind> kind_named_by(const std::filesystem::path& path) {
+  return kind_with_extension(path, [](const FileKindRow& row) { return row.read != nullptr; });
+}
+
+std::optional<FileKind> games_kind_named_by(const std::filesystem::path& path) {
+  return kind_with_extension(path, [](const FileKindRow& row) { return row.read_games != nullptr; });
 }
 
 FileKind kind_of_path(const std::filesystem::path& path) { return kind_named_by(path).value_or(FileKind::Library); }

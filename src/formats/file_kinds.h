@@ -8,16 +8,19 @@
 // Files of games (kinds that turn a file into games and are imported into the open tree,
 // never opened as the record) are rows too: they have no record reader and no writer, and
 // get a reader of games of their own, so that opening, dropping and Save As, which ask
-// for a record reader or a writer, pass them by.
+// for a record reader or a writer, pass them by, while "Add games", a drop of game files
+// and the command line's game commands ask for the reader of games.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/byte_sink.h"
+#include "core/game_record.h"
 #include "core/record_tree.h"
 #include "core/result.h"
 #include "core/text_codec.h"
@@ -27,8 +30,17 @@
 
 namespace morvane {
 
-// In the table's order.
-enum class FileKind : std::uint8_t { Library, Database };
+// In the table's order: the records, then the files of games.
+enum class FileKind : std::uint8_t {
+  Library,
+  Database,
+  RenjuNetGames,   // .rif
+  ShowRenjuGames,  // .bdt
+  PiskvorkGames,   // .psq
+  PositionGames,   // .pos
+  SgfGames,        // .sgf
+  TextGames,       // .txt
+};
 
 // How a kind is stored when it can be stored more than one way: plain, or compressed as
 // one LZ4 frame (a database). Libraries are plain.
@@ -77,6 +89,9 @@ using RecordReader = Result<RecordTree> (*)(std::span<const std::uint8_t> bytes,
                                            ReadNotes& notes);
 // Streams the file to `out`; false when `out` refused bytes.
 using RecordWriter = bool (*)(const TreeToWrite& tree, DatabaseForm form, ByteSink& out);
+// A file's games (formats/game_readers.h); `file_name` (UTF-8, the last path component)
+// may name a game.
+using GamesReader = GameFileGames (*)(std::string_view bytes, std::string_view file_name);
 
 struct FileKindRow {
   FileKind kind;
@@ -87,6 +102,9 @@ struct FileKindRow {
   RecordShape shape;
   RecordReader read;                     // none: not a record (a file of games)
   RecordWriter write;                    // none: never written
+  GamesReader read_games;                // none: not a file of games
+  bool common_extension;                 // other files are named so too (".txt"): only a file chosen
+                                         // as this kind is read as it, never one merely dropped
   std::span<const DatabaseForm> forms;   // the forms `write` makes, the usual one first
   bool declares_encoding;                // written texts are re-encoded as UTF-8, which the file says;
                                          // otherwise their bytes are written as they are, unnamed
@@ -107,6 +125,10 @@ std::span<const FileType> file_types();
 
 // The extensions of every kind that opens as a record, in the table's order.
 std::vector<std::string_view> record_extensions();
+// The extensions of every kind of game file, in the table's order.
+std::vector<std::string_view> game_extensions();
+// The extensions as a person reads them: ".lib, .db".
+std::string listed_extensions(std::span<const std::string_view> extensions);
 
 // The form a kind is written in when `form` is asked for: that one if the kind makes it,
 // else its usual one.
@@ -117,8 +139,10 @@ DatabaseForm form_written(FileKind kind, DatabaseForm form);
 // first character (".db" is a hidden file named "db"). Extensions match in any letter
 // case: names are renamed freely where the system ignores case ("X.DB").
 
-// The kind whose extension the name has; none when no kind's.
+// The kind of record whose extension the name has; none when no such kind's.
 std::optional<FileKind> kind_named_by(const std::filesystem::path& path);
+// The kind of game file whose extension the name has; none when no such kind's.
+std::optional<FileKind> games_kind_named_by(const std::filesystem::path& path);
 // The kind a file is read as: the one its name gives, a library when the name gives none.
 FileKind kind_of_path(const std::filesystem::path& path);
 // The path renamed to name `kind`: as it is when its extension is one of the kind's; with

@@ -1,6 +1,6 @@
 #include "formats/game_file.h"
 
-#include <array>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -10,60 +10,30 @@
 #include "platform/utf8_path.h"
 
 namespace morvane {
+
+std::optional<FileKind> game_file_kind(const std::filesystem::path& path) { return games_kind_named_by(path); }
+
+GameFileGames read_game_bytes(std::string_view bytes, FileKind kind, std::string_view file_name) {
+  const GamesReader read = file_kind(kind).read_games;
+  return read ? read(bytes, file_name) : GameFileGames{};
+}
+
 namespace {
 
-struct KindName {
-  std::string_view extension;  // lower case
-  GameFileKind kind;
-};
-
-constexpr std::array<KindName, 6> kKinds = {{
-    {"rif", GameFileKind::Rif},
-    {"bdt", GameFileKind::Bdt},
-    {"psq", GameFileKind::Psq},
-    {"pos", GameFileKind::Pos},
-    {"sgf", GameFileKind::Sgf},
-    {"txt", GameFileKind::Txt},
-}};
-
-std::string lower_ascii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
+std::uintmax_t size_of(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  return error ? 0 : size;
 }
 
 }  // namespace
 
-std::optional<GameFileKind> game_file_kind(const std::filesystem::path& path) {
-  const std::string name = utf8_from_path(path.filename());
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || dot == 0) return std::nullopt;
-  const std::string extension = lower_ascii(name.substr(dot + 1));
-  for (const KindName& k : kKinds) {
-    if (k.extension == extension) return k.kind;
-  }
-  return std::nullopt;
-}
-
-GameFileGames read_game_bytes(std::string_view bytes, GameFileKind kind, std::string_view file_name) {
-  switch (kind) {
-    case GameFileKind::Rif: return read_rif_games(bytes);
-    case GameFileKind::Bdt: return read_bdt_games(bytes);
-    case GameFileKind::Psq: return read_psq_games(bytes);
-    case GameFileKind::Pos: return read_pos_games(bytes, file_name);
-    case GameFileKind::Sgf: return read_sgf_games(bytes);
-    case GameFileKind::Txt: return read_txt_games(bytes);
-  }
-  return {};
-}
-
 GameFileRead read_game_file(const std::filesystem::path& path) {
   GameFileRead read;
   read.path = path;
-  const std::optional<GameFileKind> kind = game_file_kind(path);
+  const std::optional<FileKind> kind = game_file_kind(path);
   if (!kind) {
-    read.error = IoError{ErrorKind::InvalidData, "not a game file (.rif, .bdt, .psq, .pos, .sgf, .txt)"};
+    read.error = IoError{ErrorKind::InvalidData, "not a game file (" + listed_extensions(game_extensions()) + ")"};
   } else if (Result<MappedFile> file = MappedFile::open(path); !file) {
     read.error = file.error();
   } else {
@@ -87,20 +57,38 @@ Result<std::vector<std::filesystem::path>> game_files_of(const std::filesystem::
   return games;
 }
 
-GameCollection read_game_arguments(std::span<const std::filesystem::path> files_or_folders) {
+GameCollection read_game_arguments(std::span<const std::filesystem::path> files_or_folders,
+                                   const WorkProgress& progress) {
   GameCollection collection;
+  // The files first, so the progress can follow the bytes read of all of them.
+  struct Argument {
+    const std::filesystem::path* given;
+    Result<std::vector<std::filesystem::path>> files;
+  };
+  std::vector<Argument> arguments;
+  std::uintmax_t total = 0;
   for (const std::filesystem::path& argument : files_or_folders) {
-    Result<std::vector<std::filesystem::path>> files = game_files_of(argument);
-    if (!files) {
+    arguments.push_back({&argument, game_files_of(argument)});
+    if (arguments.back().files) {
+      for (const std::filesystem::path& path : arguments.back().files.value()) total += size_of(path);
+    }
+  }
+  std::uintmax_t done = 0;
+  progress.report(0.0);
+  for (Argument& argument : arguments) {
+    if (!argument.files) {
       GameFileRead failed;
-      failed.path = argument;
-      failed.error = files.error();
+      failed.path = *argument.given;
+      failed.error = argument.files.error();
       ++collection.tally.unreadable;
       collection.failures.push_back(std::move(failed));
       continue;
     }
-    for (const std::filesystem::path& path : files.value()) {
+    for (const std::filesystem::path& path : argument.files.value()) {
+      if (progress.stop_asked()) return collection;
       GameFileRead read = read_game_file(path);
+      done += size_of(path);
+      if (total > 0) progress.report(static_cast<double>(done) / static_cast<double>(total));
       collection.tally.add(read.games.tally);
       if (read.error) {
         collection.failures.push_back(std::move(read));
@@ -109,11 +97,14 @@ GameCollection read_game_arguments(std::span<const std::filesystem::path> files_
       if (collection.games.empty()) {
         collection.games = std::move(read.games.games);
       } else {
-        collection.games.reserve(collection.games.size() + read.games.games.size());
-        for (Game& game : read.games.games) collection.games.push_back(std::move(game));
+        // Grown by doubling: a folder of ten thousand one-game files must not copy the
+        // list once per file.
+        collection.games.insert(collection.games.end(), std::make_move_iterator(read.games.games.begin()),
+                                std::make_move_iterator(read.games.games.end()));
       }
     }
   }
+  progress.report(1.0);
   return collection;
 }
 

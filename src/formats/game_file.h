@@ -1,6 +1,6 @@
 // Game files as the commands take them: the format follows the extension (in any letter
-// case), a folder stands for every game file below it, and each file is read whole and
-// handed to its format's reader (formats/game_readers.h).
+// case) as the table of file kinds has it (file_kinds.h), a folder stands for every game
+// file below it, and each file is read whole and handed to its format's reader.
 #pragma once
 
 #include <cstdint>
@@ -13,18 +13,18 @@
 
 #include "core/game_record.h"
 #include "core/result.h"
+#include "core/work_progress.h"
+#include "formats/file_kinds.h"
 
 namespace morvane {
 
-enum class GameFileKind : std::uint8_t { Rif, Bdt, Psq, Pos, Sgf, Txt };
-
-// By the extension after the name's last full stop, in any letter case; none for a file
+// The kind of game file the name's extension gives, in any letter case; none for a file
 // of another kind.
-std::optional<GameFileKind> game_file_kind(const std::filesystem::path& path);
+std::optional<FileKind> game_file_kind(const std::filesystem::path& path);
 
-// The reader of `kind` over a file's bytes; `file_name` (UTF-8) is the name a .pos file's
-// facts may come from.
-GameFileGames read_game_bytes(std::string_view bytes, GameFileKind kind, std::string_view file_name);
+// The reader of `kind` (a kind of game file) over a file's bytes; `file_name` (UTF-8) is
+// the name a .pos file's facts may come from.
+GameFileGames read_game_bytes(std::string_view bytes, FileKind kind, std::string_view file_name);
 
 struct GameFileRead {
   std::filesystem::path path;
@@ -49,6 +49,9 @@ struct GameCollection {
   GameTally tally;
   std::vector<GameFileRead> failures;  // the files that could not be read at all (no games held)
 };
-GameCollection read_game_arguments(std::span<const std::filesystem::path> files_or_folders);
+// `progress` hears the share of the files' bytes read, and stops the reading when asked:
+// the collection then holds what was read before.
+GameCollection read_game_arguments(std::span<const std::filesystem::path> files_or_folders,
+                                   const WorkProgress& progress = {});
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 // [SECTION] Drawing the stones and their numbers
 // [SECTION] Drawing the rules: forbidden points and the winning stones
 // [SECTION] Drawing the continuation marks
+// [SECTION] Drawing the explorer's numbers and a game's moves previewed
 // [SECTION] Drawing the engine's best moves and a line previewed
 // [SECTION] Capture step and status line
 
@@ -15,12 +16,15 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/add_games.h"
 #include "app/analysis.h"
+#include "app/explorer.h"
 #include "app/continuation_marks.h"
 #include "app/text_with_numbers.h"
 #include "app/count_text.h"
@@ -56,6 +60,9 @@ constexpr ImU32 kEngineMarkEdge = IM_COL32(10, 40, 140, 255);
 constexpr ImU32 kPreviewBlack = IM_COL32(0, 0, 0, 190);
 constexpr ImU32 kPreviewWhite = IM_COL32(255, 255, 255, 200);
 constexpr ImU32 kMarkedMoveSign = IM_COL32(230, 120, 0, 255);
+constexpr ImU32 kExplorerTag = IM_COL32(0, 105, 105, 225);
+constexpr ImU32 kExplorerTopTag = IM_COL32(200, 50, 20, 235);
+constexpr ImU32 kExplorerTagEdge = IM_COL32(0, 50, 50, 255);
 constexpr float kLineWidth = 1.0f;
 
 constexpr float kStarRadiusShare = 0.08f;
@@ -78,6 +85,12 @@ constexpr float kMarkedSignInsetShare = 0.46f;  // how far its corner lies from 
 constexpr int kFarMarkDashes = 12;
 constexpr float kFarMarkDashShare = 0.55f;      // of each twelfth of the ring
 constexpr float kFarMarkRingWidthShare = 0.05f;
+constexpr float kExplorerTagHalfWidthShare = 0.47f;   // a tag nearly as wide as the cell
+constexpr float kExplorerTagHalfHeightShare = 0.36f;  // and lower than a mark's disc, whose ring shows above and below
+constexpr float kExplorerGamesTextShare = 0.4f;
+constexpr float kExplorerScoreTextShare = 0.34f;
+constexpr float kExplorerGamesTextLeast = 12.0f;  // points
+constexpr float kExplorerScoreTextLeast = 11.0f;
 
 constexpr std::array<std::array<int, 2>, 5> kStarPoints{{{7, 7}, {11, 3}, {11, 11}, {3, 3}, {3, 11}}};
 
@@ -169,7 +182,7 @@ void walk_with_wheel(ViewerApp& app) {
 void handle_pointer(ViewerApp& app, const BoardSquare& square, bool clicked) {
   // Decided by the state the frame began with, whatever the actions below change. The
   // board waits with a question, which is about what it shows.
-  if (is_gif_capturing(app.exports.state) || question_waiting(app.questions)) return;
+  if (is_gif_capturing(app.exports.state) || question_waiting(app.questions) || adding_games(app)) return;
   walk_with_wheel(app);
   const bool selecting = is_selecting_region(app.exports.state);
   const std::optional<ImVec2> at = primary_action_position(clicked);
@@ -421,6 +434,96 @@ void draw_marks(const Painter& p, const ViewerApp& app, const ContinuationMarks&
   }
 }
 
+// [SECTION] Drawing the explorer's numbers
+
+// The points the most games went on to stand out, as the most explored marks do.
+std::bitset<kPointCount> most_played(const ExplorerAnswer& answer, std::uint64_t highlighted) {
+  std::array<std::uint32_t, kPointCount> games{};
+  for (std::size_t i = 0; i < kPointCount; ++i) games[i] = answer.points[i].games;
+  std::sort(games.begin(), games.end(), std::greater<>());
+  const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(highlighted, kPointCount));
+  // Fewer points than that may have games at all.
+  std::uint32_t least = 0;
+  for (std::size_t i = 0; i < n && games[i] > 0; ++i) least = games[i];
+  std::bitset<kPointCount> top;
+  if (least == 0) return top;
+  for (std::size_t i = 0; i < kPointCount; ++i) top[i] = answer.points[i].games >= least;
+  return top;
+}
+
+// At every point where games went on, a square tag over the mark the library may have
+// there (whose ring still shows around it): the number of games, and Black's score over
+// those with a known result. Its words never shrink below a size read at 800 × 600, where
+// the tag then takes the whole cell and a little of the lines around it.
+void draw_explorer_marks(const Painter& p, const ViewerApp& app, const ExplorerAnswer& answer) {
+  const float c = p.cell();
+  const float games_size = std::max(kExplorerGamesTextShare * c, p.ui.px(kExplorerGamesTextLeast));
+  const float score_size = std::max(kExplorerScoreTextShare * c, p.ui.px(kExplorerScoreTextLeast));
+  const std::bitset<kPointCount> top = most_played(answer, app.settings.top_branch_highlight_count);
+  const UiLanguage language = app.settings.ui_language;
+  ImFont* font = p.ui.fonts.font(games_size);
+  for (std::size_t i = 0; i < kPointCount; ++i) {
+    const ExplorerCounts& counts = answer.points[i];
+    if (counts.games == 0) continue;
+    const Point point{static_cast<std::uint8_t>(i)};
+    const ImVec2 centre = p.centre(point.x(), point.y());
+    const std::uint32_t known = counts.black + counts.white + counts.draws;
+    const std::string games = count_text(counts.games);
+    std::string percent;
+    if (known > 0) {
+      const auto score = static_cast<std::uint64_t>((100.0 * counts.black + 50.0 * counts.draws) / known + 0.5);
+      percent = fill_number(text(Text::ExplorerMarkScore, language), "count", score);
+    }
+    const float words = percent.empty() ? games_size : games_size + score_size;
+    const float widest = std::max(font->CalcTextSizeA(games_size, FLT_MAX, 0.0f, games.c_str()).x,
+                                  font->CalcTextSizeA(score_size, FLT_MAX, 0.0f, percent.c_str()).x);
+    const ImVec2 half(std::max(kExplorerTagHalfWidthShare * c, 0.5f * widest + p.ui.px(2.0f)),
+                      std::max(kExplorerTagHalfHeightShare * c, 0.5f * words));
+    const ImVec2 low(centre.x - half.x, centre.y - half.y);
+    const ImVec2 high(centre.x + half.x, centre.y + half.y);
+    p.list.AddRectFilled(low, high, top[i] ? kExplorerTopTag : kExplorerTag, 0.15f * c);
+    p.list.AddRect(low, high, kExplorerTagEdge, 0.15f * c, 0, p.line_width());
+    const float first = centre.y - 0.5f * words;
+    p.text_centred(games.c_str(), games_size, ImVec2(centre.x, first + 0.5f * games_size), kWhite);
+    if (!percent.empty()) {
+      p.text_centred(percent.c_str(), score_size, ImVec2(centre.x, first + games_size + 0.5f * score_size), kWhite);
+    }
+  }
+}
+
+// The moves of a game chosen in the explorer that the library does not hold, as numbered
+// stones over the position, a little see-through: they show the game, and change nothing.
+void draw_game_preview(const Painter& p, const ViewerApp& app, const std::vector<Move>& rest) {
+  std::array<bool, kPointCount> taken{};
+  for (const Point stone : app.nav.board.moves()) taken[stone.index] = true;
+  bool black = app.nav.board.moves().size() % 2 == 0;
+  const float radius = kStoneRadiusShare * p.cell();
+  std::size_t number = app.nav.board.moves().size();
+  for (const Move mv : rest) {
+    ++number;
+    const bool played_by_black = black;
+    black = !black;
+    if (!mv.on_board()) continue;  // a pass
+    const Point point = Point::at(mv.x(), mv.y());
+    if (taken[point.index]) break;
+    taken[point.index] = true;
+    const ImVec2 centre = p.centre(mv.x(), mv.y());
+    p.list.AddCircleFilled(centre, radius, played_by_black ? kPreviewBlack : kPreviewWhite);
+    p.list.AddCircle(centre, radius, kExplorerTagEdge, 0, 2.0f * p.line_width());
+    if (!app.settings.show_numbers) continue;
+    const std::string label = std::to_string(number);
+    p.text_centred(label.c_str(), kNumberTextShare * p.cell(), centre, played_by_black ? kWhite : kBlack);
+  }
+}
+
+// The game chosen goes over the numbers, which it hides where it goes on.
+void draw_explorer_word(const Painter& p, const ViewerApp& app) {
+  if (app.explorer.on) {
+    if (const ExplorerAnswer* answer = explorer_answer(app)) draw_explorer_marks(p, app, *answer);
+  }
+  if (const std::vector<Move>* rest = explorer_preview(app)) draw_game_preview(p, app, *rest);
+}
+
 // [SECTION] Drawing the engine's best moves
 
 // The short form the database writes, which Store will put on the move.
@@ -579,6 +682,7 @@ void board_view(ViewerApp& app, UiContext& ui, CaptureHost* capture_host) {
   draw_remaining_crosses(painter, forbidden);
   if (engine.verdict != nullptr) draw_engine_marks(painter, app, *engine.verdict, engine.marked);
   if (engine.previewed != nullptr) draw_previewed_line(painter, app, *engine.previewed);
+  if (!is_gif_capturing(app.exports.state)) draw_explorer_word(painter, app);
   list.PopClipRect();
 
   run_capture(app, square, ui, capture_host);

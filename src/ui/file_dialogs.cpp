@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/add_games.h"
 #include "app/document.h"
+#include "app/explorer.h"
 #include "app/open_flow.h"
 #include "app/save_check.h"
 #include "app/texts.h"
@@ -22,6 +24,12 @@ namespace {
 std::array<FileFilter, 1> open_filters(const ViewerApp& app) {
   const std::vector<std::string_view> extensions = record_extensions();
   return {FileFilter{text(Text::DialogRenjuFiles, app.settings.ui_language), {extensions.begin(), extensions.end()}}};
+}
+
+// One filter for every kind of game file.
+std::array<FileFilter, 1> game_filters(const ViewerApp& app) {
+  const std::vector<std::string_view> extensions = game_extensions();
+  return {FileFilter{text(Text::DialogGameFiles, app.settings.ui_language), {extensions.begin(), extensions.end()}}};
 }
 
 // One filter per type, in the order given.
@@ -92,6 +100,32 @@ void add_library_with_dialog(ViewerApp& app, UiContext& ui) {
     const auto filters = open_filters(app);
     ui.desktop.choose_file_to_open_then(filters, document_folder(app),
                                         [&app](const std::filesystem::path& path) { (void)request_merge(app, path); });
+  });
+}
+
+void add_game_files_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    std::vector<std::filesystem::path> files = ui.desktop.choose_files_to_open(game_filters(app), document_folder(app));
+    if (!files.empty()) add_games(app, std::move(files));
+  });
+}
+
+void add_game_folder_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    if (auto folder = ui.desktop.choose_folder(document_folder(app))) add_games(app, {*folder});
+  });
+}
+
+void add_base_files_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    const std::vector<std::filesystem::path> files = ui.desktop.choose_files_to_open(game_filters(app), {});
+    if (!files.empty()) add_to_game_base(app, files);
+  });
+}
+
+void add_base_folder_with_dialog(ViewerApp& app, UiContext& ui) {
+  ui.between_frames.push_back([&app, &ui] {
+    if (auto folder = ui.desktop.choose_folder({})) add_to_game_base(app, {*folder});
   });
 }
 

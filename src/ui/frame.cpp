@@ -1,15 +1,18 @@
 // The frame: file work starting or ending, the question waiting and the board-text window,
-// the Delete key and the keyboard, the engine's news, then the three areas of the window
-// (toolbar across the top, record panel, under the engine's panel while analysis is on, on
-// the right or at the bottom, board in the middle), each drawn by its own file. While file
-// work runs its bar stands over the board's area, and the questions wait for it.
+// the Delete key and the keyboard, the engine's news, games added and the explorer's
+// answer, then the three areas of the window (toolbar across the top, record panel, under
+// the engine's panel while analysis is on and the explorer's while it is on, on the right
+// or at the bottom, board in the middle), each drawn by its own file. While file work runs
+// its bar stands over the board's area, and the questions wait for it.
 
 #include <algorithm>
 #include <cmath>
 
 #include <imgui.h>
 
+#include "app/add_games.h"
 #include "app/analysis.h"
+#include "app/explorer.h"
 #include "app/export_flow.h"
 #include "app/file_work.h"
 #include "app/questions.h"
@@ -18,6 +21,7 @@
 #include "ui/analysis_panel.h"
 #include "ui/board_view.h"
 #include "ui/export_gif_window.h"
+#include "ui/explorer_panel.h"
 #include "ui/export_screenshot.h"
 #include "ui/record_panel.h"
 #include "ui/windows.h"
@@ -75,6 +79,7 @@ float drag_splitter(const char* id, ImVec2 at, ImVec2 size, bool horizontal) {
 
 void draw_record_panel_area(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (analysis_on(app.analysis)) analysis_panel(app, text, ui);
+  if (app.explorer.on) explorer_panel(app, text, ui);
   record_panel(app, text, ui);
 }
 
@@ -130,6 +135,7 @@ void draw_central_area(ViewerApp& app, UiContext& ui, Area area) {
   if (app.exports.gif_window) draw_export_gif_window(app, ui);
   if (app.search.open) draw_search_window(app, ui);
   if (file_work_running(app)) draw_file_work_window(app, ui, area.min, area.size);
+  if (adding_games(app)) draw_add_games_window(app, ui);
 }
 
 }  // namespace
@@ -157,6 +163,10 @@ void draw_frame(ViewerApp& app, UiContext& ui) {
   // and the board show one word of it. A branch analysis stores what it finds, which waits
   // until the file work is done.
   if (!working || running_branch(app.analysis) == nullptr) update_analysis(app, ImGui::GetTime());
+  // Games read and planned meanwhile go into the tree, and the explorer answers for the
+  // position the keys chose.
+  update_add_games(app);
+  update_explorer(app);
 
   const ImVec2 display = ImGui::GetIO().DisplaySize;
   const float top = draw_top_panel(app, text, ui, display.x);

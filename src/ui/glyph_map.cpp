@@ -30,6 +30,9 @@ GlyphSet::GlyphSet() {
   for (ImWchar c = 0x20; c < 0x7F; ++c) code_points_.insert(c);
   code_points_.insert(static_cast<ImWchar>(kReplacementCharacter));
   code_points_.insert(0x2026);
+  // ImGui's own font draws its ellipsis at U+0085, where text cut short ends: without it
+  // there, a cut heading would end in the replacement character.
+  code_points_.insert(0x0085);
 }
 
 bool GlyphSet::note(ImWchar code_point) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/add_games.h"
 #include "app/analysis.h"
 #include "app/document.h"
 #include "app/file_work.h"
@@ -51,7 +52,10 @@ int presses(const UiContext& ui, const Chord& chord) {
 int named(ImGuiKey key) { return ImGui::GetKeyIndex(key); }
 
 // The keys wait with a question, whichever it is, and leave the board-text window its own.
-bool keys_wait(const ViewerApp& app) { return question_waiting(app.questions) || app.text_edit.open; }
+// Games being added hold the board too: their window has the keys (Escape cancels).
+bool keys_wait(const ViewerApp& app) {
+  return question_waiting(app.questions) || app.text_edit.open || adding_games(app);
+}
 
 void walk_with_keys(ViewerApp& app, const UiContext& ui) {
   const auto any_shift = [](int key) { return Chord{key, false, std::nullopt}; };
@@ -76,6 +80,7 @@ void run_shortcuts(ViewerApp& app, UiContext& ui) {
   }
   if (presses(ui, {GLFW_KEY_F1, false, std::nullopt}) > 0) open_about_window(app.windows);
   if (presses(ui, {GLFW_KEY_A, false, false}) > 0) toggle_analysis(app);
+  if (presses(ui, {GLFW_KEY_G, true, false}) > 0) ui.add_games_menu_asked = true;
 }
 
 // Each press takes back (or makes again) one step, repeats while held included.

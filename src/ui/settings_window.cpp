@@ -45,18 +45,18 @@ void label(const char* text, UiContext& ui) {
   ImGui::TextUnformatted(ui.fonts.text(text));
 }
 
-// The five values of an enumeration to choose from. The entries are known by the names
-// the settings file gives the values: "text_encoding=UTF8". True in the frame an entry
-// is chosen, the one shown already included.
+// The first `count` values of an enumeration to choose from. The entries are known by the
+// names the files give the values: "text_encoding=UTF8". True in the frame an entry is
+// chosen, the one shown already included.
 template <class Enum>
-bool enum_combo(const char* name, Enum& value, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
+bool enum_combo(const char* name, Enum& value, int count, Text (*text_of)(Enum), std::string_view (*name_of)(Enum),
                 const Texts& text, UiContext& ui) {
   const std::string id = std::string("##") + name;
   const bool open = ImGui::BeginCombo(id.c_str(), ui.fonts.text(text(text_of(value))));
   name_control(id, ui);
   if (!open) return false;
   bool chosen = false;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < count; ++i) {
     const auto candidate = static_cast<Enum>(i);
     const std::string entry = std::string(name) + "=" + std::string(name_of(candidate));
     if (ImGui::Selectable(labelled(text(text_of(candidate)), entry, ui), candidate == value)) {
@@ -202,6 +202,27 @@ std::string characters_beyond_english(UiLanguage language) {
 
 }  // namespace
 
+namespace {
+
+// Every encoding, the two single-byte code pages included, which only a file's own choice
+// can name (the settings file keeps its five).
+void file_encoding_combo(TextEncoding shown, std::optional<TextEncoding>& chosen, const Texts& text, UiContext& ui) {
+  label(text(Text::SettingsFileEncoding), ui);
+  ImGui::SameLine();
+  const bool open = ImGui::BeginCombo("##file_encoding", ui.fonts.text(text(encoding_text(shown))));
+  name_control("##file_encoding", ui);
+  if (!open) return;
+  for (int i = 0; i < kAllTextEncodingCount; ++i) {
+    const auto candidate = static_cast<TextEncoding>(i);
+    const std::string entry = "file_encoding=" + std::to_string(i);
+    if (ImGui::Selectable(labelled(text(encoding_text(candidate)), entry, ui), candidate == shown)) chosen = candidate;
+    name_control(entry, ui, text(encoding_text(candidate)));
+  }
+  ImGui::EndCombo();
+}
+
+}  // namespace
+
 bool fonts_draw_language(UiLanguage language, FontStack& fonts) {
   return language == UiLanguage::English || fonts.draws(characters_beyond_english(language));
 }
@@ -239,13 +260,16 @@ void draw_settings_content(SettingsData& settings, Options& options, const Texts
   ImGui::Dummy(ImVec2(0.0f, ui.px(4.0f)));
   ImGui::TextUnformatted(ui.fonts.text(text(Text::SettingsDecoding)));
   TextEncoding encoding = settings.text_encoding;
-  if (enum_combo("text_encoding", encoding, encoding_text, encoding_name, text, ui)) chosen.encoding = encoding;
+  if (enum_combo("text_encoding", encoding, kTextEncodingCount, encoding_text, encoding_name, text, ui)) {
+    chosen.encoding = encoding;
+  }
+  if (chosen.shown_file_encoding) file_encoding_combo(*chosen.shown_file_encoding, chosen.file_encoding, text, ui);
   section_break(ui);
 
   heading(text(Text::SettingsUiLanguage), ui);
   label(text(Text::SettingsLanguage), ui);
   ImGui::SameLine();
-  if (enum_combo("ui_language", settings.ui_language, language_text, language_name, text, ui)) {
+  if (enum_combo("ui_language", settings.ui_language, kUiLanguageCount, language_text, language_name, text, ui)) {
     chosen.language = settings.ui_language;
   }
 }
@@ -258,6 +282,8 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   bool saved = false;
   ImGui::SetNextWindowBgAlpha(1.0f);  // over the board, stones must not show through the text
   SettingsChoices chosen;
+  // A file that declares its encoding is read so whatever is chosen.
+  if (app.document.path && !app.document.declared_encoding) chosen.shown_file_encoding = document_encoding(app);
   if (ImGui::Begin(title, &app.windows.settings,
                    ImGuiWindowFlags_NoResize | ImGuiWindowFlags_AlwaysAutoResize)) {
     keep_window_inside(ui);
@@ -276,6 +302,7 @@ void draw_settings_window(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::End();
   // The open file follows a choice made here, unless it declares its own encoding.
   if (chosen.encoding) choose_text_encoding(app, *chosen.encoding);
+  if (chosen.file_encoding) read_texts_as(app, *chosen.file_encoding);
   // A language shows at once, and so does a font: both are choices the eye checks.
   if (chosen.language) {
     // The user's choice, drawn or not, is the one kept.

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "app/add_games.h"
 #include "app/analysis.h"
+#include "app/explorer.h"
 #include "app/export_flow.h"
 #include "app/file_work.h"
 #include "app/open_flow.h"
@@ -79,9 +82,11 @@ void toolbar_separator() {
   ImGui::SameLine();
 }
 
-// A button that opens a drop-down below itself; true while the drop-down is open.
-bool begin_menu_button(const char* label, const char* name, const char* popup_id, const char* hover, UiContext& ui) {
-  if (row_button(labelled(label, name, ui), ui)) ImGui::OpenPopup(popup_id);
+// A button that opens a drop-down below itself (as does `asked`, a key's request); true
+// while the drop-down is open.
+bool begin_menu_button(const char* label, const char* name, const char* popup_id, const char* hover, UiContext& ui,
+                       bool asked = false) {
+  if (row_button(labelled(label, name, ui), ui) || asked) ImGui::OpenPopup(popup_id);
   hover_text(hover, ui);
   name_control(name, ui, hover);
   const ImVec2 below(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y);
@@ -176,6 +181,35 @@ void draw_recent_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   ImGui::EndPopup();
 }
 
+// Game files or a folder of them, merged into the open tree; Ctrl+G opens the drop-down.
+void draw_add_games_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const std::string hover = std::string(text(Text::ToolbarAddGamesHover)) + "\n" + text(Text::KeysAddGames);
+  const bool asked = std::exchange(ui.add_games_menu_asked, false);
+  if (!begin_menu_button(text(Text::ToolbarAddGames), "add_games", "##add_games_menu", hover.c_str(), ui, asked)) {
+    return;
+  }
+  ImGui::PushStyleVar(ImGuiStyleVar_ButtonTextAlign, ImVec2(0.0f, 0.5f));
+  switch (menu_entries({{text(Text::AddGamesFiles), "add_game_files"}, {text(Text::AddGamesFolder), "add_game_folder"}},
+                       ui)) {
+    case 0: add_game_files_with_dialog(app, ui); break;
+    case 1: add_game_folder_with_dialog(app, ui); break;
+    default: break;
+  }
+  ImGui::PopStyleVar();
+  end_menu_button();
+}
+
+// Lit while the explorer's numbers are on the board and its panel is shown: a button in
+// the colour of a pressed one.
+void draw_explorer_toggle(ViewerApp& app, const Texts& text, UiContext& ui) {
+  const bool on = app.explorer.on;
+  if (on) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+  if (toolbar_button(text(Text::ToolbarExplorer), text(Text::ToolbarExplorerHover), "explorer", ui)) {
+    toggle_explorer(app.explorer);
+  }
+  if (on) ImGui::PopStyleColor();
+}
+
 void draw_image_menu(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (!begin_menu_button(text(Text::ToolbarImage), "image_menu", "##image_menu", text(Text::ToolbarImageHover), ui)) {
     return;
@@ -261,6 +295,8 @@ void draw_toolbar(ViewerApp& app, const Texts& text, UiContext& ui) {
   if (toolbar_button(text(Text::ToolbarAddLibrary), text(Text::ToolbarAddLibraryHover), "add_library", ui)) {
     add_library_with_dialog(app, ui);
   }
+  draw_add_games_menu(app, text, ui);
+  draw_explorer_toggle(app, text, ui);
   draw_save_menu(app, text, ui);
   ImGui::EndDisabled();
   if (toolbar_button(text(Text::ToolbarSearch), text(Text::ToolbarSearchHover), "search", ui, text(Text::KeysSearch))) {

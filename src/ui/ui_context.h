@@ -66,6 +66,8 @@ struct UiContext {
   // make them. A web page sets it from the settings' wasm_button_size, for fingers.
   float toolbar_button_size = 0.0f;
   std::vector<std::function<void()>> between_frames;
+  // Ctrl+G: the toolbar opens its "Add games" drop-down in the next frame it draws.
+  bool add_games_menu_asked = false;
   // Where a test looks up the controls it clicks, by names that are the same in every
   // language: each named control's last rectangle, and the words it last showed (its
   // label, or a symbol button's hover text) for tests of the language.

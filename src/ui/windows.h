@@ -49,6 +49,10 @@ struct SettingsChoices {
   std::optional<TextEncoding> encoding;
   std::optional<UiLanguage> language;
   std::optional<std::string> font;  // its path
+  // The open file's own encoding, out of every encoding, for a file that declares none:
+  // shown (given by the window) and chosen.
+  std::optional<TextEncoding> shown_file_encoding;
+  std::optional<TextEncoding> file_encoding;
 };
 // The content of the settings window, above its row of Save.
 void draw_settings_content(SettingsData& settings, Options& options, const Texts& text, UiContext& ui,
@@ -74,6 +78,15 @@ void save_database_elsewhere_with_dialog(ViewerApp& app, UiContext& ui);
 
 // "Add library": the open dialog, then the chosen file merged into the open tree.
 void add_library_with_dialog(ViewerApp& app, UiContext& ui);
+// "Add games…": game files (any number) or a folder of them, merged into the open tree.
+void add_game_files_with_dialog(ViewerApp& app, UiContext& ui);
+void add_game_folder_with_dialog(ViewerApp& app, UiContext& ui);
+// The explorer's game base grows by game files or a folder.
+void add_base_files_with_dialog(ViewerApp& app, UiContext& ui);
+void add_base_folder_with_dialog(ViewerApp& app, UiContext& ui);
+
+// The progress of games being added, with Cancel (add_games_window.cpp).
+void draw_add_games_window(ViewerApp& app, UiContext& ui);
 
 // [SECTION] What the questions' windows share (questions_window.cpp)
 

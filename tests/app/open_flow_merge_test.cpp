@@ -203,7 +203,9 @@ TEST(MergeReport, NamesBothCountsInEveryLanguage) {
   const MergeCounts counts{1500, 27};
   for (int i = 0; i < kUiLanguageCount; ++i) {
     const std::string report = merge_report(counts, static_cast<UiLanguage>(i));
-    EXPECT_NE(report.find("1,500"), std::string::npos) << report;
+    // Russian groups digits with a no-break space, the others with a comma.
+    const char* thousands = static_cast<UiLanguage>(i) == UiLanguage::Russian ? "1\u00A0500" : "1,500";
+    EXPECT_NE(report.find(thousands), std::string::npos) << report;
     EXPECT_NE(report.find("27"), std::string::npos) << report;
     EXPECT_EQ(report.find('{'), std::string::npos) << report;
   }

@@ -24,6 +24,8 @@ TEST(Options, RoundTripsThroughItsText) {
                             {"/home/u/base.lib", TextEncoding::Windows1252}};
   options.engine = {"C:\\Program Files\\エンジン 引擎\\pbrain.exe", 4, 1024, 5000, 5};
   options.window = WindowPlacement{-1920, 40, 1280, 860, true};
+  options.ui_language = UiLanguage::Russian;
+  options.game_base = {"/home/u/партии", "/home/u/renjunet.rif", "C:\\对局\\a.sgf"};
   EXPECT_EQ(parse_options(serialize_options(options)), options);
 }
 
@@ -49,6 +51,35 @@ TEST(Options, KeepsAWindowPlacementOnlyWhenItIsWhole) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(parse_options(c.text).window, c.expected);
   }
+}
+
+// The settings file names five languages: Russian lives in the options, and the settings
+// file, written with English instead, keeps its form; choosing one of the five again
+// forgets it here.
+TEST(Options, KeepTheLanguageTheSettingsFileCannotName) {
+  Options options;
+  keep_interface_language(options, UiLanguage::Russian);
+  EXPECT_EQ(options.ui_language, UiLanguage::Russian);
+  EXPECT_EQ(interface_language(parse_options(serialize_options(options)), UiLanguage::English), UiLanguage::Russian);
+  SettingsData settings = default_settings();
+  settings.ui_language = UiLanguage::Russian;
+  const std::string file = serialize_settings(settings);
+  EXPECT_NE(file.find("\"ui_language\": \"English\""), std::string::npos) << file;
+  EXPECT_EQ(file.find("Russian"), std::string::npos);
+  EXPECT_EQ(parse_settings(file, {}, default_settings()).ui_language, UiLanguage::English);
+  // A settings file that names Russian itself names no language it knows: it counts as absent.
+  std::string named = file;
+  named.replace(named.find("English"), 7, "Russian");
+  EXPECT_EQ(parse_settings(named, {}, default_settings()).board_color, default_settings().board_color);
+
+  keep_interface_language(options, UiLanguage::Korean);
+  EXPECT_EQ(options.ui_language, std::nullopt);
+  EXPECT_EQ(serialize_options(options).find("ui_language"), std::string::npos);
+  EXPECT_EQ(interface_language(options, UiLanguage::Korean), UiLanguage::Korean);
+  // A game base entry that is no string, or empty, or named twice is passed by.
+  EXPECT_EQ(parse_options(R"({"game_base": ["a", 3, "", "a", "b"], "ui_language": "Klingon"})").game_base,
+            (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(parse_options(R"({"ui_language": "Klingon"})").ui_language, std::nullopt);
 }
 
 // The engine's numbers come back in range whatever the file says; each one wrong costs
@@ -200,6 +231,7 @@ TEST(Options, TheKeeperWritesRecentFilesAndEncodingsAsTheyChange) {
       {"another file opened", [](Options& o, Folder f) { remember_recent_file(o, (f / "b.lib").string()); }},
       {"an encoding chosen", [](Options& o, Folder f) { remember_file_encoding(o, f / "a.lib", TextEncoding::GBK); }},
       {"an encoding forgotten", [](Options& o, Folder f) { forget_file_encoding(o, f / "a.lib"); }},
+      {"a folder added to the game base", [](Options& o, Folder f) { o.game_base.push_back((f / "games").string()); }},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

@@ -280,19 +280,14 @@ TEST_F(Outcomes, ASuccessGoesWhenTheTreeChangesAFailureStays) {
 }
 
 TEST(OutcomeTexts, EveryLanguageFillsTheSamePlacesAndGroupsThousands) {
-  // Every "{name}" in the text.
+  // Every "{name}" in the text; a word's forms, "{name:forms}", belong to the name.
   const auto places = [](const char* text) {
     std::set<std::string> found;
     const std::string_view s(text);
     for (std::size_t open = s.find('{'); open != std::string_view::npos; open = s.find('{', open + 1)) {
-      const std::size_t close = s.find('}', open);
+      const std::size_t close = s.find_first_of(":}", open);
       if (close == std::string_view::npos) break;
-      // "{count:move|moves}" is a place of "{count}", the words that follow its plural.
-      const std::string_view place = s.substr(open + 1, close - open - 1);
-      std::string name(1, '{');
-      name += place.substr(0, place.find(':'));
-      name += '}';
-      found.insert(name);
+      found.insert(std::string(s.substr(open, close - open)) + "}");
     }
     return found;
   };

@@ -17,7 +17,8 @@ namespace morvane {
 namespace {
 
 constexpr UiLanguage kLanguages[] = {UiLanguage::Japanese, UiLanguage::English, UiLanguage::ChineseSimplified,
-                                     UiLanguage::ChineseTraditional, UiLanguage::Korean};
+                                     UiLanguage::ChineseTraditional, UiLanguage::Korean,
+                                     UiLanguage::Russian};
 
 std::string_view slot(int number, UiLanguage language) { return text(static_cast<Text>(number), language); }
 
@@ -114,15 +115,15 @@ TEST(Texts, OpeningsInEachLanguagesOwnScript) {
     std::array<std::string_view, kUiLanguageCount> names;
   };
   const Case cases[] = {
-      {"Kagetsu", {"花月", "Kagetsu", "花月", "花月", "화월"}},
-      {"Shogetsu", {"松月", "Shogetsu", "松月", "松月", "송월"}},
-      {"Kyugetsu", {"丘月", "Kyugetsu", "丘月", "丘月", "구월"}},
-      {"Shingetsu", {"新月", "Shingetsu", "新月", "新月", "신월"}},
-      {"Keigetsu", {"渓月", "Keigetsu", "溪月", "溪月", "계월"}},
-      {"Gingetsu", {"銀月", "Gingetsu", "银月", "銀月", "은월"}},
-      {"Rangetsu", {"嵐月", "Rangetsu", "岚月", "嵐月", "람월"}},
-      {"Yusei", {"遊星", "Yusei", "游星", "遊星", "유성(遊星)"}},
-      {"Ryusei", {"流星", "Ryusei", "流星", "流星", "유성(流星)"}},
+      {"Kagetsu", {"花月", "Kagetsu", "花月", "花月", "화월", "Кагэцу"}},
+      {"Shogetsu", {"松月", "Shogetsu", "松月", "松月", "송월", "Сёгэцу"}},
+      {"Kyugetsu", {"丘月", "Kyugetsu", "丘月", "丘月", "구월", "Кюгэцу"}},
+      {"Shingetsu", {"新月", "Shingetsu", "新月", "新月", "신월", "Сингэцу"}},
+      {"Keigetsu", {"渓月", "Keigetsu", "溪月", "溪月", "계월", "Кэйгэцу"}},
+      {"Gingetsu", {"銀月", "Gingetsu", "银月", "銀月", "은월", "Гингэцу"}},
+      {"Rangetsu", {"嵐月", "Rangetsu", "岚月", "嵐月", "람월", "Рангэцу"}},
+      {"Yusei", {"遊星", "Yusei", "游星", "遊星", "유성(遊星)", "Юсэй"}},
+      {"Ryusei", {"流星", "Ryusei", "流星", "流星", "유성(流星)", "Рюсэй"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -171,13 +172,14 @@ TEST(Texts, EveryColumnIsWrittenInItsOwnLanguage) {
                                 Text::EncodingShortWindows1251, Text::EncodingShortWindows1252,
                                 Text::LanguageEnglish,    Text::TextEditOk,            Text::AnalysisChance,
                                 // The board's marks write evaluations as the database does.
-                                Text::AnalysisMarkWin,    Text::AnalysisMarkLoss};
+                                Text::AnalysisMarkWin,    Text::AnalysisMarkLoss,      Text::ExplorerMarkScore};
   // Keys are named as the keys themselves are labelled, on keyboards sold in every language.
   const auto is_key_name = [](Text row) {
-    return (row >= Text::KeysOpen && row <= Text::KeysAbout) || row == Text::KeysAnalysis;
+    return (row >= Text::KeysOpen && row <= Text::KeysAbout) || row == Text::KeysAnalysis || row == Text::KeysAddGames;
   };
   const std::set<Text> own_names = {Text::LanguageJapanese, Text::LanguageChineseSimplified,
-                                    Text::LanguageChineseTraditional, Text::LanguageKorean};
+                                    Text::LanguageChineseTraditional, Text::LanguageKorean,
+                                    Text::LanguageRussian};
   for (int id = 0; id < kTextCount; ++id) {
     const Text row = static_cast<Text>(id);
     if (own_names.contains(row) || is_key_name(row)) continue;
@@ -279,6 +281,30 @@ TEST(Texts, PlacesOfNumbersAndNames) {
   EXPECT_EQ(fill_number("{n}", "n", 18446744073709551615u), "18,446,744,073,709,551,615");
   EXPECT_EQ(fill_number("{a} and {a}, not {b}", "a", 10), "10 and 10, not {b}");
   EXPECT_EQ(fill_text("{a}{b}", "a", "{a}"), "{a}{b}") << "what is put in is not filled again";
+}
+
+// A word that follows the number takes the form the language gives it, and Russian
+// groups digits with a no-break space.
+TEST(Texts, WordsAgreeWithTheirNumbers) {
+  struct Case {
+    std::uint64_t number;
+    const char* english;
+    const char* russian;
+  };
+  const Case cases[] = {
+      {0, "0 games", "0 партий"},          {1, "1 game", "1 партия"},           {2, "2 games", "2 партии"},
+      {4, "4 games", "4 партии"},          {5, "5 games", "5 партий"},          {11, "11 games", "11 партий"},
+      {12, "12 games", "12 партий"},       {14, "14 games", "14 партий"},       {21, "21 games", "21 партия"},
+      {22, "22 games", "22 партии"},       {101, "101 games", "101 партия"},    {111, "111 games", "111 партий"},
+      {48210, "48,210 games", "48\u00A0210 партий"}, {1000001, "1,000,001 games", "1\u00A0000\u00A0001 партия"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    EXPECT_EQ(fill_number("{n} {n:game|games}", "n", c.number), c.english);
+    EXPECT_EQ(fill_number("{n} {n:партия|партии|партий}", "n", c.number), c.russian);
+  }
+  EXPECT_EQ(fill_number("{n}{n:局}", "n", 5), "5局");
+  EXPECT_EQ(fill_number("{m:a|b} {n}", "n", 7), "{m:a|b} 7") << "another number's forms wait for it";
 }
 
 // The questions' buttons are told apart by their words, and each language has its own.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,50 @@ TEST(GameImport, PastTheTextLimitTheMovesStillGoInWithoutTheirTexts) {
     comments.push_back(comment_of(tree, c));
   }
   EXPECT_EQ(comments, (std::vector<std::string>{"first - ?", "-", "-", "12"}));
+}
+
+// The plan reads the tree only; its change, applied, gives what importing at once gives,
+// node for node, and a stop asked for gives no plan.
+RecordTree tree_with_old_h8() {
+  RecordTreeBuilder made(RecordTree::root_only());
+  const NodeIndex old_h8 = made.add_child(kRootNode, 7, 7, canonical_key(std::vector<Point>{h8}));
+  made.set_comment(old_h8, static_cast<std::uint16_t>(made.text_pool().intern("old")));
+  made.text_pool().intern("Ana - ?");  // a text the pool holds already is not added again
+  return std::move(made).finish();
+}
+
+TEST(GameImport, APlanChangesNothingUntilItsChangeIsApplied) {
+  const RecordTree before = tree_with_old_h8();
+  const NodeIndex old_h8 = before.nodes()[kRootNode].first_child;
+
+  std::vector<Game> games;
+  games.push_back(game_of({h8, i7}, {"Ana", "", "", "", ""}));
+  games.back().comments = {{0, "new"}};
+  games.push_back(game_of({g9, h8}));
+  games.push_back(Game{});  // no moves: passed by
+  games.push_back(game_of({h8, i7, j6}, {"Bo", "Cy", "", "", ""}, GameResult::Draw));
+
+  RecordTree planned = tree_with_old_h8();
+  const std::optional<GameImportPlan> plan = plan_game_import(planned, games, TextEncoding::UTF8);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(planned.nodes().size(), before.nodes().size());
+  EXPECT_EQ(planned.text_pool().size(), before.text_pool().size());
+  EXPECT_EQ(plan->counts, (GameImportCounts{3, 4, 0}));
+  EXPECT_EQ(plan->change.added_nodes.size(), 4u);
+  EXPECT_EQ(plan->change.added_texts, (std::vector<std::string>{"old\nnew", "Bo - Cy 0.5-0.5"}));
+  ASSERT_TRUE(apply_tree_change(planned, TreeChange(plan->change)));
+
+  RecordTree at_once = tree_with_old_h8();
+  EXPECT_EQ(import_games(at_once, games, TextEncoding::UTF8), plan->counts);
+  ASSERT_EQ(planned.node_count(), at_once.node_count());
+  for (NodeIndex n = 0; n < planned.node_count(); ++n) EXPECT_EQ(planned.nodes()[n], at_once.nodes()[n]) << n;
+  EXPECT_EQ(comment_of(planned, old_h8), "old\nnew");
+  const NodeIndex i7_node = planned.nodes()[old_h8].first_child;
+  EXPECT_EQ(comment_of(planned, i7_node), "Ana - ?");
+  EXPECT_EQ(comment_of(planned, planned.nodes()[i7_node].first_child), "Bo - Cy 0.5-0.5");
+
+  std::atomic<bool> stop{true};
+  EXPECT_FALSE(plan_game_import(before, games, TextEncoding::UTF8, WorkProgress({}, &stop)).has_value());
 }
 
 }  // namespace

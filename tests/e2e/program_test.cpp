@@ -929,3 +929,132 @@ TEST(Program, AnalysisModeShowsTheEnginesMovesAndClosingEndsTheEngine) {
 
 }  // namespace
 }  // namespace morvane::e2e
+
+namespace morvane::e2e {
+namespace {
+
+constexpr unsigned kButton = 0x24466E;       // a toolbar button at rest
+constexpr unsigned kButtonLit = 0x0F87FA;    // and lit
+constexpr unsigned kFrame = 0x1D2F49;        // a text field
+constexpr unsigned kTableHeader = 0x303033;  // the list's headings
+
+// The left ends of the runs of button colour along a row: the toolbar's buttons in order.
+std::vector<int> button_starts(const Screenshot& shot, int y) {
+  std::vector<int> starts;
+  bool inside = false;
+  for (int x = 0; x < shot.width; ++x) {
+    const unsigned colour = colour_at(shot, x, y);
+    const bool button = colour == kButton || colour == kButtonLit;
+    if (button && !inside) starts.push_back(x);
+    inside = button || (inside && colour != 0x101010);
+  }
+  return starts;
+}
+
+// The first row from `from` down where the column holds the colour; -1 when none does.
+int first_row_of(const Screenshot& shot, int x, int from, unsigned colour) {
+  for (int y = std::max(from, 0); y < shot.height; ++y) {
+    if (colour_at(shot, x, y) == colour) return y;
+  }
+  return -1;
+}
+
+int last_row_of(const Screenshot& shot, int x, int from, unsigned colour) {
+  int y = from;
+  while (y + 1 < shot.height && colour_at(shot, x, y + 1) == colour) ++y;
+  return y;
+}
+
+// The explorer's teal and red-orange tags on the board: left of the panel, under the toolbar.
+std::size_t tag_pixels(const Screenshot& shot) {
+  std::size_t count = 0;
+  for (int y = shot.height / 8; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width / 2; ++x) {
+      const unsigned c = colour_at(shot, x, y);
+      const int r = static_cast<int>(c >> 16), g = static_cast<int>(c >> 8 & 0xFF), b = static_cast<int>(c & 0xFF);
+      // Not the pure red of the library's most explored counts.
+      if ((g > r + 60 && b > r + 60 && r < 60) || (r > 170 && g > 35 && g < 100 && b < 70)) ++count;
+    }
+  }
+  return count;
+}
+
+// A folder of games made here is the game base; the switch shows its counts on the board,
+// a game clicked in the list is walked, "Add to library" merges the list into the open
+// library, which is saved.
+TEST(Program, TheExplorersGamesAreCountedShownAndAddedToTheLibrary) {
+  PrivateXServer server;
+  if (server.name().empty()) GTEST_SKIP() << "Xvfb could not be started";
+  ProgramCopy copy(MORVANE_PROGRAM, "morvane");
+  const fs::path games = copy.folder / "games";
+  fs::create_directories(games / "more");
+  std::ofstream(games / "a.sgf", std::ios::binary)
+      << "(;PB[Ann]PW[Bo]EV[Cup]RE[B+R];B[hh];W[ig];B[jf])(;PB[Cy]PW[Dan]RE[W+R];B[hh];W[hg];B[gf])";
+  std::ofstream(games / "more" / "b.txt", std::ios::binary) << "h8 i9 j10 k11\nh8 g9\n";
+  std::ofstream(copy.folder / "morvane_options.json") << "{\"game_base\": [\"" << games.string() << "\"]}\n";
+  const fs::path library = copy.folder / "openings.lib";
+  write_one_line_library(library);
+  const auto size_before = fs::file_size(library);
+
+  const pid_t child = start_with_file(server, copy, library);
+  ASSERT_GT(child, 0);
+  Display* display = open_display(server.name());
+  ASSERT_NE(display, nullptr);
+  const auto [window, first] = wait_for_window(display, "openings.lib — Morvane", 60s);
+  ASSERT_NE(window, 0u);
+  const Screenshot start = settled(display, window);
+  EXPECT_LT(tag_pixels(start), 50u);  // a few of the edges of the library's red counts
+
+  // The toolbar: settings, open, recent files, add library, add games, then the switch.
+  int toolbar_row = -1;
+  for (int y = 0; y < start.height / 8 && toolbar_row < 0; ++y) {
+    if (button_starts(start, y).size() >= 6) toolbar_row = y;
+  }
+  ASSERT_GE(toolbar_row, 0) << "no toolbar found";
+  toolbar_row += 8;  // into the buttons, past their rounded corners
+  const std::vector<int> buttons = button_starts(start, toolbar_row);
+  ASSERT_GE(buttons.size(), 6u);
+  click_at(display, window, buttons[5] + 10, toolbar_row);
+  const Screenshot switched = changed_from(display, window, start);
+  EXPECT_GT(tag_pixels(switched), tag_pixels(start) + 300) << "no counts on the board";
+
+  // The list: under the filter field and the headings, in the panel on the right.
+  const int panel_x = switched.width * 3 / 4;
+  const int filter = first_row_of(switched, panel_x, 0, kFrame);
+  ASSERT_GT(filter, 0) << "no filter field";
+  const int header = first_row_of(switched, panel_x, last_row_of(switched, panel_x, filter, kFrame) + 1, kTableHeader);
+  ASSERT_GT(header, 0) << "no list";
+  const int first_game = last_row_of(switched, panel_x, header, kTableHeader) + 10;
+  click_at(display, window, panel_x, first_game);
+  const Screenshot walked = changed_from(display, window, switched);
+  EXPECT_GT(board_pixels_differing(walked, switched), 500u) << "the game clicked is not on the board";
+
+  // "Add to library": the first button below the list, left in the panel.
+  int add_row = -1;
+  int add_x = -1;
+  for (int y = first_game; y < walked.height && add_row < 0; ++y) {
+    for (int x = walked.width / 2; x < walked.width; ++x) {
+      if (colour_at(walked, x, y) == kButton) {
+        add_row = y + 6;
+        add_x = x + 20;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(add_row, 0) << "no button under the list";
+  click_at(display, window, add_x, add_row);
+  if (const char* keep = std::getenv("MORVANE_E2E_SCREENSHOT"); keep != nullptr) {
+    stbi_write_png(keep, walked.width, walked.height, 3, walked.rgb.data(), walked.width * 3);
+  }
+  EXPECT_EQ(wait_for_title(display, window, "openings.lib • — Morvane", 30s), "openings.lib • — Morvane");
+  send_key(display, window, XK_s, ControlMask);
+  EXPECT_EQ(wait_for_title(display, window, "openings.lib — Morvane", 30s), "openings.lib — Morvane");
+  EXPECT_GT(fs::file_size(library), size_before);
+
+  ask_to_close(display, window);
+  EXPECT_EQ(wait_for_exit(child, 60s), 0);
+  XCloseDisplay(display);
+}
+
+}  // namespace
+}  // namespace morvane::e2e

@@ -91,12 +91,20 @@ TEST(FileKinds, EachExtensionNamesOneKindAndEveryRowKnowsHowToRead) {
     for (const std::string_view extension : row.extensions) {
       EXPECT_TRUE(seen.insert(extension).second) << extension;
       for (const char c : extension) EXPECT_FALSE(c >= 'A' && c <= 'Z') << extension;
-      EXPECT_EQ(kind_named_by("x." + std::string(extension)), row.kind);
+      const std::string name = "x." + std::string(extension);
+      EXPECT_EQ(row.read ? kind_named_by(name) : games_kind_named_by(name), row.kind);
+      EXPECT_EQ(row.read ? games_kind_named_by(name) : kind_named_by(name), std::nullopt);
     }
     EXPECT_NE(row.sniff, nullptr);
     EXPECT_EQ(row.write != nullptr, !row.forms.empty());
+    // A row reads records or games, never both: opening and importing each ask for one.
+    EXPECT_NE(row.read != nullptr, row.read_games != nullptr);
+    if (row.read_games) {
+      EXPECT_EQ(row.write, nullptr);
+    }
   }
   EXPECT_EQ(record_extensions(), (std::vector<std::string_view>{"lib", "db"}));
+  EXPECT_EQ(game_extensions(), (std::vector<std::string_view>{"rif", "bdt", "psq", "pos", "sgf", "txt"}));
   EXPECT_EQ(file_types().size(), kFileTypeCount);
   EXPECT_EQ(form_written(FileKind::Library, DatabaseForm::Lz4), DatabaseForm::Plain);
   EXPECT_EQ(form_written(FileKind::Database, DatabaseForm::Lz4), DatabaseForm::Lz4);

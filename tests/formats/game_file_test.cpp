@@ -45,11 +45,11 @@ class GameFiles : public ::testing::Test {
 TEST_F(GameFiles, TheExtensionDecidesInAnyLetterCase) {
   struct Case {
     const char* name;
-    std::optional<GameFileKind> kind;
+    std::optional<FileKind> kind;
   };
   const Case cases[] = {
-      {"a.rif", GameFileKind::Rif}, {"b.BDT", GameFileKind::Bdt}, {"c.Psq", GameFileKind::Psq},
-      {"d.pos", GameFileKind::Pos}, {"e.SGF", GameFileKind::Sgf}, {"f.txt", GameFileKind::Txt},
+      {"a.rif", FileKind::RenjuNetGames}, {"b.BDT", FileKind::ShowRenjuGames}, {"c.Psq", FileKind::PiskvorkGames},
+      {"d.pos", FileKind::PositionGames}, {"e.SGF", FileKind::SgfGames},       {"f.txt", FileKind::TextGames},
       {"g.lib", std::nullopt},      {"sgf", std::nullopt},        {".sgf", std::nullopt},
       {"h.sgf.bak", std::nullopt},  {"dir.sgf/x", std::nullopt},
   };

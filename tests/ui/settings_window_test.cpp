@@ -12,8 +12,10 @@
 namespace morvane::testing {
 namespace {
 
+// Tall enough for every setting to show without scrolling; small screens have tests of
+// their own.
 struct SettingsHarness : UiHarness {
-  SettingsHarness() {
+  SettingsHarness() : UiHarness(ImVec2(1000.0f, 1100.0f)) {
     app.windows.settings = true;
     frame();
   }
@@ -171,6 +173,29 @@ TEST(SettingsWindow, SaveIsInReachOnASmallScreen) {
     ui.click("save_settings");
     EXPECT_TRUE(std::filesystem::exists(ui.ui.settings_file));
   }
+}
+
+// The open file's own encoding is chosen out of all of them, the single-byte code pages
+// too, which the settings file cannot name: remembered for the file in the options, the
+// setting untouched. A file that declares its encoding offers no choice.
+TEST(SettingsWindow, TheOpenFilesEncodingIsChosenOutOfEveryEncoding) {
+  SettingsHarness ui;
+  EXPECT_FALSE(ui.controls.contains("##file_encoding")) << "no file is open";
+  ui.app.document.path = "база.lib";
+  ui.frame();
+  ui.click("##file_encoding");
+  ui.click("file_encoding=" + std::to_string(static_cast<int>(TextEncoding::Windows1251)));
+  EXPECT_EQ(document_encoding(ui.app), TextEncoding::Windows1251);
+  EXPECT_EQ(remembered_file_encoding(ui.app.options, "база.lib"), TextEncoding::Windows1251);
+  EXPECT_EQ(ui.app.settings.text_encoding, default_settings().text_encoding);
+  ui.click("##file_encoding");
+  ui.click("file_encoding=" + std::to_string(static_cast<int>(TextEncoding::Windows1252)));
+  EXPECT_EQ(document_encoding(ui.app), TextEncoding::Windows1252);
+
+  ui.app.document.declared_encoding = TextEncoding::UTF8;
+  ui.controls.clear();
+  ui.frames(2);
+  EXPECT_FALSE(ui.controls.contains("##file_encoding"));
 }
 
 TEST(SettingsWindow, SaveWritesTheFileAndInstallsTheFont) {

@@ -35,11 +35,15 @@ struct DialogRequest {
   std::string default_name;
   bool saving = false;
   std::filesystem::path folder;
+  bool several = false;  // files to open, any number
+  bool folder_wanted = false;
 };
 
 class FakeDesktop final : public Desktop {
  public:
   std::deque<std::optional<std::filesystem::path>> answers;  // next dialog's answer; cancel when empty
+  // The next dialog for several files answers with the next of these, else with `answers`.
+  std::deque<std::vector<std::filesystem::path>> several_answers;
   // The filter each save dialog in turn reports as selected; the first, as a dialog left
   // as it opened, once none is left.
   std::deque<std::size_t> save_filters;
@@ -61,6 +65,21 @@ class FakeDesktop final : public Desktop {
       save_filters.pop_front();
     }
     return SaveChoice{std::move(*path), filter};
+  }
+  std::vector<std::filesystem::path> choose_files_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    if (!several_answers.empty()) {
+      requests.push_back({{filters.begin(), filters.end()}, "", false, folder, true, false});
+      auto next = std::move(several_answers.front());
+      several_answers.pop_front();
+      return next;
+    }
+    auto path = answer({{filters.begin(), filters.end()}, "", false, folder, true, false});
+    if (!path) return {};
+    return {std::move(*path)};
+  }
+  std::optional<std::filesystem::path> choose_folder(const std::filesystem::path& folder) override {
+    return answer({{}, "", false, folder, false, true});
   }
   std::string clipboard_text() override { return clipboard; }
   void set_clipboard_text(const std::string& text) override { clipboard = text; }

@@ -38,6 +38,13 @@ class Desktop {
   virtual std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters,
                                                         std::string_view default_name,
                                                         const std::filesystem::path& folder) = 0;
+  // Any number of files at once, in the order the system gives them (empty: cancelled),
+  // and a folder. A desktop without such dialogs answers as a cancel would.
+  virtual std::vector<std::filesystem::path> choose_files_to_open(std::span<const FileFilter>,
+                                                                  const std::filesystem::path&) {
+    return {};
+  }
+  virtual std::optional<std::filesystem::path> choose_folder(const std::filesystem::path&) { return std::nullopt; }
 
   // The open dialog where the system cannot wait for the answer (a web page's file picker
   // answers later): `chosen` runs with the path once the user has chosen, between frames,

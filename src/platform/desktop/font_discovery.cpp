@@ -196,10 +196,12 @@ std::string default_interface_font_path() { return "C:\\Windows\\Fonts\\msgothic
 
 // MS Gothic comes only with a Japanese Windows or with its optional Japanese fonts; Yu
 // Gothic ships with every Windows 10 and 11. None of them has Hangul or every simplified
-// Chinese character, which the Korean and Chinese system fonts after them draw.
+// Chinese character, which the Korean and Chinese system fonts after them draw; Segoe UI,
+// on every Windows, draws Cyrillic where a Japanese font was left out.
 std::vector<std::string> fallback_interface_font_paths() {
-  static constexpr const wchar_t* kCandidates[] = {L"msgothic.ttc", L"YuGothM.ttc", L"YuGothR.ttc", L"meiryo.ttc",
-                                                   L"malgun.ttf",   L"msyh.ttc",    L"msjh.ttc"};
+  static constexpr const wchar_t* kCandidates[] = {L"msgothic.ttc", L"YuGothM.ttc", L"YuGothR.ttc",
+                                                   L"meiryo.ttc",   L"malgun.ttf",  L"msyh.ttc",
+                                                   L"msjh.ttc",     L"segoeui.ttf"};
   std::vector<std::string> paths;
   wchar_t windows[MAX_PATH];
   const UINT length = GetWindowsDirectoryW(windows, MAX_PATH);
@@ -341,12 +343,13 @@ std::string default_interface_font_path() {
   return sans_serif_font_for(fontconfig, "sans-serif:lang=ja");
 }
 
-// One CJK collection often serves all four; each file is listed once.
+// One CJK collection often serves all four, and has Cyrillic too; a system without one
+// still gets a font for Russian. Each file is listed once.
 std::vector<std::string> fallback_interface_font_paths() {
   const FontConfig fontconfig;
   std::vector<std::string> paths;
   for (const char* language : {"sans-serif:lang=ja", "sans-serif:lang=ko", "sans-serif:lang=zh-cn",
-                               "sans-serif:lang=zh-tw"}) {
+                               "sans-serif:lang=zh-tw", "sans-serif:lang=ru"}) {
     std::string path = sans_serif_font_for(fontconfig, language);
     if (!path.empty() && std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(std::move(path));
   }

@@ -31,12 +31,36 @@ std::wstring wide(std::string_view text) {
   return out;
 }
 
-std::optional<SaveChoice> run_dialog(const CLSID& kind, std::span<const FileFilter> filters,
-                                     std::wstring_view default_name, const std::filesystem::path& folder) {
+std::optional<std::filesystem::path> path_of(IShellItem* item) {
+  std::optional<std::filesystem::path> path;
+  PWSTR name = nullptr;
+  if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &name))) {
+    path = std::filesystem::path(name);
+    CoTaskMemFree(name);
+  }
+  return path;
+}
+
+// What a dialog is asked for besides its kind: several files, or a folder.
+enum class Picking { One, Several, Folder };
+
+struct DialogAnswer {
+  std::vector<std::filesystem::path> paths;
+  std::size_t filter = 0;
+};
+
+DialogAnswer run_dialog(const CLSID& kind, std::span<const FileFilter> filters, std::wstring_view default_name,
+                        const std::filesystem::path& folder, Picking picking = Picking::One) {
   const HRESULT init = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  std::optional<SaveChoice> chosen;
+  DialogAnswer chosen;
   IFileDialog* dialog = nullptr;
   if (SUCCEEDED(CoCreateInstance(kind, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&dialog)))) {
+    if (picking != Picking::One) {
+      FILEOPENDIALOGOPTIONS options = 0;
+      dialog->GetOptions(&options);
+      options |= picking == Picking::Folder ? FOS_PICKFOLDERS : FOS_ALLOWMULTISELECT;
+      dialog->SetOptions(options | FOS_FORCEFILESYSTEM);
+    }
     std::vector<std::wstring> names, patterns;
     for (const FileFilter& filter : filters) {
       names.push_back(wide(filter.name));
@@ -56,22 +80,39 @@ std::optional<SaveChoice> run_dialog(const CLSID& kind, std::span<const FileFilt
       dialog->SetFolder(start);
       start->Release();
     }
-    IShellItem* item = nullptr;
-    if (SUCCEEDED(dialog->Show(nullptr)) && SUCCEEDED(dialog->GetResult(&item))) {
-      PWSTR path = nullptr;
-      if (SUCCEEDED(item->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
-        chosen = SaveChoice{std::filesystem::path(path), 0};
-        CoTaskMemFree(path);
-        // The dialog counts its file types from 1.
-        UINT file_type = 0;
-        if (SUCCEEDED(dialog->GetFileTypeIndex(&file_type)) && file_type >= 1) chosen->filter = file_type - 1;
+    if (SUCCEEDED(dialog->Show(nullptr))) {
+      IFileOpenDialog* opening = nullptr;
+      IShellItemArray* items = nullptr;
+      IShellItem* item = nullptr;
+      if (picking == Picking::Several && SUCCEEDED(dialog->QueryInterface(IID_PPV_ARGS(&opening))) &&
+          SUCCEEDED(opening->GetResults(&items))) {
+        DWORD count = 0;
+        items->GetCount(&count);
+        for (DWORD i = 0; i < count; ++i) {
+          if (SUCCEEDED(items->GetItemAt(i, &item))) {
+            if (auto path = path_of(item)) chosen.paths.push_back(std::move(*path));
+            item->Release();
+          }
+        }
+        items->Release();
+      } else if (SUCCEEDED(dialog->GetResult(&item))) {
+        if (auto path = path_of(item)) chosen.paths.push_back(std::move(*path));
+        item->Release();
       }
-      item->Release();
+      if (opening != nullptr) opening->Release();
+      // The dialog counts its file types from 1.
+      UINT file_type = 0;
+      if (SUCCEEDED(dialog->GetFileTypeIndex(&file_type)) && file_type >= 1) chosen.filter = file_type - 1;
     }
     dialog->Release();
   }
   if (SUCCEEDED(init)) CoUninitialize();
   return chosen;
+}
+
+std::optional<SaveChoice> one_of(DialogAnswer answer) {
+  if (answer.paths.empty()) return std::nullopt;
+  return SaveChoice{std::move(answer.paths.front()), answer.filter};
 }
 
 class NativeDesktop final : public Desktop {
@@ -80,12 +121,20 @@ class NativeDesktop final : public Desktop {
 
   std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
                                                           const std::filesystem::path& folder) override {
-    auto chosen = run_dialog(CLSID_FileOpenDialog, filters, {}, folder);
+    auto chosen = one_of(run_dialog(CLSID_FileOpenDialog, filters, {}, folder));
     return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
   std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters, std::string_view default_name,
                                                 const std::filesystem::path& folder) override {
-    return run_dialog(CLSID_FileSaveDialog, filters, wide(default_name), folder);
+    return one_of(run_dialog(CLSID_FileSaveDialog, filters, wide(default_name), folder));
+  }
+  std::vector<std::filesystem::path> choose_files_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    return run_dialog(CLSID_FileOpenDialog, filters, {}, folder, Picking::Several).paths;
+  }
+  std::optional<std::filesystem::path> choose_folder(const std::filesystem::path& folder) override {
+    auto chosen = one_of(run_dialog(CLSID_FileOpenDialog, {}, {}, folder, Picking::Folder));
+    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
   std::string clipboard_text() override {
     const char* text = glfwGetClipboardString(window_);
@@ -135,13 +184,19 @@ void finish_gtk_work() {
   while (gtk_events_pending()) gtk_main_iteration();
 }
 
-std::optional<SaveChoice> run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
-                                     std::string_view default_name, const std::filesystem::path& folder) {
-  if (!gtk_ready()) return std::nullopt;
+struct DialogAnswer {
+  std::vector<std::filesystem::path> paths;
+  std::size_t filter = 0;
+};
+
+DialogAnswer run_dialog(GtkFileChooserAction action, std::span<const FileFilter> filters,
+                        std::string_view default_name, const std::filesystem::path& folder, bool several = false) {
+  if (!gtk_ready()) return {};
   const bool saving = action == GTK_FILE_CHOOSER_ACTION_SAVE;
   GtkFileChooserNative* dialog =
       gtk_file_chooser_native_new(saving ? "Save" : "Open", nullptr, action, nullptr, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  if (several) gtk_file_chooser_set_select_multiple(chooser, TRUE);
   std::vector<GtkFileFilter*> added;  // owned by the chooser, alive as long as the dialog
   for (const FileFilter& filter : filters) {
     GtkFileFilter* gtk_filter = gtk_file_filter_new();
@@ -160,18 +215,25 @@ std::optional<SaveChoice> run_dialog(GtkFileChooserAction action, std::span<cons
     gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
     if (!default_name.empty()) gtk_file_chooser_set_current_name(chooser, std::string(default_name).c_str());
   }
-  std::optional<SaveChoice> chosen;
+  DialogAnswer chosen;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog)) == GTK_RESPONSE_ACCEPT) {
-    if (gchar* file_name = gtk_file_chooser_get_filename(chooser)) {
-      chosen = SaveChoice{std::filesystem::path(file_name), 0};
-      g_free(file_name);
-      const auto selected = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));
-      if (selected != added.end()) chosen->filter = static_cast<std::size_t>(selected - added.begin());
+    GSList* names = gtk_file_chooser_get_filenames(chooser);
+    for (GSList* name = names; name != nullptr; name = name->next) {
+      chosen.paths.emplace_back(static_cast<const char*>(name->data));
+      g_free(name->data);
     }
+    g_slist_free(names);
+    const auto selected = std::find(added.begin(), added.end(), gtk_file_chooser_get_filter(chooser));
+    if (selected != added.end()) chosen.filter = static_cast<std::size_t>(selected - added.begin());
   }
   g_object_unref(dialog);
   finish_gtk_work();  // lets the dialog's window actually leave the screen
   return chosen;
+}
+
+std::optional<SaveChoice> one_of(DialogAnswer answer) {
+  if (answer.paths.empty()) return std::nullopt;
+  return SaveChoice{std::move(answer.paths.front()), answer.filter};
 }
 
 class NativeDesktop final : public Desktop {
@@ -180,12 +242,20 @@ class NativeDesktop final : public Desktop {
 
   std::optional<std::filesystem::path> choose_file_to_open(std::span<const FileFilter> filters,
                                                           const std::filesystem::path& folder) override {
-    auto chosen = run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {}, folder);
+    auto chosen = one_of(run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {}, folder));
     return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
   std::optional<SaveChoice> choose_file_to_save(std::span<const FileFilter> filters, std::string_view default_name,
                                                 const std::filesystem::path& folder) override {
-    return run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name, folder);
+    return one_of(run_dialog(GTK_FILE_CHOOSER_ACTION_SAVE, filters, default_name, folder));
+  }
+  std::vector<std::filesystem::path> choose_files_to_open(std::span<const FileFilter> filters,
+                                                          const std::filesystem::path& folder) override {
+    return run_dialog(GTK_FILE_CHOOSER_ACTION_OPEN, filters, {}, folder, true).paths;
+  }
+  std::optional<std::filesystem::path> choose_folder(const std::filesystem::path& folder) override {
+    auto chosen = one_of(run_dialog(GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, {}, {}, folder));
+    return chosen ? std::optional(std::move(chosen->path)) : std::nullopt;
   }
   std::string clipboard_text() override {
     const char* text = glfwGetClipboardString(window_);

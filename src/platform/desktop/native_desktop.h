@@ -1,4 +1,5 @@
 // The real desktop services: GTK 3 dialogs (Linux) or the common item dialog (Windows),
+// which pick a file, several files or a folder,
 // the clipboard of the GLFW window, and xdg-open / ShellExecute for links.
 #pragma once
 
